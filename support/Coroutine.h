@@ -1,0 +1,94 @@
+#pragma once
+
+#include "support/Object.h"
+
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <variant>
+
+namespace Support {
+
+class Coroutine;
+
+/// Go on at the runner's next update. `co_yield {};` means the same.
+struct NextFrame {};
+
+/// Go on after this frame has been drawn.
+struct WaitForEndOfFrame {};
+
+/// Go on after this much scaled game time.
+struct WaitForSeconds {
+    float seconds;
+};
+
+/// Go on after this much real time, whatever the time scale.
+struct WaitForRealSeconds {
+    float seconds;
+};
+
+/// Go on at the first update in which the condition holds.
+struct WaitUntil {
+    std::function<bool()> condition;
+};
+
+/// What a routine pauses with. A `Coroutine` is run nested. Each runner says which of the others it understands.
+using Yield = std::variant<NextFrame, Coroutine, WaitForEndOfFrame, WaitForSeconds, WaitForRealSeconds, WaitUntil>;
+
+/// A resumable routine: a function that returns this and uses `co_yield`. Nothing of it runs until a runner steps it.
+/// Copies are handles to the same run. Take parameters by value, and never write one as a capturing lambda.
+///
+/// A member routine of an `Object` (or a free one whose first parameter is a reference to one) ends unresumed when that
+/// object is destroyed, and pins a shared one during each step.
+class Coroutine {
+public:
+    class promise_type;
+
+    /// A routine that has already ended.
+    Coroutine() = default;
+
+    /// Runs on to the next pause. False when the routine has ended; an exception ends it and is passed on.
+    bool Step() const;
+    /// What the last step paused with.
+    [[nodiscard]] const Yield& Current() const;
+    /// Ends the routine and destroys its locals. One that is executing runs on to its next pause first.
+    void Stop() const;
+
+    [[nodiscard]] bool IsDone() const;
+    explicit operator bool() const { return m_state != nullptr; }
+    bool operator==(const Coroutine&) const = default;
+
+private:
+    struct State;
+
+    explicit Coroutine(std::coroutine_handle<promise_type> frame);
+
+    std::shared_ptr<State> m_state;
+};
+
+class Coroutine::promise_type {
+public:
+    promise_type() = default;
+
+    template <class Self, class... Args>
+        requires std::is_convertible_v<Self*, const Object*>
+    explicit promise_type(Self& self, Args&...) : m_owner(std::addressof(self)), m_ownerLife(m_owner->Watch()) {}
+
+    Coroutine get_return_object() { return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    std::suspend_always yield_value(Yield value);
+    void return_void() {}
+    void unhandled_exception() { m_exception = std::current_exception(); }
+
+private:
+    friend class Coroutine;
+
+    const Object* m_owner = nullptr;
+    LifeWatch m_ownerLife;
+    Yield m_current;
+    std::exception_ptr m_exception;
+};
+
+} // namespace Support

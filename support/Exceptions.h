@@ -1,0 +1,64 @@
+#pragma once
+
+#include <stdexcept>
+
+namespace Support {
+
+/// The base of everything that the project throws. Misuse throws; expected failures travel as values.
+struct Exception : std::runtime_error {
+    using runtime_error::runtime_error;
+};
+
+struct ArgumentException : Exception {
+    using Exception::Exception;
+};
+
+struct ArgumentNullException : ArgumentException {
+    using ArgumentException::ArgumentException;
+};
+
+struct ArgumentOutOfRangeException : ArgumentException {
+    using ArgumentException::ArgumentException;
+};
+
+struct InvalidOperationException : Exception {
+    using Exception::Exception;
+};
+
+struct NotSupportedException : Exception {
+    using Exception::Exception;
+};
+
+struct NullReferenceException : Exception {
+    using Exception::Exception;
+};
+
+struct InvalidCastException : Exception {
+    using Exception::Exception;
+};
+
+struct KeyNotFoundException : Exception {
+    using Exception::Exception;
+};
+
+struct FormatException : Exception {
+    using Exception::Exception;
+};
+
+struct OverflowException : Exception {
+    using Exception::Exception;
+};
+
+struct DivideByZeroException : Exception {
+    using Exception::Exception;
+};
+
+struct IOException : Exception {
+    using Exception::Exception;
+};
+
+struct EndOfStreamException : IOException {
+    using IOException::IOException;
+};
+
+} // namespace Support

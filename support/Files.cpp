@@ -1,0 +1,79 @@
+#include "support/Files.h"
+
+#include "support/Algorithms.h"
+#include "support/Exceptions.h"
+#include "support/Text.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <system_error>
+
+namespace Support {
+namespace {
+
+[[noreturn]] void ThrowLastError(std::string_view action, const std::filesystem::path& path) {
+    const std::string reason = std::generic_category().message(errno);
+    throw IOException("Cannot " + std::string(action) + " " + path.string() + ": " + reason);
+}
+
+bool WriteAll(int file, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(file, bytes.data(), bytes.size());
+        if (written < 0 && errno != EINTR) {
+            return false;
+        }
+        bytes.remove_prefix(std::max<ssize_t>(written, 0));
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            return std::nullopt;
+        }
+        ThrowLastError("read", path);
+    }
+    const ScopeExit closer([file] { close(file); });
+    std::string bytes;
+    std::array<char, 16384> buffer;
+    while (const ssize_t count = read(file, buffer.data(), buffer.size())) {
+        if (count < 0 && errno != EINTR) {
+            ThrowLastError("read", path);
+        }
+        bytes.append(buffer.data(), std::max<ssize_t>(count, 0));
+    }
+    return bytes;
+}
+
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+    // If this fails, so does creating the file, with the better message.
+    std::error_code ignored;
+    std::filesystem::create_directories(path.parent_path(), ignored);
+
+    std::string temporary = (path.parent_path() / ".writing-XXXXXX").string();
+    const int file = mkostemp(temporary.data(), O_CLOEXEC);
+    if (file < 0) {
+        ThrowLastError("write", path);
+    }
+    const ScopeExit cleanUp([&] {
+        close(file);
+        unlink(temporary.c_str());
+    });
+    if (!WriteAll(file, bytes) || fsync(file) != 0 || rename(temporary.c_str(), path.c_str()) != 0) {
+        ThrowLastError("write", path);
+    }
+}
+
+bool StaysInsideFolder(std::string_view relativePath) {
+    const std::string path = ReplaceAll(relativePath, "\\", "/");
+    return !path.starts_with('/') && !Contains(path, '\0') && !Contains(Split(path, '/'), "..");
+}
+
+} // namespace Support

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Support {
+
+/// The file's bytes, or nothing when there is no such file. Throws `IOException` when it is there but cannot be read.
+[[nodiscard]] std::optional<std::string> ReadFile(const std::filesystem::path& path);
+
+/// Replaces a file so that a crash at any point leaves the old or the new bytes. Only the owner can read it.
+/// Missing folders are created. Throws `IOException`.
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+/// Whether a name from outside stays below the folder that it is joined to: not absolute, and without ".." steps.
+[[nodiscard]] bool StaysInsideFolder(std::string_view relativePath);
+
+} // namespace Support

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cmath>
+#include <concepts>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace Support {
+
+/// Converts towards zero. What does not fit gives the nearest limit, and NaN gives 0.
+template <std::integral Integer = int, std::floating_point Float>
+[[nodiscard]] constexpr Integer Truncate(Float value) {
+    using Limits = std::numeric_limits<Integer>;
+    if (value != value) {
+        return 0;
+    }
+    if (value >= static_cast<Float>(Limits::max())) {
+        return Limits::max();
+    }
+    return value <= static_cast<Float>(Limits::min()) ? Limits::min() : static_cast<Integer>(value);
+}
+
+[[nodiscard]] int FloorToInt(std::floating_point auto value) {
+    return Truncate(std::floor(value));
+}
+
+[[nodiscard]] int CeilToInt(std::floating_point auto value) {
+    return Truncate(std::ceil(value));
+}
+
+/// Halves go to the even neighbour.
+[[nodiscard]] int RoundToInt(std::floating_point auto value) {
+    return Truncate(std::nearbyint(value));
+}
+
+template <std::integral T>
+[[nodiscard]] constexpr T WrappingAdd(T a, std::type_identity_t<T> b) {
+    return static_cast<T>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
+}
+
+template <std::integral T>
+[[nodiscard]] constexpr T WrappingSubtract(T a, std::type_identity_t<T> b) {
+    return static_cast<T>(static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b));
+}
+
+template <std::integral T>
+[[nodiscard]] constexpr T WrappingMultiply(T a, std::type_identity_t<T> b) {
+    return static_cast<T>(static_cast<std::uint64_t>(a) * static_cast<std::uint64_t>(b));
+}
+
+/// At most 7 significant digits, in any locale: "0.1", "1E+10", "NaN", "-Infinity".
+[[nodiscard]] std::string ToText(float value);
+/// The same with at most 15 digits.
+[[nodiscard]] std::string ToText(double value);
+
+/// Reads a whole text as one decimal number, in any locale. Surrounding white space and a "+" are allowed.
+/// Nothing when it is no number or does not fit. Defined for the integer types of 8 to 64 bits, `float` and `double`.
+template <class Number>
+[[nodiscard]] std::optional<Number> Parse(std::string_view text);
+
+} // namespace Support

@@ -1,0 +1,126 @@
+#include "support/Text.h"
+
+#include "support/Exceptions.h"
+
+#include <unicode/coll.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace Support {
+namespace {
+
+icu::UnicodeString ToIcu(std::string_view text) {
+    return icu::UnicodeString::fromUTF8(text);
+}
+
+std::string FromIcu(const icu::UnicodeString& text) {
+    std::string result;
+    text.toUTF8String(result);
+    return result;
+}
+
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+} // namespace
+
+std::string_view Trim(std::string_view text, std::string_view characters) {
+    return TrimEnd(TrimStart(text, characters), characters);
+}
+
+std::string_view TrimStart(std::string_view text, std::string_view characters) {
+    return text.substr(std::min(text.find_first_not_of(characters), text.size()));
+}
+
+std::string_view TrimEnd(std::string_view text, std::string_view characters) {
+    return text.substr(0, text.find_last_not_of(characters) + 1);
+}
+
+std::vector<std::string> Split(std::string_view text, char separator) {
+    std::vector<std::string> pieces;
+    for (auto end = text.find(separator); end != std::string_view::npos; end = text.find(separator)) {
+        pieces.emplace_back(text.substr(0, end));
+        text.remove_prefix(end + 1);
+    }
+    pieces.emplace_back(text);
+    return pieces;
+}
+
+std::string Join(std::span<const std::string> pieces, std::string_view separator) {
+    std::string result;
+    for (const std::string& piece : pieces) {
+        if (&piece != pieces.data()) {
+            result += separator;
+        }
+        result += piece;
+    }
+    return result;
+}
+
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
+    std::string result;
+    for (auto at = text.find(from); !from.empty() && at != std::string_view::npos; at = text.find(from)) {
+        result.append(text.substr(0, at)).append(to);
+        text.remove_prefix(at + from.size());
+    }
+    return result.append(text);
+}
+
+bool ContainsText(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
+
+std::string ToLower(std::string_view text, const std::string& language) {
+    return FromIcu(ToIcu(text).toLower(icu::Locale(language.c_str())));
+}
+
+std::string ToUpper(std::string_view text, const std::string& language) {
+    return FromIcu(ToIcu(text).toUpper(icu::Locale(language.c_str())));
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, {}, LowerAscii, LowerAscii);
+}
+
+int Collate(std::string_view a, std::string_view b) {
+    UErrorCode status = U_ZERO_ERROR;
+    static const std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(icu::Locale::getRoot(), status));
+    if (!collator) {
+        throw InvalidOperationException("ICU has no collation data.");
+    }
+    return collator->compareUTF8(a, b, status);
+}
+
+std::u16string ToUtf16(std::string_view text) {
+    const icu::UnicodeString converted = ToIcu(text);
+    return {converted.getBuffer(), static_cast<std::size_t>(converted.length())};
+}
+
+std::string ToUtf8(std::u16string_view text) {
+    return FromIcu(icu::UnicodeString(text.data(), static_cast<std::int32_t>(text.size())));
+}
+
+void AppendUtf8(std::string& text, char32_t codePoint) {
+    if (codePoint > 0x10FFFF || U_IS_SURROGATE(codePoint)) {
+        codePoint = 0xFFFD;
+    }
+    char bytes[U8_MAX_LENGTH];
+    std::size_t length = 0;
+    U8_APPEND_UNSAFE(bytes, length, codePoint);
+    text.append(bytes, length);
+}
+
+char32_t TakeCodePoint(std::string_view& text) {
+    const auto available = static_cast<std::int32_t>(std::min<std::size_t>(text.size(), U8_MAX_LENGTH));
+    std::int32_t length = 0;
+    UChar32 codePoint = 0;
+    U8_NEXT_OR_FFFD(text.data(), length, available, codePoint);
+    text.remove_prefix(length);
+    return codePoint;
+}
+
+} // namespace Support

@@ -1,0 +1,58 @@
+#include "support/Coroutine.h"
+
+#include "support/Algorithms.h"
+#include "support/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+namespace Support {
+namespace {
+
+Coroutine StopItself(Coroutine* self, std::string* log) {
+    const ScopeExit cleanUp([log] { *log += "released"; });
+    self->Stop();
+    *self = {};
+    *log += "ran on, ";
+    co_yield {};
+    *log += "resumed";
+}
+
+Coroutine WaitThenThrow() {
+    co_yield WaitForSeconds{2};
+    throw InvalidOperationException("broken");
+}
+
+struct Counter : Object {
+    Coroutine Run() {
+        for (;; ++count) {
+            co_yield {};
+        }
+    }
+    int count = 0;
+};
+
+TEST(CoroutineTest, ARoutineThatStopsItselfIsReleasedAtItsNextPause) {
+    std::string log;
+    Coroutine routine = StopItself(&routine, &log);
+    EXPECT_FALSE(routine.Step());
+    EXPECT_EQ(log, "ran on, released");
+}
+
+TEST(CoroutineTest, AnExceptionReachesTheRunnerAndEndsTheRoutine) {
+    const Coroutine routine = WaitThenThrow();
+    ASSERT_TRUE(routine.Step());
+    EXPECT_EQ(std::get<WaitForSeconds>(routine.Current()).seconds, 2);
+    EXPECT_THROW(routine.Step(), InvalidOperationException);
+    EXPECT_TRUE(routine.IsDone());
+}
+
+TEST(CoroutineTest, AMemberRoutineEndsWithItsObject) {
+    auto counter = std::make_unique<Counter>();
+    const Coroutine routine = counter->Run();
+    EXPECT_TRUE(routine.Step());
+    counter.reset();
+    EXPECT_FALSE(routine.Step());
+}
+
+} // namespace
+} // namespace Support

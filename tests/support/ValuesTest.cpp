@@ -1,0 +1,92 @@
+#include "support/Files.h"
+#include "support/Fix64.h"
+#include "support/Format.h"
+#include "support/Numbers.h"
+#include "support/OrderedMap.h"
+#include "support/Text.h"
+#include "tests/fixtures/support/TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+
+namespace Support {
+namespace {
+
+TEST(OrderedMapTest, KeepsInsertionOrderWhenSmallAndWhenIndexed) {
+    for (const int size : {4, 40}) {
+        OrderedMap<std::string, int> original;
+        for (int i = size; i > 0; --i) {
+            original.Add(std::to_string(i), i);
+        }
+        auto map = original;
+        original.Clear();
+        map.Set("1", -1);
+        EXPECT_TRUE(map.Remove("2"));
+        map["2"] = 7;
+        EXPECT_THROW(map.Add("3", 0), ArgumentException);
+        EXPECT_EQ(map.Find("0"), nullptr);
+        EXPECT_EQ(map.begin()->second, size);
+        EXPECT_EQ(std::prev(map.end(), 2)->second, -1);
+        EXPECT_EQ(std::prev(map.end())->second, 7);
+    }
+    static_assert(std::ranges::bidirectional_range<OrderedSet<int>>);
+    EXPECT_THAT((OrderedSet<int>{3, 1, 3, 2}), testing::ElementsAre(3, 1, 2));
+}
+
+TEST(FormatTest, FillsInPatterns) {
+    EXPECT_EQ(Format("{1} {{{0}}} {2}", "a", true, 0.1f), "True {a} 0.1");
+    EXPECT_EQ(Format("{0:00}:{1:D3}|{0,3}|{0,-3}|{2:X2}", 5, -7, 11), "05:-007|  5|5  |0B");
+    EXPECT_EQ(Format("{0:N0} {1:F2} {1:0.####} {2:0.#}", 1234567, 0.125, -0.01), "1,234,567 0.13 0.125 0");
+    for (const char* malformed : {"{", "}", "{1}", "{a}", "{0:Q}", "{0,999999999}"}) {
+        EXPECT_THROW((void)Format(malformed, 1), FormatException) << malformed;
+    }
+}
+
+TEST(NumbersTest, TextAndCastsHaveNoSurprises) {
+    EXPECT_EQ(ToText(1e10f), "1E+10");
+    EXPECT_EQ(ToText(0.1 + 0.2), "0.3");
+    EXPECT_EQ(Parse<int>(" +12 "), 12);
+    EXPECT_EQ(Parse<int>("2147483648"), std::nullopt);
+    EXPECT_EQ(Parse<double>("1,5"), std::nullopt);
+    EXPECT_EQ(Truncate(1e20f), std::numeric_limits<int>::max());
+    EXPECT_EQ(Truncate(std::nanf("")), 0);
+    EXPECT_EQ(RoundToInt(2.5f), 2);
+}
+
+TEST(TextTest, ConvertsUnicode) {
+    EXPECT_EQ(ToUtf16("ñ😀\xFF"), u"ñ😀\uFFFD");
+    EXPECT_EQ(ToUtf8(u"ñ😀"), "ñ😀");
+    EXPECT_EQ(ToUpper("añi", "tr"), "AÑİ");
+    EXPECT_LT(Collate("ánimo", "Barco"), 0);
+}
+
+TEST(Fix64Test, RoundsAndSaturates) {
+    const auto raw = Fix64::FromRaw;
+    EXPECT_EQ(raw(-1) * Fix64::Half, raw(-1));
+    EXPECT_EQ(raw(-1) / 2, raw(-1));
+    EXPECT_EQ(Fix64(2) / 3, raw(2863311531));
+    EXPECT_EQ(Fix64::Sqrt(2), raw(6074001000));
+    EXPECT_EQ(Fix64::MaxValue * 2, Fix64::MaxValue);
+    EXPECT_EQ(Fix64::MinValue / Fix64::Half, Fix64::MinValue);
+    EXPECT_EQ(Fix64::Abs(Fix64::MinValue), Fix64::MaxValue);
+    EXPECT_EQ(Fix64(-10.25f).ToString(), "-10.25");
+    EXPECT_THROW(Fix64::One / 0, DivideByZeroException);
+    EXPECT_THROW((void)Fix64::Sqrt(-1), ArgumentOutOfRangeException);
+}
+
+TEST(FilesTest, WritesPrivatelyAndTellsMissingFromUnreadable) {
+    const Testing::TemporaryFolder folder;
+    const auto path = folder.Path() / "a/b.json";
+    EXPECT_EQ(ReadFile(path), std::nullopt);
+    WriteFileAtomically(path, "old");
+    WriteFileAtomically(path, "new");
+    EXPECT_EQ(ReadFile(path), "new");
+    using std::filesystem::perms;
+    EXPECT_EQ(status(path).permissions(), perms::owner_read | perms::owner_write);
+    EXPECT_THROW((void)ReadFile(folder.Path()), IOException);
+    EXPECT_THROW(WriteFileAtomically(path / "c", ""), IOException);
+    EXPECT_TRUE(StaysInsideFolder("a/..b"));
+    EXPECT_FALSE(StaysInsideFolder("a/../../b") || StaysInsideFolder("/a"));
+}
+
+} // namespace
+} // namespace Support
