@@ -2,53 +2,9 @@
 
 import random
 
-from paint import (
-    BARK,
-    BLUE,
-    CREAM,
-    GOLD,
-    ICE,
-    INK,
-    LEAF,
-    NIGHT,
-    ORANGE,
-    PINK,
-    Picture,
-    RED,
-    STONE,
-    TEAL,
-    WHITE,
-    WOOD,
-    around,
-    at,
-    ball,
-    band,
-    box,
-    dark,
-    eye,
-    fade,
-    fill,
-    flower,
-    gloss,
-    glow,
-    leaf,
-    light,
-    line,
-    linear,
-    mirrored,
-    mix,
-    oval,
-    polygon,
-    put,
-    radial,
-    rounded,
-    shadow,
-    slab,
-    solid,
-    sparkle,
-    star,
-    tube,
-)
+from paint import BARK, BLUE, CREAM, GOLD, ICE, INK, LEAF, NIGHT, ORANGE, PINK, Picture, RED, STONE, TEAL, WHITE, WOOD
+from paint import around, at, ball, band, box, dark, eye, fade, fill, flower, gloss, glow, leaf, light, line, linear
+from paint import mirrored, mix, oval, polygon, put, radial, rounded, shadow, slab, solid, sparkle, star, tube
 from pieces import GROUND, apple, bee
 
 CELL = box(3, 3, 122, 122, 16)

@@ -1,53 +1,9 @@
 """The board's cells and frame, what is laid on its cells, and the white effect sprites."""
 
-from paint import (
-    BARK,
-    BLUE,
-    CREAM,
-    GOLD,
-    GREEN,
-    ICE,
-    INK,
-    LEAF,
-    LEAF_SHAPE,
-    ORANGE,
-    PINK,
-    PURPLE,
-    Picture,
-    RED,
-    STONE,
-    TEAL,
-    WHITE,
-    WOOD,
-    YELLOW,
-    around,
-    at,
-    ball,
-    box,
-    dark,
-    eye,
-    fade,
-    fill,
-    flower,
-    gloss,
-    glow,
-    leaf,
-    line,
-    linear,
-    mirrored,
-    mix,
-    oval,
-    polar,
-    polygon,
-    put,
-    radial,
-    rounded,
-    slab,
-    solid,
-    sparkle,
-    star,
-    tube,
-)
+from paint import BARK, BLUE, CREAM, GOLD, GREEN, ICE, INK, LEAF, LEAF_SHAPE, ORANGE, PINK, PURPLE, Picture, RED
+from paint import STONE, TEAL, WHITE, WOOD, YELLOW
+from paint import around, at, ball, box, dark, eye, fade, fill, flower, gloss, glow, leaf, line, linear, mirrored
+from paint import mix, oval, polar, polygon, put, radial, rounded, slab, solid, sparkle, star, tube
 from pieces import acorn
 
 RIM = 16

@@ -1,37 +1,8 @@
 """Hazel the fox, who keeps the orchard."""
 
-from paint import (
-    CREAM,
-    GOLD,
-    INK,
-    PINK,
-    Picture,
-    RED,
-    TEAL,
-    WHITE,
-    YELLOW,
-    at,
-    ball,
-    box,
-    dark,
-    fade,
-    fill,
-    flower,
-    gloss,
-    glow,
-    leaf,
-    light,
-    line,
-    mirrored,
-    oval,
-    put,
-    radial,
-    shadow,
-    slab,
-    solid,
-    sparkle,
-    tube,
-)
+from paint import CREAM, GOLD, INK, PINK, Picture, RED, TEAL, WHITE, YELLOW
+from paint import at, ball, box, dark, fade, fill, flower, gloss, glow, leaf, light, line, mirrored, oval, put
+from paint import radial, shadow, slab, solid, sparkle, tube
 from pieces import apple
 
 FUR, BIB, PAW, STRAW = "#ff8f33", "#fff4e0", "#7a4228", "#f5cd6b"

@@ -1,46 +1,9 @@
 """Icons: cream glyphs that sit on buttons, and coloured objects that stand alone."""
 
 from blockers import CLOCK_HANDS, alarm_clock, padlock
-from paint import (
-    BARK,
-    BLUE,
-    CREAM,
-    GOLD,
-    GREEN,
-    INK,
-    LEAF,
-    ORANGE,
-    PURPLE,
-    Picture,
-    RED,
-    TEAL,
-    WOOD,
-    arc,
-    at,
-    ball,
-    box,
-    dark,
-    fade,
-    fill,
-    gloss,
-    glow,
-    leaf,
-    light,
-    line,
-    linear,
-    mirrored,
-    mix,
-    oval,
-    polar,
-    put,
-    rounded,
-    shadow,
-    slab,
-    solid,
-    sparkle,
-    star,
-    tube,
-)
+from paint import BARK, BLUE, CREAM, GOLD, GREEN, INK, LEAF, ORANGE, PURPLE, Picture, RED, TEAL, WOOD
+from paint import arc, at, ball, box, dark, fade, fill, gloss, glow, leaf, light, line, linear, mirrored, mix, oval
+from paint import polar, put, rounded, shadow, slab, solid, sparkle, star, tube
 
 HEART = "M64 34C76 6 119 12 119 50C119 80 84 102 64 117C44 102 9 80 9 50C9 12 52 6 64 34Z"
 

@@ -1,55 +1,10 @@
 """The fruit, the specials made from it, and the boosters."""
 
-from paint import (
-    BARK,
-    BLUE,
-    CREAM,
-    GOLD,
-    GREEN,
-    ICE,
-    INK,
-    LEAF,
-    NIGHT,
-    ORANGE,
-    PIECE_COLORS,
-    PURPLE,
-    Picture,
-    RED,
-    TEAL,
-    WHITE,
-    WOOD,
-    YELLOW,
-    arc,
-    around,
-    arrowhead,
-    at,
-    ball,
-    band,
-    box,
-    dark,
-    eye,
-    fade,
-    fill,
-    flower,
-    gloss,
-    glow,
-    leaf,
-    light,
-    line,
-    mirrored,
-    outline,
-    oval,
-    polar,
-    polygon,
-    put,
-    rounded,
-    shadow,
-    slab,
-    solid,
-    sparkle,
-    star,
-    tube,
-)
+from paint import BARK, BLUE, CREAM, GOLD, GREEN, ICE, INK, LEAF, NIGHT, ORANGE, PIECE_COLORS, PURPLE, Picture, RED
+from paint import TEAL, WHITE, WOOD, YELLOW
+from paint import arc, around, arrowhead, at, ball, band, box, dark, eye, fade, fill, flower, gloss, glow, leaf
+from paint import light, line, mirrored, outline, oval, polar, polygon, put, rounded, shadow, slab, solid, sparkle
+from paint import star, tube
 
 STRAWBERRY = "M64 27C88 19 113 30 111 56C109 82 82 117 64 117C46 117 19 82 17 56C15 30 40 19 64 27Z"
 PEAR = "M64 19C80 19 84 32 87 46C90 59 105 66 105 86C105 108 85 118 64 118C43 118 23 108 23 86C23 66 38 59 41 46C44 32 48 19 64 19Z"

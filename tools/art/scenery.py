@@ -5,51 +5,10 @@ from dataclasses import dataclass
 
 from blockers import basket, frog, hive, lily_pad, mushroom
 from board import gnome, hedgehog
-from paint import (
-    BARK,
-    BLUE,
-    CREAM,
-    GOLD,
-    LEAF,
-    LEAF_SHAPE,
-    NIGHT,
-    ORANGE,
-    PINK,
-    PURPLE,
-    Picture,
-    RED,
-    STONE,
-    TEAL,
-    WHITE,
-    WOOD,
-    YELLOW,
-    around,
-    at,
-    ball,
-    box,
-    dark,
-    fade,
-    fill,
-    flower,
-    gloss,
-    glow,
-    leaf,
-    light,
-    line,
-    linear,
-    mirrored,
-    mix,
-    oval,
-    put,
-    radial,
-    rounded,
-    shadow,
-    slab,
-    solid,
-    sparkle,
-    star,
-    tube,
-)
+from paint import BARK, BLUE, CREAM, GOLD, LEAF, LEAF_SHAPE, NIGHT, ORANGE, PINK, PURPLE, Picture, RED, STONE, TEAL
+from paint import WHITE, WOOD, YELLOW
+from paint import around, at, ball, box, dark, fade, fill, flower, gloss, glow, leaf, light, line, linear, mirrored
+from paint import mix, oval, put, radial, rounded, shadow, slab, solid, sparkle, star, tube
 from pieces import butterfly, pumpkin
 
 MAP_WIDTH, MAP_HEIGHT = 1080, 1920

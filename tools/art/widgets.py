@@ -1,48 +1,9 @@
 """Frames, buttons and bars. Ornaments stay inside the nine-slice borders so that they never stretch."""
 
-from paint import (
-    BARK,
-    BLUE,
-    CREAM,
-    GOLD,
-    GREEN,
-    INK,
-    LEAF,
-    ORANGE,
-    PINK,
-    PURPLE,
-    Picture,
-    RED,
-    STONE,
-    TEAL,
-    WHITE,
-    WOOD,
-    around,
-    at,
-    ball,
-    box,
-    dark,
-    fade,
-    fill,
-    flower,
-    gloss,
-    glow,
-    leaf,
-    light,
-    line,
-    linear,
-    mirrored,
-    oval,
-    polar,
-    put,
-    radial,
-    rounded,
-    shadow,
-    slab,
-    solid,
-    sparkle,
-    star,
-)
+from paint import BARK, BLUE, CREAM, GOLD, GREEN, INK, LEAF, ORANGE, PINK, PURPLE, Picture, RED, STONE, TEAL, WHITE
+from paint import WOOD
+from paint import around, at, ball, box, dark, fade, fill, flower, gloss, glow, leaf, light, line, linear, mirrored
+from paint import oval, polar, put, radial, rounded, shadow, slab, solid, sparkle, star
 from pieces import apple, blueberry, grapes, pear, strawberry
 
 BUTTON_COLORS = {"Green": "#58c228", "Blue": BLUE, "Orange": ORANGE, "Red": RED, "Grey": STONE}
