@@ -15,6 +15,7 @@ set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 set(CMAKE_CXX_FLAGS_DEBUG "-g1 -D_GLIBCXX_ASSERTIONS")
 
 include_directories(${PROJECT_SOURCE_DIR})
+add_compile_definitions(GLM_FORCE_CTOR_INIT)
 add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers -pthread)
 # A fused multiply-add rounds differently, and a seed must give the same game in every build.
 add_compile_options(-ffp-contract=off)

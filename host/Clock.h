@@ -1,0 +1,53 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+
+namespace Host {
+
+/// All time that the program sees, in seconds. Every reading is constant within a frame.
+class Clock {
+public:
+    using WallTimePoint = std::chrono::system_clock::time_point;
+
+    /// Above 0 from the start, and one more in each frame.
+    [[nodiscard]] int FrameCount() const { return m_frameCount; }
+    /// Scaled by the time scale, and capped so that a hitch does not make the game jump.
+    [[nodiscard]] float DeltaTime() const { return m_delta; }
+    [[nodiscard]] float UnscaledDeltaTime() const { return m_unscaledDelta; }
+    [[nodiscard]] float SmoothDeltaTime() const { return m_smoothDelta; }
+    [[nodiscard]] float Time() const { return static_cast<float>(m_time); }
+    [[nodiscard]] float UnscaledTime() const { return static_cast<float>(m_realTime); }
+    /// Since the start; never jumps.
+    [[nodiscard]] double RealTime() const { return m_realTime; }
+    /// The calendar time, in UTC.
+    [[nodiscard]] WallTimePoint WallTime() const { return m_wallTime; }
+    /// What to add to the wall time to get the local time.
+    [[nodiscard]] std::chrono::seconds UtcOffset() const;
+
+    [[nodiscard]] float TimeScale() const { return m_timeScale; }
+    void SetTimeScale(float scale) { m_timeScale = scale; }
+    [[nodiscard]] int TargetFrameRate() const { return m_targetFrameRate; }
+    void SetTargetFrameRate(int rate) { m_targetFrameRate = rate; }
+
+    /// Lets go of the system's clock and time zone: from now on the wall time moves with the frames.
+    void SetWallTime(WallTimePoint time, std::chrono::seconds utcOffset = {});
+    /// Starts a frame.
+    void Advance(float realSeconds);
+
+private:
+    int m_frameCount = 1;
+    int m_targetFrameRate = 60;
+    float m_timeScale = 1;
+    float m_delta = 1.0f / 60;
+    float m_unscaledDelta = m_delta;
+    float m_smoothDelta = m_delta;
+    double m_time = 0;
+    double m_realTime = 0;
+    WallTimePoint m_wallTime = std::chrono::system_clock::now();
+    std::optional<std::chrono::seconds> m_manualOffset;
+};
+
+[[nodiscard]] Clock& GetClock();
+
+} // namespace Host

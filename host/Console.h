@@ -1,0 +1,54 @@
+#pragma once
+
+#include "support/Event.h"
+
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace Host {
+
+enum class LogType { Error, Assert, Warning, Log, Exception };
+
+struct LogEntry {
+    LogType type;
+    std::string text;
+    /// Where an exception was caught; empty for other entries.
+    std::string source;
+};
+
+/// The program's log. Main thread only.
+class Console {
+public:
+    Support::Event<const LogEntry&> MessageReceived;
+
+    void Write(const LogEntry& entry);
+    /// Whether entries also go to standard error.
+    void SetEcho(bool echo) { m_echo = echo; }
+
+private:
+    bool m_echo = true;
+    bool m_notifying = false;
+};
+
+[[nodiscard]] Console& GetConsole();
+
+// Without a runtime, and on other threads, these only write to standard error.
+void LogInfo(std::string text);
+void LogWarning(std::string text);
+void LogError(std::string text);
+void LogException(const std::exception& exception, std::string_view source = {});
+
+/// Runs a call whose failure must not stop its caller. False, with the exception logged, when it threw.
+template <class Function>
+bool LogExceptions(std::string_view source, Function&& function) {
+    try {
+        function();
+        return true;
+    } catch (const std::exception& exception) {
+        LogException(exception, source);
+        return false;
+    }
+}
+
+} // namespace Host

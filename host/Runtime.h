@@ -1,0 +1,51 @@
+#pragma once
+
+#include "host/platform/Platform.h"
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace Host {
+
+class DrawList;
+class IAudioDevice;
+class IGlyphSource;
+
+struct RuntimeOptions {
+    /// Later folders override earlier ones.
+    std::vector<std::filesystem::path> contentFolders;
+    /// Where the player's data is kept; the cache is a folder inside it.
+    std::filesystem::path dataFolder;
+    /// Without these, text has fixed-width metrics and sound is silent. They must outlive the runtime.
+    IGlyphSource* glyphs = nullptr;
+    IAudioDevice* audio = nullptr;
+    /// Whether each frame builds a draw list.
+    bool draws = true;
+};
+
+/// Owns all process-wide state: what `GetClock`, `GetWorld`, `GetResources` and their like return. One exists at a
+/// time.
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions options);
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+    ~Runtime();
+
+    /// Posted work, input, start, update, routines, late update, drawing, end of frame, destruction, scene loads.
+    void RunFrame(float realSeconds);
+    [[nodiscard]] const DrawList& LastDrawList() const;
+
+    void SetPaused(bool paused);
+    void SetFocused(bool focused);
+    /// Pauses first, because progress is saved on pause.
+    void Quit();
+
+    struct State;
+
+private:
+    std::unique_ptr<State> m_state;
+};
+
+} // namespace Host

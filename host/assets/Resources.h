@@ -1,0 +1,95 @@
+#pragma once
+
+#include "host/assets/Json.h"
+#include "host/assets/Stored.h"
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Host {
+
+class SceneObject;
+
+/// Loads content by resource path: a file's path inside a content folder, without the extension.
+/// Each path gives one shared instance. A mistake in a file throws `ContentError`.
+class Resources {
+public:
+    explicit Resources(std::vector<std::filesystem::path> folders);
+    ~Resources();
+
+    /// Null when there is no such asset or it is no T.
+    template <class T>
+    [[nodiscard]] std::shared_ptr<T> Load(std::string_view path) {
+        return std::dynamic_pointer_cast<T>(LoadAsset(path));
+    }
+
+    /// The same, but that is a `ContentError`.
+    template <class T>
+    [[nodiscard]] std::shared_ptr<T> Require(std::string_view path) {
+        auto asset = Load<T>(path);
+        if (!asset) {
+            ThrowMissing(path, typeid(T));
+        }
+        return asset;
+    }
+
+    /// Every T in a folder and below it, in name order.
+    template <class T>
+    [[nodiscard]] std::vector<std::shared_ptr<T>> LoadAll(std::string_view folder) {
+        std::vector<std::shared_ptr<T>> assets;
+        for (const std::string& path : List(folder)) {
+            if (auto asset = Load<T>(path)) {
+                assets.push_back(std::move(asset));
+            }
+        }
+        return assets;
+    }
+
+    /// The root of a template: a live object that never awakes, to be passed to `Instantiate`. Null when there is none.
+    [[nodiscard]] SceneObject* LoadTemplate(std::string_view path);
+
+    /// Makes an asset that was built in code the one for a path.
+    void Add(const std::string& path, std::shared_ptr<Asset> asset);
+    /// Stacks another folder on top. What is loaded already stays.
+    void AddFolder(std::filesystem::path folder);
+
+    /// The resource paths in a folder and below it, in name order. Names that start with "_" are bases for
+    /// "$extends" and are left out.
+    [[nodiscard]] std::vector<std::string> List(std::string_view folder) const;
+    /// A packaged file by its path with the extension. A path that leads out of the content finds nothing.
+    [[nodiscard]] std::optional<std::filesystem::path> FindFile(std::string_view relativePath) const;
+
+    /// A file's JSON with every "$extends" in it applied, and how to name it in an error.
+    struct Document {
+        Json json;
+        std::string origin;
+    };
+    [[nodiscard]] std::optional<Document> ReadDocument(std::string_view path) const;
+
+private:
+    struct Source {
+        std::filesystem::path file;
+        std::size_t layer;
+    };
+
+    std::shared_ptr<Asset> LoadAsset(std::string_view path);
+    std::shared_ptr<Asset> LoadDocumentAsset(const std::string& path, const Document& document);
+    std::shared_ptr<Asset> LoadBareFile(const std::string& path);
+    std::optional<Source> FindBelow(std::string_view relativePath, std::size_t layers) const;
+    Json ReadExtended(std::string_view path, const Source& source, std::vector<std::filesystem::path>& chain,
+                      std::vector<std::string>& bases) const;
+    [[noreturn]] static void ThrowMissing(std::string_view path, const std::type_info& type);
+
+    std::vector<std::filesystem::path> m_folders;
+    /// A null entry remembers that a path holds no such thing.
+    std::map<std::string, std::shared_ptr<Asset>, std::less<>> m_assets;
+    std::map<std::string, std::shared_ptr<SceneObject>, std::less<>> m_templates;
+};
+
+[[nodiscard]] Resources& GetResources();
+
+} // namespace Host

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "host/Math.h"
+#include "host/render/Renderer.h"
+
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Host {
+
+/// Measures and rasterises the characters of a font, which is named by a fontconfig pattern such as "Quicksand:bold".
+/// A character that the font lacks comes from a fallback.
+class IGlyphSource {
+public:
+    struct Glyph {
+        /// Null for a character that leaves no ink.
+        const Texture* texture = nullptr;
+        Rect uv;
+        /// Relative to the pen on the baseline, in pixels with y up.
+        Rect bounds;
+    };
+
+    virtual ~IGlyphSource() = default;
+
+    /// How far the pen moves, as a share of the font size.
+    virtual float Advance(const std::string& font, char32_t character) = 0;
+    /// A white picture of the character, grown by `outline` pixels all round.
+    virtual const Glyph& Rasterize(const std::string& font, char32_t character, int pixelSize, int outline) = 0;
+    /// Called before each frame is drawn. Glyphs of earlier frames may be dropped.
+    virtual void BeginFrame() {}
+};
+
+[[nodiscard]] IGlyphSource& GetGlyphSource();
+
+enum class TextAlignment {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+
+inline std::string_view EnumNames(TextAlignment) {
+    return "UpperLeft UpperCenter UpperRight MiddleLeft MiddleCenter MiddleRight LowerLeft LowerCenter LowerRight";
+}
+
+struct TextStyle {
+    std::string font = "Quicksand:bold";
+    float fontSize = 1;
+    float lineSpacing = 1.2f;
+    TextAlignment alignment = TextAlignment::MiddleCenter;
+    /// The outline's width and the shadow's offset are shares of the font size.
+    float outline = 0;
+    Color outlineColor{0, 0, 0, 1};
+    Vector2 shadow;
+    Color shadowColor{0, 0, 0, 0.4f};
+
+    void Describe(Fields& fields);
+    bool operator==(const TextStyle&) const = default;
+};
+
+/// A text broken into lines. It understands "<color=#rrggbb>", "</color>" and "<sprite=N>".
+class TextLayout {
+public:
+    /// Lines wrap between words at `maxWidth`, and inside a word that is wider than that.
+    void Build(std::string_view text, const TextStyle& style, float maxWidth = std::numeric_limits<float>::infinity());
+
+    [[nodiscard]] Vector2 Size() const { return m_size; }
+    [[nodiscard]] int LineCount() const { return static_cast<int>(m_lines.size()); }
+    /// Whether a word had to be broken.
+    [[nodiscard]] bool SplitsAWord() const { return m_splitsAWord; }
+
+    /// Aligns the lines in the box. `sprites` are what "<sprite=N>" stands for.
+    void Draw(DrawList& list, const Rect& box, Color color, std::span<const AssetPtr<Sprite>> sprites = {}) const;
+
+private:
+    struct Item {
+        char32_t character;
+        int sprite;
+        float advance;
+        std::optional<Color> color;
+    };
+
+    struct Line {
+        std::size_t begin, end;
+        float width;
+    };
+
+    void ReadItems(std::string_view text);
+    void BreakLines(float maxWidth);
+    void AddLine(std::size_t begin, std::size_t end);
+    template <class Visit>
+    void ForEachItem(const Rect& box, const Visit& visit) const;
+
+    TextStyle m_style;
+    std::vector<Item> m_items;
+    std::vector<Line> m_lines;
+    Vector2 m_size;
+    bool m_splitsAWord = false;
+};
+
+/// Draws a text in the world, aligned at its object's origin.
+class TextRenderer : public Renderer {
+public:
+    std::string text;
+    TextStyle style;
+    Color color;
+
+    void Draw(DrawList& list, const Matrix4& worldToScreen) override;
+    void Describe(Fields& fields) override;
+
+private:
+    TextLayout m_layout;
+    std::string m_builtText;
+    TextStyle m_builtStyle;
+};
+
+} // namespace Host

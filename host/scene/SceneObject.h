@@ -1,0 +1,191 @@
+#pragma once
+
+#include "host/scene/Transform.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Host {
+
+struct Scene;
+
+/// Whether a search looks at inactive objects.
+enum class Inactive { Skip, Include };
+
+/// A layer's number from 0 to 31. "Default" is 0 and "UI" is 5; any other name gets a free number on first use.
+[[nodiscard]] int LayerNamed(std::string_view name);
+
+/// A named node of a scene with its components. The scene owns it; everyone else holds a `Ref`.
+/// Searches take a class or an interface, go depth first, and skip what is doomed (unless they start inside it).
+class SceneObject final : public virtual Support::Object {
+public:
+    /// An active, empty object: a child with no offset, or a root of the active scene.
+    static SceneObject& Create(std::string name = "New Object", Transform* parent = nullptr);
+
+    [[nodiscard]] const std::string& Name() const { return m_name; }
+    void SetName(std::string name) { m_name = std::move(name); }
+    [[nodiscard]] const std::string& Tag() const { return m_tag; }
+    void SetTag(std::string tag) { m_tag = std::move(tag); }
+    [[nodiscard]] int Layer() const { return m_layer; }
+    void SetLayer(int layer);
+
+    [[nodiscard]] bool ActiveSelf() const { return m_activeSelf; }
+    [[nodiscard]] bool ActiveInHierarchy() const { return m_active; }
+    void SetActive(bool active);
+    /// True from the call to `Destroy` on, of this object or of an ancestor.
+    [[nodiscard]] bool IsDoomed() const;
+
+    /// Null for a part of a template.
+    [[nodiscard]] Scene* GetScene() const;
+    [[nodiscard]] bool IsTemplate() const { return GetScene() == nullptr; }
+    /// The resource path of a template's root; empty for any other object.
+    [[nodiscard]] const std::string& TemplatePath() const { return m_templatePath; }
+
+    [[nodiscard]] Transform& GetTransform() const { return *m_transform; }
+    [[nodiscard]] SceneObject* Parent() const;
+    /// The transform comes first.
+    [[nodiscard]] const std::vector<std::shared_ptr<Component>>& Components() const { return m_components; }
+    /// This object or the first descendant of that name, inactive ones included.
+    [[nodiscard]] SceneObject* FindDescendant(std::string_view name);
+
+    /// `configure` sets it up before it awakes.
+    template <class T>
+    T& AddComponent(const std::function<void(T&)>& configure = {}) {
+        const std::shared_ptr<T> component = Component::Create<T>();
+        Attach(component);
+        if (configure) {
+            configure(*component);
+        }
+        Refresh(*component);
+        return *component;
+    }
+    /// Adds what the type registry made.
+    Component& AddComponent(const std::shared_ptr<Component>& component);
+
+    template <class T>
+    T& GetOrAddComponent() {
+        T* component = GetComponent<T>();
+        return component != nullptr ? *component : AddComponent<T>();
+    }
+
+    template <class T>
+    [[nodiscard]] T* GetComponent() const {
+        return static_cast<T*>(Search(Reach::Self, Inactive::Include, &Cast<T>, nullptr));
+    }
+    /// Throws when there is none.
+    template <class T>
+    [[nodiscard]] T& RequireComponent() const {
+        T* component = GetComponent<T>();
+        if (component == nullptr) {
+            ThrowMissingComponent(typeid(T));
+        }
+        return *component;
+    }
+    /// The object itself is always searched, active or not.
+    template <class T>
+    [[nodiscard]] T* GetComponentInChildren(Inactive inactive = Inactive::Skip) const {
+        return static_cast<T*>(Search(Reach::Children, inactive, &Cast<T>, nullptr));
+    }
+    template <class T>
+    [[nodiscard]] T* GetComponentInParent(Inactive inactive = Inactive::Skip) const {
+        return static_cast<T*>(Search(Reach::Parents, inactive, &Cast<T>, nullptr));
+    }
+    template <class T>
+    [[nodiscard]] std::vector<T*> GetComponents() const {
+        return Collect<T>(Reach::Self, Inactive::Include);
+    }
+    template <class T>
+    [[nodiscard]] std::vector<T*> GetComponentsInChildren(Inactive inactive = Inactive::Skip) const {
+        return Collect<T>(Reach::Children, inactive);
+    }
+    template <class T>
+    [[nodiscard]] std::vector<T*> GetComponentsInParent(Inactive inactive = Inactive::Skip) const {
+        return Collect<T>(Reach::Parents, inactive);
+    }
+
+private:
+    friend class Component;
+    friend class ObjectBuilder;
+    friend class Transform;
+    friend class World;
+
+    enum class Reach { Self, Children, Parents };
+    using Caster = void* (*)(Component&);
+
+    template <class T>
+    static void* Cast(Component& component) {
+        return const_cast<std::remove_const_t<T>*>(dynamic_cast<T*>(&component));
+    }
+
+    template <class T>
+    std::vector<T*> Collect(Reach reach, Inactive inactive) const {
+        std::vector<void*> found;
+        Search(reach, inactive, &Cast<T>, &found);
+        std::vector<T*> components;
+        for (void* component : found) {
+            components.push_back(static_cast<T*>(component));
+        }
+        return components;
+    }
+
+    /// Returns the first match, or with `all` collects every one.
+    void* Search(Reach reach, Inactive inactive, Caster cast, std::vector<void*>* all) const;
+    [[noreturn]] void ThrowMissingComponent(const std::type_info& type) const;
+
+    static std::shared_ptr<SceneObject> MakeLoose(std::string name);
+    void Attach(const std::shared_ptr<Component>& component);
+    void ReplaceTransform(const std::shared_ptr<Transform>& transform);
+    void Link(Transform* parent, Scene* scene);
+    void Unlink();
+    void UpdateActive();
+    void SetActiveFlags(bool parentActive);
+    void RefreshTree();
+    void Refresh(Component& component);
+    void Notify(void (Component::*callback)());
+    void MarkDying();
+    void DestroyComponents();
+    void Release();
+    static void Finish(Component& component);
+    void Detach(Component& component);
+
+    std::string m_name, m_tag, m_templatePath;
+    std::vector<std::shared_ptr<Component>> m_components;
+    Transform* m_transform = nullptr;
+    /// In step with the transform's children.
+    std::vector<std::shared_ptr<SceneObject>> m_ownedChildren;
+    /// Set for a scene's roots only.
+    Scene* m_scene = nullptr;
+    int m_layer = 0;
+    bool m_activeSelf = true;
+    bool m_active = false;
+    bool m_doomed = false;
+    bool m_dying = false;
+};
+
+/// Clones a template or any other object with its subtree, and awakes the clone. References inside the subtree point at
+/// the clones. The name is the original's with "(Clone)".
+SceneObject& Instantiate(const SceneObject& original, Transform* parent = nullptr, Keep keep = Keep::Local);
+/// The same at a world placement.
+SceneObject& Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
+                         Transform* parent = nullptr);
+
+/// Clones the component's object and returns the component's twin.
+Component& InstantiateComponent(const Component& original, Transform* parent, Keep keep);
+template <std::derived_from<Component> T>
+T& Instantiate(const T& original, Transform* parent = nullptr, Keep keep = Keep::Local) {
+    return static_cast<T&>(InstantiateComponent(original, parent, keep));
+}
+
+/// Destroys at the end of this frame, or of the frame in which the scaled delay has passed. Null is ignored.
+void Destroy(SceneObject* object, float delay = 0);
+void Destroy(Component* component, float delay = 0);
+/// Destroys now. The memory stays until the end of the frame.
+void DestroyImmediate(SceneObject* object);
+void DestroyImmediate(Component* component);
+/// Makes the object's root survive scene loads.
+void KeepAcrossScenes(SceneObject& object);
+
+} // namespace Host
