@@ -1,0 +1,212 @@
+#include "framework/core/attributes/JsonStreamReader.h"
+
+#include "support/Numbers.h"
+#include "support/Text.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace Orvane::Attributes {
+namespace {
+
+using enum StreamToken;
+using Support::FormatException;
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool StartsNumber(char c) {
+    return IsDigit(c) || c == '-' || c == '+' || c == '.';
+}
+
+bool Take(std::string_view& text, std::string_view word) {
+    const bool found = text.starts_with(word);
+    text.remove_prefix(found ? word.size() : 0);
+    return found;
+}
+
+template <class Predicate>
+std::string_view TakeWhile(std::string_view& text, Predicate predicate) {
+    const std::string_view run(text.begin(), std::ranges::find_if_not(text, predicate));
+    text.remove_prefix(run.size());
+    return run;
+}
+
+/// Takes four characters as hex digits, where any other character counts as 0. Nothing when fewer are left.
+std::optional<char32_t> TakeCodeUnit(std::string_view& text) {
+    std::string_view rest = text;
+    char32_t unit = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (rest.empty()) {
+            return std::nullopt;
+        }
+        unsigned digit = 0;
+        std::from_chars(rest.data(), rest.data() + 1, digit, 16);
+        Support::TakeCodePoint(rest);
+        unit = unit * 16 + digit;
+    }
+    text = rest;
+    return unit;
+}
+
+/// Joins a high surrogate with the escape of a low one, if that comes next.
+char32_t CompleteSurrogate(char32_t unit, std::string_view& text) {
+    std::string_view rest = text;
+    const char32_t low = (unit & 0xFC00) == 0xD800 && Take(rest, "\\u") ? TakeCodeUnit(rest).value_or(0) : 0;
+    if ((low & 0xFC00) != 0xDC00) {
+        return unit;
+    }
+    text = rest;
+    return 0x10000 + ((unit & 0x3FF) << 10) + (low & 0x3FF);
+}
+
+/// Decodes what follows a backslash. An unknown escape is dropped.
+void TakeEscape(std::string_view& text, std::string& decoded) {
+    switch (const char32_t letter = Support::TakeCodePoint(text)) {
+    case '"':
+    case '\\':
+    case '/': decoded += static_cast<char>(letter); break;
+    case 'b': decoded += '\b'; break;
+    case 'f': decoded += '\f'; break;
+    case 'n': decoded += '\n'; break;
+    case 'r': decoded += '\r'; break;
+    case 't': decoded += '\t'; break;
+    case 'u':
+        if (const auto unit = TakeCodeUnit(text)) {
+            Support::AppendUtf8(decoded, CompleteSurrogate(*unit, text));
+        }
+        break;
+    default: break;
+    }
+}
+
+double ParseDouble(std::string_view run) {
+    if (const auto number = Support::Parse<double>(run)) {
+        return *number;
+    }
+    // Fifteen digits round the largest double up and out of range, and what we write must stay readable.
+    constexpr long double kLargestWritten = 1.79769313486232E+308L;
+    constexpr long double kLargest = std::numeric_limits<double>::max();
+    long double wide = 0;
+    const auto [stop, error] = std::from_chars(run.data(), run.data() + run.size(), wide);
+    if (error != std::errc() || stop != run.data() + run.size() || std::abs(wide) > kLargestWritten) {
+        throw FormatException("Invalid number.");
+    }
+    return static_cast<double>(std::clamp(wide, -kLargest, kLargest));
+}
+
+/// Wraps around in 64 bits, so that unsigned ids keep their bits. The last sign counts.
+std::int64_t ParseInteger(std::string_view run) {
+    std::uint64_t magnitude = 0;
+    bool negative = false;
+    for (const char c : run) {
+        if (IsDigit(c)) {
+            magnitude = magnitude * 10 + (c - '0');
+        } else {
+            negative = c == '-';
+        }
+    }
+    return static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
+}
+
+} // namespace
+
+bool JsonStreamReader::Read() {
+    SkipSeparators();
+    m_value = std::monostate();
+    m_token = m_rest.empty() ? None : ReadToken();
+    return m_token != None;
+}
+
+void JsonStreamReader::SkipSeparators() {
+    TakeWhile(m_rest, [this](char c) {
+        m_expectsName |= c == ',';
+        return c == ',' || c == ':' || c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\0';
+    });
+}
+
+StreamToken JsonStreamReader::ReadToken() {
+    switch (m_rest.front()) {
+    case '{': m_expectsName = true; return Open(ObjectStart);
+    case '}': m_expectsName = false; return Close(ObjectEnd);
+    case '[': return Open(ArrayStart);
+    case ']': return Close(ArrayEnd);
+    case '"': return ReadString();
+    default: return StartsNumber(m_rest.front()) ? ReadNumber() : ReadKeyword();
+    }
+}
+
+StreamToken JsonStreamReader::Open(StreamToken start) {
+    m_rest.remove_prefix(1);
+    m_containers.push_back(start);
+    return start;
+}
+
+StreamToken JsonStreamReader::Close(StreamToken end) {
+    if (m_containers.empty()) {
+        throw FormatException("A closing bracket has no opening one.");
+    }
+    m_rest.remove_prefix(1);
+    m_containers.pop_back();
+    return end;
+}
+
+StreamToken JsonStreamReader::ReadString() {
+    m_rest.remove_prefix(1);
+    auto& text = m_value.emplace<std::string>();
+    const auto isPlain = [](unsigned char c) { return c != '"' && c != '\\' && c < 0x80; };
+    for (text += TakeWhile(m_rest, isPlain); !Take(m_rest, "\""); text += TakeWhile(m_rest, isPlain)) {
+        const bool escaped = Take(m_rest, "\\");
+        if (m_rest.empty()) {
+            throw FormatException("A string is not closed.");
+        }
+        if (escaped) {
+            TakeEscape(m_rest, text);
+        } else {
+            Support::AppendUtf8(text, Support::TakeCodePoint(m_rest));
+        }
+    }
+    const bool inObject = !m_containers.empty() && m_containers.back() == ObjectStart;
+    return std::exchange(m_expectsName, false) && inObject ? PropertyName : String;
+}
+
+StreamToken JsonStreamReader::ReadNumber() {
+    const auto run = TakeWhile(m_rest, [](char c) { return StartsNumber(c) || c == 'e' || c == 'E'; });
+    if (std::ranges::any_of(run, [](char c) { return c == '.' || c == 'e' || c == 'E'; })) {
+        m_value = ParseDouble(run);
+        return Double;
+    }
+    const std::int64_t number = ParseInteger(run);
+    if (std::in_range<int>(number)) {
+        m_value = static_cast<int>(number);
+        return Int;
+    }
+    m_value = number;
+    return Long;
+}
+
+StreamToken JsonStreamReader::ReadKeyword() {
+    if (Take(m_rest, "null")) {
+        return Null;
+    }
+    const bool isTrue = Take(m_rest, "true") || Take(m_rest, "True");
+    if (!isTrue && !Take(m_rest, "false") && !Take(m_rest, "False")) {
+        throw FormatException("Unexpected character at position " + std::to_string(m_text.size() - m_rest.size()) +
+                              ".");
+    }
+    m_value = isTrue;
+    return Boolean;
+}
+
+bool ConfigStreamReader::Read() {
+    if (m_frameTokensRead == kOpeningTokens && m_document.Read()) {
+        m_current = &m_document;
+        return true;
+    }
+    m_current = &m_frame;
+    ++m_frameTokensRead;
+    return m_frame.Read();
+}
+
+} // namespace Orvane::Attributes

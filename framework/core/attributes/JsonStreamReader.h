@@ -1,0 +1,57 @@
+#pragma once
+
+#include "framework/core/attributes/StreamReader.h"
+
+namespace Orvane::Attributes {
+
+/// The tokens of a JSON text. It is lenient, because stored values rely on that: commas and colons may be missing or
+/// misplaced, containers may stay open, and "True" and "False" are booleans. Malformed text throws `FormatException`.
+class JsonStreamReader : public IStreamReader {
+public:
+    explicit JsonStreamReader(std::string_view text) : m_text(text), m_rest(m_text) {}
+    explicit JsonStreamReader(std::span<const std::uint8_t> utf8) : m_text(utf8.begin(), utf8.end()), m_rest(m_text) {}
+    JsonStreamReader(const JsonStreamReader&) = delete;
+    JsonStreamReader& operator=(const JsonStreamReader&) = delete;
+
+    bool Read() override;
+    [[nodiscard]] StreamToken Token() const override { return m_token; }
+    [[nodiscard]] const PlainValue& Value() const override { return m_value; }
+
+private:
+    void SkipSeparators();
+    StreamToken ReadToken();
+    StreamToken Open(StreamToken start);
+    StreamToken Close(StreamToken end);
+    StreamToken ReadString();
+    StreamToken ReadNumber();
+    StreamToken ReadKeyword();
+
+    std::string m_text;
+    std::string_view m_rest;
+    /// The start tokens of the open containers.
+    std::vector<StreamToken> m_containers;
+    bool m_expectsName = false;
+    StreamToken m_token = StreamToken::None;
+    PlainValue m_value;
+};
+
+/// Presents a configuration document as a login reply would hold it: {"game_data": {"config": document}}.
+class ConfigStreamReader : public IStreamReader {
+public:
+    explicit ConfigStreamReader(std::string_view document) : m_document(document) {}
+    explicit ConfigStreamReader(std::span<const std::uint8_t> utf8) : m_document(utf8) {}
+
+    bool Read() override;
+    [[nodiscard]] StreamToken Token() const override { return m_current->Token(); }
+    [[nodiscard]] const PlainValue& Value() const override { return m_current->Value(); }
+
+private:
+    static constexpr int kOpeningTokens = 4;
+
+    JsonStreamReader m_frame{R"({"game_data": {"config": }})"};
+    JsonStreamReader m_document;
+    JsonStreamReader* m_current = &m_frame;
+    int m_frameTokensRead = 0;
+};
+
+} // namespace Orvane::Attributes

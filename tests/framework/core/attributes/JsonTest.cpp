@@ -1,0 +1,98 @@
+#include "tests/fixtures/framework_core/Json.h"
+
+#include "framework/core/attributes/JsonStreamReader.h"
+
+#include <gmock/gmock.h>
+
+#include <cfloat>
+
+namespace Orvane::Attributes {
+namespace {
+
+using namespace std::string_view_literals;
+using Testing::Json;
+using Testing::ToJson;
+
+TEST(JsonTest, ReadsLeniently) {
+    const std::pair<std::string_view, std::optional<Attr>> cases[] = {
+        {"\t\0 ,"sv, Attr()},
+        {"null", Attr()},
+        {"True", true},
+        {"+5", 5},
+        {"2147483647", INT32_MAX},
+        {"-2147483649", -2147483649L},
+        {"9223372036854775808", INT64_MIN},
+        {"[1.0, 1e3, .5, 1e-999]", AttrList{1.0, 1000.0, 0.5, 0.0}},
+        {"[1 2,]", AttrList{1, 2}},
+        {R"({"a" [1, "b"], "c")", AttrDic{{"a", AttrList{1, "b"}}, {"c", Attr()}}},
+        {R"({"a": 1, "a": 2})", AttrDic{{"a", 2}}},
+        {R"("\"\/\n\q\u00e9\u00z1\uD83D\uDE00\uD83Dx")", "\"/\né\x01😀\uFFFDx"},
+        {"\"é\n\xFF\"", "é\n\uFFFD"},
+        {"{} {}", std::nullopt},
+        {"1 2", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(JsonAttrParser().ParseString(text), expected) << text;
+    }
+}
+
+TEST(JsonTest, EveryMalformedTextIsTheSameFailure) {
+    const std::string cases[] = {"{}x",    "TRUE", "]",     "[}",    "{1: 2}",   "{\"a\"}",
+                                 "\"open", "\"\\", "1.2.3", "1e999", "\uFEFF{}", std::string(100000, '[')};
+    for (const std::string& text : cases) {
+        EXPECT_THAT([&] { (void)JsonAttrParser().ParseString(text); },
+                    testing::ThrowsMessage<SerializationException>(testing::StrEq("Error reading data")))
+            << text.substr(0, 20);
+    }
+}
+
+TEST(JsonTest, WritesCompactAscii) {
+    const std::pair<Attr, const char*> cases[] = {
+        {Attr(), "null"},
+        {true, "True"},
+        {2.0, "2"},
+        {NAN, "null"},
+        {"é😀\x7F\x01/\t", R"("\u00E9\uD83D\uDE00\u007F\u0001/\t")"},
+        {AttrDic{{"a", 0.1f}, {"b", 2.0}, {"c\"", "\\"}}, R"({"a":0.100000001490116,"b":2.0,"c\"":"\\"})"},
+        {AttrList{true, Attr(), -5L, 1e20, 1e-5, INFINITY, AttrDic()}, "[true,null,-5,1E+20,1E-05,null,{}]"},
+    };
+    for (const auto& [attr, expected] : cases) {
+        EXPECT_EQ(ToJson(attr), expected);
+    }
+    EXPECT_EQ(Json(ToJson(-DBL_MAX)), -DBL_MAX);
+
+    JsonAttrSerializer pretty;
+    pretty.SetPrettyPrint(true);
+    EXPECT_EQ(pretty.SerializeString(Json("{'a': [1], 'b': []}")),
+              "{\n    \"a\": [\n        1\n    ],\n    \"b\": []\n}");
+}
+
+TEST(JsonStreamReaderTest, AConsumerSkipsWhatItDoesNotWant) {
+    JsonStreamReader reader(R"([{"a": {"b": [{}]}, "c": 5.0, "d": [1], "e": {}}, 5.5, "7"])");
+    for (int i = 0; i < 4; ++i) {
+        reader.Read();
+    }
+    reader.SkipElement();
+    reader.Read();
+    EXPECT_EQ(reader.GetStringValue(), "c");
+    reader.Read();
+    EXPECT_EQ(reader.GetIntValue(-1), 5);
+    reader.SkipToObjectEnd();
+    reader.Read();
+    EXPECT_EQ(reader.GetLongValue(-1), -1);
+    EXPECT_EQ(reader.GetFloatValue(), 5.5f);
+    reader.Read();
+    EXPECT_EQ(reader.GetDoubleValue(), 7);
+    EXPECT_FALSE(reader.GetBoolValue());
+}
+
+TEST(JsonStreamReaderTest, AConfigurationReadsAsGameData) {
+    ConfigStreamReader reader(R"({"x": 1})");
+    reader.Read();
+    EXPECT_EQ(reader.ParseElement(), Json("{'game_data': {'config': {'x': 1}}}"));
+    EXPECT_EQ(reader.Token(), StreamToken::ObjectEnd);
+    EXPECT_FALSE(reader.Read());
+}
+
+} // namespace
+} // namespace Orvane::Attributes
