@@ -1,0 +1,200 @@
+#pragma once
+
+#include "host/Math.h"
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <ranges>
+#include <string_view>
+
+namespace Vesk {
+
+/// A cell's column and row, or a size in cells. Up is +y.
+using Host::Vector2Int;
+
+/// A set of compass directions. Straight ones fill the low nibble and diagonals the high one, each clockwise.
+enum class Direction : std::int32_t {
+    None = 0,
+    Up = 1,
+    Right = 2,
+    Down = 4,
+    Left = 8,
+    UpRight = 16,
+    DownRight = 32,
+    DownLeft = 64,
+    UpLeft = 128,
+    Straight = 15,
+    Diagonals = 240,
+    All = 255,
+};
+
+/// How content spells directions.
+[[nodiscard]] constexpr std::string_view EnumNames(Direction) {
+    return "None Up Right Down=4 Left=8 UpRight=16 DownRight=32 DownLeft=64 UpLeft=128 Straight=15 Diagonals=240 "
+           "All=255";
+}
+
+/// The order of every indexed operation and of every neighbour table.
+inline constexpr std::array kClockwise{Direction::Up,   Direction::UpRight,  Direction::Right, Direction::DownRight,
+                                       Direction::Down, Direction::DownLeft, Direction::Left,  Direction::UpLeft};
+inline constexpr std::array kStraightDirections{Direction::Up, Direction::Right, Direction::Down, Direction::Left};
+
+/// Operations on direction sets. All of them are total, and all are visible in `Vesk`.
+inline namespace DirectionExtensions {
+
+[[nodiscard]] constexpr unsigned Bits(Direction set) {
+    return static_cast<unsigned>(set);
+}
+
+[[nodiscard]] constexpr Direction Plus(Direction set, Direction other) {
+    return static_cast<Direction>(Bits(set) | Bits(other));
+}
+
+[[nodiscard]] constexpr Direction Minus(Direction set, Direction other) {
+    return static_cast<Direction>(Bits(set) & ~Bits(other));
+}
+
+[[nodiscard]] constexpr Direction Intersection(Direction set, Direction other) {
+    return static_cast<Direction>(Bits(set) & Bits(other));
+}
+
+/// Whether every member of `other` is in the set; true for `None`.
+[[nodiscard]] constexpr bool Contains(Direction set, Direction other) {
+    return Intersection(set, other) == other;
+}
+
+[[nodiscard]] constexpr bool HasAnyOf(Direction set, Direction other) {
+    return Intersection(set, other) != Direction::None;
+}
+
+[[nodiscard]] constexpr int Length(Direction set) {
+    return std::popcount(Bits(Intersection(set, Direction::All)));
+}
+
+/// The place of a single direction in `kClockwise`; -1 for anything else.
+[[nodiscard]] constexpr int ClockwiseIndex(Direction direction) {
+    if (!std::has_single_bit(Bits(direction)) || Bits(direction) > Bits(Direction::All)) {
+        return -1;
+    }
+    const int bit = std::countr_zero(Bits(direction));
+    return bit % 4 * 2 + bit / 4;
+}
+
+/// The unit step of a single direction; zero for anything else.
+[[nodiscard]] inline Vector2Int AsVector2Int(Direction direction) {
+    switch (direction) {
+    case Direction::Up: return {0, 1};
+    case Direction::UpRight: return {1, 1};
+    case Direction::Right: return {1, 0};
+    case Direction::DownRight: return {1, -1};
+    case Direction::Down: return {0, -1};
+    case Direction::DownLeft: return {-1, -1};
+    case Direction::Left: return {-1, 0};
+    case Direction::UpLeft: return {-1, 1};
+    default: return {0, 0};
+    }
+}
+
+/// Degrees from Up, clockwise turns negative; 0 for anything but a single direction.
+[[nodiscard]] constexpr float GetAngle(Direction direction) {
+    const int index = ClockwiseIndex(direction);
+    return index > 0 ? static_cast<float>(-45 * index) : 0.0f;
+}
+
+/// Turns the members of one nibble clockwise by up to four quarter turns and leaves the others.
+[[nodiscard]] constexpr Direction TurnNibble(Direction set, Direction nibble, int quarterTurns) {
+    if (quarterTurns < 0 || quarterTurns > 4) {
+        return Minus(set, nibble);
+    }
+    const unsigned members = Bits(Intersection(set, nibble));
+    const auto turned = static_cast<Direction>(members << quarterTurns | members >> (4 - quarterTurns));
+    return Plus(Intersection(turned, nibble), Minus(set, nibble));
+}
+
+[[nodiscard]] constexpr Direction NextStraight(Direction set, int offset = 1) {
+    return TurnNibble(set, Direction::Straight, offset);
+}
+
+/// Always one quarter turn, whatever the offset.
+[[nodiscard]] constexpr Direction PreviousStraight(Direction set, [[maybe_unused]] int offset = 1) {
+    return TurnNibble(set, Direction::Straight, 3);
+}
+
+[[nodiscard]] constexpr Direction NextDiagonal(Direction set, int offset = 1) {
+    return TurnNibble(set, Direction::Diagonals, offset);
+}
+
+/// Always one quarter turn, whatever the offset.
+[[nodiscard]] constexpr Direction PreviousDiagonal(Direction set, [[maybe_unused]] int offset = 1) {
+    return TurnNibble(set, Direction::Diagonals, 3);
+}
+
+[[nodiscard]] constexpr Direction Opposite(Direction set) {
+    return NextDiagonal(NextStraight(set, 2), 2);
+}
+
+/// Turns every member clockwise by 45 degrees, `offset` times but at least once.
+[[nodiscard]] constexpr Direction Next(Direction set, int offset = 1) {
+    for (int turns = offset < 1 ? 1 : offset % 8; turns > 0; --turns) {
+        const auto swapped = static_cast<Direction>((Bits(set) & 15) << 4 | (Bits(set) & 240) >> 4);
+        set = NextStraight(swapped);
+    }
+    return set;
+}
+
+/// Turns every member counter-clockwise by 45 degrees, `offset` times but at least once.
+[[nodiscard]] constexpr Direction Previous(Direction set, int offset = 1) {
+    return Next(set, offset < 1 ? 7 : 8 - offset % 8);
+}
+
+/// The member at that place in clockwise order; `None` when the set has too few.
+[[nodiscard]] constexpr Direction At(Direction set, int offset) {
+    for (const Direction direction : kClockwise) {
+        if (HasAnyOf(set, direction) && offset-- == 0) {
+            return direction;
+        }
+    }
+    return Direction::None;
+}
+
+/// The inverse of `At`: -1 for what is not a single member, and the member count for `None`.
+[[nodiscard]] constexpr int IndexOf(Direction set, Direction direction) {
+    for (int index = 0; index <= Length(set); ++index) {
+        if (At(set, index) == direction) {
+            return index;
+        }
+    }
+    return -1;
+}
+
+/// The members of a set in clockwise order, as a range that does not allocate.
+class DirectionList {
+public:
+    constexpr explicit DirectionList(Direction set) {
+        for (const Direction direction : kClockwise) {
+            if (HasAnyOf(set, direction)) {
+                m_members[m_count++] = direction;
+            }
+        }
+    }
+
+    [[nodiscard]] constexpr const Direction* begin() const { return m_members.data(); }
+    [[nodiscard]] constexpr const Direction* end() const { return m_members.data() + m_count; }
+
+private:
+    std::array<Direction, kClockwise.size()> m_members{};
+    std::size_t m_count = 0;
+};
+
+[[nodiscard]] constexpr DirectionList AsCollection(Direction set) {
+    return DirectionList(set);
+}
+
+[[nodiscard]] inline auto AsVector2IntCollection(Direction set) {
+    return std::views::transform(AsCollection(set), &AsVector2Int);
+}
+
+} // namespace DirectionExtensions
+
+} // namespace Vesk

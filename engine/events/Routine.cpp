@@ -1,0 +1,66 @@
+#include "engine/events/Routine.h"
+
+#include <iterator>
+
+namespace Vesk::Utils {
+
+Routine::Routine(Support::Coroutine coroutine) {
+    m_stack.push_back(std::move(coroutine));
+    Update();
+}
+
+void Routine::Stop() {
+    const auto stack = std::exchange(m_stack, {});
+    for (auto coroutine = stack.rbegin(); coroutine != stack.rend(); ++coroutine) {
+        coroutine->Stop();
+    }
+}
+
+void Routine::Update() {
+    while (!IsDone()) {
+        const Support::Coroutine current = m_stack.back();
+        const bool paused = current.Step();
+        if (IsDone()) {
+            return;
+        }
+        if (!paused) {
+            m_stack.pop_back();
+        } else if (const auto* nested = std::get_if<Support::Coroutine>(&current.Current())) {
+            m_stack.push_back(*nested);
+        } else {
+            return;
+        }
+    }
+}
+
+int RoutineRunner::Count() const {
+    return static_cast<int>(m_routines.size() + m_delayedRoutines.size());
+}
+
+void RoutineRunner::RunRoutine(std::shared_ptr<IRoutine> routine) {
+    m_delayedRoutines.push_back(std::move(routine));
+}
+
+void RoutineRunner::Update() {
+    std::move(m_delayedRoutines.rbegin(), m_delayedRoutines.rend(), std::back_inserter(m_routines));
+    m_delayedRoutines.clear();
+
+    for (auto routine = m_routines.end(); routine != m_routines.begin();) {
+        if ((*--routine)->IsDone()) {
+            routine = m_routines.erase(routine);
+        } else {
+            (*routine)->Update();
+        }
+    }
+}
+
+void RoutineRunner::StopAll() {
+    // Copies, because the locals of a stopped routine may queue others as they die.
+    for (const auto& routines : {m_routines, m_delayedRoutines}) {
+        for (const auto& routine : routines) {
+            routine->Stop();
+        }
+    }
+}
+
+} // namespace Vesk::Utils

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "support/Coroutine.h"
+
+#include <memory>
+#include <vector>
+
+namespace Vesk::Utils {
+
+/// A running routine, as whoever started it sees it.
+class IRoutine {
+public:
+    virtual ~IRoutine() = default;
+
+    /// True once it has finished or was stopped.
+    [[nodiscard]] virtual bool IsDone() const = 0;
+    /// Ends it at once, with everything nested in it. A routine may stop itself.
+    virtual void Stop() = 0;
+    virtual void Update() = 0;
+};
+
+/// Runs a coroutine one stretch per update. A yielded coroutine starts nested in the same update, and its parent goes
+/// on in the update in which it ends. Any other yield waits for the next update.
+class Routine final : public IRoutine {
+public:
+    /// Runs the first stretch at once.
+    explicit Routine(Support::Coroutine coroutine);
+
+    [[nodiscard]] bool IsDone() const override { return m_stack.empty(); }
+    void Stop() override;
+    void Update() override;
+
+private:
+    /// The coroutine that runs now is last, after its parents.
+    std::vector<Support::Coroutine> m_stack;
+};
+
+class IRoutineRunner {
+public:
+    virtual ~IRoutineRunner() = default;
+
+    /// Counts a finished routine until the next update removes it.
+    [[nodiscard]] virtual int Count() const = 0;
+    virtual void RunRoutine(std::shared_ptr<IRoutine> routine) = 0;
+    virtual void Update() = 0;
+};
+
+/// Advances each routine once per update: those queued since the last update first, in their order, then the earlier
+/// batches from the newest to the oldest. The timing of the game rests on this order.
+class RoutineRunner final : public IRoutineRunner {
+public:
+    [[nodiscard]] int Count() const override;
+    void RunRoutine(std::shared_ptr<IRoutine> routine) override;
+    void Update() override;
+
+    /// May be called from inside a routine.
+    void StopAll();
+
+private:
+    std::vector<std::shared_ptr<IRoutine>> m_routines;
+    std::vector<std::shared_ptr<IRoutine>> m_delayedRoutines;
+};
+
+/// `co_yield` it to wait for frame time. The delta of the yielding frame counts, but the wait is at least one update.
+[[nodiscard]] Support::Coroutine WaitForTime(float seconds);
+
+/// `co_yield` it to wait for logic time: each update counts as one logic step, the yielding one included, so the wait
+/// ends a step early. It lasts at least one update.
+[[nodiscard]] Support::Coroutine WaitForLogicTime(float seconds);
+
+} // namespace Vesk::Utils
