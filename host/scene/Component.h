@@ -11,6 +11,7 @@
 
 namespace Host {
 
+class Messages;
 class SceneObject;
 class Transform;
 
@@ -38,6 +39,11 @@ public:
     Support::Coroutine StartCoroutine(Support::Coroutine routine);
     void StopAllCoroutines();
 
+    /// Lists what buttons and animations may call by name. See Messages.h.
+    virtual void DescribeMessages(Messages&) {}
+
+    /// As soon as it has its object, in a template too, and before its fields are set.
+    virtual void OnAttached() {}
     /// Once, when the object is first active, with the stored fields set: inside `Instantiate` or `AddComponent`.
     virtual void Awake() {}
     virtual void OnEnable() {}

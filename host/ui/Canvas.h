@@ -1,0 +1,73 @@
+#pragma once
+
+#include "host/render/Camera.h"
+#include "host/render/Renderer.h"
+#include "host/ui/Raycaster.h"
+#include "host/ui/RectTransform.h"
+
+#include <utility>
+
+namespace Host {
+
+struct CanvasState;
+
+enum class RenderMode { Overlay, Camera, World };
+
+inline std::string_view EnumNames(RenderMode) {
+    return "Overlay Camera World";
+}
+
+/// Draws the UI below it in hierarchy order, and finds what a pointer hits there. A canvas inside another one follows
+/// its root's mode and camera. Disabling a canvas hides everything below it.
+class Canvas : public Renderer, public IRaycaster {
+public:
+    /// A screen canvas is scaled so that this just fits, and grows along the other axis. Zero means screen pixels.
+    Vector2 referenceResolution{1080, 1920};
+    float referencePixelsPerUnit = 100;
+    /// How far in front of its camera it stands.
+    float planeDistance = 10;
+    /// Lets a nested canvas be drawn by its own sorting order instead of its place in the hierarchy.
+    bool overrideSorting = false;
+    bool receivesInput = true;
+
+    [[nodiscard]] RenderMode GetRenderMode() const { return RootCanvas().m_renderMode; }
+    void SetRenderMode(RenderMode mode);
+    /// The camera as it was set, whatever the mode. In camera mode without one, the canvas is an overlay.
+    [[nodiscard]] Camera* WorldCamera() const;
+    void SetWorldCamera(Camera* camera);
+    /// The camera through which it is really seen; null for an overlay.
+    [[nodiscard]] Camera* EventCamera() const;
+
+    [[nodiscard]] const Canvas& RootCanvas() const;
+    [[nodiscard]] Canvas& RootCanvas() { return const_cast<Canvas&>(std::as_const(*this).RootCanvas()); }
+    [[nodiscard]] bool IsRootCanvas() const { return &RootCanvas() == this; }
+    /// Screen pixels for each unit of a screen canvas; 1 in the world.
+    [[nodiscard]] float ScaleFactor() const;
+    [[nodiscard]] RectTransform& GetRectTransform() const { return static_cast<RectTransform&>(GetTransform()); }
+
+    /// Fits all canvases to the screen and carries out the pending layouts. Each frame does so before it is drawn.
+    static void ForceUpdateCanvases();
+
+    /// The hits on this canvas, the topmost first.
+    void Raycast(const PointerEventData& pointer, std::vector<RaycastResult>& results) override;
+    [[nodiscard]] bool TakesPointers() const override { return receivesInput && IsDrawnAlone(); }
+
+    [[nodiscard]] bool IsDrawnBy(const Camera* camera) const override;
+    void Draw(DrawList& list, const Matrix4& worldToScreen) override;
+    void Describe(Fields& fields) override;
+    void OnAttached() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnParentChanged() override;
+
+private:
+    [[nodiscard]] bool IsDrawnAlone() const { return overrideSorting || IsRootCanvas(); }
+    [[nodiscard]] std::optional<CanvasState> InheritedState(const Matrix4& worldToScreen, bool drawing) const;
+    void FitToScreen();
+
+    RenderMode m_renderMode = RenderMode::Overlay;
+    Ref<Camera> m_camera;
+    bool m_fitted = false;
+};
+
+} // namespace Host
