@@ -1,4 +1,11 @@
 // The outside headers that nearly every source file needs. None of ours belongs here: a change would rebuild the tree.
+
+// The stable sort of libstdc++ 12 calls a function that the same library deprecates, and Clang holds that against us.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <memory>
+#pragma GCC diagnostic pop
+
 #include <fmt/format.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -14,7 +21,6 @@
 #include <functional>
 #include <list>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <numeric>
 #include <optional>

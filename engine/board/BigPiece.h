@@ -6,6 +6,7 @@
 
 namespace Vesk {
 
+class BigPieceDelegate;
 class BigPieceMaster;
 
 /// What all parts of a big piece do alike. Each part moves by itself, so that gravity can take them cell by cell.
@@ -30,11 +31,8 @@ public:
     [[nodiscard]] bool CanBeActivated(const ISlot*) const override { return false; }
     [[nodiscard]] bool CanBeSwapped() const override { return false; }
     [[nodiscard]] bool CanBeMatched() const override { return false; }
-    void ProtectPiece() override;
-    void UnprotectPiece() override;
 
     bool Activate(ISlot& slot) override;
-    void Collect(ISlot& slot) override;
     bool ActivatePiece(ISlot& slot) override;
     /// Disposes the whole piece.
     void Dispose() override;
@@ -43,7 +41,6 @@ public:
     void OnGenerated(ISlot&) override {}
     void OnMadeInvalidSwap(ISlot&) override {}
     void OnMadeValidSwap(ISlot&) override {}
-    bool OnSpecialCombination(ISlot& origin, ISlot& target) override;
 
     void UpdateView(Callback callback, float duration = 0.0f) override;
     void UpdateViewTeleport(Callback callback, bool isMoving, bool isFalling) override;
@@ -65,7 +62,6 @@ protected:
     /// Column by column, each from the bottom.
     [[nodiscard]] std::vector<Vector2Int> CoveredCoords(const ISlot& slot) const;
 
-    Board& m_board;
     Vector2Int m_size;
     Vector2Int m_internalCoords;
 
@@ -73,13 +69,12 @@ private:
     using Self = std::shared_ptr<BigPiece>;
 
     void LeaveCells();
-    void Replace(Vector2Int masterCell);
+    void Leave(ISlot* masterSlot);
     Support::Coroutine Run(Self self, ISlot& slot);
     Support::Coroutine ClearSlotsRoutine(Self self);
 
     PieceMotion m_motion;
     float m_currentSpeed = 1.0f;
-    int m_protectUntil = 0;
 };
 
 /// The top left part, which shows the piece and owns the other parts. Make it with `std::make_shared`; `AddToSlot`
@@ -102,7 +97,7 @@ private:
 
     bool m_firstTime = true;
     /// The delegates, column by column; null at the master's own place and where the board has no cell.
-    std::vector<std::shared_ptr<class BigPieceDelegate>> m_composition;
+    std::vector<std::shared_ptr<BigPieceDelegate>> m_composition;
 };
 
 /// Any other part. It shows nothing and shares the master's layers.

@@ -68,8 +68,8 @@ protected:
     virtual void Enable(const Data::Blocker::BlockerData& placement);
     /// Covers the cells that belong to a placement at `slot`.
     virtual void Place(ISlot& slot) { Cover(slot); }
-    /// False when the cell refuses it.
-    bool Cover(ISlot& slot);
+    /// Does nothing when the cell refuses it.
+    void Cover(ISlot& slot);
     /// Opens the window in which further hits are ignored. False when this hit falls into such a window.
     virtual bool AcceptHit(const ISlot& slot);
     /// The cells whose removal a destruction through `slot` starts.
@@ -92,6 +92,8 @@ private:
 
     void EvictPiece(ISlot& slot);
     bool RemoveLayerOfSameSet(ISlot& slot);
+    bool RegisterOnPiece(ISlot& slot);
+    [[nodiscard]] bool IsOnBoard() const;
     [[nodiscard]] bool CanActivateAtAnchor();
     void ConsumeTurn();
     void HitBlocker(ISlot& slot, int activatedByColor);
@@ -100,11 +102,14 @@ private:
     void FireStopEffectAnimation(ISlot& slot, int matchColor);
     Support::Coroutine Run(Self self, ISlot& slot);
     Support::Coroutine RemoveBlocker(Self self, ISlot& slot, float delay, bool doReplace);
+    /// Where it lies now, having covered `former` as its cell of that index; null when it has left the board.
+    [[nodiscard]] ISlot* FindCell(ISlot& former, int index) const;
     void LeaveCell(ISlot& slot, bool doReplace);
-    void LeavePiece(bool doReplace);
     void ReplaceBlocker(ISlot& slot);
 
     void CreateGoal();
+    void DisposeGoal();
+    void FollowGoal();
     void OnBlockerUpdated(ISlot& slot, IBlocker& blocker, bool isGrowing);
     void GoalSubscriptions(bool follow);
     void HandlerUpdate(Goals::IGoal& goal);

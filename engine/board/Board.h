@@ -14,7 +14,6 @@
 
 namespace Host {
 class Camera;
-struct Curve;
 } // namespace Host
 
 namespace Vesk {
@@ -255,14 +254,19 @@ private:
 
     [[nodiscard]] bool MayExchange(const Move& move) const;
     void StartSwap(const Move& move, const SlotList& matchedSlots, Callback completion);
-    void StartValidSwap(const Move& move, const SlotList& matchedSlots);
-    void StartInvalidSwap(const Move& move);
+    void AnimateSwap(const Move& move, float duration, Callback completion);
+    void FinishValidSwap(const Move& move, const SlotList& matchedSlots);
     void FinishActivateOnSwap(const Move& move);
+    void StartInvalidSwap(const Move& move);
+    static void SwapSlotViews(const Move& move, Callback callback);
+    static void CombineSlotViews(const Move& move, const PieceType& type, Callback callback);
     void FinishCombination(const Move& move, IPiece& combined);
     void RaiseStabilized(ISlot& first, ISlot& second);
 
-    void FadeChildren(View::ITransform& view, float opacity, bool showBeforeFade, bool hideWhenFadeEnds,
-                      const Host::Curve& easing, float duration);
+    std::shared_ptr<Utils::IRoutine> RunRoutine(Utils::RoutineRunner& runner, Support::Coroutine coroutine);
+    /// Moves the piece's view under the cell's, leaving it where it is on the screen.
+    static void HangUnder(const IPiece& piece, const ISlot& slot);
+    void FadeWithChildren(View::ITransform& view, bool fadeIn);
 
     BoardStrategies m_strategies;
     Events::MatchEvents& m_events;

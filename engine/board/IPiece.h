@@ -73,8 +73,8 @@ public:
     [[nodiscard]] virtual bool CanBeSwapped() const = 0;
     [[nodiscard]] virtual bool CanBeMatched() const = 0;
     /// Refuses activation for the kind's number of rendered frames from now.
-    virtual void ProtectPiece() = 0;
-    virtual void UnprotectPiece() = 0;
+    void ProtectPiece();
+    void UnprotectPiece();
 
     // Life
 
@@ -82,7 +82,8 @@ public:
     virtual void AddToSlot(ISlot& slot) = 0;
     /// `ActivatePiece`, unless the piece is typeless, indestructible or protected.
     virtual bool Activate(ISlot& slot) = 0;
-    virtual void Collect(ISlot& slot) = 0;
+    /// `ActivatePiece`, whatever protects the piece.
+    void Collect(ISlot& slot) { ActivatePiece(slot); }
     /// Starts its effects and its departure. False when that has happened before.
     virtual bool ActivatePiece(ISlot& slot) = 0;
 
@@ -93,7 +94,7 @@ public:
     virtual void OnMadeInvalidSwap(ISlot& slot) = 0;
     virtual void OnMadeValidSwap(ISlot& slot) = 0;
     /// True when a behaviour takes the combination over.
-    virtual bool OnSpecialCombination(ISlot& origin, ISlot& target) = 0;
+    bool OnSpecialCombination(ISlot& origin, ISlot& target);
 
     // Presentation. Each movement brings the view to the centre of the cell that it already hangs under.
 
@@ -113,9 +114,21 @@ public:
                                Callback callback) = 0;
 
 protected:
-    IPiece(const Data::Piece::PieceTypeData* type, int color, int targetColor)
-        : m_type(type), m_color(color), m_targetColor(targetColor) {}
+    /// A new piece starts out protected.
+    IPiece(Board& board, const Data::Piece::PieceTypeData* type, int color, int targetColor);
 
+    [[nodiscard]] bool IsProtected() const;
+    /// It has a kind, and is neither indestructible nor protected.
+    [[nodiscard]] bool MayBeActivated() const;
+    [[nodiscard]] bool HasEffects() const;
+    /// Destroys the piece in that cell, if there is one, and takes its layers instead of its own.
+    void TakeOver(ISlot& slot);
+    void AddLayerViews();
+    /// They stay in the list, by which a layer that was being removed anyway knows that it went with its piece.
+    void DisposeLayers();
+    void DisposeView();
+
+    Board& m_board;
     /// The parts of a big piece share one list.
     std::shared_ptr<BlockerList> m_blockers = std::make_shared<BlockerList>();
     IBigPiece* m_asBigPiece = nullptr;
@@ -133,6 +146,7 @@ private:
     const Data::Piece::PieceTypeData* m_replacementPiece = nullptr;
     ISlot* m_replacementPieceSlot = nullptr;
     ViewRef m_view;
+    int m_protectUntil = 0;
 };
 
 /// How to walk a big piece's cells so that its leading face moves first: x from `origins.x` until it equals
@@ -161,7 +175,7 @@ public:
     virtual void RemoveFromSlot(ISlot& slot) = 0;
 
 protected:
-    explicit IBigPiece(const Data::Piece::PieceTypeData* type) : IPiece(type, kNoColor, kNoColor) {
+    IBigPiece(Board& board, const Data::Piece::PieceTypeData* type) : IPiece(board, type, kNoColor, kNoColor) {
         m_asBigPiece = this;
     }
 };

@@ -25,12 +25,9 @@ public:
     [[nodiscard]] bool CanBeActivated(const ISlot* slot) const override;
     [[nodiscard]] bool CanBeSwapped() const override;
     [[nodiscard]] bool CanBeMatched() const override;
-    void ProtectPiece() override;
-    void UnprotectPiece() override;
 
     void AddToSlot(ISlot& slot) override;
     bool Activate(ISlot& slot) override;
-    void Collect(ISlot& slot) override;
     bool ActivatePiece(ISlot& slot) override;
     void Dispose() override;
 
@@ -38,7 +35,6 @@ public:
     void OnGenerated(ISlot& slot) override;
     void OnMadeInvalidSwap(ISlot& slot) override;
     void OnMadeValidSwap(ISlot& slot) override;
-    bool OnSpecialCombination(ISlot& origin, ISlot& target) override;
 
     void AddView(ISlot& slot) override;
     void UpdateView(Callback callback, float duration = 0.0f) override;
@@ -54,7 +50,6 @@ private:
     using Self = std::shared_ptr<Piece>;
 
     [[nodiscard]] bool IsAtRest() const { return !IsFalling() && !IsMoving() && !WillBeDestroyed(); }
-    [[nodiscard]] bool IsProtected() const;
     [[nodiscard]] const Data::Piece::PieceTypeData* Successor() const;
 
     template <class Hook>
@@ -71,10 +66,8 @@ private:
     Support::Coroutine BounceAnimation();
     Support::Coroutine ToZeroAnimation();
 
-    Board& m_board;
     PieceMotion m_motion;
     float m_lastMovementTime = 0.0f;
-    int m_protectUntil = 0;
 };
 
 } // namespace Vesk

@@ -3,12 +3,18 @@
 #include "engine/board/Forward.h"
 #include "support/Coroutine.h"
 
+namespace Host {
+struct Curve;
+} // namespace Host
+
 namespace Vesk {
 
 /// The fall, bounce and teleport of one piece, or of one part of a big piece.
 class PieceMotion {
 public:
     PieceMotion(Board& board, IPiece& piece) : m_board(board), m_piece(piece) {}
+    PieceMotion(const PieceMotion&) = delete;
+    ~PieceMotion();
 
     /// Starts a fall by one cell. `mayOvershoot` lets the view pass the cell's centre in its last frame.
     void Fall(int fallingSlot, bool mayOvershoot);
@@ -31,5 +37,16 @@ private:
     int m_fallingSlot = 0;
     std::shared_ptr<Utils::IRoutine> m_bouncingRoutine;
 };
+
+/// A curve with fewer than two keys stands for no easing at all.
+[[nodiscard]] bool IsEasing(const Host::Curve& curve);
+/// Puts a view, if there is one, at its parent's origin.
+void SnapToCenter(ViewRef view);
+/// The slide of a swap, with the settings' easing, and their duration unless one is given. `view` is asked in every
+/// frame; the slide ends early, and still calls back, once there is none.
+[[nodiscard]] Support::Coroutine SlideToCenter(std::function<ViewRef()> view, const Data::SettingsData& settings,
+                                               float duration, Callback callback);
+/// Hides a piece that is firing after its kind's delay, or never when that is negative.
+[[nodiscard]] Support::Coroutine HidePiece(std::shared_ptr<IPiece> piece);
 
 } // namespace Vesk
