@@ -5,6 +5,7 @@
 #include "framework/core/serialization/IWriterExtensions.h"
 #include "support/Exceptions.h"
 
+#include <memory>
 #include <type_traits>
 
 namespace Orvane::IO {
@@ -63,6 +64,16 @@ template <class T>
 class NetworkShareableParser : public IReadParser<T> {
 public:
     T Parse(IReader& reader) override { return Read<T>(reader); }
+};
+
+template <class T>
+class NetworkShareableParser<std::shared_ptr<T>> : public IReadParser<std::shared_ptr<T>> {
+public:
+    std::shared_ptr<T> Parse(IReader& reader) override {
+        auto object = std::make_shared<T>();
+        object->Deserialize(reader);
+        return object;
+    }
 };
 
 /// Writes a diff record: its dirty flags, then the changed fields.

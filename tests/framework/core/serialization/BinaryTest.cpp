@@ -1,3 +1,4 @@
+#include "framework/core/serialization/AttrStreams.h"
 #include "framework/core/serialization/Bitset.h"
 #include "framework/core/serialization/IReaderExtensions.h"
 #include "framework/core/serialization/IWriterExtensions.h"
@@ -192,7 +193,9 @@ TEST(BinaryTest, OneRecordTravelsThroughEveryKindOfStream) {
     FakeRoomStream room;
     SystemBinaryWriter toMemory(memory);
     PhotonStreamWriter toRoom(room);
-    WriterGroup group({&toMemory, &toRoom});
+    const Attributes::AttrList list;
+    AttrWriter toList(list);
+    WriterGroup group({&toMemory, &toRoom, &toList});
     WriterWrapper wrapper(group);
     WriteSample(wrapper);
 
@@ -200,6 +203,24 @@ TEST(BinaryTest, OneRecordTravelsThroughEveryKindOfStream) {
     PhotonStreamReader fromRoom(room);
     ExpectSample(fromMemory);
     ExpectSample(fromRoom);
+    AttrReader fromList(list);
+    ExpectSample(fromList);
+}
+
+TEST(AttrStreamsTest, NumbersWidenAndContainersReadAsEmpty) {
+    using namespace Attributes;
+    const AttrList list;
+    AttrWriter writer(list);
+    writer.Write(std::int8_t{-1});
+    writer.Write(u'A');
+    writer.Write(1u);
+    EXPECT_EQ(list, (AttrList{AttrInt(-1), AttrInt(65), AttrLong(1)}));
+
+    AttrReader reader(AttrList{AttrDic{{"a", 1}}, 2, 0});
+    EXPECT_EQ(reader.ReadString(), "");
+    EXPECT_THROW((void)ReadByteArray(reader), Support::EndOfStreamException);
+    reader.ReadByte();
+    EXPECT_THROW(reader.ReadByte(), Support::ArgumentOutOfRangeException);
 }
 
 TEST(PhotonStreamTest, ItemsKeepTheirExactType) {
