@@ -64,6 +64,8 @@ struct Touch {
     Vector2 position;
     Vector2 deltaPosition;
     TouchPhase phase = TouchPhase::Began;
+    /// The seconds that `deltaPosition` covers; 0 when that is simply this frame.
+    float deltaTime = 0;
 };
 
 /// The pointer, touches and keys of this frame. Positions are screen pixels with y up.

@@ -1,0 +1,20 @@
+#include "framework/core/Types.h"
+
+#include "framework/core/base/BackendEnvironmentsInstaller.h"
+#include "framework/core/base/SettingsAssets.h"
+#include "framework/core/dependency/Services.h"
+#include "framework/core/events/AppEventsInstaller.h"
+#include "framework/core/scheduling/BaseInstaller.h"
+#include "framework/core/utils/ExportConfiguration.h"
+#include "host/assets/TypeRegistry.h"
+
+namespace Orvane {
+
+void RegisterCoreTypes(Host::TypeRegistry& types) {
+    types.Add<Base::BaseInstaller, Base::BackendEnvironmentsInstaller, Base::EnvironmentSettings, Base::ScenesData>();
+    types.Add<Dependency::DependencyConfigurer, Dependency::GlobalDependencyConfigurer, Dependency::Services>();
+    types.Add<AppEvents::AppEventsInstaller>();
+    types.Add<Exporter::ExportConfiguration, Exporter::SceneExporterGroup>();
+}
+
+} // namespace Orvane

@@ -1,0 +1,19 @@
+#include "framework/core/events/AppEventsInstaller.h"
+
+#include "framework/core/events/OrvaneAppEvents.h"
+#include "host/scene/Transform.h"
+
+namespace Orvane::AppEvents {
+namespace {
+
+std::shared_ptr<OrvaneAppEvents> CreateAppEvents(Dependency::IResolutionContainer& container) {
+    return std::make_shared<OrvaneAppEvents>(container.Resolve<Host::Transform>().get());
+}
+
+} // namespace
+
+void AppEventsInstaller::InstallBindings(Dependency::IBindingContainer& container) {
+    container.Bind<IAppEvents>().ToMethod(CreateAppEvents).As<Support::IDisposable>();
+}
+
+} // namespace Orvane::AppEvents

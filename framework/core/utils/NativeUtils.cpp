@@ -1,0 +1,54 @@
+#include "framework/core/utils/NativeUtils.h"
+
+#include "framework/core/base/AndroidContext.h"
+#include "host/platform/Platform.h"
+
+namespace Orvane::Utils {
+namespace {
+
+Host::BridgeObject GetLaunchIntent(const std::string& appId) {
+    return Base::AndroidContext::PackageManager()->Call("getLaunchIntentForPackage", {appId}).AsObject();
+}
+
+} // namespace
+
+void HostNativeUtils::ThrowNotImplemented(const std::string& operation) {
+    throw Support::NotSupportedException(operation + " is not implemented on this platform.");
+}
+
+AndroidNativeUtils::AndroidNativeUtils(std::shared_ptr<Hardware::IAppInfo> appInfo)
+    : HostNativeUtils(std::move(appInfo)) {
+    if (Host::GetPlatform().kind == Host::PlatformKind::Android) {
+        m_shareClass = Base::AndroidContext::Bridge().Class(ShareUtilsFullClassName);
+    }
+}
+
+bool AndroidNativeUtils::IsInstalled(const std::string& appId) {
+    try {
+        return GetLaunchIntent(appId) != nullptr;
+    } catch (const Support::Exception&) {
+        return false;
+    }
+}
+
+void AndroidNativeUtils::OpenApp(const std::string& appId) {
+    try {
+        if (const auto intent = GetLaunchIntent(appId)) {
+            Base::AndroidContext::CurrentActivity()->Call("startActivity", {intent});
+        }
+    } catch (const Support::Exception&) {
+        // An app that will not start is treated like one that is not there.
+    }
+}
+
+void AndroidNativeUtils::OpenStore(const std::string& appId) {
+    Host::GetPlatform().OpenUrl("market://details?id=" + appId);
+}
+
+void AndroidNativeUtils::Share(const std::string& text, const std::string& imageUrl, float, float) {
+    if (m_shareClass) {
+        m_shareClass->Call(FunctionShare, {"", "", text, imageUrl});
+    }
+}
+
+} // namespace Orvane::Utils
