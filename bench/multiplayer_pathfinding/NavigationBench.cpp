@@ -22,8 +22,8 @@ BENCHMARK(NavMeshGenerateHectare)->Unit(benchmark::kMillisecond);
 void NavMeshPathAcrossHectare(benchmark::State& state) {
     const TiledNavMesh mesh = HectareWithObstacles().Generate();
     Orvane::Pathfinding::Pathfinder pathfinder(mesh, {3, 0.5f, 3}, 4096);
-    const Vector3 start = {3, 0, 3};
-    const Vector3 end = {97, 0, 97};
+    const Vector3 start = {3, 0, 97};
+    const Vector3 end = {97, 0, 5};
     StraightPath path;
     for (auto _ : state) {
         pathfinder.TryGetPath(start, end, path);
