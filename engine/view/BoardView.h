@@ -43,6 +43,7 @@ public:
 
 private:
     void CreateRoot();
+    [[nodiscard]] Host::Vector2 MeasureSlot() const;
     void CreateSlotView(Vector2Int coords);
     void CreateEdges();
     [[nodiscard]] int SortingOrderAt(Vector2Int coords) const;

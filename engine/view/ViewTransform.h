@@ -52,6 +52,7 @@ public:
     void Dispose() override;
 
     void Awake() override { Bind(); }
+    void OnDestroy() override;
 
 private:
     [[nodiscard]] bool IsValid() const { return !IsExpired(); }
@@ -86,11 +87,12 @@ public:
 private:
     void Capture();
 
-    std::vector<Host::Ref<ViewReset>> m_viewResetsInChildren;
     Host::Vector3 m_originalLocalPosition, m_originalScale{1};
     Host::Quaternion m_originalRotation;
     Host::Ref<Host::ParticleSystem> m_particleSystem;
     Host::Ref<Host::TrailRenderer> m_trailRenderer;
+    Host::Ref<Host::SpriteRenderer> m_spriteRenderer;
+    float m_originalAlpha = 1;
     bool m_hasCaptured = false;
 };
 

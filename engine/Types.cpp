@@ -1,0 +1,10 @@
+#include "engine/Types.h"
+
+namespace Vesk {
+
+void RegisterTypes(Host::TypeRegistry& types) {
+    RegisterDataTypes(types);
+    RegisterViewTypes(types);
+}
+
+} // namespace Vesk

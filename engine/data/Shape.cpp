@@ -1,0 +1,28 @@
+#include "engine/data/Shape.h"
+
+#include "host/assets/Fields.h"
+
+namespace Vesk {
+
+std::vector<Vector2Int> Shape::GetCoords(Vector2Int position) const {
+    std::vector<Vector2Int> coords{position};
+    for (const Direction direction : kClockwise) {
+        for (int step = 1; step <= (*this)[direction]; ++step) {
+            coords.push_back(position + AsVector2Int(direction) * step);
+        }
+    }
+    return coords;
+}
+
+void Shape::Describe(Host::Fields& fields) {
+    fields("Up", Up);
+    fields("Right", Right);
+    fields("Down", Down);
+    fields("Left", Left);
+    fields("UpRight", UpRight);
+    fields("DownRight", DownRight);
+    fields("DownLeft", DownLeft);
+    fields("UpLeft", UpLeft);
+}
+
+} // namespace Vesk

@@ -1,0 +1,68 @@
+#include "engine/view/animation/AnimationData.h"
+
+#include "engine/board/Board.h"
+#include "host/assets/Fields.h"
+
+namespace Vesk::Data::Piece::Animation {
+namespace {
+
+float LongestDuration(const AssetList<AnimationData>& animations) {
+    float longest = 0;
+    for (const auto& animation : animations) {
+        longest = std::max(longest, animation ? animation->Duration() : 0);
+    }
+    return longest;
+}
+
+} // namespace
+
+void AnimationData::Describe(Host::Fields& fields) {
+    fields("m_delay", m_delay);
+    fields("m_duration", m_duration);
+}
+
+Support::Coroutine AnimationData::WaitForDelay() const {
+    return m_delay > 0 ? Utils::WaitForTime(m_delay) : Support::Coroutine();
+}
+
+float AnimationDataList::TotalDuration() const {
+    float total = 0;
+    for (const auto& animation : List()) {
+        if (const auto* composed = dynamic_cast<const IComposed<AnimationData>*>(animation.get())) {
+            total += LongestDuration(composed->Elements());
+        } else if (animation) {
+            total += animation->Duration();
+        }
+    }
+    return total;
+}
+
+Support::Coroutine AnimationDataList::Run(ViewRef view, int index, Board& board, SlotList selected,
+                                          SlotList areaOfEffect, std::vector<int> ordered,
+                                          const ActionData* action) const {
+    for (const auto& animation : List()) {
+        if (animation) {
+            co_yield animation->Run(view, index, board, selected, areaOfEffect, ordered, action);
+        }
+    }
+}
+
+void ComposedAnimation::Describe(Host::Fields& fields) {
+    AnimationData::Describe(fields);
+    fields("m_animations", m_animations);
+}
+
+Support::Coroutine ComposedAnimation::Animate(AnimationRun run) const {
+    std::vector<std::shared_ptr<Utils::IRoutine>> routines;
+    for (const auto& animation : m_animations) {
+        if (animation) {
+            routines.push_back(run.board.RunVisualRoutine(animation->Run(run.view, run.index, run.board, run.selected,
+                                                                         run.areaOfEffect, run.ordered, run.action)));
+        }
+    }
+    while (!std::ranges::all_of(routines, &Utils::IRoutine::IsDone)) {
+        co_yield {};
+    }
+}
+
+} // namespace Vesk::Data::Piece::Animation
