@@ -11,7 +11,7 @@ void* FindState(std::size_t slot);
 void* AddState(std::size_t slot, std::shared_ptr<void> state);
 } // namespace Detail
 
-/// Whether a `Runtime` exists, for code that also works without one.
+/// Whether this thread has a `Runtime`, for code that also works without one.
 [[nodiscard]] bool HasRuntime();
 
 /// The one T of the current `Runtime`, in place of a static variable: it is made on first use and destroyed with the

@@ -13,6 +13,11 @@ struct Coroutine::State {
 
     ~State() { Release(); }
 
+    [[nodiscard]] bool IsOrphaned() const {
+        const promise_type& promise = frame.promise();
+        return promise.m_owner != nullptr && !promise.m_ownerLife.IsAlive();
+    }
+
     void Release() {
         done = true;
         if (const auto released = std::exchange(frame, nullptr)) {
@@ -34,12 +39,12 @@ bool Coroutine::Step() const {
     if (state->running) {
         throw InvalidOperationException("A routine cannot step itself.");
     }
-    promise_type& promise = state->frame.promise();
-    if (promise.m_owner != nullptr && !promise.m_ownerLife.IsAlive()) {
+    if (state->IsOrphaned()) {
         state->Release();
         return false;
     }
 
+    const promise_type& promise = state->frame.promise();
     auto pin = promise.m_owner != nullptr ? promise.m_owner->Pin() : nullptr;
     state->running = true;
     state->frame.resume();
@@ -73,7 +78,7 @@ void Coroutine::Stop() const {
 }
 
 bool Coroutine::IsDone() const {
-    return !m_state || m_state->done;
+    return !m_state || m_state->done || m_state->IsOrphaned();
 }
 
 std::suspend_always Coroutine::promise_type::yield_value(Yield value) {

@@ -19,7 +19,6 @@ class SceneObject;
 class Resources {
 public:
     explicit Resources(std::vector<std::filesystem::path> folders);
-    ~Resources();
 
     /// Null when there is no such asset or it is no T.
     template <class T>
@@ -56,6 +55,8 @@ public:
     void Add(const std::string& path, std::shared_ptr<Asset> asset);
     /// Stacks another folder on top. What is loaded already stays.
     void AddFolder(std::filesystem::path folder);
+    /// Lets go of everything and empties the loaded assets, since they may refer to each other in cycles.
+    void UnloadAll();
 
     /// The resource paths in a folder and below it, in name order. Names that start with "_" are bases for
     /// "$extends" and are left out.
@@ -79,13 +80,14 @@ private:
     std::shared_ptr<Asset> LoadAsset(std::string_view path);
     std::shared_ptr<Asset> LoadDocumentAsset(const std::string& path, const Document& document);
     std::shared_ptr<Asset> LoadBareFile(const std::string& path);
+    std::shared_ptr<Asset> Fill(const std::string& path, std::shared_ptr<Asset> asset, const Document& document);
+    static void Empty(Asset& asset);
     std::optional<Source> FindBelow(std::string_view relativePath, std::size_t layers) const;
     Json ReadExtended(std::string_view path, const Source& source, std::vector<std::filesystem::path>& chain,
                       std::vector<std::string>& bases) const;
     [[noreturn]] static void ThrowMissing(std::string_view path, const std::type_info& type);
 
     std::vector<std::filesystem::path> m_folders;
-    /// A null entry remembers that a path holds no such thing.
     std::map<std::string, std::shared_ptr<Asset>, std::less<>> m_assets;
     std::map<std::string, std::shared_ptr<SceneObject>, std::less<>> m_templates;
 };

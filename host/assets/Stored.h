@@ -55,6 +55,8 @@ public:
     void SetName(std::string name) { m_name = std::move(name); }
     /// Empty for an asset that is written inside another or made at run time.
     [[nodiscard]] const std::string& ResourcePath() const { return m_resourcePath; }
+    /// Whether a copy of its holder shares it even though it has no path.
+    [[nodiscard]] virtual bool IsImmutable() const { return false; }
 
 private:
     friend class Resources;

@@ -24,14 +24,20 @@ public:
 /// A named sound, stored as "Audio/<name>". A bare .wav or .ogg file there is a group of one clip.
 class SoundGroup : public Asset {
 public:
-    /// Paths of sound files without their extension, played in turn.
+    /// Paths of sound files without their extension, played in turn. Without any, the file beside the group.
     std::vector<std::string> clips;
     std::string bus = "Effects";
     float volume = 1;
     /// A repeat within this time is dropped, so that a cascade does not pile up into noise.
     float minInterval = 0.05f;
 
+    [[nodiscard]] const std::filesystem::path& File(std::size_t turn) const { return m_files[turn % m_files.size()]; }
+
     void Describe(Fields& fields) override;
+    void OnLoaded() override;
+
+private:
+    std::vector<std::filesystem::path> m_files;
 };
 
 /// Plays named sounds and music. Silent without a device.

@@ -56,6 +56,7 @@ public:
     /// In world units.
     [[nodiscard]] Vector2 Size() const { return PixelSize() / pixelsPerUnit; }
 
+    [[nodiscard]] bool IsImmutable() const override { return true; }
     void Describe(Fields& fields) override;
     void OnLoaded() override;
 

@@ -63,6 +63,7 @@ public:
     virtual void OnApplicationQuit() {}
 
 private:
+    friend class ObjectBuilder;
     friend class SceneObject;
     friend class World;
 

@@ -144,6 +144,7 @@ private:
     void SetActiveFlags(bool parentActive);
     void RefreshTree();
     void Refresh(Component& component);
+    static void Call(Component& component, void (Component::*callback)());
     void Notify(void (Component::*callback)());
     void MarkDying();
     void DestroyComponents();

@@ -63,8 +63,10 @@ protected:
     virtual void OnLocalPositionSet() {}
 
 private:
+    friend class ObjectBuilder;
     friend class SceneObject;
 
+    void CopyPlacement(const Transform& other);
     void Invalidate();
     void NotifyParentChanged();
 

@@ -4,6 +4,7 @@
 #include "support/Event.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>

@@ -1,0 +1,42 @@
+#include "host/Clock.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
+namespace Host {
+namespace {
+constexpr float kLongestDelta = 1.0f / 3;
+constexpr float kSmoothing = 0.2f;
+} // namespace
+
+std::chrono::seconds Clock::UtcOffset() const {
+    if (m_manualOffset) {
+        return *m_manualOffset;
+    }
+    const std::time_t now = std::chrono::system_clock::to_time_t(m_wallTime);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return std::chrono::seconds(local.tm_gmtoff);
+}
+
+void Clock::SetWallTime(WallTimePoint time, std::chrono::seconds utcOffset) {
+    m_wallTime = time;
+    m_manualOffset = utcOffset;
+}
+
+void Clock::Advance(float realSeconds) {
+    ++m_frameCount;
+    m_unscaledDelta = realSeconds;
+    m_delta = std::min(realSeconds, kLongestDelta) * m_timeScale;
+    m_smoothDelta = std::lerp(m_smoothDelta, m_delta, kSmoothing);
+    m_time += m_delta;
+    m_realTime += realSeconds;
+    if (m_manualOffset) {
+        m_wallTime += std::chrono::round<std::chrono::microseconds>(std::chrono::duration<double>(realSeconds));
+    } else {
+        m_wallTime = std::chrono::system_clock::now();
+    }
+}
+
+} // namespace Host

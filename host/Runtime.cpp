@@ -1,0 +1,234 @@
+#include "host/Runtime.h"
+
+#include "host/Clock.h"
+#include "host/Console.h"
+#include "host/PerRuntime.h"
+#include "host/Random.h"
+#include "host/Types.h"
+#include "host/assets/Resources.h"
+#include "host/assets/TypeRegistry.h"
+#include "host/audio/Audio.h"
+#include "host/input/Input.h"
+#include "host/platform/Preferences.h"
+#include "host/render/DebugDraw.h"
+#include "host/render/SceneDrawer.h"
+#include "host/render/Screen.h"
+#include "host/render/Text.h"
+#include "host/scene/World.h"
+
+#include <atomic>
+#include <bit>
+
+namespace Host {
+namespace {
+
+/// Stands in where nothing is shown: every character is equally wide and leaves no ink.
+class BlankGlyphs : public IGlyphSource {
+public:
+    float Advance(const std::string&, char32_t) override { return 0.5f; }
+    const Glyph& Rasterize(const std::string&, char32_t, int, int) override { return m_blank; }
+
+private:
+    Glyph m_blank;
+};
+
+std::uint64_t SecureSeed() {
+    std::array<std::uint8_t, sizeof(std::uint64_t)> bytes;
+    FillWithSecureRandom(bytes);
+    return std::bit_cast<std::uint64_t>(bytes);
+}
+
+} // namespace
+
+struct Runtime::State {
+    explicit State(RuntimeOptions given) : options(std::move(given)) {}
+
+    RuntimeOptions options;
+    Console console;
+    Clock clock;
+    Random random{SecureSeed()};
+    Platform platform;
+    Screen screen;
+    Input input;
+    Preferences preferences{options.dataFolder / "preferences.json"};
+    BlankGlyphs blankGlyphs;
+    Audio audio{options.audio};
+    DebugDraw debugDraw;
+    SceneDrawer drawer;
+    TypeRegistry types;
+    World world;
+    Resources resources{options.contentFolders};
+
+    std::vector<void*> stateBySlot;
+    std::vector<std::pair<std::size_t, std::shared_ptr<void>>> statesInOrder;
+    bool paused = false;
+    bool focused = true;
+};
+
+namespace {
+
+Runtime::State* current = nullptr;
+thread_local bool isMainThread = false;
+
+Runtime::State& Current() {
+    if (current == nullptr) {
+        throw Support::InvalidOperationException("There is no Host::Runtime.");
+    }
+    return *current;
+}
+
+void SavePreferences() {
+    LogExceptions("saving the preferences", [] { GetPreferences().Save(); });
+}
+
+} // namespace
+
+Runtime::Runtime(RuntimeOptions options) {
+    if (current != nullptr) {
+        throw Support::InvalidOperationException("There is a Host::Runtime already.");
+    }
+    m_state = std::make_unique<State>(std::move(options));
+    current = m_state.get();
+    isMainThread = true;
+
+    const RuntimeOptions& given = m_state->options;
+    Platform& platform = m_state->platform;
+    platform.system = SystemInfo::Query();
+    platform.dataPath = given.contentFolders.empty() ? given.dataFolder : given.contentFolders.front();
+    platform.persistentDataPath = given.dataFolder;
+    platform.temporaryCachePath = given.dataFolder / "cache";
+    RegisterTypes(m_state->types);
+}
+
+Runtime::~Runtime() {
+    m_state->world.DestroyEverything();
+    // Assets go first and last: they may hold on to per-runtime state, whose destructors may load assets.
+    m_state->resources.UnloadAll();
+    while (!m_state->statesInOrder.empty()) {
+        auto [slot, state] = std::move(m_state->statesInOrder.back());
+        m_state->statesInOrder.pop_back();
+        state.reset();
+        m_state->stateBySlot[slot] = nullptr;
+        m_state->world.DestroyEverything();
+    }
+    m_state->resources.UnloadAll();
+    SavePreferences();
+    current = nullptr;
+    isMainThread = false;
+}
+
+void Runtime::RunFrame(float realSeconds) {
+    State& state = *m_state;
+    state.clock.Advance(realSeconds);
+    state.input.BeginFrame();
+    state.world.Update();
+    if (state.options.draws) {
+        state.drawer.Draw();
+    }
+    state.debugDraw.Age(state.clock.UnscaledDeltaTime());
+    state.world.EndFrame();
+}
+
+const DrawList& Runtime::LastDrawList() const {
+    return m_state->drawer.List();
+}
+
+void Runtime::SetPaused(bool paused) {
+    if (std::exchange(m_state->paused, paused) != paused) {
+        m_state->world.Broadcast([paused](Component& component) { component.OnApplicationPause(paused); });
+        SavePreferences();
+    }
+}
+
+void Runtime::SetFocused(bool focused) {
+    if (std::exchange(m_state->focused, focused) != focused) {
+        m_state->world.Broadcast([focused](Component& component) { component.OnApplicationFocus(focused); });
+    }
+}
+
+void Runtime::Quit() {
+    SetPaused(true);
+    m_state->world.Broadcast(&Component::OnApplicationQuit);
+    SavePreferences();
+}
+
+bool HasRuntime() {
+    return isMainThread;
+}
+
+std::size_t Detail::NewStateSlot() {
+    static std::atomic<std::size_t> slots;
+    return slots++;
+}
+
+void* Detail::FindState(std::size_t slot) {
+    const auto& states = Current().stateBySlot;
+    return slot < states.size() ? states[slot] : nullptr;
+}
+
+void* Detail::AddState(std::size_t slot, std::shared_ptr<void> state) {
+    auto& states = Current().stateBySlot;
+    states.resize(std::max(states.size(), slot + 1));
+    states[slot] = state.get();
+    Current().statesInOrder.emplace_back(slot, std::move(state));
+    return states[slot];
+}
+
+IGlyphSource& GetGlyphSource() {
+    Runtime::State& state = Current();
+    return state.options.glyphs != nullptr ? *state.options.glyphs : state.blankGlyphs;
+}
+
+Audio& GetAudio() {
+    return Current().audio;
+}
+
+Clock& GetClock() {
+    return Current().clock;
+}
+
+Console& GetConsole() {
+    return Current().console;
+}
+
+DebugDraw& GetDebugDraw() {
+    return Current().debugDraw;
+}
+
+Input& GetInput() {
+    return Current().input;
+}
+
+Platform& GetPlatform() {
+    return Current().platform;
+}
+
+Preferences& GetPreferences() {
+    return Current().preferences;
+}
+
+Random& GetRandom() {
+    return Current().random;
+}
+
+Resources& GetResources() {
+    return Current().resources;
+}
+
+SceneDrawer& GetSceneDrawer() {
+    return Current().drawer;
+}
+
+Screen& GetScreen() {
+    return Current().screen;
+}
+
+TypeRegistry& GetTypes() {
+    return Current().types;
+}
+
+World& GetWorld() {
+    return Current().world;
+}
+
+} // namespace Host

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace Host {
+
+class TypeRegistry;
+
+void RegisterTypes(TypeRegistry& types);
+
+} // namespace Host

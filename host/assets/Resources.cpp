@@ -1,0 +1,231 @@
+#include "host/assets/Resources.h"
+
+#include "host/assets/Fields.h"
+#include "host/assets/TypeRegistry.h"
+#include "host/audio/Audio.h"
+#include "host/render/Sprite.h"
+#include "host/scene/ObjectBuilder.h"
+#include "support/Algorithms.h"
+#include "support/Files.h"
+#include "support/Text.h"
+
+#include <set>
+
+namespace Host {
+namespace {
+
+std::string TypeOf(const Json& document) {
+    const Json* type = document.Find("$type");
+    return type != nullptr && type->As<std::string>() != nullptr ? *type->As<std::string>() : "";
+}
+
+std::string LastStep(const std::string& path) {
+    return path.substr(path.rfind('/') + 1);
+}
+
+Json ParseFile(const std::filesystem::path& file) {
+    try {
+        return Json::Parse(Support::ReadFile(file).value_or(""));
+    } catch (const Support::Exception& exception) {
+        throw ContentError("", exception.what(), file.string());
+    }
+}
+
+/// Replaces every object that has an "$extends" by its base with the object laid over it.
+void ApplyExtends(Json& json, const std::function<Json(const Json& path)>& readBase) {
+    if (json.Find("$extends") != nullptr) {
+        Json base = readBase(json.Take("$extends"));
+        // A file may derive a more special class from its base and keep the base's fields.
+        if (const Json* type = json.Find("$type")) {
+            base["$type"] = *type;
+        }
+        base.Merge(json);
+        json = std::move(base);
+    }
+    if (auto* members = json.As<Json::Object>()) {
+        for (Json::Member& member : *members) {
+            ApplyExtends(member.value, readBase);
+        }
+    } else if (auto* items = json.As<Json::Array>()) {
+        for (Json& item : *items) {
+            ApplyExtends(item, readBase);
+        }
+    }
+}
+
+} // namespace
+
+Resources::Resources(std::vector<std::filesystem::path> folders) : m_folders(std::move(folders)) {}
+
+SceneObject* Resources::LoadTemplate(std::string_view pathView) {
+    if (const auto known = m_templates.find(pathView); known != m_templates.end()) {
+        return known->second.get();
+    }
+    const std::string path(pathView);
+    const auto document = ReadDocument(path);
+    if (!document || TypeOf(document->json) != "Template") {
+        return nullptr;
+    }
+
+    // It is known before its fields are read, so that they can lead back to it.
+    ObjectBuilder builder(document->origin);
+    const std::shared_ptr<SceneObject> root = builder.BuildTemplate(path, LastStep(path), document->json);
+    m_templates[path] = root;
+    try {
+        builder.ReadFields();
+    } catch (...) {
+        m_templates.erase(path);
+        throw;
+    }
+    return root.get();
+}
+
+void Resources::Add(const std::string& path, std::shared_ptr<Asset> asset) {
+    asset->m_resourcePath = path;
+    asset->m_name = LastStep(path);
+    m_assets[path] = std::move(asset);
+}
+
+void Resources::AddFolder(std::filesystem::path folder) {
+    m_folders.push_back(std::move(folder));
+}
+
+void Resources::UnloadAll() {
+    const auto assets = std::exchange(m_assets, {});
+    const auto templates = std::exchange(m_templates, {});
+    for (const auto& [path, root] : templates) {
+        ObjectBuilder::Discard(*root);
+    }
+    for (const auto& [path, asset] : assets) {
+        Empty(*asset);
+    }
+}
+
+void Resources::Empty(Asset& asset) {
+    if (const auto* entry = GetTypes().Find(typeid(asset))) {
+        const std::shared_ptr<Stored> blank = entry->create();
+        FieldCopier().CopyFields(Fields::Of(asset), Fields::Of(*blank));
+    }
+}
+
+std::vector<std::string> Resources::List(std::string_view folder) const {
+    if (!Support::StaysInsideFolder(folder)) {
+        return {};
+    }
+    std::set<std::string> paths;
+    for (const std::filesystem::path& root : m_folders) {
+        std::error_code missing;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder, missing)) {
+            if (entry.is_regular_file() && !entry.path().filename().string().starts_with('_')) {
+                paths.insert(entry.path().lexically_relative(root).replace_extension().string());
+            }
+        }
+    }
+    return {paths.begin(), paths.end()};
+}
+
+std::optional<std::filesystem::path> Resources::FindFile(std::string_view relativePath) const {
+    const auto source = FindBelow(relativePath, m_folders.size());
+    return source ? std::optional(source->file) : std::nullopt;
+}
+
+std::optional<Resources::Document> Resources::ReadDocument(std::string_view path) const {
+    const auto source = FindBelow(std::string(path) + ".json", m_folders.size());
+    if (!source) {
+        return std::nullopt;
+    }
+    std::vector<std::filesystem::path> chain;
+    std::vector<std::string> bases;
+    Json json = ReadExtended(path, *source, chain, bases);
+    const std::string note = bases.empty() ? "" : " (with " + Support::Join(bases, ", ") + ")";
+    return Document{std::move(json), source->file.string() + note};
+}
+
+std::shared_ptr<Asset> Resources::LoadAsset(std::string_view pathView) {
+    if (const auto known = m_assets.find(pathView); known != m_assets.end()) {
+        return known->second;
+    }
+    const std::string path(pathView);
+    const auto document = ReadDocument(path);
+    return document ? LoadDocumentAsset(path, *document) : LoadBareFile(path);
+}
+
+std::shared_ptr<Asset> Resources::LoadDocumentAsset(const std::string& path, const Document& document) {
+    const std::string type = TypeOf(document.json);
+    if (type == "Template" || type == "Scene") {
+        return nullptr;
+    }
+    const auto* entry = GetTypes().Find(type);
+    const auto asset = entry != nullptr ? std::dynamic_pointer_cast<Asset>(entry->create()) : nullptr;
+    if (!asset) {
+        throw ContentError("$type", "expected the unambiguous name of an asset type, found \"" + type + "\"",
+                           document.origin);
+    }
+    return Fill(path, asset, document);
+}
+
+std::shared_ptr<Asset> Resources::LoadBareFile(const std::string& path) {
+    const Document defaults{Json::Object(), path};
+    if (FindFile(path + ".svg") || FindFile(path + ".png")) {
+        return Fill(path, std::make_shared<Sprite>(), defaults);
+    }
+    if (FindFile(path + ".wav") || FindFile(path + ".ogg")) {
+        return Fill(path, std::make_shared<SoundGroup>(), defaults);
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Asset> Resources::Fill(const std::string& path, std::shared_ptr<Asset> asset,
+                                       const Document& document) {
+    // It is known before its fields are read, so that they can lead back to it.
+    Add(path, asset);
+    try {
+        FieldReader(FieldReader::Mode::Content, document.origin).ReadStored(*asset, document.json);
+    } catch (...) {
+        m_assets.erase(path);
+        Empty(*asset);
+        throw;
+    }
+    return asset;
+}
+
+std::optional<Resources::Source> Resources::FindBelow(std::string_view relativePath, std::size_t layers) const {
+    if (!Support::StaysInsideFolder(relativePath)) {
+        return std::nullopt;
+    }
+    while (layers-- > 0) {
+        std::error_code unreadable;
+        if (const auto file = m_folders[layers] / relativePath; std::filesystem::is_regular_file(file, unreadable)) {
+            return Source{file, layers};
+        }
+    }
+    return std::nullopt;
+}
+
+Json Resources::ReadExtended(std::string_view path, const Source& source, std::vector<std::filesystem::path>& chain,
+                             std::vector<std::string>& bases) const {
+    chain.push_back(source.file);
+    Json json = ParseFile(source.file);
+    ApplyExtends(json, [&](const Json& name) {
+        const std::string basePath = name.As<std::string>() != nullptr ? *name.As<std::string>() : "";
+        const auto base = FindBelow(basePath + ".json", basePath == path ? source.layer : m_folders.size());
+        if (base ? Support::Contains(chain, base->file) : basePath == path) {
+            throw ContentError("$extends", name.ToString() + " extends itself", source.file.string());
+        }
+        if (!base) {
+            throw ContentError("$extends", "there is no file " + name.ToString(), source.file.string());
+        }
+        if (!Support::Contains(bases, basePath)) {
+            bases.push_back(basePath);
+        }
+        return ReadExtended(basePath, *base, chain, bases);
+    });
+    chain.pop_back();
+    return json;
+}
+
+void Resources::ThrowMissing(std::string_view path, const std::type_info& type) {
+    throw ContentError("", "the content has no " + ShortName(type) + " at this path", std::string(path));
+}
+
+} // namespace Host

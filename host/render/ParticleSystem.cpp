@@ -1,0 +1,208 @@
+#include "host/render/ParticleSystem.h"
+
+#include "host/Clock.h"
+#include "host/PerRuntime.h"
+#include "host/assets/Fields.h"
+#include "host/scene/SceneObject.h"
+#include "support/Algorithms.h"
+#include "support/Numbers.h"
+
+namespace Host {
+namespace {
+
+/// Seeds the systems, so that showing an effect never changes what the game draws at random.
+struct ParticleSeeds : Random {};
+
+Vector3 Heading(float degrees) {
+    return {std::cos(glm::radians(degrees)), std::sin(glm::radians(degrees)), 0};
+}
+
+float Factor(const Curve& curve, float t) {
+    return curve.keys.empty() ? 1 : curve.Evaluate(t);
+}
+
+} // namespace
+
+void FieldTraits<RandomRange>::Read(RandomRange& range, const Json& json, FieldReader& reader) {
+    Vector2 ends;
+    FieldTraits<Vector2>::Read(ends, json, reader);
+    range.min = ends.x;
+    range.max = ends.y;
+}
+
+Json FieldTraits<RandomRange>::Write(const RandomRange& range) {
+    return FieldTraits<Vector2>::Write({range.min, range.max});
+}
+
+void ParticleSystem::Burst::Describe(Fields& fields) {
+    fields("time", time);
+    fields("count", count);
+    fields("cycles", cycles);
+    fields("interval", interval);
+}
+
+void ParticleSystem::Play() {
+    for (ParticleSystem* system : Owner().GetComponentsInChildren<ParticleSystem>()) {
+        system->Begin();
+    }
+}
+
+void ParticleSystem::Stop() {
+    for (ParticleSystem* system : Owner().GetComponentsInChildren<ParticleSystem>()) {
+        system->m_emitting = false;
+    }
+}
+
+void ParticleSystem::Clear() {
+    for (ParticleSystem* system : Owner().GetComponentsInChildren<ParticleSystem>()) {
+        system->m_particles.clear();
+    }
+}
+
+bool ParticleSystem::IsPlaying() const {
+    const auto plays = [](const ParticleSystem* system) {
+        return system->IsActiveAndEnabled() && (system->m_emitting || !system->m_particles.empty());
+    };
+    return plays(this) ||
+           (!IsExpired() && std::ranges::any_of(Owner().GetComponentsInChildren<ParticleSystem>(), plays));
+}
+
+void ParticleSystem::Emit(int count) {
+    const auto draw = [this](RandomRange range) { return m_random.Range(range.min, range.max); };
+    const Transform& transform = GetTransform();
+    for (; count > 0 && Support::Count(m_particles) < maxParticles; --count) {
+        Particle particle;
+        particle.position = Heading(m_random.Range(0.0f, 360.0f));
+        particle.position *= radius * std::sqrt(m_random.Value());
+        particle.position += Vector3(box * Vector2{m_random.Value() - 0.5f, m_random.Value() - 0.5f}, 0);
+        particle.velocity = Heading(direction + spread * (m_random.Value() - 0.5f));
+        particle.velocity *= draw(startSpeed) * speedMultiplier;
+        particle.startLifetime = particle.remainingLifetime = std::max(draw(startLifetime) * lifetimeMultiplier, 1e-4f);
+        particle.size = draw(startSize);
+        particle.rotation = draw(startRotation);
+        particle.spin = draw(spin);
+        particle.color = colors.empty() ? Color() : colors[m_random.Range(0, Support::Count(colors))];
+        particle.randomSeed = m_nextSeed++;
+        if (worldSpace) {
+            particle.position = transform.TransformPoint(particle.position);
+            particle.velocity = transform.LocalToWorld() * Vector4(particle.velocity, 0);
+            particle.size *= std::abs(transform.LossyScale().x);
+        }
+        m_particles.push_back(particle);
+    }
+}
+
+void ParticleSystem::OnEnable() {
+    Renderer::OnEnable();
+    if (playOnEnable) {
+        Begin();
+    }
+}
+
+void ParticleSystem::OnDisable() {
+    Renderer::OnDisable();
+    m_emitting = false;
+    m_particles.clear();
+}
+
+void ParticleSystem::LateUpdate() {
+    const float seconds = unscaledTime ? GetClock().UnscaledDeltaTime() : GetClock().DeltaTime();
+    MoveParticles(seconds);
+    if (m_emitting && seconds > 0) {
+        EmitDue(seconds);
+    }
+}
+
+void ParticleSystem::Begin() {
+    m_random = Random(PerRuntime<ParticleSeeds>().Next());
+    m_emitting = true;
+    m_time = 0;
+    m_owed = 0;
+}
+
+void ParticleSystem::MoveParticles(float seconds) {
+    if (m_particles.empty()) {
+        return;
+    }
+    const Vector3 pull = Vector3(gravity, 0) * seconds * (worldSpace ? std::abs(GetTransform().LossyScale().x) : 1);
+    const float kept = std::exp(-drag * seconds);
+    for (Particle& particle : m_particles) {
+        particle.velocity = particle.velocity * kept + pull;
+        particle.position += particle.velocity * seconds;
+        particle.rotation += particle.spin * seconds;
+        particle.remainingLifetime -= seconds;
+    }
+    std::erase_if(m_particles, [](const Particle& particle) { return particle.remainingLifetime <= 0; });
+}
+
+void ParticleSystem::EmitDue(float seconds) {
+    const float from = std::exchange(m_time, m_time + seconds);
+    for (const Burst& burst : bursts) {
+        for (int cycle = 0; cycle < burst.cycles; ++cycle) {
+            const float due = burst.time + burst.interval * static_cast<float>(cycle);
+            if (due >= from && due < m_time) {
+                Emit(burst.count);
+            }
+        }
+    }
+    m_owed += rate * (loop ? seconds : std::clamp(duration - from, 0.0f, seconds));
+    const int count = Support::FloorToInt(m_owed);
+    m_owed -= static_cast<float>(count);
+    Emit(count);
+
+    if (m_time >= duration) {
+        m_emitting = loop;
+        m_time = 0;
+    }
+}
+
+void ParticleSystem::Draw(DrawList& list, const Matrix4& worldToScreen) {
+    if (sprites.empty()) {
+        return;
+    }
+    const Matrix4 toScreen = worldSpace ? worldToScreen : list.Matrix();
+    for (const Particle& particle : m_particles) {
+        const AssetPtr<Sprite>& sprite = sprites[particle.randomSeed % sprites.size()];
+        if (!sprite) {
+            continue;
+        }
+        const float t = 1 - particle.remainingLifetime / particle.startLifetime;
+        const Vector2 half =
+            sprite->PixelSize() / sprite->PixelSize().x * (particle.size * Factor(sizeOverLifetime, t) / 2);
+        const Quaternion turn = glm::angleAxis(glm::radians(-particle.rotation), Vector3(0, 0, 1));
+        list.SetMatrix(toScreen * Compose(particle.position, turn, Vector3(1)));
+        list.AddQuad(sprite->GetTexture(), Rect::FromCorners(-half, half),
+                     particle.color.WithAlpha(particle.color.a * Factor(alphaOverLifetime, t)));
+    }
+}
+
+void ParticleSystem::Describe(Fields& fields) {
+    Renderer::Describe(fields);
+    fields("sprites", sprites);
+    fields("colors", colors);
+    fields("duration", duration);
+    fields("loop", loop);
+    fields("playOnEnable", playOnEnable);
+    fields("worldSpace", worldSpace);
+    fields("unscaledTime", unscaledTime);
+    fields("maxParticles", maxParticles);
+    fields("rate", rate);
+    fields("bursts", bursts);
+    fields("startLifetime", startLifetime);
+    fields("startSpeed", startSpeed);
+    fields("startSize", startSize);
+    fields("startRotation", startRotation);
+    fields("spin", spin);
+    fields("lifetimeMultiplier", lifetimeMultiplier);
+    fields("speedMultiplier", speedMultiplier);
+    fields("radius", radius);
+    fields("box", box);
+    fields("direction", direction);
+    fields("spread", spread);
+    fields("gravity", gravity);
+    fields("drag", drag);
+    fields("sizeOverLifetime", sizeOverLifetime);
+    fields("alphaOverLifetime", alphaOverLifetime);
+}
+
+} // namespace Host

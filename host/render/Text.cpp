@@ -1,0 +1,184 @@
+#include "host/render/Text.h"
+
+#include "host/assets/Fields.h"
+#include "host/render/Sprite.h"
+#include "support/Algorithms.h"
+#include "support/Numbers.h"
+#include "support/Text.h"
+
+#include <bit>
+
+namespace Host {
+namespace {
+
+/// From the middle of a line down to its baseline, as a share of the font size.
+constexpr float kBaselineDrop = 0.35f;
+constexpr float kSpriteSize = 1.1f;
+
+/// Sizes go up in steps of about a tenth, so that a text that grows does not rasterise at every size.
+int RasterSize(float pixels) {
+    const int wanted = std::clamp(Support::CeilToInt(pixels), 8, 256);
+    const int step = static_cast<int>(std::bit_floor(static_cast<unsigned>(wanted))) / 8;
+    return (wanted + step - 1) / step * step;
+}
+
+/// Takes "<name=value>" off the text and returns the value.
+std::optional<std::string_view> TakeTag(std::string_view& text, std::string_view opening) {
+    const std::size_t end = text.starts_with(opening) ? text.find('>') : std::string_view::npos;
+    if (end == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string_view value = text.substr(opening.size(), end - opening.size());
+    text.remove_prefix(end + 1);
+    return value;
+}
+
+} // namespace
+
+void TextStyle::Describe(Fields& fields) {
+    fields("font", font);
+    fields("fontSize", fontSize);
+    fields("lineSpacing", lineSpacing);
+    fields("alignment", alignment);
+    fields("outline", outline);
+    fields("outlineColor", outlineColor);
+    fields("shadow", shadow);
+    fields("shadowColor", shadowColor);
+}
+
+void TextLayout::Build(std::string_view text, const TextStyle& style, float maxWidth) {
+    m_style = style;
+    m_size = {};
+    m_splitsAWord = false;
+    m_items.clear();
+    m_lines.clear();
+    ReadItems(text);
+    BreakLines(maxWidth);
+}
+
+void TextLayout::ReadItems(std::string_view text) {
+    IGlyphSource& glyphs = GetGlyphSource();
+    std::optional<Color> color;
+    while (!text.empty()) {
+        if (const auto hex = TakeTag(text, "<color=")) {
+            color = Color::FromHex(*hex);
+        } else if (TakeTag(text, "</color")) {
+            color.reset();
+        } else if (const auto index = TakeTag(text, "<sprite=")) {
+            m_items.push_back(
+                {0, std::max(Support::Parse<int>(*index).value_or(0), 0), kSpriteSize * m_style.fontSize});
+        } else if (const char32_t character = Support::TakeCodePoint(text); character >= ' ') {
+            m_items.push_back({character, -1, glyphs.Advance(m_style.font, character) * m_style.fontSize, color});
+        } else if (character == '\n') {
+            m_items.push_back({character, -1, 0});
+        }
+    }
+}
+
+void TextLayout::BreakLines(float maxWidth) {
+    std::size_t begin = 0;
+    std::optional<std::size_t> lastSpace;
+    float width = 0;
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        const char32_t character = m_items[i].character;
+        width += m_items[i].advance;
+        if (character == ' ') {
+            lastSpace = i;
+        } else if (character == '\n' || (width > maxWidth * 1.0001f && i > begin)) {
+            const bool atSeparator = character == '\n' || lastSpace;
+            const std::size_t end = character == '\n' ? i : lastSpace.value_or(i);
+            m_splitsAWord |= !atSeparator;
+            AddLine(begin, end);
+            begin = atSeparator ? end + 1 : end;
+            i = begin - 1;
+            lastSpace.reset();
+            width = 0;
+        }
+    }
+    if (!m_items.empty()) {
+        AddLine(begin, m_items.size());
+    }
+}
+
+void TextLayout::AddLine(std::size_t begin, std::size_t end) {
+    float width = 0;
+    for (std::size_t i = begin; i < end; ++i) {
+        width += m_items[i].advance;
+    }
+    m_lines.push_back({begin, end, width});
+    m_size = {std::max(m_size.x, width), m_size.y + m_style.fontSize * m_style.lineSpacing};
+}
+
+template <class Visit>
+void TextLayout::ForEachItem(const Rect& box, const Visit& visit) const {
+    const auto alignment = static_cast<int>(m_style.alignment);
+    const Vector2 share = Vector2(alignment % 3, alignment / 3) / 2.0f;
+    const float lineHeight = m_style.fontSize * m_style.lineSpacing;
+    Vector2 pen(0, box.Max().y - (box.height - m_size.y) * share.y - lineHeight / 2 - kBaselineDrop * m_style.fontSize);
+    for (const Line& line : m_lines) {
+        pen.x = box.x + (box.width - line.width) * share.x;
+        for (std::size_t i = line.begin; i < line.end; ++i) {
+            visit(m_items[i], pen);
+            pen.x += m_items[i].advance;
+        }
+        pen.y -= lineHeight;
+    }
+}
+
+void TextLayout::Draw(DrawList& list, const Rect& box, Color color, std::span<const AssetPtr<Sprite>> sprites) const {
+    if (color.a <= 0) {
+        return;
+    }
+    IGlyphSource& glyphs = GetGlyphSource();
+    const int pixelSize = RasterSize(m_style.fontSize * list.PixelsPerUnit());
+    const int outline = Support::RoundToInt(m_style.outline * static_cast<float>(pixelSize));
+    const float unit = m_style.fontSize / static_cast<float>(pixelSize);
+    const auto faded = [&](Color other) { return other.WithAlpha(other.a * color.a); };
+    const auto drawGlyph = [&](const Item& item, Vector2 pen, int growth, Color ink) {
+        if (item.sprite >= 0) {
+            return;
+        }
+        const IGlyphSource::Glyph& glyph = glyphs.Rasterize(m_style.font, item.character, pixelSize, growth);
+        if (glyph.texture != nullptr) {
+            list.AddQuad(glyph.texture,
+                         Rect::FromCorners(pen + glyph.bounds.Min() * unit, pen + glyph.bounds.Max() * unit), ink,
+                         glyph.uv);
+        }
+    };
+
+    if (m_style.shadow != Vector2()) {
+        const Vector2 offset = m_style.shadow * m_style.fontSize;
+        ForEachItem(box, [&](const Item& item, Vector2 pen) {
+            drawGlyph(item, pen + offset, outline, faded(m_style.shadowColor));
+        });
+    }
+    if (outline > 0) {
+        ForEachItem(box,
+                    [&](const Item& item, Vector2 pen) { drawGlyph(item, pen, outline, faded(m_style.outlineColor)); });
+    }
+    ForEachItem(box, [&](const Item& item, Vector2 pen) {
+        drawGlyph(item, pen, 0, item.color ? faded(*item.color) : color);
+        if (item.sprite >= 0 && item.sprite < Support::Count(sprites) && sprites[item.sprite]) {
+            const float bottom = pen.y + kBaselineDrop * m_style.fontSize - item.advance / 2;
+            list.AddQuad(sprites[item.sprite]->GetTexture(), {pen.x, bottom, item.advance, item.advance}, faded({}));
+        }
+    });
+}
+
+void TextRenderer::Draw(DrawList& list, const Matrix4&) {
+    if (m_builtText != text || m_builtStyle != style) {
+        m_builtText = text;
+        m_builtStyle = style;
+        m_layout.Build(text, style);
+    }
+    m_layout.Draw(list, {}, color);
+}
+
+void TextRenderer::Describe(Fields& fields) {
+    Renderer::Describe(fields);
+    fields("text", text);
+    fields("color", color);
+    style.Describe(fields);
+}
+
+} // namespace Host

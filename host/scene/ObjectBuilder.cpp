@@ -1,0 +1,157 @@
+#include "host/scene/ObjectBuilder.h"
+
+#include "host/assets/TypeRegistry.h"
+#include "host/scene/World.h"
+
+namespace Host {
+namespace {
+
+/// The keys of one object in a template or a scene.
+struct ObjectContent {
+    std::optional<Vector3> position;
+    Quaternion rotation;
+    Vector3 scale{1};
+    bool active = true;
+    std::string tag;
+    std::optional<std::string> layer;
+    Json components = Json::Object();
+    Json children = Json::Object();
+
+    void Describe(Fields& fields) {
+        fields("position", position);
+        fields("rotation", rotation);
+        fields("scale", scale);
+        fields("active", active);
+        fields("tag", tag);
+        fields("layer", layer);
+        fields("components", components);
+        fields("children", children);
+    }
+};
+
+/// "Cell#2" is another "Cell".
+std::string WithoutSuffix(const std::string& key) {
+    return key.substr(0, key.find('#'));
+}
+
+} // namespace
+
+std::shared_ptr<SceneObject> ObjectBuilder::BuildTemplate(std::string path, std::string name, const Json& json) {
+    auto root = SceneObject::MakeLoose(std::move(name));
+    root->m_templatePath = std::move(path);
+    Build(*root, json, "");
+    return root;
+}
+
+void ObjectBuilder::Build(SceneObject& object, const Json& json, const std::string& place) {
+    ObjectContent content;
+    m_reader.ReadFields(Fields::Of(content), json);
+    object.m_activeSelf = content.active;
+    object.m_tag = content.tag;
+    if (content.layer) {
+        object.m_layer = LayerNamed(*content.layer);
+    }
+    {
+        const FieldReader::Step step(m_reader, "components");
+        for (const Json::Member& member : m_reader.ReadObject(content.components)) {
+            AddComponent(object, member, place + "components.");
+        }
+    }
+    if (content.position) {
+        object.GetTransform().SetLocalPosition(*content.position);
+    }
+    object.GetTransform().SetLocalRotation(content.rotation);
+    object.GetTransform().SetLocalScale(content.scale);
+
+    const FieldReader::Step children(m_reader, "children");
+    for (const auto& [key, value] : m_reader.ReadObject(content.children)) {
+        const FieldReader::Step step(m_reader, key);
+        const auto child = SceneObject::MakeLoose(WithoutSuffix(key));
+        child->m_layer = object.m_layer;
+        child->Link(&object.GetTransform(), nullptr);
+        Build(*child, value, place + "children." + key + ".");
+    }
+}
+
+void ObjectBuilder::AddComponent(SceneObject& object, const Json::Member& member, const std::string& place) {
+    const FieldReader::Step step(m_reader, member.key);
+    const auto* entry = GetTypes().Find(WithoutSuffix(member.key));
+    const auto component = entry != nullptr ? std::dynamic_pointer_cast<Component>(entry->create()) : nullptr;
+    if (!component) {
+        m_reader.Fail("expected the unambiguous name of a component type");
+    }
+    Json fields = member.value;
+    bool enabled = true;
+    if (fields.Find("enabled") != nullptr) {
+        m_reader.Read("enabled", enabled, fields.Take("enabled"));
+    }
+    object.Attach(component);
+    component->SetEnabled(enabled);
+    m_unread.push_back({component.get(), place + member.key, std::move(fields)});
+}
+
+void ObjectBuilder::ReadFields() {
+    for (const Unread& unread : m_unread) {
+        const FieldReader::Step step(m_reader, unread.key);
+        m_reader.SetScope(&unread.component->Owner());
+        m_reader.ReadStored(*unread.component, unread.fields);
+    }
+}
+
+std::shared_ptr<SceneObject> ObjectBuilder::Clone(const SceneObject& original) {
+    FieldCopier copier;
+    Twins twins;
+    auto root = CloneShape(original, copier, twins);
+    for (const auto& [copy, source] : twins) {
+        copier.CopyStored(*copy, *source);
+    }
+    return root;
+}
+
+std::shared_ptr<SceneObject> ObjectBuilder::CloneShape(const SceneObject& original, FieldCopier& copier, Twins& twins) {
+    auto copy = std::make_shared<SceneObject>();
+    copy->m_name = original.m_name;
+    copy->m_tag = original.m_tag;
+    copy->m_layer = original.m_layer;
+    copy->m_activeSelf = original.m_activeSelf;
+    copier.Map(original, *copy);
+
+    for (const auto& source : original.m_components) {
+        const std::shared_ptr<Component> component = source->m_kind->create();
+        component->m_enabled = source->m_enabled;
+        copy->Attach(component);
+        copier.Map(*source, *component);
+        twins.emplace_back(component.get(), source.get());
+    }
+    copy->m_transform->CopyPlacement(*original.m_transform);
+
+    for (const auto& child : original.m_ownedChildren) {
+        if (!child->m_doomed) {
+            CloneShape(*child, copier, twins)->Link(copy->m_transform, nullptr);
+        }
+    }
+    return copy;
+}
+
+void ObjectBuilder::Place(SceneObject& root, Transform* parent) {
+    root.Link(parent, &GetWorld().ActiveScene());
+    root.GetTransform().OnParentChanged();
+    root.UpdateActive();
+    if (SceneObject* owner = root.Parent()) {
+        owner->Notify(&Component::OnChildrenChanged);
+    }
+}
+
+void ObjectBuilder::PlaceChildren(SceneObject& root, Scene& scene) {
+    const auto children = root.m_ownedChildren;
+    for (const auto& child : children) {
+        child->Unlink();
+        child->Link(nullptr, &scene);
+        child->SetActiveFlags(true);
+    }
+    for (const auto& child : children) {
+        child->RefreshTree();
+    }
+}
+
+} // namespace Host

@@ -1,0 +1,357 @@
+#include "host/scene/SceneObject.h"
+
+#include "host/Console.h"
+#include "host/PerRuntime.h"
+#include "host/assets/TypeRegistry.h"
+#include "host/scene/ObjectBuilder.h"
+#include "host/scene/World.h"
+#include "support/Algorithms.h"
+
+namespace Host {
+namespace {
+
+struct LayerNames {
+    std::array<std::string, 32> names{"Default", "", "", "", "", "UI"};
+};
+
+/// Visits a list that the visits may change. It starts over when its place has moved, so a visit must be repeatable.
+template <class T, class Visit>
+void VisitChanging(const std::vector<std::shared_ptr<T>>& list, const Visit& visit) {
+    for (std::size_t i = 0; i < list.size();) {
+        T* element = list[i].get();
+        visit(*element);
+        i = i < list.size() && list[i].get() == element ? i + 1 : 0;
+    }
+}
+
+std::shared_ptr<SceneObject> NamedClone(const SceneObject& original) {
+    auto clone = ObjectBuilder::Clone(original);
+    clone->SetName(original.Name() + "(Clone)");
+    return clone;
+}
+
+/// Gives a loose object the local placement that shows as the given world placement under `parent`.
+void PlaceInWorld(Transform& transform, const Transform* parent, Vector3 position, Quaternion rotation) {
+    transform.SetLocalPosition(parent != nullptr ? parent->InverseTransformPoint(position) : position);
+    transform.SetLocalRotation(parent != nullptr ? glm::conjugate(parent->Rotation()) * rotation : rotation);
+}
+
+void PlaceClone(SceneObject& clone, const SceneObject& original, Transform* parent, Keep keep) {
+    if (keep == Keep::World) {
+        const Transform& source = original.GetTransform();
+        const Vector3 parentScale = parent != nullptr ? parent->LossyScale() : Vector3(1);
+        PlaceInWorld(clone.GetTransform(), parent, source.Position(), source.Rotation());
+        if (glm::all(glm::notEqual(parentScale, Vector3()))) {
+            clone.GetTransform().SetLocalScale(source.LossyScale() / parentScale);
+        }
+    }
+    ObjectBuilder::Place(clone, parent);
+}
+
+} // namespace
+
+int LayerNamed(std::string_view name) {
+    auto& names = PerRuntime<LayerNames>().names;
+    if (!Support::Contains(names, name)) {
+        const auto unused = std::ranges::find(names, "");
+        if (unused == names.end()) {
+            throw Support::InvalidOperationException("There are more than 32 layers.");
+        }
+        *unused = name;
+    }
+    return Support::IndexOf(names, name);
+}
+
+SceneObject& SceneObject::Create(std::string name, Transform* parent) {
+    const auto object = MakeLoose(std::move(name));
+    ObjectBuilder::Place(*object, parent);
+    return *object;
+}
+
+std::shared_ptr<SceneObject> SceneObject::MakeLoose(std::string name) {
+    auto object = std::make_shared<SceneObject>();
+    object->m_name = std::move(name);
+    object->Attach(Component::Create<Transform>());
+    return object;
+}
+
+void SceneObject::SetLayer(int layer) {
+    if (layer < 0 || layer > 31) {
+        throw Support::ArgumentOutOfRangeException("A layer is a number from 0 to 31.");
+    }
+    m_layer = layer;
+}
+
+void SceneObject::SetActive(bool active) {
+    m_activeSelf = active;
+    UpdateActive();
+}
+
+bool SceneObject::IsDoomed() const {
+    return m_doomed || m_dying || (Parent() != nullptr && Parent()->IsDoomed());
+}
+
+Scene* SceneObject::GetScene() const {
+    return Parent() != nullptr ? Parent()->GetScene() : m_scene;
+}
+
+SceneObject* SceneObject::Parent() const {
+    return m_transform->m_parent != nullptr ? m_transform->m_parent->m_owner : nullptr;
+}
+
+SceneObject* SceneObject::FindDescendant(std::string_view name) {
+    if (m_name == name) {
+        return this;
+    }
+    for (const auto& child : m_ownedChildren) {
+        if (SceneObject* found = child->m_doomed ? nullptr : child->FindDescendant(name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+Component& SceneObject::AddComponent(const std::shared_ptr<Component>& component) {
+    Attach(component);
+    Refresh(*component);
+    return *component;
+}
+
+void* SceneObject::Search(Reach reach, Inactive inactive, Caster cast, std::vector<void*>* all) const {
+    for (const auto& component : m_components) {
+        if (void* match = component->m_doomed ? nullptr : cast(*component)) {
+            if (all == nullptr) {
+                return match;
+            }
+            all->push_back(match);
+        }
+    }
+    if (reach == Reach::Children) {
+        for (const auto& child : m_ownedChildren) {
+            const bool searched = !child->m_doomed && (child->m_activeSelf || inactive == Inactive::Include);
+            if (void* match = searched ? child->Search(reach, inactive, cast, all) : nullptr) {
+                return match;
+            }
+        }
+    } else if (reach == Reach::Parents) {
+        for (const SceneObject* parent = Parent(); parent != nullptr; parent = parent->Parent()) {
+            if (parent->m_active || inactive == Inactive::Include) {
+                return parent->Search(reach, inactive, cast, all);
+            }
+        }
+    }
+    return nullptr;
+}
+
+void SceneObject::ThrowMissingComponent(const std::type_info& type) const {
+    throw Support::NullReferenceException("\"" + m_name + "\" has no " + ShortName(type) + ".");
+}
+
+void SceneObject::Attach(const std::shared_ptr<Component>& component) {
+    if (IsExpired()) {
+        Support::ThrowStaleReference();
+    }
+    component->m_owner = this;
+    if (const auto transform = std::dynamic_pointer_cast<Transform>(component)) {
+        ReplaceTransform(transform);
+    } else {
+        m_components.push_back(component);
+    }
+}
+
+void SceneObject::ReplaceTransform(const std::shared_ptr<Transform>& transform) {
+    Transform* old = std::exchange(m_transform, transform.get());
+    if (old == nullptr) {
+        m_components.push_back(transform);
+        return;
+    }
+    transform->m_parent = std::exchange(old->m_parent, nullptr);
+    transform->m_children = std::exchange(old->m_children, {});
+    transform->CopyPlacement(*old);
+    if (transform->m_parent != nullptr) {
+        std::ranges::replace(transform->m_parent->m_children, old, m_transform);
+    }
+    for (Transform* child : transform->m_children) {
+        child->m_parent = m_transform;
+        child->Invalidate();
+    }
+    Finish(*old);
+    old->m_owner = nullptr;
+    old->Expire();
+    GetWorld().m_graveyard.push_back(std::exchange(m_components.front(), transform));
+}
+
+void SceneObject::Link(Transform* parent, Scene* scene) {
+    if (parent != nullptr) {
+        parent->Owner().m_ownedChildren.push_back(Support::Shared(this));
+        parent->m_children.push_back(m_transform);
+    } else {
+        scene->roots.push_back(Support::Shared(this));
+        m_scene = scene;
+    }
+    m_transform->m_parent = parent;
+    m_transform->Invalidate();
+}
+
+// The caller keeps the object alive.
+void SceneObject::Unlink() {
+    const auto isThis = [this](const std::shared_ptr<SceneObject>& other) { return other.get() == this; };
+    if (SceneObject* parent = Parent()) {
+        std::erase(parent->m_transform->m_children, m_transform);
+        std::erase_if(parent->m_ownedChildren, isThis);
+    } else if (m_scene != nullptr) {
+        std::erase_if(m_scene->roots, isThis);
+    }
+    m_transform->m_parent = nullptr;
+    m_scene = nullptr;
+}
+
+// The whole subtree knows its new state before any component hears of it.
+void SceneObject::UpdateActive() {
+    const bool parentActive = Parent() != nullptr ? Parent()->m_active : m_scene != nullptr;
+    if (m_active != (parentActive && m_activeSelf && !m_dying)) {
+        SetActiveFlags(parentActive);
+        RefreshTree();
+    }
+}
+
+void SceneObject::SetActiveFlags(bool parentActive) {
+    m_active = parentActive && m_activeSelf && !m_dying;
+    for (const auto& child : m_ownedChildren) {
+        child->SetActiveFlags(m_active);
+    }
+}
+
+void SceneObject::RefreshTree() {
+    VisitChanging(m_components, [this](Component& component) { Refresh(component); });
+    VisitChanging(m_ownedChildren, [](SceneObject& child) { child.RefreshTree(); });
+}
+
+// Brings what a component has been told in line with its state.
+void SceneObject::Refresh(Component& component) {
+    if (m_active && !component.m_dying && !std::exchange(component.m_awake, true)) {
+        Call(component, &Component::Awake);
+    }
+    if (!m_active || component.m_dying) {
+        component.StopAllCoroutines();
+    }
+    const bool live = m_active && component.m_enabled && !component.m_dying;
+    if (std::exchange(component.m_live, live) == live) {
+        return;
+    }
+    if (live) {
+        GetWorld().Enlist(component);
+        Call(component, &Component::OnEnable);
+    } else {
+        GetWorld().Delist(component);
+        Call(component, &Component::OnDisable);
+    }
+}
+
+void SceneObject::Call(Component& component, void (Component::*callback)()) {
+    try {
+        (component.*callback)();
+    } catch (const std::exception& exception) {
+        const std::string place = component.m_owner != nullptr ? " on \"" + component.Name() + "\"" : "";
+        LogException(exception, component.TypeName() + place);
+    }
+}
+
+void SceneObject::Notify(void (Component::*callback)()) {
+    for (std::size_t i = 0; i < m_components.size() && !m_dying; ++i) {
+        Call(*m_components[i], callback);
+    }
+}
+
+void SceneObject::MarkDying() {
+    m_dying = true;
+    for (const auto& child : m_ownedChildren) {
+        child->MarkDying();
+    }
+}
+
+void SceneObject::DestroyComponents() {
+    VisitChanging(m_components, Finish);
+    VisitChanging(m_ownedChildren, [](SceneObject& child) { child.DestroyComponents(); });
+}
+
+void SceneObject::Finish(Component& component) {
+    if (!std::exchange(component.m_dying, true) && component.m_awake) {
+        component.Owner().Refresh(component);
+        Call(component, &Component::OnDestroy);
+    }
+}
+
+void SceneObject::Release() {
+    m_dying = true;
+    for (const auto& child : m_ownedChildren) {
+        child->Release();
+    }
+    for (const auto& component : m_components) {
+        component->m_owner = nullptr;
+        component->m_dying = true;
+        component->Expire();
+    }
+    m_transform->m_parent = nullptr;
+    m_transform->m_children.clear();
+    Expire();
+}
+
+void SceneObject::Detach(Component& component) {
+    GetWorld().m_graveyard.push_back(Support::Shared(&component));
+    std::erase_if(m_components, [&](const auto& other) { return other.get() == &component; });
+    component.m_owner = nullptr;
+    component.Expire();
+}
+
+SceneObject& Instantiate(const SceneObject& original, Transform* parent, Keep keep) {
+    const auto clone = NamedClone(original);
+    PlaceClone(*clone, original, parent, keep);
+    return *clone;
+}
+
+SceneObject& Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation, Transform* parent) {
+    const auto clone = NamedClone(original);
+    PlaceInWorld(clone->GetTransform(), parent, position, rotation);
+    ObjectBuilder::Place(*clone, parent);
+    return *clone;
+}
+
+Component& InstantiateComponent(const Component& original, Transform* parent, Keep keep) {
+    const SceneObject& source = original.Owner();
+    const auto clone = NamedClone(source);
+    const auto place = std::ranges::find(source.Components(), &original, &std::shared_ptr<Component>::get);
+    Component& twin = *clone->Components()[place - source.Components().begin()];
+    PlaceClone(*clone, source, parent, keep);
+    return twin;
+}
+
+void Destroy(SceneObject* object, float delay) {
+    if (object != nullptr) {
+        GetWorld().Doom(*object, delay);
+    }
+}
+
+void Destroy(Component* component, float delay) {
+    if (component != nullptr) {
+        GetWorld().Doom(*component, delay);
+    }
+}
+
+void DestroyImmediate(SceneObject* object) {
+    if (object != nullptr) {
+        GetWorld().DestroyNow(*object);
+    }
+}
+
+void DestroyImmediate(Component* component) {
+    if (component != nullptr) {
+        GetWorld().DestroyNow(*component);
+    }
+}
+
+void KeepAcrossScenes(SceneObject& object) {
+    GetWorld().MakePersistent(object.GetTransform().Root().Owner());
+}
+
+} // namespace Host
