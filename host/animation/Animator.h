@@ -13,7 +13,7 @@ namespace Host {
 /// Keyframes for properties of an object and its descendants, and messages on the way. See docs/ui.md.
 class AnimationClip : public Asset {
 public:
-    /// Sent to the animator's object when the clip passes its time.
+    /// Sent when the clip passes its time, to the nearest object that lists it, from the animator upwards.
     struct Event {
         float time = 0;
         std::string message;

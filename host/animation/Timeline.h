@@ -90,6 +90,7 @@ public:
     [[nodiscard]] double Duration() const;
 
     void Describe(Fields& fields) override;
+    void OnLoaded() override;
 };
 
 enum class PlayState { Paused, Playing };

@@ -61,13 +61,20 @@ public:
     void OnParentChanged() override;
 
 private:
+    struct Placement {
+        Vector2 anchorMin, anchorMax, pivot, position, sizeDelta;
+        Vector3 scale;
+    };
+
     [[nodiscard]] bool IsDrawnAlone() const { return overrideSorting || IsRootCanvas(); }
     [[nodiscard]] std::optional<CanvasState> InheritedState(const Matrix4& worldToScreen, bool drawing) const;
     void FitToScreen();
+    void RestoreOwnPlacement();
 
     RenderMode m_renderMode = RenderMode::Overlay;
     Ref<Camera> m_camera;
-    bool m_fitted = false;
+    /// What the rectangle was before it was fitted to the screen, for when the canvas moves into another one.
+    std::optional<Placement> m_ownPlacement;
 };
 
 } // namespace Host

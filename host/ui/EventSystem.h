@@ -71,6 +71,9 @@ public:
     /// Once a frame.
     virtual void Process();
 
+    /// Ends every press and drag without a click.
+    void ReleaseAll();
+
     /// Null for a pointer that has not been seen.
     [[nodiscard]] const PointerEventData* FindPointerData(int pointerId) const;
 
@@ -100,7 +103,6 @@ private:
     void Press(PointerEventData& data);
     void Drag(PointerEventData& data);
     void Release(PointerEventData& data);
-    void ReleaseAll();
     void Deliver(SceneObject* target, PointerEvent event, PointerEventData& data);
 
     std::map<int, PointerEventData> m_pointers;

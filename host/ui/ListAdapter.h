@@ -66,10 +66,14 @@ private:
     using Holder = std::unique_ptr<ViewsHolder>;
 
     [[nodiscard]] int Axis() const { return horizontal ? kHorizontal : kVertical; }
+    [[nodiscard]] RectTransform::Edge StartEdge() const {
+        return horizontal ? RectTransform::Edge::Left : RectTransform::Edge::Top;
+    }
     [[nodiscard]] double Step(int itemIndex) const;
     [[nodiscard]] double ScrollOffset() const;
     void SetScrollOffset(double offset);
     void Refresh();
+    void ShowItemsInSight();
     void SeekFirst(double offset);
     Holder Show(int itemIndex);
     void Recycle(Holder holder);

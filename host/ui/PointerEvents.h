@@ -24,6 +24,7 @@ struct PointerEventData {
     /// Who took the press, and who takes the drag.
     Ref<SceneObject> pointerPress;
     Ref<SceneObject> pointerDrag;
+    bool isDown = false;
     bool eligibleForClick = false;
     bool dragging = false;
     bool useDragThreshold = true;

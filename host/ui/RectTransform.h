@@ -102,6 +102,7 @@ private:
     [[nodiscard]] Rect ParentRect() const;
     [[nodiscard]] Vector2 AnchorPoint(const Rect& parent) const;
     void Refit();
+    void RefitChildren();
 
     Vector2 m_anchorMin{0.5f}, m_anchorMax{0.5f}, m_pivot{0.5f};
     Vector2 m_anchoredPosition;

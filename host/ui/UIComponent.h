@@ -37,6 +37,9 @@ public:
     void OnAttached() override;
 };
 
+/// The object's rectangle. One that covers its parent replaces a plain transform.
+RectTransform& EnsureRectTransform(SceneObject& object);
+
 /// Fades a subtree, or takes it out of input.
 class CanvasGroup : public UIComponent {
 public:
