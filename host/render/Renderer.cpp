@@ -2,6 +2,7 @@
 
 #include "host/assets/Fields.h"
 #include "host/render/Camera.h"
+#include "host/render/Material.h"
 #include "host/render/SceneDrawer.h"
 #include "host/scene/SceneObject.h"
 
@@ -20,6 +21,7 @@ void Renderer::Describe(Fields& fields) {
     fields("sortingOrder", sortingOrder);
     fields("blend", blend);
     fields("masked", masked);
+    fields("material", material);
 }
 
 void Renderer::OnEnable() {

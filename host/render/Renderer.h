@@ -7,6 +7,7 @@
 namespace Host {
 
 class Camera;
+class Material;
 
 /// A component that draws. A camera draws its renderers by sorting layer, then sorting order, then from far to near.
 class Renderer : public Component {
@@ -16,6 +17,9 @@ public:
     BlendMode blend = BlendMode::Alpha;
     /// Whether the nearest `RectMask` among the ancestors cuts it.
     bool masked = false;
+    /// Properties for the components around it; drawing does not read them. Both may be null. The material may be
+    /// shared with other renderers, while the block holds this renderer's own overrides.
+    std::shared_ptr<Material> material, propertyBlock;
 
     /// Also known for a template.
     [[nodiscard]] Bounds GetBounds() const;

@@ -2,6 +2,7 @@
 
 #include "host/assets/TypeRegistry.h"
 #include "host/scene/World.h"
+#include "host/ui/UIComponent.h"
 
 namespace Host {
 namespace {
@@ -14,6 +15,7 @@ struct ObjectContent {
     bool active = true;
     std::string tag;
     std::optional<std::string> layer;
+    Json anchor, size, pivot, margins;
     Json components = Json::Object();
     Json children = Json::Object();
 
@@ -24,10 +26,27 @@ struct ObjectContent {
         fields("active", active);
         fields("tag", tag);
         fields("layer", layer);
+        fields("anchor", anchor);
+        fields("size", size);
+        fields("pivot", pivot);
+        fields("margins", margins);
         fields("components", components);
         fields("children", children);
     }
 };
+
+/// An object is a rectangle when it is placed like one, has a UI component or lies in another rectangle.
+void PlaceRectangle(SceneObject& object, const ObjectContent& content, FieldReader& reader) {
+    Json placement = Json::Object();
+    placement.Merge(Json::Object{
+        {"anchor", content.anchor}, {"size", content.size}, {"pivot", content.pivot}, {"margins", content.margins}});
+    if (placement.As<Json::Object>()->empty() && RectTransform::Of(object) == nullptr &&
+        RectTransform::Of(object.GetTransform().Parent()) == nullptr) {
+        return;
+    }
+    placement["position"] = FieldTraits<Vector2>::Write(content.position.value_or(Vector3()));
+    reader.ReadStored(EnsureRectTransform(object), placement);
+}
 
 /// "Cell#2" is another "Cell".
 std::string WithoutSuffix(const std::string& key) {
@@ -60,6 +79,7 @@ void ObjectBuilder::Build(SceneObject& object, const Json& json, const std::stri
     if (content.position) {
         object.GetTransform().SetLocalPosition(*content.position);
     }
+    PlaceRectangle(object, content, m_reader);
     object.GetTransform().SetLocalRotation(content.rotation);
     object.GetTransform().SetLocalScale(content.scale);
 
@@ -133,8 +153,12 @@ std::shared_ptr<SceneObject> ObjectBuilder::CloneShape(const SceneObject& origin
     return copy;
 }
 
-void ObjectBuilder::Place(SceneObject& root, Transform* parent) {
+void ObjectBuilder::Place(SceneObject& root, Transform* parent, Keep keep) {
     root.Link(parent, &GetWorld().ActiveScene());
+    if (keep == Keep::World) {
+        // A rectangle would otherwise keep its distance from its anchors.
+        root.GetTransform().SetLocalPosition(root.GetTransform().LocalPosition());
+    }
     root.GetTransform().OnParentChanged();
     root.UpdateActive();
     if (SceneObject* owner = root.Parent()) {

@@ -21,7 +21,7 @@ public:
 
     static std::shared_ptr<SceneObject> Clone(const SceneObject& original);
     /// Puts a loose tree under a parent, or into the active scene, and awakes it.
-    static void Place(SceneObject& root, Transform* parent);
+    static void Place(SceneObject& root, Transform* parent, Keep keep = Keep::Local);
     /// Makes the children of a loose root the roots of a scene, and awakes them.
     static void PlaceChildren(SceneObject& root, Scene& scene);
     static void Discard(SceneObject& root) { root.Release(); }

@@ -45,7 +45,7 @@ void PlaceClone(SceneObject& clone, const SceneObject& original, Transform* pare
             clone.GetTransform().SetLocalScale(source.LossyScale() / parentScale);
         }
     }
-    ObjectBuilder::Place(clone, parent);
+    ObjectBuilder::Place(clone, parent, keep);
 }
 
 } // namespace
@@ -157,6 +157,7 @@ void SceneObject::Attach(const std::shared_ptr<Component>& component) {
     } else {
         m_components.push_back(component);
     }
+    component->OnAttached();
 }
 
 void SceneObject::ReplaceTransform(const std::shared_ptr<Transform>& transform) {
@@ -313,7 +314,7 @@ SceneObject& Instantiate(const SceneObject& original, Transform* parent, Keep ke
 SceneObject& Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation, Transform* parent) {
     const auto clone = NamedClone(original);
     PlaceInWorld(clone->GetTransform(), parent, position, rotation);
-    ObjectBuilder::Place(*clone, parent);
+    ObjectBuilder::Place(*clone, parent, Keep::World);
     return *clone;
 }
 

@@ -34,7 +34,7 @@ void ApplyEffects(const SceneObject& object, CanvasState& state) {
 }
 
 bool BelongsToParentsCanvas(const SceneObject& object) {
-    if (!object.ActiveSelf()) {
+    if (!object.ActiveSelf() || object.IsDoomed()) {
         return false;
     }
     const Canvas* nested = object.GetComponent<Canvas>();

@@ -151,7 +151,7 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     std::vector<RectTransform*> children;
     for (Transform* child : GetTransform().Children()) {
         RectTransform* rect = RectTransform::Of(child);
-        if (rect == nullptr || !rect->Owner().ActiveSelf()) {
+        if (rect == nullptr || !rect->Owner().ActiveSelf() || rect->IsDoomed()) {
             continue;
         }
         if (const auto* element = FindEnabled<LayoutElement>(*rect); element == nullptr || !element->IgnoreLayout()) {

@@ -116,11 +116,11 @@ void ScrollRect::Describe(Fields& fields) {
     fields("scrollSensitivity", scrollSensitivity);
 }
 
-void ScrollRect::OnLoaded() {
+void ScrollRect::OnEnable() {
     FindContent();
 }
 
-void ScrollRect::OnEnable() {
+void ScrollRect::OnLoaded() {
     FindContent();
 }
 

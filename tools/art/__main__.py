@@ -1,6 +1,7 @@
 """Draws content/Art and rewrites the table in docs/art.md. Run: python3 -B tools/art"""
 
 import itertools
+import json
 import pathlib
 
 import blockers
@@ -25,12 +26,19 @@ def table(pictures):
     return "\n".join(rows) + "\n"
 
 
+def sprite_settings(picture):
+    left, top, right, bottom = picture.border
+    return json.dumps({"$type": "Sprite", "border": [left, bottom, right, top]}) + "\n"
+
+
 def main():
     pictures = [picture for subject in SUBJECTS for picture in subject.pictures()]
     for picture in pictures:
         path = ROOT / "content/Art" / f"{picture.name}.svg"
         path.parent.mkdir(parents=True, exist_ok=True)
         path.write_text(picture.svg())
+        if picture.border:
+            path.with_suffix(".json").write_text(sprite_settings(picture))
     guide = ROOT / "docs/art.md"
     guide.write_text(guide.read_text().partition(TABLE_HEADING)[0] + TABLE_HEADING + "\n" + table(pictures))
     print(f"{len(pictures)} pictures")

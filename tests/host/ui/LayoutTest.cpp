@@ -1,0 +1,135 @@
+#include "host/render/DrawList.h"
+#include "host/ui/Graphic.h"
+#include "tests/host/ui/UITest.h"
+
+namespace Testing {
+namespace {
+
+using namespace Host;
+using Area = std::array<int, 4>;
+using LayoutTest = UITest;
+
+TEST_F(LayoutTest, ContentPlacesRectangles) {
+    const std::pair<std::string, Area> cases[] = {
+        {"", {0, 0, 1080, 1920}},
+        {R"("size": [200, 100])", {440, 910, 200, 100}},
+        {R"("anchor": "top", "size": [200, 100], "position": [10, -20])", {450, 1800, 200, 100}},
+        {R"("anchor": "bottom-right", "size": 100, "margins": [30, 40])", {950, 40, 100, 100}},
+        {R"("margins": [10, 20, 30, 40])", {10, 40, 1040, 1860}},
+        {R"("anchor": "top-stretch", "size": [0, 200], "margins": 20)", {20, 1700, 1040, 200}},
+        {R"("anchor": [0.25, 0.5], "size": 100, "pivot": [0, 0])", {270, 960, 100, 100}},
+        {R"("anchor": [0, 0, 0.5, 0.25])", {0, 0, 540, 480}},
+    };
+    for (const auto& [keys, area] : cases) {
+        Show(R"("Box": {)" + keys + "}");
+        EXPECT_EQ(AreaOf("Box"), area) << keys;
+    }
+    EXPECT_THAT([&] { Show(R"("Box": {"anchor": "north"})"); },
+                testing::ThrowsMessage<ContentError>(testing::HasSubstr("children.Box.anchor")));
+}
+
+TEST_F(LayoutTest, TheReferenceScreenFitsEveryShapeAndFollowsItsCamera) {
+    auto& canvas = Show(R"("Frame": {"size": [1080, 1920]}, "Corner": {"anchor": "top-left", "size": 100})")
+                       .RequireComponent<Canvas>();
+    auto& camera = SceneObject::Create("Camera").AddComponent<Camera>();
+    camera.GetTransform().SetPosition({7, -3, -10});
+    canvas.SetWorldCamera(&camera);
+
+    for (const RenderMode mode : {RenderMode::Overlay, RenderMode::Camera}) {
+        canvas.SetRenderMode(mode);
+        GetScreen() = {.width = 540, .height = 1200};
+        RunFrames();
+        EXPECT_EQ(AreaOf("Frame"), (Area{0, 120, 540, 960}));
+        EXPECT_EQ(AreaOf("Corner"), (Area{0, 1150, 50, 50}));
+        GetScreen() = {.width = 720, .height = 960};
+        RunFrames();
+        EXPECT_EQ(AreaOf("Frame"), (Area{90, 0, 540, 960}));
+    }
+}
+
+TEST_F(LayoutTest, MovingIntoAnotherParentKeepsWhatWasAskedFor) {
+    GetScreen() = {.width = 540, .height = 960};
+    Show(R"("Panel": {"anchor": "top-left", "size": 400}, "Box": {"anchor": "bottom-right", "size": 100})");
+    const Area before = AreaOf("Box");
+    RectOf("Box").SetParent(&RectOf("Panel"), Keep::World);
+    EXPECT_EQ(AreaOf("Box"), before);
+    Instantiate(FindUI("Box"), &RectOf("Screen"), Keep::World).SetName("Twin");
+    EXPECT_EQ(AreaOf("Twin"), before);
+
+    Show(R"("Inner": {})").GetTransform().SetParent(&RectOf("Panel"), Keep::Local);
+    EXPECT_EQ(AreaOf("Inner"), AreaOf("Panel"));
+}
+
+TEST_F(LayoutTest, ARowClosesUpAroundHiddenChildrenAndRestsWhenNothingChanges) {
+    Show(R"("Row": {"size": [1000, 200], "components": {"HorizontalLayoutGroup": {"spacing": 20}}, "children": {
+        "A": {"size": 100}, "B": {"size": 100}, "C": {"size": [200, 50]},
+        "Ornament": {"size": 10, "components": {"LayoutElement": {"ignoreLayout": true}}}}})");
+    EXPECT_EQ(AreaOf("A"), (Area{320, 910, 100, 100}));
+    EXPECT_EQ(AreaOf("C"), (Area{560, 935, 200, 50}));
+    EXPECT_EQ(AreaOf("Ornament"), (Area{535, 955, 10, 10}));
+
+    const int rebuilds = LayoutRebuildCount();
+    RunFrames(5);
+    EXPECT_EQ(LayoutRebuildCount(), rebuilds);
+    FindUI("B").SetActive(false);
+    RunFrames();
+    EXPECT_EQ(AreaOf("C"), (Area{500, 935, 200, 50}));
+    EXPECT_EQ(LayoutRebuildCount(), rebuilds + 1);
+}
+
+TEST_F(LayoutTest, SpareRoomGoesToFlexibleChildrenAndMissingRoomShrinksTowardsTheMinimum) {
+    Show(R"("Row": {"size": [1000, 100], "components": {"HorizontalLayoutGroup": {"controlWidth": true}}, "children": {
+        "A": {"components": {"LayoutElement": {"minWidth": 100, "preferredWidth": 300}}},
+        "B": {"components": {"LayoutElement": {"minWidth": 100, "flexibleWidth": 1}}}}})");
+    EXPECT_EQ(RectOf("B").Size().x, 700);
+    RectOf("Row").SetSizeDelta({300, 100});
+    RunFrames();
+    EXPECT_EQ(RectOf("A").Size().x, 200);
+    EXPECT_EQ(RectOf("B").Size().x, 100);
+}
+
+TEST_F(LayoutTest, AColumnGrowsWithTheTextThatWrapsInIt) {
+    Show(R"("Column": {"size": 400, "components": {
+            "VerticalLayoutGroup": {"padding": 20, "controlWidth": true, "controlHeight": true},
+            "ContentSizeFitter": {"height": "Preferred"}},
+        "children": {"Words": {"components": {"Text": {"text": "Hi", "fontSize": 50, "lineSpacing": 1}}}}})");
+    EXPECT_NEAR(RectOf("Column").Size().y, 90, 0.01);
+    auto& words = FindUI<Text>("Words");
+    words.SetText("far too many words for a single line of it");
+    RunFrames();
+    EXPECT_GT(words.Lines().LineCount(), 2);
+    EXPECT_NEAR(RectOf("Column").Size().y, 40 + 50 * words.Lines().LineCount(), 0.01);
+    EXPECT_EQ(words.ShownFontSize(), 50);
+}
+
+TEST_F(LayoutTest, AGridWrapsAndCentresItsLastRow) {
+    Show(R"("Grid": {"size": [250, 0], "components": {
+            "GridLayoutGroup": {"spacing": 10}, "ContentSizeFitter": {"height": "Preferred"}},
+        "children": {"A": {}, "B": {}, "C": {}}})");
+    EXPECT_EQ(AreaOf("B"), (Area{545, 965, 100, 100}));
+    EXPECT_EQ(AreaOf("C"), (Area{490, 855, 100, 100}));
+}
+
+TEST_F(LayoutTest, TextShrinksRatherThanBreakAWord) {
+    Show(R"("Label": {"size": [200, 200], "components": {"Text": {"text": "Extraordinary"}}})");
+    auto& label = FindUI<Text>("Label");
+    EXPECT_EQ(label.Lines().LineCount(), 1);
+    EXPECT_LT(label.ShownFontSize(), 48);
+    label.SetText("Ok");
+    EXPECT_EQ(label.ShownFontSize(), 48);
+}
+
+TEST_F(LayoutTest, GroupsFadeAndMasksCutWhatIsDrawnBelowThem) {
+    Show(R"("Window": {"size": 100, "components": {"Mask": {}, "CanvasGroup": {"alpha": 0.5}}, "children": {
+            "Wide": {"size": 400, "components": {"Image": {"color": "#ff000080"}}},
+            "Hidden": {"components": {"Canvas": {"enabled": false}, "Image": {}}}}},
+        "Bar": {"size": [200, 20], "components": {"Image": {"fillAmount": 0.25, "fillFrom": "Right"}}})");
+    const DrawList& list = GetRuntime().LastDrawList();
+    ASSERT_EQ(list.Vertices().size(), 8u);
+    EXPECT_NEAR(list.Vertices()[0].color[3], 64, 1);
+    EXPECT_EQ(list.Batches()[0].clip, (Rect{490, 910, 100, 100}));
+    EXPECT_EQ(list.Batches()[1].clip, (Rect{590, 950, 50, 20}));
+}
+
+} // namespace
+} // namespace Testing
