@@ -74,16 +74,15 @@ Setter BindColor(const SceneObject& object, float Color::* channel) {
     return nullptr;
 }
 
-/// Goes through the field's JSON form, which is what makes any stored number reachable. `axis` is -1 for a plain one.
-Setter BindField(const Component& component, const Fields::Field& field, int axis) {
-    const Json present = field.operations->write(field.value);
-    const auto* numbers = present.As<Json::Array>();
-    if (axis >= (numbers != nullptr ? Support::Count(*numbers) : 0)) {
+/// Goes through the field's JSON form, which is what makes any stored number reachable. `part` is empty for a plain
+/// one.
+Setter BindField(const Component& component, const Fields::Field& field, const std::string& part) {
+    if (!part.empty() && field.operations->write(field.value).Find(part) == nullptr) {
         return nullptr;
     }
-    return Support::Weakly(&component, [field, axis](float value) {
+    return Support::Weakly(&component, [field, part](float value) {
         Json json = field.operations->write(field.value);
-        (axis < 0 ? json : (*json.As<Json::Array>())[axis]) = Json(double{value});
+        (part.empty() ? json : json[part]) = Json(double{value});
         FieldReader reader(FieldReader::Mode::Content, "animation");
         field.operations->read(field.value, json, reader);
     });
@@ -92,8 +91,7 @@ Setter BindField(const Component& component, const Fields::Field& field, int axi
 /// "Class.field" or "Class.field.x".
 Setter BindStoredField(const SceneObject& object, std::string_view name) {
     const std::vector<std::string> steps = Support::Split(name, '.');
-    const int axis = steps.size() == 3 ? Support::IndexOf(Names{"x", "y", "z", "w"}, steps[2]) : -1;
-    if (steps.size() != (axis < 0 ? 2 : 3)) {
+    if (steps.size() != 2 && steps.size() != 3) {
         return nullptr;
     }
     for (const auto& pointer : object.Components()) {
@@ -104,7 +102,7 @@ Setter BindStoredField(const SceneObject& object, std::string_view name) {
         const Fields fields = Fields::Of(component);
         if (const auto field = std::ranges::find(fields.All(), steps[1], &Fields::Field::key);
             field != fields.All().end()) {
-            return BindField(component, *field, axis);
+            return BindField(component, *field, steps.size() == 3 ? steps[2] : "");
         }
     }
     return nullptr;
