@@ -24,6 +24,11 @@ std::optional<std::int64_t> EnumValue(std::string_view names, std::string_view w
     return std::nullopt;
 }
 
+/// A stored key without its leading "m_" or "_", as content may write it.
+std::string_view ShortKey(const Fields::Field& field) {
+    return field.key.substr(field.key.starts_with("m_") ? 2 : field.key.starts_with('_') ? 1 : 0);
+}
+
 /// The first step of the path is searched below the object, then below each of its ancestors.
 SceneObject* FindNearest(SceneObject& from, std::string_view path) {
     if (path.empty()) {
@@ -89,13 +94,16 @@ void FieldReader::RunHook(const std::function<void()>& hook) {
 void FieldReader::ReadFields(const Fields& fields, const Json& json) {
     for (const auto& [key, value] : ReadObject(json)) {
         const Step step(*this, key);
-        const auto field = std::ranges::find(fields.All(), key, &Fields::Field::key);
+        auto field = std::ranges::find(fields.All(), key, &Fields::Field::key);
+        if (field == fields.All().end() && IsContent()) {
+            field = std::ranges::find(fields.All(), key, ShortKey);
+        }
         if (field != fields.All().end()) {
             field->operations->read(field->value, value, *this);
         } else if (IsContent() && key != "$type") {
             std::vector<std::string> known;
             for (const Fields::Field& other : fields.All()) {
-                known.emplace_back(other.key);
+                known.emplace_back(ShortKey(other));
             }
             Fail(known.empty() ? "unknown key; this has no fields"
                                : "unknown key; expected one of " + Support::Join(known, ", "));
