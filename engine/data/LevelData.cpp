@@ -63,25 +63,20 @@ void LevelData::Describe(Host::Fields& fields) {
     fields("m_difficulty", m_difficulty);
     fields("m_backgroundTemplate", m_backgroundTemplate);
     fields("m_gravityHints", m_gravityHints);
+    fields("m_width", m_width);
+    fields("m_height", m_height);
     fields("m_description", m_description);
+    fields("m_slots", m_slots);
     fields("m_seed", m_seed);
     fields("m_lastSeed", m_lastSeed);
     fields("m_availablePieces", m_availablePieces);
     fields("m_groups", m_groups);
-    if (m_drawing) {
-        m_drawing->Describe(fields);
-    } else {
-        fields("m_width", m_width);
-        fields("m_height", m_height);
-        fields("m_slots", m_slots);
-        fields("m_stages", m_stages);
-    }
+    fields("m_stages", m_stages);
 }
 
 void LevelData::ExpandContent(Host::Json& json) {
     if (json.Find("grid") != nullptr || json.Find("legend") != nullptr) {
-        LevelDrawing::ExpandContent(json);
-        m_drawing = std::make_shared<LevelDrawing>();
+        m_drawing = std::make_shared<LevelDrawing>(json);
     }
 }
 

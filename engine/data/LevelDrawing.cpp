@@ -1,6 +1,7 @@
 #include "engine/data/LevelDrawing.h"
 
 #include "engine/data/LevelData.h"
+#include "engine/data/Shorthand.h"
 #include "engine/data/TextGrid.h"
 #include "host/assets/Fields.h"
 #include "support/Algorithms.h"
@@ -98,7 +99,7 @@ std::vector<Vector2Int> CellsDrawn(const LevelData& level, const std::vector<std
 
 } // namespace
 
-void LevelDrawing::ExpandContent(Json& level) {
+LevelDrawing::LevelDrawing(Json& level) {
     ExpandLetter(level.Find("everyCell"));
     if (Json* legend = level.Find("legend"); legend != nullptr && legend->As<Json::Object>() != nullptr) {
         for (auto& [letter, meaning] : *legend->As<Json::Object>()) {
@@ -109,13 +110,10 @@ void LevelDrawing::ExpandContent(Json& level) {
         ExpandItems(level.Find("colors"), "color", {{"weight", 1}});
         level["availablePieces"] = level.Take("colors");
     }
-}
-
-void LevelDrawing::Describe(Host::Fields& fields) {
-    fields("grid", m_grid);
-    fields("everyCell", m_everyCell);
-    fields("legend", m_legend);
-    fields("stages", m_stages);
+    TakeField(level, "grid", m_grid);
+    TakeField(level, "everyCell", m_everyCell);
+    TakeField(level, "legend", m_legend);
+    TakeField(level, "stages", m_stages);
 }
 
 void LevelDrawing::Build(LevelData& level) const {

@@ -10,9 +10,8 @@ class TextGrid;
 /// A level as content draws it: rows of letters, a legend that says what each letter adds to its cell, and stages.
 class LevelDrawing {
 public:
-    /// Rewrites the shorthands of a drawn level.
-    static void ExpandContent(Host::Json& level);
-    void Describe(Host::Fields& fields);
+    /// Takes its own keys out of a level's content, and leaves only stored fields there.
+    explicit LevelDrawing(Host::Json& level);
 
     /// Gives the level its grid and stages. Throws `ContentError` for a mistake in the drawing.
     void Build(LevelData& level) const;

@@ -1,5 +1,6 @@
 #include "engine/data/MatchData.h"
 
+#include "engine/data/Shorthand.h"
 #include "engine/data/TextGrid.h"
 #include "host/assets/Fields.h"
 #include "host/scene/SceneObject.h"
@@ -77,18 +78,13 @@ void ShapeData::Describe(Host::Fields& fields) {
 }
 
 void ShapeData::ExpandContent(Host::Json& json) {
-    if (json.Find("weight") != nullptr) {
-        json["m_weigth"] = json.Take("weight");
-    }
+    TakeField(json, "weight", m_weight);
     if (json.Find(kPatternsKey) == nullptr) {
         return;
     }
     DrawnPatterns drawn;
-    Host::FieldReader reader(Host::FieldReader::Mode::Content, {});
-    reader.Read(kPatternsKey, drawn.patterns, json.Take(kPatternsKey));
-    if (json.Find("rotate") != nullptr) {
-        reader.Read("rotate", drawn.rotate, json.Take("rotate"));
-    }
+    TakeField(json, kPatternsKey, drawn.patterns);
+    TakeField(json, "rotate", drawn.rotate);
     m_shapes = drawn.Shapes();
 }
 
