@@ -4,8 +4,10 @@
 #include "framework/core/base/SettingsAssets.h"
 #include "framework/core/dependency/Services.h"
 #include "framework/core/events/AppEventsInstaller.h"
+#include "framework/core/pooling/HostObjectPool.h"
 #include "framework/core/scheduling/BaseInstaller.h"
 #include "framework/core/utils/ExportConfiguration.h"
+#include "framework/core/utils/QuitOnEscapeOrBack.h"
 #include "host/assets/TypeRegistry.h"
 
 namespace Orvane {
@@ -15,6 +17,7 @@ void RegisterCoreTypes(Host::TypeRegistry& types) {
     types.Add<Dependency::DependencyConfigurer, Dependency::GlobalDependencyConfigurer, Dependency::Services>();
     types.Add<AppEvents::AppEventsInstaller>();
     types.Add<Exporter::ExportConfiguration, Exporter::SceneExporterGroup>();
+    types.Add<Pooling::HostObjectPool, QuitOnEscapeOrBack>();
 }
 
 } // namespace Orvane

@@ -1,6 +1,7 @@
 #include "framework/core/collections/QuadTree.h"
 
 #include "host/render/DebugDraw.h"
+#include "support/Exceptions.h"
 #include "tests/fixtures/host/HostTest.h"
 
 #include <deque>

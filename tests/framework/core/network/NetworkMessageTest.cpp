@@ -1,6 +1,7 @@
 #include "framework/core/collections/TagSet.h"
 #include "framework/core/network/INetworkClient.h"
 #include "framework/core/network/INetworkServer.h"
+#include "framework/core/network/NetworkInstaller.h"
 #include "framework/core/serialization/SystemBinaryWriter.h"
 
 #include <gtest/gtest.h>
