@@ -12,7 +12,7 @@ namespace Support {
 std::string FullTypeName(std::type_index type) {
     const std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, nullptr),
                                                            &std::free);
-    return ReplaceAll(name ? name.get() : type.name(), "::", ".");
+    return ReplaceAll(ReplaceAll(name ? name.get() : type.name(), "(anonymous namespace)::", ""), "::", ".");
 }
 
 std::string TypeName(std::type_index type) {

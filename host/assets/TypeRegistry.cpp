@@ -1,23 +1,15 @@
 #include "host/assets/TypeRegistry.h"
 
-#include "support/Text.h"
-
-#include <cxxabi.h>
-
-#include <cstdlib>
+#include "support/TypeName.h"
 
 namespace Host {
 
 std::string QualifiedName(std::type_index type) {
-    const std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, nullptr),
-                                                           &std::free);
-    return Support::ReplaceAll(Support::ReplaceAll(name ? name.get() : type.name(), "(anonymous namespace)::", ""),
-                               "::", ".");
+    return Support::FullTypeName(type);
 }
 
 std::string ShortName(std::type_index type) {
-    const std::string name = QualifiedName(type);
-    return name.substr(name.rfind('.', name.find('<')) + 1);
+    return Support::TypeName(type);
 }
 
 const TypeRegistry::Entry* TypeRegistry::Find(std::string_view name) const {

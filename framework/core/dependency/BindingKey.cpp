@@ -1,12 +1,7 @@
 #include "framework/core/dependency/BindingKey.h"
 
 #include "support/Format.h"
-#include "support/Text.h"
-
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
+#include "support/TypeName.h"
 
 namespace Orvane::Dependency {
 namespace {
@@ -23,12 +18,7 @@ bool TypeId::operator==(const TypeId& other) const {
 }
 
 std::string TypeId::FullName() const {
-    if (m_info == nullptr) {
-        return {};
-    }
-    const std::unique_ptr<char, decltype(&std::free)> name(
-        abi::__cxa_demangle(m_info->name(), nullptr, nullptr, nullptr), &std::free);
-    return Support::ReplaceAll(name ? name.get() : m_info->name(), "::", ".");
+    return m_info != nullptr ? Support::FullTypeName(*m_info) : std::string();
 }
 
 std::string TypeId::Namespace() const {
@@ -38,9 +28,7 @@ std::string TypeId::Namespace() const {
 }
 
 std::string TypeId::Name() const {
-    const std::string fullName = FullName();
-    const std::size_t separator = LastSeparator(fullName);
-    return separator != std::string::npos ? fullName.substr(separator + 1) : fullName;
+    return m_info != nullptr ? Support::TypeName(*m_info) : std::string();
 }
 
 std::string BindingKey::ToString() const {

@@ -107,10 +107,6 @@ void TemplatePool::Recycle(SceneObject& copy) {
     }
     copy.SetActive(false);
     Host::Transform& transform = copy.GetTransform();
-    // A copy that dies with its parent in this frame is left to its fate.
-    if (copy.IsDoomed()) {
-        return;
-    }
     transform.SetParent(&m_root->GetTransform(), Host::Keep::Local);
     transform.SetLocalPosition({});
     transform.SetLocalRotation({});

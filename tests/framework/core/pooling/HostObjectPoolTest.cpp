@@ -66,7 +66,10 @@ TEST_F(HostObjectPoolTest, ACopyKeepsItsWorldSizeAndStartsAfreshEachTime) {
     EXPECT_EQ(copy.GetTransform().LossyScale().x, 3);
     copy.RequireComponent<Host::ParticleSystem>().Emit(4);
 
+    Host::Destroy(&parent.Owner());
     Pool::Recycle(&copy);
+    RunFrames();
+    ASSERT_EQ(Pool::GetInactive(cell).size(), 1u) << "recycling saves it from its parent's end";
     EXPECT_FALSE(copy.ActiveSelf());
     EXPECT_EQ(copy.GetTransform().LocalScale().x, 3);
     ASSERT_EQ(Pool::Spawn(cell), &copy);
