@@ -1,0 +1,64 @@
+#include "app/Options.h"
+
+#include "support/Exceptions.h"
+
+#include <cstdlib>
+
+namespace App {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Beside an installed program, or else in the source tree that it was built from.
+fs::path OwnContent() {
+    const fs::path installed = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "share/match3/content";
+    return fs::is_directory(installed) ? installed : fs::path(MATCH3_SOURCE_DIR) / "content";
+}
+
+fs::path DefaultDataFolder() {
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data == '/') {
+        return fs::path(data) / "orchard-tales";
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        return fs::path(home) / ".local/share/orchard-tales";
+    }
+    throw Support::ArgumentException("HOME is not set; give --data-dir");
+}
+
+} // namespace
+
+Options Options::Parse(std::span<char*> arguments) {
+    Options options{.contentFolders = {OwnContent()}};
+    for (auto next = arguments.begin(); next != arguments.end();) {
+        const std::string option = *next++;
+        const auto value = [&] {
+            if (next == arguments.end()) {
+                throw Support::ArgumentException(option + " needs a value");
+            }
+            return std::string(*next++);
+        };
+        if (option == "--help") {
+            return {.help = true};
+        }
+        if (option == "--level") {
+            options.level = value();
+        } else if (option == "--content") {
+            options.contentFolders.emplace_back(value());
+        } else if (option == "--data-dir") {
+            options.dataFolder = fs::absolute(value());
+        } else {
+            throw Support::ArgumentException("unknown option " + option + "; try --help");
+        }
+    }
+    for (const fs::path& folder : options.contentFolders) {
+        if (!fs::is_directory(folder)) {
+            throw Support::ArgumentException("there is no content folder " + folder.string());
+        }
+    }
+    if (options.dataFolder.empty()) {
+        options.dataFolder = DefaultDataFolder();
+    }
+    return options;
+}
+
+} // namespace App

@@ -1,0 +1,39 @@
+#include "app/Options.h"
+#include "engine/Types.h"
+#include "host/assets/TypeRegistry.h"
+#include "host/scene/World.h"
+#include "host/sdl/Window.h"
+
+#include <iostream>
+
+namespace {
+
+void RegisterTypes(Host::TypeRegistry& types) {
+    Vesk::RegisterTypes(types);
+}
+
+void Play(const App::Options& options) {
+    Host::Sdl::Window window(Host::Platform().productName);
+    Host::Runtime runtime({options.contentFolders, options.dataFolder, window.Glyphs(), window.Speakers()});
+    window.Connect();
+    RegisterTypes(Host::GetTypes());
+    Host::GetWorld().LoadScene(options.level ? "SingleLevel" : "Boot");
+    window.Run(runtime);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const auto options = App::Options::Parse(std::span(argv, argc).subspan(1));
+        if (options.help) {
+            std::cout << App::kUsage;
+        } else {
+            Play(options);
+        }
+        return 0;
+    } catch (const std::exception& exception) {
+        std::cerr << "match3: " << exception.what() << '\n';
+        return 1;
+    }
+}

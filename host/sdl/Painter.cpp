@@ -1,0 +1,127 @@
+#include "host/sdl/Painter.h"
+
+#include "host/Console.h"
+#include "host/render/Sprite.h"
+#include "support/Numbers.h"
+
+#include <SDL_image.h>
+
+namespace Host::Sdl {
+namespace {
+
+constexpr float kSmallestSide = 24;
+constexpr float kLargestSide = 2560;
+/// Beyond this, plain filtering makes a shrunken picture shimmer.
+constexpr float kMostShrinking = 2.05f;
+/// Large pictures hold much memory and go soon; small ones are kept for the next time they are needed.
+constexpr int kLargePixels = 400 * 400;
+constexpr int kFramesToKeepLarge = 120;
+constexpr int kFramesToKeepSmall = 3600;
+
+/// Rounded up to a quarter of an octave, so that a picture that pulses is rasterised once.
+float RasterScale(const Texture& texture, float magnification) {
+    const auto side = static_cast<float>(std::max(texture.Size().x, texture.Size().y));
+    const float wanted = std::max(magnification, kSmallestSide / side);
+    return std::min(std::exp2(std::ceil(std::log2(wanted) * 4) / 4), kLargestSide / side);
+}
+
+SurfaceHandle Decode(const Texture& texture, float scale) {
+    const Vector2Int size = texture.Size();
+    if (texture.Encoded().empty()) {
+        auto* pixels = const_cast<std::uint8_t*>(texture.Pixels().data());
+        return SurfaceHandle(
+            SDL_CreateRGBSurfaceWithFormatFrom(pixels, size.x, size.y, 32, size.x * 4, SDL_PIXELFORMAT_RGBA32));
+    }
+    const Handle<SDL_RWops, SDL_RWclose> bytes(
+        SDL_RWFromConstMem(texture.Encoded().data(), static_cast<int>(texture.Encoded().size())));
+    if (!texture.IsVector()) {
+        return SurfaceHandle(IMG_Load_RW(bytes.get(), 0));
+    }
+    const Vector2Int scaled = glm::ceil(Vector2(size) * scale);
+    return SurfaceHandle(IMG_LoadSizedSVG_RW(bytes.get(), scaled.x, scaled.y));
+}
+
+SDL_Rect ToWindow(const Rect& rect, int screenHeight) {
+    const Vector2Int min = glm::round(glm::clamp(rect.Min(), -1e5f, 1e5f));
+    const Vector2Int max = glm::round(glm::clamp(rect.Max(), -1e5f, 1e5f));
+    return {min.x, screenHeight - max.y, max.x - min.x, max.y - min.y};
+}
+
+} // namespace
+
+void Painter::Paint(const DrawList& list, int screenHeight) {
+    SDL_RenderSetClipRect(&m_renderer, nullptr);
+    SDL_SetRenderDrawColor(&m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(&m_renderer);
+
+    for (const DrawList::Batch& batch : list.Batches()) {
+        const SDL_Rect clip = ToWindow(batch.clip.value_or(Rect()), screenHeight);
+        if (batch.indexCount == 0 || (batch.clip && SDL_RectEmpty(&clip))) {
+            continue;
+        }
+        SDL_Texture* texture = batch.texture != nullptr ? RasterFor(*batch.texture, batch.magnification) : nullptr;
+        const SDL_BlendMode blend = batch.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        if (texture != nullptr) {
+            SDL_SetTextureBlendMode(texture, blend);
+        } else if (batch.texture != nullptr) {
+            continue;
+        }
+        SDL_SetRenderDrawBlendMode(&m_renderer, blend);
+        SDL_RenderSetClipRect(&m_renderer, batch.clip ? &clip : nullptr);
+
+        const DrawList::Vertex& first = list.Vertices()[batch.firstVertex];
+        constexpr int kStride = sizeof first;
+        SDL_RenderGeometryRaw(&m_renderer, texture, &first.position.x, kStride,
+                              reinterpret_cast<const SDL_Color*>(first.color.data()), kStride, &first.uv.x, kStride,
+                              batch.vertexCount, &list.Indices()[batch.firstIndex], batch.indexCount, sizeof(int));
+    }
+    if (++m_frame % 30 == 0) {
+        DropUnused();
+    }
+}
+
+SDL_Texture* Painter::RasterFor(const Texture& texture, float magnification) {
+    Uploads& uploads = m_uploads[&texture];
+    if (uploads.life != texture.Watch()) {
+        uploads = {texture.Watch()};
+    }
+    std::erase_if(uploads.rasters, [&](const Raster& raster) { return raster.version != texture.Version(); });
+
+    const float scale = texture.IsVector() ? RasterScale(texture, magnification) : 1;
+    auto raster = std::ranges::find_if(uploads.rasters, [scale](const Raster& other) {
+        return other.scale >= scale * 0.8f && other.scale <= scale * kMostShrinking;
+    });
+    if (raster == uploads.rasters.end()) {
+        raster = uploads.rasters.insert(uploads.rasters.begin(), Upload(texture, scale));
+    }
+    raster->lastUsed = m_frame;
+    return raster->texture.get();
+}
+
+Painter::Raster Painter::Upload(const Texture& texture, float scale) {
+    Raster raster{nullptr, scale, texture.Version(), m_frame};
+    if (const SurfaceHandle surface = Decode(texture, scale)) {
+        raster.texture.reset(SDL_CreateTextureFromSurface(&m_renderer, surface.get()));
+    }
+    if (raster.texture) {
+        SDL_SetTextureScaleMode(raster.texture.get(), SDL_ScaleModeLinear);
+    } else {
+        LogError(std::string("A picture cannot be shown: ") + SDL_GetError());
+    }
+    return raster;
+}
+
+void Painter::DropUnused() {
+    const auto isUnused = [this](const Raster& raster) {
+        int width = 0, height = 0;
+        SDL_QueryTexture(raster.texture.get(), nullptr, nullptr, &width, &height);
+        return m_frame - raster.lastUsed > (width * height > kLargePixels ? kFramesToKeepLarge : kFramesToKeepSmall);
+    };
+    for (auto& [texture, uploads] : m_uploads) {
+        std::erase_if(uploads.rasters, isUnused);
+    }
+    std::erase_if(m_uploads,
+                  [](const auto& entry) { return !entry.second.life.IsAlive() || entry.second.rasters.empty(); });
+}
+
+} // namespace Host::Sdl

@@ -1,0 +1,200 @@
+#include "host/sdl/Window.h"
+
+#include "host/Clock.h"
+#include "host/Console.h"
+#include "host/input/Input.h"
+#include "host/render/Screen.h"
+#include "host/sdl/Glyphs.h"
+#include "host/sdl/Painter.h"
+#include "host/sdl/Speakers.h"
+
+#include <chrono>
+#include <thread>
+
+namespace Host::Sdl {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr std::pair<SDL_Keycode, Key> kKeys[] = {{SDLK_ESCAPE, Key::Escape},  {SDLK_RETURN, Key::Enter},
+                                                 {SDLK_KP_ENTER, Key::Enter}, {SDLK_BACKSPACE, Key::Backspace},
+                                                 {SDLK_DELETE, Key::Delete},  {SDLK_TAB, Key::Tab},
+                                                 {SDLK_SPACE, Key::Space},    {SDLK_LEFT, Key::Left},
+                                                 {SDLK_RIGHT, Key::Right},    {SDLK_UP, Key::Up},
+                                                 {SDLK_DOWN, Key::Down},      {SDLK_HOME, Key::Home},
+                                                 {SDLK_END, Key::End},        {SDLK_LSHIFT, Key::Shift},
+                                                 {SDLK_RSHIFT, Key::Shift},   {SDLK_LCTRL, Key::Control},
+                                                 {SDLK_RCTRL, Key::Control},  {SDLK_LALT, Key::Alt}};
+
+std::optional<Key> ToKey(SDL_Keycode code) {
+    if (code >= SDLK_a && code <= SDLK_z) {
+        return static_cast<Key>(static_cast<int>(Key::A) + code - SDLK_a);
+    }
+    const auto* found = std::ranges::find(kKeys, code, &std::pair<SDL_Keycode, Key>::first);
+    return found != std::end(kKeys) ? std::optional(found->second) : std::nullopt;
+}
+
+Key ToMouseKey(Uint8 button) {
+    return button == SDL_BUTTON_LEFT ? Key::MouseLeft : button == SDL_BUTTON_RIGHT ? Key::MouseRight : Key::MouseMiddle;
+}
+
+[[noreturn]] void ThrowNoWindow() {
+    throw Support::IOException(std::string("Cannot open a window: ") + SDL_GetError());
+}
+
+/// SDL's video system, which also turns SIGINT and SIGTERM into a quit event.
+struct VideoSystem {
+    VideoSystem() {
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+        // Left to itself SDL falls back to a driver that shows nothing.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,wayland,kmsdrm", SDL_HINT_DEFAULT);
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            ThrowNoWindow();
+        }
+    }
+    ~VideoSystem() { SDL_Quit(); }
+};
+
+SDL_Window* OpenPortraitWindow(const std::string& title) {
+    SDL_Rect desktop{0, 0, 1920, 1080};
+    SDL_GetDisplayUsableBounds(0, &desktop);
+    const int height = std::clamp(desktop.h * 9 / 10, 480, 1440);
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          height * 9 / 16, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window == nullptr) {
+        ThrowNoWindow();
+    }
+    SDL_SetWindowMinimumSize(window, 270, 480);
+    return window;
+}
+
+SDL_Renderer* OpenRenderer(SDL_Window* window) {
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (renderer == nullptr) {
+        ThrowNoWindow();
+    }
+    return renderer;
+}
+
+} // namespace
+
+struct Window::Parts {
+    explicit Parts(const std::string& title) : window(OpenPortraitWindow(title)) {}
+
+    VideoSystem video;
+    Handle<SDL_Window, SDL_DestroyWindow> window;
+    Handle<SDL_Renderer, SDL_DestroyRenderer> renderer{OpenRenderer(window.get())};
+    Painter painter{*renderer};
+    std::unique_ptr<IGlyphSource> glyphs = CreateGlyphSource();
+    std::unique_ptr<IAudioDevice> speakers = OpenSpeakers();
+    Support::Subscription links;
+    bool minimized = false;
+
+    void MeasureScreen() const { SDL_GetRendererOutputSize(renderer.get(), &GetScreen().width, &GetScreen().height); }
+
+    void MovePointer(int x, int y) const {
+        Vector2Int size;
+        SDL_GetWindowSize(window.get(), &size.x, &size.y);
+        GetInput().MovePointer(Vector2(x, size.y - y) / Vector2(size) * GetScreen().Size());
+    }
+
+    static void ReportTouch(const SDL_TouchFingerEvent& finger, TouchPhase phase) {
+        GetInput().ReportTouch(static_cast<int>(finger.fingerId), Vector2(finger.x, 1 - finger.y) * GetScreen().Size(),
+                               phase);
+    }
+
+    void OnWindowEvent(const SDL_WindowEvent& event, Runtime& runtime) {
+        switch (event.event) {
+        case SDL_WINDOWEVENT_MINIMIZED: runtime.SetPaused(minimized = true); break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED: runtime.SetPaused(minimized = false); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: runtime.SetFocused(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: runtime.SetFocused(false); break;
+        default: break;
+        }
+    }
+
+    void OnEvent(const SDL_Event& event, Runtime& runtime) {
+        switch (event.type) {
+        case SDL_QUIT: GetPlatform().quitRequested = true; break;
+        case SDL_WINDOWEVENT: OnWindowEvent(event.window, runtime); break;
+        case SDL_MOUSEMOTION: MovePointer(event.motion.x, event.motion.y); break;
+        case SDL_MOUSEWHEEL: GetInput().Scroll({event.wheel.preciseX, event.wheel.preciseY}); break;
+        case SDL_TEXTINPUT: GetInput().Type(event.text.text); break;
+        case SDL_FINGERDOWN: ReportTouch(event.tfinger, TouchPhase::Began); break;
+        case SDL_FINGERMOTION: ReportTouch(event.tfinger, TouchPhase::Moved); break;
+        case SDL_FINGERUP: ReportTouch(event.tfinger, TouchPhase::Ended); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            MovePointer(event.button.x, event.button.y);
+            GetInput().SetKey(ToMouseKey(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (const auto key = ToKey(event.key.keysym.sym)) {
+                GetInput().SetKey(*key, event.type == SDL_KEYDOWN);
+            }
+            break;
+        default: break;
+        }
+    }
+
+    /// Blocks for as long as the window is minimised.
+    void HandleEvents(Runtime& runtime) {
+        SDL_Event event;
+        while (!GetPlatform().quitRequested && (minimized ? SDL_WaitEvent(&event) : SDL_PollEvent(&event)) != 0) {
+            OnEvent(event, runtime);
+        }
+    }
+};
+
+Window::Window(const std::string& title) : m_parts(std::make_unique<Parts>(title)) {}
+
+Window::~Window() = default;
+
+IGlyphSource* Window::Glyphs() const {
+    return m_parts->glyphs.get();
+}
+
+IAudioDevice* Window::Speakers() const {
+    return m_parts->speakers.get();
+}
+
+void Window::Connect() {
+    m_parts->MeasureScreen();
+    SDL_GetDisplayDPI(0, nullptr, &GetScreen().dpi, nullptr);
+    if (SDL_RendererInfo info; SDL_GetRendererInfo(m_parts->renderer.get(), &info) == 0) {
+        GetPlatform().system.graphicsDevice = info.name;
+        GetPlatform().system.maxTextureSize = info.max_texture_width;
+    }
+    m_parts->links = GetPlatform().UrlOpened.Subscribe([](const std::string& url) {
+        // The system's opener would take a leading dash for an option.
+        if (url.starts_with('-') || SDL_OpenURL(url.c_str()) != 0) {
+            LogWarning("Cannot open the link " + url);
+        }
+    });
+}
+
+void Window::Run(Runtime& runtime) {
+    auto lastFrame = SteadyClock::now();
+    auto nextFrame = lastFrame;
+    for (m_parts->HandleEvents(runtime); !GetPlatform().quitRequested; m_parts->HandleEvents(runtime)) {
+        const auto now = SteadyClock::now();
+        m_parts->MeasureScreen();
+        runtime.RunFrame(std::chrono::duration<float>(now - std::exchange(lastFrame, now)).count());
+        m_parts->painter.Paint(runtime.LastDrawList(), GetScreen().height);
+        SDL_RenderPresent(m_parts->renderer.get());
+
+        if (const int rate = GetClock().TargetFrameRate(); rate > 0) {
+            nextFrame = std::max(nextFrame + std::chrono::microseconds(1'000'000 / rate), now);
+            std::this_thread::sleep_until(nextFrame);
+        }
+    }
+    runtime.Quit();
+}
+
+} // namespace Host::Sdl

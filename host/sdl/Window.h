@@ -1,0 +1,31 @@
+#pragma once
+
+#include "host/Runtime.h"
+
+#include <memory>
+#include <string>
+
+namespace Host::Sdl {
+
+/// The game's window with its fonts and sound. It must outlive the runtime that uses them.
+class Window {
+public:
+    /// Throws `Support::IOException` when there is no display.
+    explicit Window(const std::string& title);
+    ~Window();
+
+    [[nodiscard]] IGlyphSource* Glyphs() const;
+    [[nodiscard]] IAudioDevice* Speakers() const;
+
+    /// Tells the current runtime about the window. Call it before the first scene is loaded.
+    void Connect();
+    /// Runs frames until the window is closed, SIGINT or SIGTERM comes, or the program asks to quit.
+    void Run(Runtime& runtime);
+
+private:
+    struct Parts;
+
+    std::unique_ptr<Parts> m_parts;
+};
+
+} // namespace Host::Sdl
