@@ -1,0 +1,146 @@
+#include "host/assets/Curve.h"
+#include "host/assets/Fields.h"
+#include "host/assets/Resources.h"
+#include "host/assets/TypeRegistry.h"
+#include "host/audio/Audio.h"
+#include "host/platform/Preferences.h"
+#include "host/scene/SceneObject.h"
+#include "support/Files.h"
+#include "tests/fixtures/host/HostTest.h"
+
+#include <gmock/gmock.h>
+
+namespace Host {
+namespace {
+
+using testing::AllOf;
+using testing::HasSubstr;
+
+enum class Side { None, Left = 1, Right = 4 };
+
+std::string_view EnumNames(Side) {
+    return "None Left Right=4";
+}
+
+struct Node : Asset {
+    int size = 0;
+    Side side = Side::None;
+    std::vector<AssetPtr<Node>> links;
+
+    void Describe(Fields& fields) override {
+        fields("size", size);
+        fields("side", side);
+        fields("links", links);
+    }
+    void OnLoaded() override {
+        if (size < 0) {
+            throw ContentError("size", "must not be negative");
+        }
+    }
+};
+
+struct Save {
+    std::uint64_t id = 0;
+    float ratio = 0.1f;
+    std::optional<int> extra;
+
+    void Describe(Fields& fields) {
+        fields("id", id);
+        fields("ratio", ratio);
+        fields("extra", extra);
+    }
+};
+
+struct ContentTest : Testing::HostTest {
+    ContentTest() { GetTypes().Add<Node>(); }
+};
+
+TEST_F(ContentTest, AssetsAreSharedMayFormCyclesAndCopyWhatTheyOwn) {
+    WriteContent("Nodes/B", R"({"$type": "Node", "side": "Left|Right", "links": ["Nodes/A", {"size": 3}]})");
+    WriteContent("Nodes/A", R"({"$extends": "Nodes/_Base", "links": ["Nodes/B"]})");
+    WriteContent("Nodes/_Base", R"({"$type": "Node", "size": 7})");
+    const auto nodes = GetResources().LoadAll<Node>("Nodes");
+    ASSERT_EQ(nodes.size(), 2);
+    EXPECT_EQ(nodes[0]->size, 7);
+    EXPECT_EQ(nodes[0]->links[0], nodes[1]);
+    EXPECT_EQ(static_cast<int>(nodes[1]->side), 5);
+
+    const auto copy = DeepCopy(*nodes[1]);
+    EXPECT_EQ(copy->links[0], nodes[0]);
+    EXPECT_NE(copy->links[1], nodes[1]->links[1]);
+    EXPECT_EQ(copy->links[1]->size, 3);
+}
+
+TEST_F(ContentTest, ALaterFolderPatchesAnEarlierOne) {
+    WriteContent("A", R"({"$type": "Node", "size": 1, "side": "Left"})");
+    const Testing::TemporaryFolder upper;
+    upper.Write("A.json", R"({"$extends": "A", "size": 2})");
+    GetResources().AddFolder(upper.Path());
+    EXPECT_EQ(GetResources().Require<Node>("A")->size, 2);
+    EXPECT_EQ(GetResources().Require<Node>("A")->side, Side::Left);
+    EXPECT_FALSE(GetResources().FindFile("../" + upper.Path().filename().string() + "/A.json"));
+}
+
+TEST_F(ContentTest, AMistakeNamesItsFileAndKey) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"{\n,}", "line 2"},
+        {R"({"$type": "Nod"})", "$type: expected"},
+        {R"({"$type": "Node", "links": [{"sise": 1}]})", "links.0.sise: unknown key"},
+        {R"({"$type": "Node", "size": "big"})", "size: expected a whole number"},
+        {R"({"$type": "Node", "side": "Up"})", "side: expected one of None Left"},
+        {R"({"$type": "Node", "links": [{"size": -1}]})", "links.0.size: must not be negative"},
+        {R"({"$type": "Node", "links": ["Gone"]})", "links.0: there is no Node at \"Gone\""},
+        {R"({"$extends": "Bad"})", "$extends: \"Bad\" extends itself"},
+        {R"({"$extends": "Gone"})", "$extends: there is no file"},
+        {R"({"$type": "Template", "children": {"A": {"components": {"Nope": {}}}}})", "children.A.components.Nope"},
+        {R"({"$type": "Template", "components": {"Camera": {"depth": []}}})", "components.Camera.depth: expected"},
+    };
+    const auto load = [] {
+        (void)GetResources().LoadTemplate("Bad");
+        (void)GetResources().Require<Node>("Bad");
+    };
+    EXPECT_THAT(load, testing::ThrowsMessage<ContentError>(HasSubstr("Bad: the content has no Node")));
+    for (const auto& [text, message] : cases) {
+        WriteContent("Bad", text);
+        EXPECT_THAT(load, testing::ThrowsMessage<ContentError>(AllOf(HasSubstr("Bad.json"), HasSubstr(message))));
+    }
+}
+
+TEST_F(ContentTest, FieldJsonIsExactAndOverwritesOnlyWhatIsPresent) {
+    Save save;
+    OverwriteFromFieldJson(save, R"({"id": 18446744073709551615, "newer": true})");
+    EXPECT_EQ(ToFieldJson(save), R"({"id":18446744073709551615,"ratio":0.1,"extra":null})");
+    EXPECT_THROW(OverwriteFromFieldJson(save, std::string(100000, '[')), Support::FormatException);
+}
+
+TEST_F(ContentTest, CurvesPassThroughTheirKeysWithoutOvershooting) {
+    const auto curve = FromContentJson<Curve>("[[0, 0], [0.2, 1], [1, 1]]");
+    EXPECT_FLOAT_EQ(curve.Evaluate(0.6f), 1);
+    EXPECT_FLOAT_EQ(curve.Evaluate(-1), 0);
+    EXPECT_FLOAT_EQ(FromContentJson<Curve>(R"("EaseIn")").Evaluate(0.5f), 0.25f);
+}
+
+TEST_F(ContentTest, PreferencesSurviveARestartAndABrokenFileIsSetAside) {
+    GetPreferences().SetInt("volume", 3);
+    Restart();
+    EXPECT_EQ(GetPreferences().GetInt("volume"), 3);
+    Support::WriteFileAtomically(DataFolder() / "preferences.json", "{");
+    Restart();
+    EXPECT_FALSE(GetPreferences().HasKey("volume"));
+    EXPECT_EQ(Support::ReadFile(DataFolder() / "preferences.json.unreadable"), "{");
+}
+
+TEST_F(ContentTest, ASoundIsDroppedWhenMutedOrJustPlayed) {
+    WriteContent("Audio/Pop.wav", "");
+    int plays = 0;
+    const auto listening = GetAudio().Played.Subscribe([&](const std::string&) { ++plays; });
+    GetAudio().PlaySound("Pop");
+    GetAudio().PlaySound("Pop");
+    RunSeconds(1);
+    GetAudio().SetBusMuted(GetAudio().BusNames().front(), true);
+    GetAudio().PlaySound("Pop");
+    EXPECT_EQ(plays, 1);
+}
+
+} // namespace
+} // namespace Host

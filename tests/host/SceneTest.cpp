@@ -1,0 +1,167 @@
+#include "host/Clock.h"
+#include "host/PerRuntime.h"
+#include "host/assets/Fields.h"
+#include "host/assets/Resources.h"
+#include "host/assets/TypeRegistry.h"
+#include "host/input/Input.h"
+#include "host/scene/World.h"
+#include "tests/fixtures/host/HostTest.h"
+
+#include <gmock/gmock.h>
+
+namespace Host {
+namespace {
+
+using Support::Coroutine;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+struct Journal : std::string {};
+
+void Note(const std::string& entry) {
+    Journal& journal = PerRuntime<Journal>();
+    journal += (journal.empty() ? "" : " ") + entry;
+}
+
+std::string TakeJournal() {
+    return std::exchange(PerRuntime<Journal>(), {});
+}
+
+struct Probe : Component {
+    std::string mark;
+    Ref<Probe> other;
+    std::function<void()> onUpdate = [] {};
+
+    void Describe(Fields& fields) override {
+        fields("mark", mark);
+        fields("other", other);
+    }
+    void Awake() override { Note("awake" + mark); }
+    void OnEnable() override { Note("enable" + mark); }
+    void Start() override { Note("start" + mark); }
+    void Update() override {
+        onUpdate();
+        Note("update" + mark);
+    }
+    void LateUpdate() override { Note("late" + mark); }
+    void OnDisable() override { Note("disable" + mark); }
+    void OnDestroy() override { Note("destroy" + mark); }
+    void OnApplicationPause(bool paused) override { Note(paused ? "pause" : "resume"); }
+    void OnApplicationQuit() override { Note("quit"); }
+};
+
+struct SceneTest : Testing::HostTest {
+    SceneTest() {
+        GetTypes().Add<Probe>();
+        WriteContent("Pair", R"({"$type": "Template", "components": {"Probe": {"mark": "A", "other": "#Child"}},
+            "children": {"Child": {"components": {"Probe": {"mark": "B", "other": "Other"}}}}})");
+        WriteContent("Other", R"({"$type": "Template", "components": {"Probe": {}}})");
+    }
+
+    static SceneObject& Pair() { return Instantiate(*GetResources().LoadTemplate("Pair")); }
+};
+
+Coroutine Wait(Support::Yield wait, std::string mark) {
+    co_yield wait;
+    Note(mark);
+}
+
+TEST_F(SceneTest, CallbacksComeInOrder) {
+    SceneObject& object = Pair();
+    EXPECT_EQ(TakeJournal(), "awakeA enableA awakeB enableB");
+    object.GetTransform().StartCoroutine(Wait(Support::WaitForEndOfFrame{}, "end"));
+    object.GetTransform().StartCoroutine(Wait({}, "routine"));
+    Destroy(&object);
+    EXPECT_EQ(GetWorld().FindFirst<Probe>(), nullptr);
+    RunFrames();
+    EXPECT_EQ(TakeJournal(),
+              "startA startB updateA updateB routine lateA lateB end disableA disableB destroyA destroyB");
+}
+
+TEST_F(SceneTest, ACloneRefersToItselfAndKeepsOutsideReferences) {
+    const std::vector<Probe*> probes = Pair().GetComponentsInChildren<Probe>();
+    EXPECT_EQ(probes[0]->other, probes[1]);
+    EXPECT_EQ(&probes[1]->other->Owner(), GetResources().LoadTemplate("Other"));
+}
+
+TEST_F(SceneTest, AComponentSurvivesItsOwnDestructionAndAnExceptionSparesTheOthers) {
+    const Ref<Probe> doomed = Pair().GetComponent<Probe>();
+    const Ref<Probe> child = doomed->other;
+    doomed->onUpdate = [&] { DestroyImmediate(&doomed->Owner()); };
+    Probe& survivor = *Pair().GetComponent<Probe>();
+    survivor.onUpdate = [&] { child->Update(); };
+    RunFrames();
+    EXPECT_THAT(TakeJournal(), testing::EndsWith("destroyA destroyB updateA updateB lateA lateB"));
+    EXPECT_FALSE(doomed || child);
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Probe on \"Pair(Clone)\"")));
+}
+
+TEST_F(SceneTest, RoutinesWaitNestAndDieWithDeactivation) {
+    SetFrameTime(0.25f);
+    GetClock().SetTimeScale(0.5f);
+    Transform& runner = SceneObject::Create().GetTransform();
+    const Coroutine scaled = runner.StartCoroutine(Wait(Wait(Support::WaitForSeconds{0.5f}, "inner"), "outer"));
+    runner.StartCoroutine(Wait(WaitFor(scaled), "follower"));
+    runner.StartCoroutine(Wait(Support::WaitForRealSeconds{0.5f}, "real"));
+    const Coroutine endless = runner.StartCoroutine(Wait(Wait(Support::WaitForSeconds{1}, "never"), "never"));
+    RunFrames(3);
+    EXPECT_EQ(TakeJournal(), "real");
+    RunFrames();
+    EXPECT_EQ(TakeJournal(), "inner outer follower");
+    runner.Owner().SetActive(false);
+    runner.Owner().SetActive(true);
+    RunFrames(10);
+    EXPECT_TRUE(endless.IsDone());
+    EXPECT_EQ(TakeJournal(), "");
+}
+
+TEST_F(SceneTest, ReparentingKeepsTheWorldOrTheLocalPlacement) {
+    Transform& parent = SceneObject::Create().GetTransform();
+    parent.SetLocalPosition({10, 0, 0});
+    parent.SetLocalScale(Vector3(2));
+    parent.SetLocalEulerAngles({0, 0, 90});
+    Transform& child = SceneObject::Create().GetTransform();
+    child.SetPosition({10, 4, 0});
+    child.SetParent(&parent);
+    EXPECT_LT(glm::distance(child.LocalPosition(), Vector3(2, 0, 0)), 1e-5f);
+    EXPECT_NEAR(child.LocalEulerAngles().z, 270, 1e-3f);
+    EXPECT_THROW(parent.SetParent(&child), Support::InvalidOperationException);
+    child.SetParent(nullptr, Keep::Local);
+    EXPECT_LT(glm::distance(child.Position(), Vector3(2, 0, 0)), 1e-5f);
+}
+
+TEST_F(SceneTest, ScenesReplaceOrJoinEachOtherAndKeptObjectsSurvive) {
+    WriteContent("Scenes/One", R"({"$type": "Scene", "children": {"First": {}}})");
+    WriteContent("Scenes/Two", R"({"$type": "Scene", "children": {"Second": {"$extends": "Pair"}}})");
+    KeepAcrossScenes(SceneObject::Create("Kept"));
+    SceneObject::Create("Lost");
+    GetWorld().LoadScene("One");
+    const auto load = GetWorld().LoadSceneAsync("Two", LoadSceneMode::Additive);
+    load->allowSceneActivation = false;
+    RunFrames(5);
+    EXPECT_EQ(load->progress, 0.9f);
+    load->allowSceneActivation = true;
+    RunFrames();
+    EXPECT_TRUE(load->isDone);
+    EXPECT_TRUE(GetWorld().Find("Kept") && GetWorld().Find("First") && GetWorld().Find("Second/Child"));
+    EXPECT_FALSE(GetWorld().Find("Lost"));
+    TakeJournal();
+    GetRuntime().Quit();
+    EXPECT_EQ(TakeJournal(), "pause pause quit quit");
+}
+
+TEST_F(SceneTest, AClickWithinOneFrameIsSeenWhereItHappened) {
+    Input& input = GetInput();
+    input.MovePointer({5, 5});
+    input.SetKey(Key::MouseLeft, true);
+    input.SetKey(Key::MouseLeft, false);
+    input.MovePointer({9, 9});
+    RunFrames();
+    EXPECT_TRUE(input.WasPointerPressed() && input.WasPointerReleased() && !input.IsPointerHeld());
+    EXPECT_EQ(input.PointerPosition(), Vector2(5, 5));
+    RunFrames();
+    EXPECT_EQ(input.PointerPosition(), Vector2(9, 9));
+}
+
+} // namespace
+} // namespace Host

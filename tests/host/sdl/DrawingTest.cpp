@@ -1,0 +1,65 @@
+#include "host/render/Camera.h"
+#include "host/render/ParticleSystem.h"
+#include "host/render/Screen.h"
+#include "host/scene/World.h"
+#include "host/sdl/Screenshot.h"
+#include "tests/fixtures/host/HostTest.h"
+#include "tests/fixtures/host_sdl/Screenshots.h"
+
+namespace Host {
+namespace {
+
+struct DrawingTest : Testing::HostTest {
+    DrawingTest() : HostTest({"content"}, true, Testing::RealGlyphs()) {
+        GetScreen() = {.width = 500, .height = 800};
+        WriteContent("Scenes/Sample", R"({"$type": "Scene", "children": {
+            "Camera": {"tag": "MainCamera", "position": [0, 0, -10],
+                       "components": {"Camera": {"orthographicSize": 4, "backgroundColor": "#000040"}}},
+            "Front": {"position": [0, 3], "components": {"SpriteRenderer": {"sprite": "Art/Pieces/Red", "sortingOrder": 1}}},
+            "Back": {"position": [0, 3], "scale": 2, "components": {"SpriteRenderer": {"sprite": "Art/Pieces/Green"}}},
+            "Text": {"position": [0, 1], "components": {"TextRenderer": {"text": "¡Año <color=#ffcc00>jugoso</color>!\n12,345",
+                     "fontSize": 0.7, "outline": 0.08, "outlineColor": "#803010", "shadow": [0, -0.08]}}},
+            "Shape": {"components": {"PolygonRenderer": {"fillColor": "#00ff00",
+                      "points": [[-2, -3], [-1, -3], [-1, -2.5], [-1.5, -2.5], [-1.5, -2], [-2, -2]]}}},
+            "Sparks": {"position": [1, -2], "components": {"ParticleSystem": {"sprites": ["Art/Pieces/Yellow"],
+                       "bursts": [{"count": 12}], "startSpeed": [2, 6], "startSize": 0.4, "startLifetime": 0.5}}}}})");
+        GetWorld().LoadScene("Sample");
+        RunFrames(12);
+    }
+
+    static Vector2Int Pixel(Vector2 world) { return Camera::Main()->WorldToScreenPoint({world, 0}); }
+};
+
+TEST_F(DrawingTest, ASceneShowsItsSpritesTextAndShapes) {
+    Testing::SaveScreenshot(GetRuntime(), "Sample");
+    const Sdl::Screenshot picture(GetRuntime().LastDrawList());
+    EXPECT_GT(picture.At(Pixel({0.15f, 2.75f})).r, picture.At(Pixel({0.15f, 2.75f})).g + 0.3f);
+    EXPECT_EQ(picture.At(Pixel({-1.8f, -2.2f})).g, 1);
+    EXPECT_EQ(picture.At(Pixel({-1.2f, -2.3f})).g, 0);
+    int white = 0;
+    for (int x = 0; x < 500; ++x) {
+        white += picture.At({x, Pixel({0, 0.6f}).y}).g > 0.95f ? 1 : 0;
+    }
+    EXPECT_GT(white, 20);
+}
+
+TEST_F(DrawingTest, ParticlesPlayUntilTheLastOneDies) {
+    ParticleSystem& sparks = *GetWorld().FindFirst<ParticleSystem>();
+    EXPECT_EQ(sparks.Particles().size(), 12);
+    EXPECT_TRUE(sparks.IsPlaying());
+    RunSeconds(0.4f);
+    EXPECT_FALSE(sparks.IsPlaying());
+}
+
+TEST_F(DrawingTest, ScreenAndWorldPointsConvertBothWays) {
+    Camera& camera = *Camera::Main();
+    camera.GetTransform().SetLocalEulerAngles({10, 20, 30});
+    for (const bool orthographic : {true, false}) {
+        camera.orthographic = orthographic;
+        const Vector3 point(1, 2, 3);
+        EXPECT_LT(glm::distance(camera.ScreenToWorldPoint(camera.WorldToScreenPoint(point)), point), 1e-4f);
+    }
+}
+
+} // namespace
+} // namespace Host
