@@ -110,11 +110,6 @@ void GeneratorData::ExpandContent(Host::Json& json) {
     }
 }
 
-void GeneratorTypeData::Describe(Host::Fields& fields) {
-    ModifierTypeData::Describe(fields);
-    fields("m_groupFalling", m_groupFalling);
-}
-
 float SequenceGroup::GetRelativePercentage(int weight) const {
     return PercentageOf(weight, m_elements);
 }
@@ -133,11 +128,6 @@ void SequenceGeneratorData::CopyFromData(const ModifierData* data) {
 void SequenceGeneratorData::Describe(Host::Fields& fields) {
     ModifierData::Describe(fields);
     fields("m_sequence", m_sequence);
-}
-
-void SequenceGeneratorTypeData::Describe(Host::Fields& fields) {
-    ModifierTypeData::Describe(fields);
-    fields("m_groupFalling", m_groupFalling);
 }
 
 } // namespace Vesk::Data::Modifiers

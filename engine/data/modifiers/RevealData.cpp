@@ -58,9 +58,4 @@ void DynamicRevealData::Describe(Host::Fields& fields) {
     fields("m_blockers", m_blockers);
 }
 
-void DynamicRevealTypeData::Describe(Host::Fields& fields) {
-    ModifierTypeData::Describe(fields);
-    fields("m_spriteShrinkSpeed", m_spriteShrinkSpeed);
-}
-
 } // namespace Vesk::Data::Modifiers

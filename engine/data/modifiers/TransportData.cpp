@@ -1,8 +1,6 @@
 #include "engine/data/modifiers/TransportData.h"
 
-#include "engine/board/Board.h"
 #include "host/assets/Fields.h"
-#include "host/render/Sprite.h"
 
 namespace Vesk::Data::Modifiers {
 
@@ -55,17 +53,6 @@ void TeleportData::Describe(Host::Fields& fields) {
     fields("m_destinationOffset", m_destinationOffset);
 }
 
-ModifierPtr TeleportTypeData::CreateInstance(const ModifierData* data, const LevelData* level, ISlot& slot,
-                                             Board& board) const {
-    const bool leadsToCell = board.GetSlot(slot.Coords() + AsPlacement(data).DestinationOffset()) != nullptr;
-    return leadsToCell ? ModifierFamily::CreateInstance(data, level, slot, board) : nullptr;
-}
-
-void TeleportTypeData::Describe(Host::Fields& fields) {
-    ModifierTypeData::Describe(fields);
-    fields("m_destinationAnimations", m_destinationAnimations);
-}
-
 void MovingPanelPathNodeData::CopyFromData(const ModifierData* data) {
     if (const auto* source = dynamic_cast<const MovingPanelPathNodeData*>(data)) {
         m_nodeData.CopyFromData(source->m_nodeData);
@@ -109,13 +96,6 @@ void MovingPanelPlatformData::Describe(Host::Fields& fields) {
     fields("m_switchActivationID", m_switchActivationID);
     fields("m_pathFinishedStrategy", m_pathFinishedStrategy);
     fields("m_startNode", m_startNode);
-}
-
-void MovingPanelPlatformTypeData::Describe(Host::Fields& fields) {
-    ModifierTypeData::Describe(fields);
-    fields("m_platformAssetTile", m_platformAssetTile);
-    fields("m_easing", m_easing);
-    fields("m_gapBlocker", m_gapBlocker);
 }
 
 } // namespace Vesk::Data::Modifiers
