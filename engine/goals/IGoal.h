@@ -3,6 +3,8 @@
 #include "engine/board/Forward.h"
 #include "support/Event.h"
 
+#include <string>
+
 namespace Host {
 class SceneObject;
 } // namespace Host
@@ -35,6 +37,8 @@ public:
     [[nodiscard]] virtual const std::vector<std::shared_ptr<IObjective>>& Objectives() const = 0;
     /// How the kind is shown to the player.
     [[nodiscard]] virtual const Host::SceneObject* Template() const = 0;
+    /// The counter, in the format of its kind.
+    [[nodiscard]] virtual std::string ToString() const = 0;
 
     /// A cell whose activation would bring the goal nearer, or null.
     virtual ISlot* GetTargetSlot(Vector2Int origin, int randomOffset, const IsValidSlot& isValid) = 0;
