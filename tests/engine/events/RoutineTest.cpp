@@ -1,0 +1,110 @@
+#include "engine/events/Routine.h"
+
+#include "tests/fixtures/host/HostTest.h"
+
+namespace Vesk::Utils {
+namespace {
+
+using Support::Coroutine;
+
+Coroutine Say(std::string& log, std::string letters) {
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        if (i > 0) {
+            co_yield {};
+        }
+        log += letters[i];
+    }
+}
+
+Coroutine Around(std::string& log, Coroutine nested) {
+    log += '(';
+    co_yield nested;
+    log += ')';
+}
+
+Coroutine Later(std::function<void()> action) {
+    co_yield {};
+    action();
+    co_yield {};
+    ADD_FAILURE() << "ran on";
+}
+
+class RoutineTest : public Testing::HostTest {
+protected:
+    std::shared_ptr<IRoutine> Start(Coroutine coroutine) {
+        auto routine = std::make_shared<Routine>(std::move(coroutine));
+        runner.RunRoutine(routine);
+        return routine;
+    }
+
+    std::string Update() {
+        log.clear();
+        runner.Update();
+        return log;
+    }
+
+    int UpdatesToFinish(Coroutine wait) {
+        Routine routine(std::move(wait));
+        int updates = 0;
+        for (; !routine.IsDone(); ++updates) {
+            RunFrames();
+            routine.Update();
+        }
+        return updates;
+    }
+
+    std::string log;
+    RoutineRunner runner;
+};
+
+TEST_F(RoutineTest, TheNewestBatchGoesFirstAndAFinishedRoutineCountsOneUpdateLonger) {
+    Start(Say(log, "aaa"));
+    Start(Say(log, "bbb"));
+    EXPECT_EQ(log, "ab");
+    EXPECT_EQ(Update(), "ab");
+    Start(Say(log, "cc"));
+    Start(Say(log, "dd"));
+    EXPECT_EQ(Update(), "cdab");
+    EXPECT_EQ(runner.Count(), 4);
+    EXPECT_EQ(Update(), "");
+    EXPECT_EQ(runner.Count(), 0);
+}
+
+TEST_F(RoutineTest, NestingCostsNoUpdate) {
+    const auto routine = Start(Around(log, Around(log, Say(log, "ab"))));
+    EXPECT_EQ(log, "((a");
+    EXPECT_EQ(Update(), "b))");
+    EXPECT_TRUE(routine->IsDone());
+}
+
+TEST_F(RoutineTest, ARoutineMayStopItselfAndItsParentsAndStartAnother) {
+    std::shared_ptr<IRoutine> routine;
+    routine = Start(Around(log, Later([&] {
+                               routine->Stop();
+                               Start(Say(log, "xy"));
+                           })));
+    EXPECT_EQ(Update(), "x");
+    EXPECT_TRUE(routine->IsDone());
+    EXPECT_EQ(Update(), "y");
+}
+
+TEST_F(RoutineTest, StoppingAllFromInsideSparesNoneOfTheSameUpdate) {
+    Start(Later([&] { runner.StopAll(); }));
+    Start(Say(log, "ab"));
+    EXPECT_EQ(Update(), "");
+    EXPECT_EQ(Update(), "");
+    EXPECT_EQ(runner.Count(), 0);
+}
+
+TEST_F(RoutineTest, WaitsCountTheUpdateThatStartsThemButLastAtLeastOne) {
+    EXPECT_EQ(UpdatesToFinish(WaitForLogicTime(0.5f)), 9);
+    EXPECT_EQ(UpdatesToFinish(WaitForLogicTime(0.05f)), 1);
+    EXPECT_EQ(UpdatesToFinish(WaitForLogicTime(-1.0f)), 1);
+    SetFrameTime(0.03f);
+    RunFrames();
+    EXPECT_EQ(UpdatesToFinish(WaitForTime(0.1f)), 3);
+    EXPECT_EQ(UpdatesToFinish(WaitForTime(0.0f)), 1);
+}
+
+} // namespace
+} // namespace Vesk::Utils
