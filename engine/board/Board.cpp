@@ -10,6 +10,7 @@
 #include "engine/data/SettingsData.h"
 #include "engine/effects/ABlockerBehaviour.h"
 #include "engine/events/MatchEvents.h"
+#include "engine/matching/Gravity.h"
 #include "engine/modifiers/IModifier.h"
 #include "engine/view/IBoardView.h"
 #include "engine/view/ITransform.h"
@@ -82,7 +83,9 @@ void Board::SetSize() {
     }
 }
 
-void Board::CreateControllers() {}
+void Board::CreateControllers() {
+    m_gravity = std::make_shared<Gravity>(*this, m_slots, m_randomGenerator);
+}
 
 void Board::DisposeControllers() {}
 

@@ -4,30 +4,38 @@
 #include "host/PerRuntime.h"
 #include "host/assets/Resources.h"
 
+#include <algorithm>
+#include <span>
+
 namespace Vesk::Matches {
+
+using Data::Piece::PieceTypeData;
+
 namespace {
 
-Host::AssetPtr<Data::CombinationsData>& Table() {
-    return Host::PerRuntime<Host::AssetPtr<Data::CombinationsData>>();
+struct Table {
+    Host::AssetPtr<Data::CombinationsData> asset;
+};
+
+std::span<const Data::CombinationData> Combinations() {
+    const auto& asset = Host::PerRuntime<Table>().asset;
+    return asset ? std::span(asset->Combinations()) : std::span<const Data::CombinationData>();
 }
 
 } // namespace
 
 void SpecialCombinationsFactory::Initialize() {
-    if (!Table()) {
-        Table() = Host::GetResources().Load<Data::CombinationsData>("Combinations/Combinations");
+    if (auto& asset = Host::PerRuntime<Table>().asset; !asset) {
+        asset = Host::GetResources().Load<Data::CombinationsData>("Combinations/Combinations");
     }
 }
 
-const Data::Piece::PieceTypeData* SpecialCombinationsFactory::GetCombination(const Data::Piece::PieceTypeData* pieceType1, const Data::Piece::PieceTypeData* pieceType2) {
-    if (const auto& table = Table()) {
-        for (const Data::CombinationData& combination : table->Combinations()) {
-            if (combination.IsPair(pieceType1, pieceType2)) {
-                return combination.ResultType();
-            }
-        }
-    }
-    return nullptr;
+const PieceTypeData* SpecialCombinationsFactory::GetCombination(const PieceTypeData* pieceType1,
+                                                                const PieceTypeData* pieceType2) {
+    const auto table = Combinations();
+    const auto found =
+        std::ranges::find_if(table, [&](const auto& entry) { return entry.IsPair(pieceType1, pieceType2); });
+    return found != table.end() ? found->ResultType() : nullptr;
 }
 
 } // namespace Vesk::Matches

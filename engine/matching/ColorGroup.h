@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/board/Forward.h"
+
+namespace Vesk::Matches {
+
+/// Connected cells of one colour, in the order in which they were added.
+class ColorGroup {
+public:
+    [[nodiscard]] int Size() const { return static_cast<int>(m_slots.size()); }
+    /// No member is waiting for its piece to land, so the group cannot grow by itself any more.
+    [[nodiscard]] bool IsFullyExpanded() const { return m_unexpandedSlots.empty(); }
+
+    /// Adding a member again notes that its piece has landed, if it has.
+    void Add(ISlot& slot);
+    void Add(const ColorGroup& slots);
+    bool Remove(const ISlot& slot);
+    void Clear();
+
+    [[nodiscard]] bool Contains(const ISlot& slot) const;
+    [[nodiscard]] bool Contains(const ColorGroup& other) const;
+    [[nodiscard]] bool Overlaps(const ColorGroup& other) const;
+    [[nodiscard]] std::vector<Vector2Int> GetCoordsList() const;
+
+    [[nodiscard]] auto begin() const { return m_slots.begin(); }
+    [[nodiscard]] auto end() const { return m_slots.end(); }
+
+private:
+    SlotList m_slots;
+    SlotList m_unexpandedSlots;
+};
+
+/// The flood fill. It follows the cells' links, depth first, and does not pass through a falling piece.
+namespace ColorGroupFinder {
+
+/// Empty when the cell cannot be in a group.
+[[nodiscard]] ColorGroup FindGroupAt(ISlot* slot);
+/// The same into a group whose memory is used again.
+void FindGroupAt(ISlot* slot, ColorGroup& group);
+
+} // namespace ColorGroupFinder
+
+} // namespace Vesk::Matches

@@ -1,0 +1,305 @@
+#include "engine/matching/Gravity.h"
+
+#include "engine/board/Board.h"
+#include "engine/board/IPiece.h"
+
+#include <algorithm>
+#include <array>
+
+namespace Vesk {
+
+namespace {
+
+IBigPiece* BigPieceIn(const ISlot& slot) {
+    return slot.GetPiece() != nullptr ? slot.GetPiece()->AsBigPiece() : nullptr;
+}
+
+/// The bottom left cell of the big piece of which this cell holds a part.
+Vector2Int BlockOrigin(const ISlot& slot) {
+    return slot.Coords() - BigPieceIn(slot)->InternalCoords();
+}
+
+bool IsAboutToEmpty(const ISlot& slot) {
+    return slot.GetPiece() != nullptr && (slot.GetPiece()->WillBeDestroyed() || slot.IsSelected());
+}
+
+} // namespace
+
+Gravity::Gravity(Board& board, BoardModel& boardModel, RandomGenerator& randomGenerator)
+    : m_board(board), m_boardModel(boardModel), m_randomGenerator(randomGenerator),
+      m_cells(static_cast<std::size_t>(boardModel.Width() * boardModel.Height())) {
+    m_rootSlotsToMove.reserve(m_cells.size());
+    m_walk.reserve(m_cells.size());
+}
+
+Gravity::Cell& Gravity::CellOf(const ISlot& slot) {
+    return m_cells[m_boardModel.IndexOf(slot.Coords())];
+}
+
+bool Gravity::IsSubscribed(const ISlot* target, Direction fall) {
+    return target != nullptr && HasAnyOf(CellOf(*target).sources, Opposite(fall));
+}
+
+auto Gravity::Footprint(const ISlot& slot) const {
+    const Vector2Int size = BigPieceIn(slot)->Size();
+    return std::views::iota(0, size.x * size.y) |
+           std::views::transform([this, size, origin = BlockOrigin(slot)](int index) {
+               return m_boardModel[origin + Vector2Int(index / size.y, index % size.y)];
+           });
+}
+
+void Gravity::ProcessGravity() {
+    // Most steps find the board full, and then there is nothing to plan.
+    if (!std::ranges::all_of(m_boardModel.Slots(), &ISlot::GetPiece)) {
+        FindRoots();
+        bool existSubscriptions = false;
+        for (const ISlot* root : m_rootSlotsToMove) {
+            existSubscriptions |= AddSubscriptions(*root);
+        }
+        if (existSubscriptions) {
+            ImproveSubscriptions();
+            for (ISlot* root : m_rootSlotsToMove) {
+                ApplyGravity(root);
+            }
+        }
+    }
+    CheckStopPieces();
+}
+
+// Planning
+
+void Gravity::FindRoots() {
+    std::ranges::fill(m_cells, Cell());
+    m_board.GetSlotsWithPieceOrGenerator(m_rootSlotsToMove);
+    PruneBigPiecesRoots();
+    for (const ISlot* root : m_rootSlotsToMove) {
+        CellOf(*root).isRoot = true;
+    }
+}
+
+/// A block that is stuck must not reserve the cells below it.
+void Gravity::PruneBigPiecesRoots() {
+    std::erase_if(m_rootSlotsToMove, [this](const ISlot* root) {
+        return BigPieceIn(*root) != nullptr &&
+               std::ranges::none_of(AsCollection(GetMostVotedDirections(*root)),
+                                    [&](Direction direction) { return CanMoveBigPiece(*root, direction).futureMove; });
+    });
+}
+
+bool Gravity::AddSubscriptions(const ISlot& root) {
+    bool foundEmptyTarget = false;
+    for (const Direction direction : AsCollection(root.Gravities())) {
+        const ISlot* target = root.GetNeighbor(direction);
+        if (target == nullptr || target->IsGenerator() || !target->CanHavePiece(root.GetPiece())) {
+            continue;
+        }
+        foundEmptyTarget |= target->GetPiece() == nullptr;
+        Cell& cell = CellOf(*target);
+        const Direction all = Plus(cell.sources, Opposite(direction));
+        cell.sources = HasAnyOf(all, Direction::Straight) ? Intersection(all, Direction::Straight) : all;
+        cell.isTarget = true;
+    }
+    return foundEmptyTarget;
+}
+
+void Gravity::ImproveSubscriptions() {
+    for (const ISlot* slot : m_boardModel.Slots()) {
+        if (Cell& cell = CellOf(*slot); HasAnyOf(cell.sources, Direction::Diagonals) && MayBeReachedStraight(*slot)) {
+            cell.sources = Direction::None;
+        }
+    }
+}
+
+bool Gravity::MayBeReachedStraight(const ISlot& target) {
+    StartWalk();
+    for (const Direction side : kStraightDirections) {
+        if (ISlot* feeder = Feeder(target, side)) {
+            if (CellOf(*feeder).isTarget) {
+                return true;
+            }
+            Visit(*feeder);
+        }
+    }
+    for (std::size_t next = 0; next < m_walk.size(); ++next) {
+        for (const Direction side : kClockwise) {
+            if (ISlot* feeder = Feeder(*m_walk[next], side)) {
+                if (CellOf(*feeder).isTarget || (feeder->GetPiece() != nullptr && feeder->GetPiece()->IsMoving())) {
+                    return true;
+                }
+                Visit(*feeder);
+            }
+        }
+    }
+    return false;
+}
+
+/// The neighbour on that side, if pieces can come from there.
+ISlot* Gravity::Feeder(const ISlot& slot, Direction side) {
+    ISlot* neighbor = slot.GetNeighbor(side);
+    const bool feeds = neighbor != nullptr && HasAnyOf(neighbor->Gravities(), Opposite(side)) &&
+                       neighbor->CanApplyGravity() && neighbor->CanHavePiece(slot.GetPiece()) &&
+                       (BigPieceIn(*neighbor) == nullptr || CellOf(*neighbor).isRoot);
+    return feeds ? neighbor : nullptr;
+}
+
+// Moving
+
+bool Gravity::ApplyGravity(ISlot* slot) {
+    if (slot == nullptr || !std::exchange(CellOf(*slot).isRoot, false)) {
+        return false;
+    }
+    if (slot->GetPiece() == nullptr || slot->GetPiece()->IsMoving() || IsAboutToEmpty(*slot)) {
+        return false;
+    }
+    return ApplyGravityInDirection(*slot, Direction::Straight) || ApplyGravityInDirection(*slot, Direction::Diagonals);
+}
+
+/// Every attempt draws, even when a single direction is left, so that a seed always gives the same game.
+bool Gravity::ApplyGravityInDirection(ISlot& slot, Direction mainDirection) {
+    const bool isBig = BigPieceIn(slot) != nullptr;
+    Direction untried =
+        isBig ? GetMostVotedDirections(slot) : GetFallDirections(slot, Intersection(mainDirection, slot.Gravities()));
+    while (untried != Direction::None) {
+        const Direction direction = At(untried, m_randomGenerator.Next(0, Length(untried)));
+        untried = Minus(untried, direction);
+        if (slot.GetNeighbor(direction) == nullptr) {
+            continue;
+        }
+        if (isBig && !std::ranges::all_of(Footprint(slot), std::identity())) {
+            return false;
+        }
+        if (isBig ? TryToMoveBigPiece(slot, direction) : TryToMovePiece(slot, direction)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Direction Gravity::GetFallDirections(const ISlot& slot, Direction directions) {
+    for (const Direction direction : AsCollection(directions)) {
+        if (!IsSubscribed(slot.GetNeighbor(direction), direction)) {
+            directions = Minus(directions, direction);
+        }
+    }
+    return directions;
+}
+
+bool Gravity::TryToMovePiece(ISlot& slot, Direction direction) {
+    ISlot* target = slot.GetNeighbor(direction);
+    if (IsAboutToEmpty(*target)) {
+        return true;
+    }
+    if (target->GetPiece() != nullptr && !ApplyGravity(target)) {
+        return false;
+    }
+    Move(slot, direction);
+    return true;
+}
+
+bool Gravity::TryToMoveBigPiece(ISlot& slot, Direction direction) {
+    if (!CanMoveBigPiece(slot, direction).canMove) {
+        return false;
+    }
+    const Vector2Int origin = BlockOrigin(slot);
+    const FallProcessOrder order = BigPieceIn(slot)->GetFallProcessOrder(direction);
+    for (int x = order.origins.x; x != order.bounds.x; x += order.increments.x) {
+        for (int y = order.origins.y; y != order.bounds.y; y += order.increments.y) {
+            ISlot& from = *m_boardModel[origin + Vector2Int(x, y)];
+            ApplyGravity(from.GetNeighbor(direction));
+            Move(from, direction);
+        }
+    }
+    return true;
+}
+
+void Gravity::Move(ISlot& fromSlot, Direction direction) {
+    if (ISlot* target = fromSlot.GetNeighbor(direction); target != nullptr && target->GetPiece() == nullptr) {
+        m_board.FallSlotContentToSlot(fromSlot, *target, direction);
+    }
+}
+
+void Gravity::CheckStopPieces() {
+    for (ISlot* slot : m_boardModel.Slots()) {
+        if (IPiece* piece = slot->GetPiece(); piece != nullptr && piece->IsFalling() && !piece->IsMoving()) {
+            const auto pin = piece->Pin();
+            piece->StopFallingState(*slot);
+        }
+    }
+}
+
+// Big pieces
+
+/// The straight directions in which most cells of the block fall.
+Direction Gravity::GetMostVotedDirections(const ISlot& slot) const {
+    Direction winners = Direction::None;
+    std::ptrdiff_t mostVotes = 0;
+    for (const Direction direction : kStraightDirections) {
+        const auto votes = std::ranges::count_if(Footprint(slot), [&](const ISlot* cell) {
+            return cell != nullptr && HasAnyOf(cell->Gravities(), direction);
+        });
+        if (votes > mostVotes) {
+            mostVotes = votes;
+            winners = direction;
+        } else if (votes == mostVotes) {
+            winners = Plus(winners, direction);
+        }
+    }
+    return winners;
+}
+
+Gravity::BlockVerdict Gravity::CanMoveBigPiece(const ISlot& from, Direction direction) {
+    BlockVerdict verdict{true, true};
+    bool isSubscribed = false;
+    for (const ISlot* cell : Footprint(from)) {
+        if (cell == nullptr || !cell->CanApplyGravity()) {
+            return {false, false};
+        }
+        const Vector2Int place = cell->Coords() - BlockOrigin(from);
+        const IBigPiece* part = BigPieceIn(from)->GetPiece(place.x, place.y);
+        if (part == nullptr || !part->IsGroundPiece(direction)) {
+            continue;
+        }
+        ISlot* ground = cell->GetNeighbor(direction);
+        isSubscribed |= IsSubscribed(ground, direction);
+        verdict.canMove &= ground != nullptr && ground->GetPiece() == nullptr;
+        if (!verdict.canMove && ground != nullptr) {
+            verdict.futureMove &= WillFallInFuture(*ground);
+        }
+    }
+    verdict.canMove &= isSubscribed;
+    return verdict;
+}
+
+bool Gravity::WillFallInFuture(ISlot& start) {
+    StartWalk();
+    Visit(start);
+    for (std::size_t next = 0; next < m_walk.size(); ++next) {
+        const ISlot& slot = *m_walk[next];
+        if (slot.GetPiece() == nullptr || slot.GetPiece()->IsFalling() || IsAboutToEmpty(slot)) {
+            return true;
+        }
+        for (const Direction direction : AsCollection(Intersection(slot.Gravities(), Direction::Straight))) {
+            if (ISlot* below = slot.GetNeighbor(direction)) {
+                Visit(*below);
+            }
+        }
+    }
+    return false;
+}
+
+// Walks
+
+void Gravity::StartWalk() {
+    for (const ISlot* slot : m_walk) {
+        CellOf(*slot).isVisited = false;
+    }
+    m_walk.clear();
+}
+
+void Gravity::Visit(ISlot& slot) {
+    if (!std::exchange(CellOf(slot).isVisited, true)) {
+        m_walk.push_back(&slot);
+    }
+}
+
+} // namespace Vesk

@@ -1,0 +1,120 @@
+#include "engine/matching/ShapeFinder.h"
+
+#include "engine/board/Board.h"
+#include "engine/board/IPiece.h"
+#include "engine/data/MatchData.h"
+#include "host/assets/Resources.h"
+#include "support/Algorithms.h"
+
+#include <algorithm>
+
+namespace Vesk::Matches {
+
+namespace {
+
+Data::AssetList<Data::ShapeData> LoadShapes() {
+    const auto shapes = Host::GetResources().LoadAll<Data::ShapeData>("Shapes");
+    return {shapes.begin(), shapes.end()};
+}
+
+int CountAtDirection(const ColorGroup& group, const ISlot& start, Direction direction) {
+    int count = 0;
+    for (const ISlot* slot = &start;; ++count) {
+        const ISlot* next = slot->GetSlotInDirection(direction);
+        if (next == nullptr || !group.Contains(*next) || !next->CanBeMatched(slot)) {
+            return count;
+        }
+        slot = next;
+    }
+}
+
+/// The special goes to the piece that moved last, which after a swap is the player's.
+Vector2Int GetReplacementCoords(const Board& board, const std::vector<Vector2Int>& coordsList) {
+    return *std::ranges::max_element(
+        coordsList, {}, [&](Vector2Int coords) { return board.GetSlot(coords)->GetPiece()->LastMovementTime(); });
+}
+
+FoundMatch MakeMatch(const Board& board, const ISlot& slot, const MatchRule& rule) {
+    std::vector<Vector2Int> coords = rule.Shape.GetCoords(slot.Coords());
+    return {.Weight = rule.Weight,
+            .ReplacementPiece = slot.GetPiece()->HorizontalSwap() ? rule.HorizontalType : rule.VerticalType,
+            .ReplacementCoords = GetReplacementCoords(board, coords),
+            .Coords = std::move(coords)};
+}
+
+bool ContainsRepeatedPieces(const std::vector<Vector2Int>& usedPieces, const std::vector<Vector2Int>& coords) {
+    return std::ranges::find_first_of(coords, usedPieces) != coords.end();
+}
+
+void FilterOverlappings(std::vector<FoundMatch>& shapes) {
+    std::vector<Vector2Int> used;
+    for (auto shape = shapes.begin(); shape != shapes.end();) {
+        if (ContainsRepeatedPieces(used, shape->Coords)) {
+            shape = shapes.erase(shape);
+        } else {
+            used.insert(used.end(), shape->Coords.begin(), shape->Coords.end());
+            ++shape;
+        }
+    }
+}
+
+} // namespace
+
+ShapeFinder::ShapeFinder() : ShapeFinder(LoadShapes()) {}
+
+ShapeFinder::ShapeFinder(Data::AssetList<Data::ShapeData> shapes) : m_shapeDataConfig(std::move(shapes)) {
+    for (const auto& data : m_shapeDataConfig) {
+        for (const Shape& pattern : data->Shapes()) {
+            m_rules.push_back({pattern, data->Weight(), data->HorizontalPieceType(), data->VerticalPieceType()});
+        }
+    }
+}
+
+Shape ShapeFinder::ShapeAt(const ISlot& slot, const ColorGroup& colorGroup) {
+    Shape shape;
+    for (const Direction direction : kClockwise) {
+        shape[direction] = CountAtDirection(colorGroup, slot, direction);
+    }
+    return shape;
+}
+
+template <class Visit>
+void ShapeFinder::ForEachFit(const ColorGroup& group, Visit visit) const {
+    for (const ISlot* slot : group) {
+        if (!slot->CanBeMatched()) {
+            continue;
+        }
+        const Shape arms = ShapeAt(*slot, group);
+        for (const MatchRule& rule : m_rules) {
+            if (rule.Matches(arms)) {
+                visit(*slot, rule);
+            }
+        }
+    }
+}
+
+std::vector<FoundMatch> ShapeFinder::FindShapes(const Board& board, const ColorGroup& group,
+                                                bool filterOverlappings) const {
+    std::vector<FoundMatch> shapes;
+    ForEachFit(group,
+               [&](const ISlot& slot, const MatchRule& rule) { shapes.push_back(MakeMatch(board, slot, rule)); });
+    std::ranges::stable_sort(shapes, std::greater(), &FoundMatch::Weight);
+    if (filterOverlappings) {
+        FilterOverlappings(shapes);
+    }
+    return shapes;
+}
+
+std::optional<FoundMatch> ShapeFinder::FindBestShape(const Board& board, const ColorGroup& group) const {
+    const ISlot* bestSlot = nullptr;
+    const MatchRule* bestRule = nullptr;
+    ForEachFit(group, [&](const ISlot& slot, const MatchRule& rule) {
+        if (bestRule == nullptr || rule.Weight > bestRule->Weight) {
+            bestSlot = &slot;
+            bestRule = &rule;
+        }
+    });
+    return bestRule != nullptr ? std::optional(MakeMatch(board, *bestSlot, *bestRule)) : std::nullopt;
+}
+
+} // namespace Vesk::Matches

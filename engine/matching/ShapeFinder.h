@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/data/Assets.h"
+#include "engine/data/Shape.h"
+#include "engine/matching/ColorGroup.h"
+#include "engine/matching/FoundMatch.h"
+
+#include <optional>
+
+namespace Vesk::Data {
+class ShapeData;
+} // namespace Vesk::Data
+
+namespace Vesk {
+
+/// One pattern of a rule, with the rule's weight and the specials that it leaves.
+struct MatchRule {
+    Vesk::Shape Shape;
+    int Weight = 0;
+    const Data::Piece::PieceTypeData* HorizontalType = nullptr;
+    const Data::Piece::PieceTypeData* VerticalType = nullptr;
+
+    /// Whether the pattern fits into the arms that a cell has.
+    [[nodiscard]] bool Matches(const Vesk::Shape& shape) const { return shape.Contains(Shape); }
+};
+
+} // namespace Vesk
+
+namespace Vesk::Matches {
+
+/// Finds the patterns of the shape rules in a colour group.
+class ShapeFinder {
+public:
+    /// Smaller groups never match, whatever the rules.
+    static constexpr int kSmallestGroup = 3;
+
+    /// Uses the rules of the folder "Shapes".
+    ShapeFinder();
+    explicit ShapeFinder(Data::AssetList<Data::ShapeData> shapes);
+
+    /// Heaviest first, then in the order of members and rules. The filter drops what shares a cell with a better one.
+    [[nodiscard]] std::vector<FoundMatch> FindShapes(const Board& board, const ColorGroup& group,
+                                                     bool filterOverlappings) const;
+    /// The first that `FindShapes` would list.
+    [[nodiscard]] std::optional<FoundMatch> FindBestShape(const Board& board, const ColorGroup& group) const;
+    /// How many matchable members follow the cell in each direction of the grid.
+    [[nodiscard]] static Shape ShapeAt(const ISlot& slot, const ColorGroup& colorGroup);
+
+private:
+    template <class Visit>
+    void ForEachFit(const ColorGroup& group, Visit visit) const;
+
+    Data::AssetList<Data::ShapeData> m_shapeDataConfig;
+    std::vector<MatchRule> m_rules;
+};
+
+} // namespace Vesk::Matches
