@@ -121,6 +121,14 @@ std::vector<std::string> Resources::List(std::string_view folder) const {
             }
         }
     }
+    // Those that were built in code have no file.
+    const std::string prefix =
+        folder.empty() || folder.ends_with('/') ? std::string(folder) : std::string(folder) + '/';
+    for (const auto& [path, asset] : m_assets) {
+        if (asset && path.starts_with(prefix) && !LastStep(path).starts_with('_')) {
+            paths.insert(path);
+        }
+    }
     return {paths.begin(), paths.end()};
 }
 
