@@ -14,6 +14,8 @@
 namespace Support {
 namespace {
 
+constexpr std::string_view kUnfinishedPrefix = ".writing-";
+
 [[noreturn]] void ThrowLastError(std::string_view action, const std::filesystem::path& path) {
     const std::string reason = std::generic_category().message(errno);
     throw IOException("Cannot " + std::string(action) + " " + path.string() + ": " + reason);
@@ -57,7 +59,7 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     std::error_code ignored;
     std::filesystem::create_directories(path.parent_path(), ignored);
 
-    std::string temporary = (path.parent_path() / ".writing-XXXXXX").string();
+    std::string temporary = (path.parent_path() / kUnfinishedPrefix).string() + "XXXXXX";
     const int file = mkostemp(temporary.data(), O_CLOEXEC);
     if (file < 0) {
         ThrowLastError("write", path);
@@ -69,6 +71,10 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     if (!WriteAll(file, bytes) || fsync(file) != 0 || rename(temporary.c_str(), path.c_str()) != 0) {
         ThrowLastError("write", path);
     }
+}
+
+bool IsUnfinishedWrite(const std::filesystem::path& path) {
+    return path.filename().string().starts_with(kUnfinishedPrefix);
 }
 
 bool StaysInsideFolder(std::string_view relativePath) {

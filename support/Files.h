@@ -14,6 +14,9 @@ namespace Support {
 /// Missing folders are created. Throws `IOException`.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
+/// Whether a file is the leftover of such a write that was cut short.
+[[nodiscard]] bool IsUnfinishedWrite(const std::filesystem::path& path);
+
 /// Whether a name from outside stays below the folder that it is joined to: not absolute, and without ".." steps.
 [[nodiscard]] bool StaysInsideFolder(std::string_view relativePath);
 

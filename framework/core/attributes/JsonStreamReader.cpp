@@ -120,7 +120,7 @@ bool JsonStreamReader::Read() {
 }
 
 void JsonStreamReader::SkipSeparators() {
-    TakeWhile(m_rest, [this](char c) {
+    m_gap = TakeWhile(m_rest, [this](char c) {
         m_expectsName |= c == ',';
         return c == ',' || c == ':' || c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\0';
     });

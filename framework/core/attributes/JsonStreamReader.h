@@ -16,6 +16,8 @@ public:
     bool Read() override;
     [[nodiscard]] StreamToken Token() const override { return m_token; }
     [[nodiscard]] const PlainValue& Value() const override { return m_value; }
+    /// The commas, colons and white space before the current token.
+    [[nodiscard]] std::string_view Gap() const { return m_gap; }
 
 private:
     void SkipSeparators();
@@ -28,6 +30,7 @@ private:
 
     std::string m_text;
     std::string_view m_rest;
+    std::string_view m_gap;
     /// The start tokens of the open containers.
     std::vector<StreamToken> m_containers;
     bool m_expectsName = false;

@@ -1,0 +1,126 @@
+#include "framework/core/storage/AttrStorages.h"
+
+#include "framework/core/storage/FileUtils.h"
+#include "framework/core/storage/PathsManager.h"
+#include "host/PerRuntime.h"
+#include "host/platform/Preferences.h"
+#include "support/Files.h"
+
+#include <map>
+
+namespace Orvane::Attributes {
+namespace {
+
+using namespace IO;
+
+/// How often each root has been changed, by any storage.
+struct SyncStatus {
+    std::map<std::string, std::uint32_t> changeCounts;
+};
+
+} // namespace
+
+std::optional<Attr> DevicePrefsAttrStorage::Load(const std::string& key) {
+    const std::string text = Host::GetPreferences().GetString(Prefix + key);
+    return text.empty() ? std::nullopt : Parser->ParseString(text);
+}
+
+void DevicePrefsAttrStorage::Save(const std::string& key, const Attr& attr) {
+    Host::GetPreferences().SetString(Prefix + key, Serializer->SerializeString(attr));
+    Host::GetPreferences().Save();
+}
+
+void DevicePrefsAttrStorage::Remove(const std::string& key) {
+    Host::GetPreferences().DeleteKey(Prefix + key);
+}
+
+bool DevicePrefsAttrStorage::Has(const std::string& key) {
+    return Host::GetPreferences().HasKey(Prefix + key);
+}
+
+FileAttrStorage::FileAttrStorage() : FileAttrStorage(PathsManager::AppPersistentDataPath()) {}
+
+FileAttrStorage::FileAttrStorage(std::shared_ptr<const IAttrParser> parser,
+                                 std::shared_ptr<const IAttrSerializer> serializer, std::string root)
+    : FileAttrStorage(std::move(root)) {
+    Parser = std::move(parser);
+    Serializer = std::move(serializer);
+}
+
+std::optional<Attr> FileAttrStorage::Load(const std::string& key) {
+    return Has(key) ? Parser->Parse(FileUtils::ReadAllBytes(GetPath(key))) : std::nullopt;
+}
+
+void FileAttrStorage::Save(const std::string& key, const Attr& attr) {
+    FileUtils::WriteAllText(GetPath(key), Serializer->SerializeString(attr));
+    ++ChangeCount();
+}
+
+void FileAttrStorage::Remove(const std::string& key) {
+    FileUtils::DeleteFile(GetPath(key));
+    ++ChangeCount();
+}
+
+bool FileAttrStorage::Has(const std::string& key) {
+    return FileUtils::ExistsFile(GetPath(key));
+}
+
+std::string FileAttrStorage::GetPath(const std::string& key) const {
+    if (!Support::StaysInsideFolder(key) || FileUtils::IsUrl(key)) {
+        throw Support::ArgumentException("The key leaves its storage: " + key);
+    }
+    return m_root + '/' + key;
+}
+
+std::vector<std::string> FileAttrStorage::StoredKeys() {
+    if (!FileUtils::ExistsDirectory(m_root)) {
+        m_storedKeys.clear();
+    } else if (std::exchange(m_listedAtCount, ChangeCount()) != ChangeCount()) {
+        m_storedKeys = FileUtils::GetFilesInDirectory(m_root).value_or(std::vector<std::string>());
+        for (std::string& key : m_storedKeys) {
+            key = std::filesystem::path(key).filename();
+        }
+    }
+    return m_storedKeys;
+}
+
+std::uint32_t& FileAttrStorage::ChangeCount() const {
+    return Host::PerRuntime<SyncStatus>().changeCounts[m_root];
+}
+
+std::optional<Attr> TransitionAttrStorage::Load(const std::string& key) {
+    if (const auto old = From->Load(key); !Attr::IsNullOrEmpty(old)) {
+        To->Save(key, *old);
+        return old;
+    }
+    const auto current = To->Load(key);
+    if (!Attr::IsNullOrEmpty(current)) {
+        From->Save(key, *current);
+    }
+    return current;
+}
+
+void TransitionAttrStorage::Save(const std::string& key, const Attr& attr) {
+    ChangeBoth(key, [&](IAttrStorage& storage) { storage.Save(key, attr); });
+}
+
+void TransitionAttrStorage::Remove(const std::string& key) {
+    ChangeBoth(key, [&](IAttrStorage& storage) { storage.Remove(key); });
+}
+
+void TransitionAttrStorage::ChangeBoth(const std::string& key, const std::function<void(IAttrStorage&)>& change) {
+    const auto old = From->Load(key);
+    change(*From);
+    try {
+        change(*To);
+    } catch (...) {
+        if (Attr::IsNullOrEmpty(old)) {
+            From->Remove(key);
+        } else {
+            From->Save(key, *old);
+        }
+        throw;
+    }
+}
+
+} // namespace Orvane::Attributes

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "framework/core/attributes/Json.h"
+#include "framework/core/storage/IAttrStorage.h"
+
+namespace Orvane::Attributes {
+
+/// A storage that keeps its trees as text, which is JSON unless another pair is set.
+class TextAttrStorage : public IAttrStorage {
+public:
+    std::shared_ptr<const IAttrParser> Parser = std::make_shared<JsonAttrParser>();
+    std::shared_ptr<const IAttrSerializer> Serializer = std::make_shared<JsonAttrSerializer>();
+};
+
+/// Keeps its trees in the device's preferences.
+class DevicePrefsAttrStorage : public TextAttrStorage {
+public:
+    explicit DevicePrefsAttrStorage(std::string prefix = {}) : Prefix(std::move(prefix)) {}
+
+    std::string Prefix;
+
+    [[nodiscard]] std::optional<Attr> Load(const std::string& key) override;
+    /// Reaches the disk at once, whereas a removal waits for the next save.
+    void Save(const std::string& key, const Attr& attr) override;
+    void Remove(const std::string& key) override;
+    [[nodiscard]] bool Has(const std::string& key) override;
+};
+
+/// Keeps each tree in a file. A key may name subfolders, but one that would leave the root throws `ArgumentException`.
+class FileAttrStorage : public TextAttrStorage {
+public:
+    /// In the persistent data folder.
+    FileAttrStorage();
+    explicit FileAttrStorage(std::string root) : m_root(std::move(root)) {}
+    FileAttrStorage(std::shared_ptr<const IAttrParser> parser, std::shared_ptr<const IAttrSerializer> serializer,
+                    std::string root);
+
+    [[nodiscard]] std::optional<Attr> Load(const std::string& key) override;
+    void Save(const std::string& key, const Attr& attr) override;
+    void Remove(const std::string& key) override;
+    [[nodiscard]] bool Has(const std::string& key) override;
+
+    [[nodiscard]] std::string GetPath(const std::string& key) const;
+    /// The files directly in the root. It is listed again only after a storage with the same root has changed it.
+    [[nodiscard]] std::vector<std::string> StoredKeys();
+
+private:
+    [[nodiscard]] std::uint32_t& ChangeCount() const;
+
+    std::string m_root;
+    std::vector<std::string> m_storedKeys;
+    std::optional<std::uint32_t> m_listedAtCount;
+};
+
+/// Keeps an old and a new storage in step while data moves from the one to the other. The old one is asked first.
+class TransitionAttrStorage : public IAttrStorage {
+public:
+    TransitionAttrStorage(std::shared_ptr<IAttrStorage> from, std::shared_ptr<IAttrStorage> to)
+        : From(std::move(from)), To(std::move(to)) {}
+
+    std::shared_ptr<IAttrStorage> From;
+    std::shared_ptr<IAttrStorage> To;
+
+    [[nodiscard]] std::optional<Attr> Load(const std::string& key) override;
+    void Save(const std::string& key, const Attr& attr) override;
+    void Remove(const std::string& key) override;
+    [[nodiscard]] bool Has(const std::string& key) override { return From->Has(key) || To->Has(key); }
+
+private:
+    void ChangeBoth(const std::string& key, const std::function<void(IAttrStorage&)>& change);
+};
+
+} // namespace Orvane::Attributes

@@ -1,0 +1,287 @@
+#include "framework/core/storage/FileUtils.h"
+
+#include "framework/core/base/DebugUtils.h"
+#include "framework/core/storage/PathsManager.h"
+#include "framework/core/utils/StringUtils.h"
+#include "support/Files.h"
+#include "support/Text.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+namespace Orvane::IO::FileUtils {
+namespace {
+
+namespace fs = std::filesystem;
+using Support::IOException;
+
+constexpr std::string_view kSchemeEnd = "://";
+constexpr std::string_view kByteOrderMark = "\uFEFF";
+constexpr std::u16string_view kZeroWidthSpaces = u"\uFEFF\u200B";
+constexpr long kDownloadSeconds = 30;
+
+/// A URL in three pieces, such as "https://host", "/a/b" and "?c=d".
+struct Url {
+    std::string site, path, query;
+};
+
+Url SplitUrl(std::string_view text) {
+    const std::size_t hostStart = IsUrl(text) ? text.find(kSchemeEnd) + kSchemeEnd.size() : 0;
+    const std::size_t queryStart = std::min(text.find_first_of("?#", hostStart), text.size());
+    const std::size_t pathStart = IsUrl(text) ? std::min(text.find('/', hostStart), queryStart) : 0;
+    return {std::string(text.substr(0, pathStart)), std::string(text.substr(pathStart, queryStart - pathStart)),
+            std::string(text.substr(queryStart))};
+}
+
+Url ToUrl(std::string_view path, const char* argument) {
+    if (path.empty()) {
+        throw Support::ArgumentNullException(argument);
+    }
+    return IsUrl(path) ? SplitUrl(path) : Url{"file://", std::string(path), {}};
+}
+
+fs::path FolderOf(const Url& url) {
+    return (fs::path("/") / url.path).remove_filename().lexically_normal();
+}
+
+fs::file_status StatusOf(const std::string& path) {
+    std::error_code missing;
+    return fs::status(path, missing);
+}
+
+void ThrowIf(const std::error_code& error, const std::string& path) {
+    if (error) {
+        throw IOException(path + ": " + error.message());
+    }
+}
+
+std::string ReadUrl(const std::string& url) {
+    Downloaded download = Download(url);
+    if (!download.error.empty()) {
+        throw IOException("Cannot download the file: " + download.error);
+    }
+    return std::move(download.body);
+}
+
+std::string ReadLocal(const std::string& path) {
+    auto content = Support::ReadFile(path);
+    if (!content) {
+        throw IOException("Could not find file " + path);
+    }
+    return std::move(*content);
+}
+
+std::string Read(const std::string& path) {
+    return IsUrl(path) ? ReadUrl(path) : ReadLocal(path);
+}
+
+Bytes ToBytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
+
+std::string Decode(std::string_view content) {
+    const bool highByteFirst = content.starts_with("\xFE\xFF");
+    if (!highByteFirst && !content.starts_with("\xFF\xFE")) {
+        return std::string(content.substr(content.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0));
+    }
+    Bytes units = ToBytes(content.substr(2, content.size() / 2 * 2 - 2));
+    for (std::size_t i = 0; highByteFirst && i < units.size(); i += 2) {
+        std::swap(units[i], units[i + 1]);
+    }
+    return Utils::StringUtils::GetString(units);
+}
+
+std::size_t AppendBody(char* bytes, std::size_t, std::size_t count, void* body) {
+    static_cast<std::string*>(body)->append(bytes, count);
+    return count;
+}
+
+} // namespace
+
+bool IsUrl(std::string_view path) {
+    return Support::ContainsText(path, kSchemeEnd);
+}
+
+void CheckLocalPath(std::string_view path) {
+    if (IsUrl(path)) {
+        throw IOException("Path needs to be local.");
+    }
+}
+
+bool IsWritable(const std::string& path) {
+    return !IsUrl(path) &&
+           (!ExistsFile(path) || (StatusOf(path).permissions() & fs::perms::owner_write) != fs::perms::none);
+}
+
+void CheckWritablePath(const std::string& path) {
+    if (!IsWritable(path)) {
+        throw IOException("Path needs to be writable.");
+    }
+}
+
+std::string CleanPath(std::string_view path) {
+    return std::string(Support::TrimEnd(path, "/"));
+}
+
+std::string Combine(std::string_view base, std::string_view relative) {
+    if (!IsUrl(base)) {
+        return PathsManager::Combine(base, relative);
+    }
+    if (relative.empty() || IsUrl(relative)) {
+        return std::string(relative.empty() ? base : relative);
+    }
+    const Url from = SplitUrl(base);
+    const Url link = SplitUrl(relative);
+    const std::string path = link.path.empty() ? from.path : (FolderOf(from) / link.path).lexically_normal().string();
+    return Support::ReplaceAll(from.site + path + link.query, " ", "%20");
+}
+
+std::string MakeRelativePath(std::string_view fromPath, std::string_view toPath) {
+    const Url from = ToUrl(fromPath, "fromPath");
+    const Url to = ToUrl(toPath, "toPath");
+    if (!Support::EqualsIgnoreCase(from.site, to.site)) {
+        return std::string(toPath);
+    }
+    const fs::path folder = FolderOf(to).parent_path().lexically_relative(FolderOf(from).parent_path());
+    const fs::path link = (folder == "." ? fs::path() : folder) / fs::path(to.path).filename();
+    const std::string text = from.path == to.path ? to.query : (link.empty() ? "./" : link.string()) + to.query;
+    return IsUrl(toPath) ? Utils::StringUtils::UnescapeDataString(text) : text;
+}
+
+std::string SetDefaultFileName(const std::string& path, std::string_view fileName) {
+    return path.ends_with('/') || fs::is_directory(StatusOf(path)) ? PathsManager::Combine(path, fileName) : path;
+}
+
+bool ExistsFile(const std::string& path) {
+    return IsUrl(path) ? OpenPath(path) : fs::is_regular_file(StatusOf(path));
+}
+
+bool ExistsDirectory(const std::string& path) {
+    return IsUrl(path) ? OpenPath(path) : fs::is_directory(StatusOf(path));
+}
+
+bool IsDirectoryEmpty(const std::string& path) {
+    std::error_code unreadable;
+    return fs::is_directory(StatusOf(path)) && fs::is_empty(path, unreadable);
+}
+
+std::int64_t FileSize(const std::string& path) {
+    std::error_code error;
+    const auto size = IsUrl(path) ? 0 : fs::file_size(path, error);
+    ThrowIf(error, path);
+    return static_cast<std::int64_t>(size);
+}
+
+bool IsBinary(const std::string& path) {
+    return Read(path).find(std::string(2, '\0')) <= 510;
+}
+
+std::optional<std::vector<std::string>> GetFilesInDirectory(const std::string& path) {
+    CheckLocalPath(path);
+    try {
+        std::vector<std::string> files;
+        for (const auto& entry : fs::directory_iterator(fs::absolute(path))) {
+            if (ExistsFile(entry.path()) && !Support::IsUnfinishedWrite(entry.path())) {
+                files.push_back(entry.path());
+            }
+        }
+        std::ranges::sort(files);
+        return files;
+    } catch (const fs::filesystem_error&) {
+        Base::DebugUtils::Stop();
+        return std::nullopt;
+    }
+}
+
+Downloaded Download(const std::string& url) {
+    const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> request(curl_easy_init(), &curl_easy_cleanup);
+    Downloaded result;
+    curl_easy_setopt(request.get(), CURLOPT_URL, url.c_str());
+    curl_easy_setopt(request.get(), CURLOPT_PROTOCOLS_STR, "http,https,file");
+    curl_easy_setopt(request.get(), CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(request.get(), CURLOPT_MAXREDIRS, 16L);
+    curl_easy_setopt(request.get(), CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(request.get(), CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(request.get(), CURLOPT_TIMEOUT, kDownloadSeconds);
+    curl_easy_setopt(request.get(), CURLOPT_WRITEFUNCTION, &AppendBody);
+    curl_easy_setopt(request.get(), CURLOPT_WRITEDATA, &result.body);
+    if (const CURLcode code = curl_easy_perform(request.get()); code != CURLE_OK) {
+        result.error = curl_easy_strerror(code);
+    }
+    return result;
+}
+
+bool OpenPath(const std::string& url) {
+    return Download(url).error.empty();
+}
+
+Bytes ReadBytes(const std::string& url) {
+    return ToBytes(ReadUrl(url));
+}
+
+std::string ReadText(const std::string& url) {
+    std::u16string text = Support::ToUtf16(ReadUrl(url));
+    text.erase(text.find_last_not_of(kZeroWidthSpaces) + 1);
+    text.erase(0, text.find_first_not_of(kZeroWidthSpaces));
+    return Support::ToUtf8(text);
+}
+
+Bytes ReadAllBytes(const std::string& path) {
+    return ToBytes(Read(path));
+}
+
+std::string ReadAllText(const std::string& path) {
+    return IsUrl(path) ? ReadText(path) : Decode(ReadLocal(path));
+}
+
+void CreateFile(const std::string& path, bool overwrite) {
+    CheckLocalPath(path);
+    if (!overwrite && ExistsFile(path)) {
+        throw IOException("File already exists.");
+    }
+    WriteAllText(path, {});
+}
+
+void WriteAllBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
+    WriteAllText(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+}
+
+void WriteAllText(const std::string& path, std::string_view text) {
+    CheckWritablePath(path);
+    Support::WriteFileAtomically(path, text);
+}
+
+bool CopyFile(const std::string& from, const std::string& to, bool overwrite) {
+    if (!overwrite && ExistsFile(to)) {
+        return false;
+    }
+    CheckWritablePath(to);
+    WriteAllText(to, Read(from));
+    return true;
+}
+
+void CreateDirectory(const std::string& path) {
+    CheckLocalPath(path);
+    std::error_code error;
+    fs::create_directories(path, error);
+    ThrowIf(error, path);
+}
+
+bool DeleteFile(const std::string& path) {
+    std::error_code error;
+    const bool deleted = !IsUrl(path) && ExistsFile(path) && fs::remove(path, error);
+    ThrowIf(error, path);
+    return deleted;
+}
+
+bool DeleteDirectory(const std::string& path) {
+    std::error_code error;
+    const bool deleted = !IsUrl(path) && ExistsDirectory(path) && fs::remove_all(path, error) > 0;
+    ThrowIf(error, path);
+    return deleted;
+}
+
+} // namespace Orvane::IO::FileUtils

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "framework/core/serialization/Stream.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// Files by path. A path that holds "://" is a URL, which can only be read, and blocks while it is. Failures throw
+/// `Support::IOException`. A write replaces its file in one step, and only the owner can read it.
+namespace Orvane::IO::FileUtils {
+
+[[nodiscard]] bool IsUrl(std::string_view path);
+void CheckLocalPath(std::string_view path);
+/// False for a URL and for a read-only file.
+[[nodiscard]] bool IsWritable(const std::string& path);
+void CheckWritablePath(const std::string& path);
+
+/// Without trailing slashes.
+[[nodiscard]] std::string CleanPath(std::string_view path);
+/// Against a URL the relative part resolves as a link would, so the last step of a base without a final slash is lost.
+[[nodiscard]] std::string Combine(std::string_view base, std::string_view relative);
+/// The link that leads from one absolute path or URL to another, or `toPath` when they are on different sites.
+[[nodiscard]] std::string MakeRelativePath(std::string_view fromPath, std::string_view toPath);
+/// Adds the file name to a path that stands for a folder.
+[[nodiscard]] std::string SetDefaultFileName(const std::string& path, std::string_view fileName);
+
+[[nodiscard]] bool ExistsFile(const std::string& path);
+[[nodiscard]] bool ExistsDirectory(const std::string& path);
+[[nodiscard]] bool IsDirectoryEmpty(const std::string& path);
+/// 0 for a URL.
+[[nodiscard]] std::int64_t FileSize(const std::string& path);
+/// Whether two zero bytes in a row lie within the first 512.
+[[nodiscard]] bool IsBinary(const std::string& path);
+/// The full paths of the files directly in a folder, sorted. Nothing when it cannot be listed.
+[[nodiscard]] std::optional<std::vector<std::string>> GetFilesInDirectory(const std::string& path);
+
+/// A finished request for a URL.
+struct Downloaded {
+    /// Empty on success.
+    std::string error;
+    std::string body;
+};
+
+/// Reads http, https and file URLs, and gives up after 30 seconds.
+[[nodiscard]] Downloaded Download(const std::string& url);
+[[nodiscard]] bool OpenPath(const std::string& url);
+[[nodiscard]] Bytes ReadBytes(const std::string& url);
+/// Without zero-width spaces at its ends.
+[[nodiscard]] std::string ReadText(const std::string& url);
+
+[[nodiscard]] Bytes ReadAllBytes(const std::string& path);
+/// UTF-8, unless a byte-order mark says UTF-16.
+[[nodiscard]] std::string ReadAllText(const std::string& path);
+
+/// These create missing folders.
+void CreateFile(const std::string& path, bool overwrite = false);
+void WriteAllBytes(const std::string& path, std::span<const std::uint8_t> bytes);
+void WriteAllText(const std::string& path, std::string_view text);
+/// False when the target exists and may not be overwritten.
+bool CopyFile(const std::string& from, const std::string& to, bool overwrite = false);
+void CreateDirectory(const std::string& path);
+
+/// False when there is nothing to delete.
+bool DeleteFile(const std::string& path);
+bool DeleteDirectory(const std::string& path);
+
+} // namespace Orvane::IO::FileUtils
