@@ -11,6 +11,23 @@ struct SerializationException : Support::Exception {
     using Exception::Exception;
 };
 
+/// Counts one level of a parser's recursion for as long as it lives, and refuses the level that would be too deep.
+class [[nodiscard]] NestingGuard {
+public:
+    explicit NestingGuard(int& depth) : m_depth(depth) {
+        if (m_depth == kMaxAttrDepth) {
+            throw SerializationException("The data is nested too deeply.");
+        }
+        ++m_depth;
+    }
+    NestingGuard(const NestingGuard&) = delete;
+    NestingGuard& operator=(const NestingGuard&) = delete;
+    ~NestingGuard() { --m_depth; }
+
+private:
+    int& m_depth;
+};
+
 /// Reads a tree from text.
 class IAttrParser : public virtual Support::Object {
 public:

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "framework/core/attributes/AttrCodec.h"
-#include "support/Algorithms.h"
+
+#include <algorithm>
 
 namespace Orvane::Attributes {
 
@@ -46,11 +47,7 @@ public:
         if (child == nullptr) {
             throw Support::InvalidOperationException("No parser for type '" + type + "' found.");
         }
-        if (m_depth == kMaxAttrDepth) {
-            throw SerializationException("The data is nested too deeply.");
-        }
-        ++m_depth;
-        const Support::ScopeExit leave([this] { --m_depth; });
+        const NestingGuard nesting(m_depth);
         return child->Parse(data[AttrKeyValue]);
     }
 

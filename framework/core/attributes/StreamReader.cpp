@@ -9,9 +9,10 @@ namespace {
 
 using enum StreamToken;
 
-Attr ParseAt(IStreamReader& reader, int depth);
+Attr ParseAt(IStreamReader& reader, int& depth);
 
-Attr ParseObject(IStreamReader& reader, int depth) {
+Attr ParseObject(IStreamReader& reader, int& depth) {
+    const NestingGuard nesting(depth);
     AttrDic dic;
     std::string key;
     while (reader.Read() && reader.Token() != ObjectEnd) {
@@ -25,7 +26,8 @@ Attr ParseObject(IStreamReader& reader, int depth) {
     return dic;
 }
 
-Attr ParseArray(IStreamReader& reader, int depth) {
+Attr ParseArray(IStreamReader& reader, int& depth) {
+    const NestingGuard nesting(depth);
     AttrList list;
     while (reader.Read() && reader.Token() != ArrayEnd) {
         list.Add(ParseAt(reader, depth));
@@ -33,17 +35,10 @@ Attr ParseArray(IStreamReader& reader, int depth) {
     return list;
 }
 
-int Deeper(int depth) {
-    if (depth == kMaxAttrDepth) {
-        throw SerializationException("The data is nested too deeply.");
-    }
-    return depth + 1;
-}
-
-Attr ParseAt(IStreamReader& reader, int depth) {
+Attr ParseAt(IStreamReader& reader, int& depth) {
     switch (reader.Token()) {
-    case ObjectStart: return ParseObject(reader, Deeper(depth));
-    case ArrayStart: return ParseArray(reader, Deeper(depth));
+    case ObjectStart: return ParseObject(reader, depth);
+    case ArrayStart: return ParseArray(reader, depth);
     case PropertyName:
     case ObjectEnd:
     case ArrayEnd: throw SerializationException("Unsupported attr value.");
@@ -60,7 +55,8 @@ Number ToNumber(const PlainValue& value, Number fallback) {
 } // namespace
 
 Attr IStreamReader::ParseElement() {
-    return ParseAt(*this, 0);
+    int depth = 0;
+    return ParseAt(*this, depth);
 }
 
 void IStreamReader::SkipElement() {

@@ -1,5 +1,7 @@
 #include "framework/core/base/Log.h"
 
+#include "host/Console.h"
+
 #include <fmt/format.h>
 
 namespace Orvane::Base::Log {
@@ -8,13 +10,14 @@ namespace {
 /// The built-in sink, which writes to the console.
 class InternalLogger : public ILogger, public IBreadcrumbLogger {
 public:
-    void Log(std::string_view message) override { fmt::print(stderr, "{}\n", message); }
-    void LogWarning(std::string_view message) override { Log(message); }
-    void LogError(std::string_view message) override { Log(message); }
-    void LogException(const std::exception& exception) override { Log(exception.what()); }
+    void Log(std::string_view message) override { Host::LogInfo(std::string(message)); }
+    void LogWarning(std::string_view message) override { Host::LogWarning(std::string(message)); }
+    void LogError(std::string_view message) override { Host::LogError(std::string(message)); }
+    void LogException(const std::exception& exception) override { Host::LogException(exception); }
     void Leave(std::string_view breadcrumb) override { Log(breadcrumb); }
 };
 
+// Not kept with the runtime, since any thread may log at any time. Being weak, they outlast no test.
 Support::Ref<ILogger> customLogger;
 Support::Ref<IBreadcrumbLogger> customBreadcrumbLogger;
 

@@ -1,6 +1,6 @@
 #include "tests/fixtures/framework_core/Json.h"
 
-#include "framework/core/attributes/JsonStreamReader.h"
+#include "framework/core/attributes/AltJson.h"
 
 #include <gmock/gmock.h>
 
@@ -65,6 +65,23 @@ TEST(JsonTest, WritesCompactAscii) {
     pretty.SetPrettyPrint(true);
     EXPECT_EQ(pretty.SerializeString(Json("{'a': [1], 'b': []}")),
               "{\n    \"a\": [\n        1\n    ],\n    \"b\": []\n}");
+}
+
+TEST(AltJsonTest, IsStrictAboutContainersAndLooseAboutLoneValues) {
+    const std::pair<const char*, Attr> cases[] = {
+        {R"({"a" : [1, {}, []], "b": 2} x)", Json("{'a': [1, {}, []], 'b': 2}")},
+        {R"( "a\"b\n" )", "a\"bn"},
+        {"TRUE", true},
+        {"Null", Attr()},
+        {"4294967296", 4294967296},
+        {"0.1", AttrDouble(0.1f)},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(AltJsonAttrParser().ParseString(text), expected) << text;
+    }
+    for (const char* text : {"[1 2]", "[1,]", "[1", "[{]]", R"({"a" 1})", R"("a"b")", "12abc"}) {
+        EXPECT_THROW((void)AltJsonAttrParser().ParseString(text), SerializationException) << text;
+    }
 }
 
 TEST(JsonStreamReaderTest, AConsumerSkipsWhatItDoesNotWant) {

@@ -1,0 +1,167 @@
+#include "framework/core/storage/FileBatches.h"
+#include "framework/core/storage/FileManager.h"
+#include "framework/core/storage/ImageUtils.h"
+#include "framework/core/storage/PathsManager.h"
+#include "host/render/Sprite.h"
+#include "tests/fixtures/host/HostTest.h"
+
+#include <gmock/gmock.h>
+#include <zlib.h>
+
+namespace Orvane::IO::FileUtils {
+namespace {
+
+using namespace std::string_literals;
+using Support::IOException;
+using testing::ElementsAre;
+using testing::Pair;
+
+struct FilesTest : Testing::HostTest {
+    [[nodiscard]] std::string At(const std::string& name) const { return DataFolder() / name; }
+
+    void WriteTree(std::initializer_list<std::pair<const char*, const char*>> files) const {
+        for (const auto& [name, text] : files) {
+            WriteAllText(At(name), text);
+        }
+    }
+};
+
+TEST_F(FilesTest, TheFoldersAreKnownOnlyAfterInit) {
+    std::vector<std::string> seen;
+    const auto look = [&] { seen.push_back(PathsManager::TemporaryDataPath()); };
+    EXPECT_THROW(look(), Support::InvalidOperationException);
+    PathsManager::CallOnLoaded(look);
+    PathsManager::Init();
+    PathsManager::Init();
+    PathsManager::CallOnLoaded(look);
+    EXPECT_THAT(seen, ElementsAre(DataFolder(), DataFolder()));
+}
+
+TEST_F(FilesTest, ComputesPaths) {
+    const std::pair<std::string, const char*> cases[] = {
+        {Combine("a/", "b"), "a/b"},
+        {Combine("http://h/a/b?q", "c d"), "http://h/a/c%20d"},
+        {Combine("http://h", "c?x=1"), "http://h/c?x=1"},
+        {Combine("jar:file:///app.apk!/assets/a/", "../c"), "jar:file:///app.apk!/assets/c"},
+        {MakeRelativePath("/a/b/c.txt", "/a/d/e f.txt"), "../d/e f.txt"},
+        {MakeRelativePath("http://h/a/", "http://h/a/b%20c"), "b c"},
+        {MakeRelativePath("/a/", "http://h/a"), "http://h/a"},
+        {SetDefaultFileName("out/", "f"), "out/f"},
+        {SetDefaultFileName("out", "f"), "out"},
+        {GetWildcardBasePath("dir/sub/*.txt"), "dir/sub"},
+        {GetWildcardBasePath("*.txt"), ""},
+    };
+    for (const auto& [path, expected] : cases) {
+        EXPECT_EQ(path, expected);
+    }
+}
+
+TEST_F(FilesTest, WritesCopiesAndDeletes) {
+    WriteTree({{"a/b/c.json", "one"}, {"other", "two"}});
+    EXPECT_FALSE(CopyFile(At("other"), At("a/b/c.json")));
+    EXPECT_THROW(CreateFile(At("other")), IOException);
+    EXPECT_THROW(CopyFile(At("absent"), At("a/b/c.json"), true), IOException);
+    std::filesystem::permissions(At("a/b/c.json"), std::filesystem::perms::owner_read);
+    EXPECT_THROW(WriteAllText(At("a/b/c.json"), "three"), IOException);
+    EXPECT_EQ(ReadAllText(At("a/b/c.json")), "one");
+
+    CreateFile(At("other"), true);
+    EXPECT_EQ(FileSize(At("other")), 0);
+    EXPECT_FALSE(DeleteFile(At("absent")) || DeleteFile(At("a")));
+    EXPECT_TRUE(DeleteDirectory(At("a/b")) && IsDirectoryEmpty(At("a")));
+    EXPECT_EQ(GetFilesInDirectory(At("a/b")), std::nullopt);
+}
+
+TEST_F(FilesTest, DecodesTextsAndRecognisesBinaries) {
+    for (const std::string& bytes : {"\uFEFFé"s, "\xFF\xFE\xE9\0"s, "\xFE\xFF\0\xE9"s}) {
+        WriteAllText(At("text"), bytes);
+        EXPECT_EQ(ReadAllText(At("text")), "é");
+    }
+    for (const int start : {510, 511}) {
+        WriteAllText(At("blob"), std::string(start, 'x') + "\0\0"s);
+        EXPECT_EQ(IsBinary(At("blob")), start == 510);
+    }
+}
+
+TEST_F(FilesTest, AUrlCanOnlyBeRead) {
+    WriteTree({{"page", "\uFEFFtext\u200B"}});
+    const std::string url = "file://" + At("page");
+    EXPECT_TRUE(ExistsFile(url));
+    EXPECT_EQ(ReadAllText(url), "text");
+    EXPECT_FALSE(ExistsFile(url + "x") || DeleteFile(url));
+    EXPECT_THROW((void)ReadAllBytes(url + "x"), IOException);
+    EXPECT_THROW(WriteAllText(url, ""), IOException);
+    EXPECT_THROW((void)GetFilesInDirectory(url), IOException);
+}
+
+TEST_F(FilesTest, FindsCopiesAndComparesBatches) {
+    WriteTree({{"src/a.txt", "a"}, {"src/b.png", "b"}, {"src/sub/c.txt", "c"}});
+    EXPECT_THAT(Find(At("src/*.txt")), testing::FieldsAre(ElementsAre(At("src/a.txt")), At("src/")));
+    EXPECT_EQ(Find(At("src")).files, Find(At("src/**")).files);
+
+    Copy(At("src/**.txt"), At("dst"));
+    EXPECT_THAT(Find(At("dst")).files, ElementsAre(At("dst/a.txt"), At("dst/sub/c.txt")));
+
+    WriteTree({{"dst/a.txt", "A"}, {"dst/sub/extra.txt", ""}, {"dst/extra.png", ""}});
+    const auto changed = Pair(At("src/a.txt"), At("dst/a.txt"));
+    EXPECT_THAT(CompareSource(At("src/**.txt"), At("dst")), ElementsAre(changed));
+    EXPECT_THAT(Compare(At("src/**.txt"), At("dst")),
+                ElementsAre(changed, Pair(At("src/sub/extra.txt"), At("dst/sub/extra.txt"))));
+}
+
+TEST_F(FilesTest, ReplacesInTextsAndNames) {
+    WriteTree({{"t/old1/old2", "v1 v22"}, {"t/plain/old3", ""}, {"t/old_kept/old4", ""}});
+    ReplaceTextInFile(At("t/old1/old2"), {{"v([0-9]+)", "<$1>"}, {"<", "("}});
+    ReplaceFileNames(At("t"), "old*", {{"^old", "new"}},
+                     [](const auto& from, const auto&) { return !from.ends_with("kept"); });
+    EXPECT_THAT(Find(At("t")).files, ElementsAre(At("t/new1/new2"), At("t/old_kept/old4"), At("t/plain/new3")));
+    EXPECT_EQ(ReadAllText(At("t/new1/new2")), "(1> (22>");
+}
+
+TEST_F(FilesTest, AManagerReplacesAFileOnlyWhenItIsComplete) {
+    const auto observer = std::make_shared<FileManagerObserver>(std::make_shared<StandaloneFileManager>());
+    FileManagerWrapper manager(observer, At("maps/{0}.bin"), true);
+    manager.Write("one").Writer().Write(std::int32_t{7});
+    const auto failHalfWay = [&] {
+        WriteHandler handler = manager.Write("one");
+        handler.Writer().Write(std::int32_t{8});
+        throw IOException("interrupted");
+    };
+    EXPECT_THROW(failHalfWay(), IOException);
+    EXPECT_EQ(manager.Read("one").Reader().ReadInt32(), 7);
+
+    EXPECT_THROW((void)manager.Read("../secret"), Support::ArgumentException);
+    EXPECT_THROW((void)manager.Write("/etc/secret"), Support::ArgumentException);
+    EXPECT_THAT(observer->ReadFiles, ElementsAre(At("maps/one.bin")));
+    EXPECT_EQ(observer->WriteFiles.size(), 2U);
+}
+
+TEST_F(FilesTest, PackagedFilesAreReadOnly) {
+    WriteContent("Maps/one.bytes", "\x2A");
+    HostFileManager manager;
+    EXPECT_EQ(manager.Read("Maps/one").Reader().ReadByte(), 42);
+    EXPECT_THROW((void)manager.Read("Maps/two"), IOException);
+    EXPECT_THROW((void)manager.Write("Maps/one"), Support::NotSupportedException);
+}
+
+TEST_F(FilesTest, SavesAPictureAsPng) {
+    const auto texture = Host::Texture::FromSize({1, 2});
+    texture->EditPixels() = {1, 2, 3, 4, 5, 6, 7, 8};
+    ASSERT_FALSE(Utils::ImageUtils::SaveTextureToFile(*texture, At("photo.png")).HasError());
+
+    const Bytes file = ReadAllBytes(At("photo.png"));
+    const std::string png(file.begin(), file.end());
+    EXPECT_EQ(Host::Texture::FromEncoded(png)->Size(), texture->Size());
+    EXPECT_TRUE(png.ends_with("IEND\xAE\x42\x60\x82"));
+    Bytes rows(10);
+    uLongf size = rows.size();
+    const std::size_t start = png.find("IDAT") + 4;
+    ASSERT_EQ(uncompress(rows.data(), &size, &file[start], file.size() - start), Z_OK);
+    EXPECT_THAT(rows, ElementsAre(0, 1, 2, 3, 4, 0, 5, 6, 7, 8));
+
+    EXPECT_THAT(Utils::ImageUtils::SaveTextureToFile(*texture, At("photo.png/x")).Msg(),
+                testing::StartsWith("Could not write the file. "));
+}
+
+} // namespace
+} // namespace Orvane::IO::FileUtils
