@@ -6,7 +6,9 @@
 #include "framework/core/events/AppEventsInstaller.h"
 #include "framework/core/pooling/HostObjectPool.h"
 #include "framework/core/scheduling/BaseInstaller.h"
+#include "framework/core/storage/StorageInstaller.h"
 #include "framework/core/utils/ExportConfiguration.h"
+#include "framework/core/utils/PixelDragThresholdCorrector.h"
 #include "framework/core/utils/QuitOnEscapeOrBack.h"
 #include "host/assets/TypeRegistry.h"
 
@@ -15,7 +17,7 @@ namespace Orvane {
 void RegisterCoreTypes(Host::TypeRegistry& types) {
     types.Add<Base::BaseInstaller, Base::BackendEnvironmentsInstaller, Base::EnvironmentSettings, Base::ScenesData>();
     types.Add<Dependency::DependencyConfigurer, Dependency::GlobalDependencyConfigurer, Dependency::Services>();
-    types.Add<AppEvents::AppEventsInstaller>();
+    types.Add<AppEvents::AppEventsInstaller, Base::StorageInstaller, Utils::PixelDragThresholdCorrector>();
     types.Add<Exporter::ExportConfiguration, Exporter::SceneExporterGroup>();
     types.Add<Pooling::HostObjectPool, QuitOnEscapeOrBack>();
 }

@@ -1,6 +1,7 @@
 #include "framework/core/utils/TimeUtils.h"
 
 #include "host/Clock.h"
+#include "support/Exceptions.h"
 #include "tests/fixtures/host/HostTest.h"
 
 #include <gmock/gmock.h>
