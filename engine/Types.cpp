@@ -4,6 +4,7 @@ namespace Vesk {
 
 void RegisterTypes(Host::TypeRegistry& types) {
     RegisterDataTypes(types);
+    RegisterMatchingTypes(types);
     RegisterViewTypes(types);
 }
 

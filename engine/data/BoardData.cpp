@@ -1,6 +1,6 @@
 #include "engine/data/BoardData.h"
 
-#include "engine/matching/FollowPathAnimationExtension.h"
+#include "engine/matching/hints/FollowPathAnimationExtension.h"
 #include "host/assets/Fields.h"
 #include "host/scene/SceneObject.h"
 
