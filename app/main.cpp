@@ -1,5 +1,6 @@
 #include "app/Options.h"
 #include "engine/Types.h"
+#include "framework/ui/Types.h"
 #include "host/assets/TypeRegistry.h"
 #include "host/scene/World.h"
 #include "host/sdl/Window.h"
@@ -10,6 +11,7 @@ namespace {
 
 void RegisterTypes(Host::TypeRegistry& types) {
     Vesk::RegisterTypes(types);
+    Orvane::RegisterUITypes(types);
 }
 
 void Play(const App::Options& options) {
