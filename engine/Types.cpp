@@ -5,6 +5,7 @@ namespace Vesk {
 void RegisterTypes(Host::TypeRegistry& types) {
     RegisterDataTypes(types);
     RegisterMatchingTypes(types);
+    RegisterEffectTypes(types);
     RegisterViewTypes(types);
 }
 

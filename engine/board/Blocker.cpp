@@ -443,13 +443,20 @@ Coroutine Blocker::RemoveBlocker(Self, ISlot& slot, float delay, bool doReplace)
     }
 }
 
+void Blocker::Vacate(ISlot& slot) {
+    if (HoldsLayer(slot.Blockers(), *this)) {
+        m_vacated.push_back(&slot);
+        slot.UnregisterBlocker(*this);
+    }
+}
+
 ISlot* Blocker::FindCell(ISlot& former, int index) const {
     const auto isHere = [this](const ISlot* slot) {
         return HoldsLayer(m_type.PieceBlocker() ? slot->PieceBlockers() : slot->Blockers(), *this);
     };
     if (!m_type.PieceBlocker()) {
         ISlot* slot = index >= 0 && index < Support::Count(m_slots) ? m_slots[index] : &former;
-        return isHere(slot) ? slot : nullptr;
+        return isHere(slot) || Support::Contains(m_vacated, slot) ? slot : nullptr;
     }
     if (isHere(&former)) {
         return &former;

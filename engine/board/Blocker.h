@@ -55,6 +55,7 @@ public:
     bool Activate(ISlot& slot, const SlotList* slots, int activatedByColor) override;
     void ForceActivate(ISlot& slot, bool effect, bool doReplace) override;
     void CancelActivation() override { m_activated = false; }
+    void Vacate(ISlot& slot) override;
     bool PlayRevealAnimation() override;
     void RunStableBehaviourOnStartedIdling(bool destabilizeStartedByMovement) override;
     void RunStableBehaviourOnMoveDone(bool byMovement, bool isBoardStable) override;
@@ -120,6 +121,7 @@ private:
     std::shared_ptr<Goals::IGoal> m_goal;
     std::vector<Vector2Int> m_targetsOffset;
     SlotList m_slots;
+    SlotList m_vacated;
     ViewRef m_view;
     int m_hits;
     int m_remainingTurns;

@@ -47,6 +47,7 @@ public:
     void DestroyBoard();
     [[nodiscard]] bool IsDestroyed() const { return m_isDestroyed; }
 
+    [[nodiscard]] bool HasLevel() const { return m_level != nullptr; }
     /// Throws for a board without a level.
     [[nodiscard]] Level& GetLevel() const;
     [[nodiscard]] Events::MatchEvents& Events() const { return m_events; }
@@ -122,6 +123,10 @@ public:
     bool DoubleTapSlot(ISlot& slot);
     [[nodiscard]] bool WillCreateCombination(const ISlot& focus, const ISlot& target) const;
     void ProcessSpecialCombination(ISlot& origin, ISlot& target);
+    /// For whoever animates a combination. Hangs each piece's view under the other cell, and answers the call that
+    /// replaces both by `combined`, drawn that far from the target's centre, and fires it.
+    [[nodiscard]] Callback BeginCombination(ISlot& origin, ISlot& target, IPiece& combined,
+                                            Host::Vector2 viewOffset = Host::Vector2(0.0f));
     /// Deals the movable pieces anew, with no ready match and a possible move. On failure nothing has changed places.
     bool Reshuffle(bool updateViews);
     /// Raises `AvailableMatches`, and `AvailableMatch` with the best of them.
@@ -260,7 +265,7 @@ private:
     void StartInvalidSwap(const Move& move);
     static void SwapSlotViews(const Move& move, Callback callback);
     static void CombineSlotViews(const Move& move, const PieceType& type, Callback callback);
-    void FinishCombination(const Move& move, IPiece& combined);
+    void FinishCombination(const Move& move, IPiece& combined, Host::Vector2 viewOffset);
     void RaiseStabilized(ISlot& first, ISlot& second);
 
     std::shared_ptr<Utils::IRoutine> RunRoutine(Utils::RoutineRunner& runner, Support::Coroutine coroutine);

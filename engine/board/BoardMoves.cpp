@@ -6,6 +6,7 @@
 #include "engine/data/SettingsData.h"
 #include "engine/events/MatchEvents.h"
 #include "engine/matching/SpecialCombinationsFactory.h"
+#include "engine/view/ITransform.h"
 #include "support/Algorithms.h"
 
 #include <cstdlib>
@@ -243,18 +244,24 @@ void Board::ProcessSpecialCombination(ISlot& origin, ISlot& target) {
     move.Begin();
     const auto combined = MakeCombinedPiece(*this, *type, *move.originPiece, *move.destinationPiece);
     if (!combined->OnSpecialCombination(origin, target)) {
-        CombineSlotViews(move, *type, [this, move, combined] { FinishCombination(move, *combined); });
+        CombineSlotViews(move, *type, BeginCombination(origin, target, *combined));
     }
 }
 
-void Board::CombineSlotViews(const Move& move, const PieceType& type, Callback callback) {
+Callback Board::BeginCombination(ISlot& origin, ISlot& target, IPiece& combined, Host::Vector2 viewOffset) {
+    const Move move(origin, target);
     move.CrossViews();
+    return
+        [this, move, piece = Support::Shared(&combined), viewOffset] { FinishCombination(move, *piece, viewOffset); };
+}
+
+void Board::CombineSlotViews(const Move& move, const PieceType& type, Callback callback) {
     move.originPiece->MoveToCombine(type.OriginEasing(), type.OriginScale(), type.OriginDuration(), nullptr);
     move.destinationPiece->MoveToCombine(type.TargetEasing(), type.TargetScale(), type.TargetDuration(),
                                          std::move(callback));
 }
 
-void Board::FinishCombination(const Move& move, IPiece& combined) {
+void Board::FinishCombination(const Move& move, IPiece& combined, Host::Vector2 viewOffset) {
     // A colourless special counts as a colour of its own, so that it still breaks what a match breaks.
     const auto matchColor = [this](const IPiece& piece) {
         return piece.Color() != kNoColor ? piece.Color() : Support::Count(m_settingsData->PieceColors());
@@ -274,6 +281,9 @@ void Board::FinishCombination(const Move& move, IPiece& combined) {
     m_events.Slot.OnDestabilized(origin);
 
     combined.AddToSlot(target);
+    if (const ViewRef view = combined.View()) {
+        view->SetLocalPosition({viewOffset, 0.0f});
+    }
     if (IPiece* piece = target.GetPiece()) {
         piece->UnprotectPiece();
         ActivatePieceInSlot(target.Coords());

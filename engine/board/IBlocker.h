@@ -63,6 +63,8 @@ public:
     /// Destroys it on all its cells whatever protects it, unless its destruction has begun already.
     virtual void ForceActivate(ISlot& slot, bool effect, bool doReplace) = 0;
     virtual void CancelActivation() = 0;
+    /// Frees a cell ahead of the removal that is under way, which still reports it. Does nothing on a piece.
+    virtual void Vacate(ISlot& slot) = 0;
     /// Asks the kind's first behaviour only. False when there is none.
     virtual bool PlayRevealAnimation() = 0;
     virtual void RunStableBehaviourOnStartedIdling(bool destabilizeStartedByMovement) = 0;

@@ -114,6 +114,8 @@ public:
     [[nodiscard]] virtual IBlocker* GetBlockerOfType(const Data::Blocker::BlockerTypeData* type) const = 0;
     [[nodiscard]] virtual bool HasBlockerOverPiece() const = 0;
     virtual void RegisterBlocker(IBlocker& blocker) = 0;
+    /// Only takes it out of the list.
+    virtual void UnregisterBlocker(IBlocker& blocker) = 0;
     /// `doReplace` only says that the caller will place the next layer, if there is one.
     virtual void RemoveBlocker(IBlocker& blocker, bool isGrowing, bool doReplace) = 0;
     virtual void RemoveAllBlockers() = 0;

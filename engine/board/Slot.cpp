@@ -194,6 +194,10 @@ void Slot::RegisterBlocker(IBlocker& blocker) {
     AddLayer(m_blockers, blocker);
 }
 
+void Slot::UnregisterBlocker(IBlocker& blocker) {
+    RemoveLayer(m_blockers, blocker);
+}
+
 void Slot::RemoveBlocker(IBlocker& blocker, bool isGrowing, bool doReplace) {
     const auto pin = blocker.Pin();
     const BlockerTypeData& type = blocker.Type();

@@ -49,6 +49,7 @@ public:
     [[nodiscard]] IBlocker* GetBlockerOfType(const Data::Blocker::BlockerTypeData* type) const override;
     [[nodiscard]] bool HasBlockerOverPiece() const override;
     void RegisterBlocker(IBlocker& blocker) override;
+    void UnregisterBlocker(IBlocker& blocker) override;
     void RemoveBlocker(IBlocker& blocker, bool isGrowing, bool doReplace) override;
     void RemoveAllBlockers() override;
     void TransferBlocker(IBlocker& blocker, ISlot& transferSlot) override;
