@@ -4,6 +4,7 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
 endif()
 
 set(MATCH3_SANITIZE "" CACHE STRING "The sanitizers to build with, as -fsanitize takes them")
+set(MATCH3_LOG "" CACHE STRING "The most detailed level that the framework logs: ERROR, WARNING, INFO, DEBUG or VERBOSE")
 option(MATCH3_FUZZ "Link the fuzz targets with libFuzzer instead of the corpus player" OFF)
 
 set(CMAKE_CXX_STANDARD 20)
@@ -20,6 +21,9 @@ add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers -pthre
 # A fused multiply-add rounds differently, and a seed must give the same game in every build.
 add_compile_options(-ffp-contract=off)
 
+if(MATCH3_LOG)
+    add_compile_definitions(VANTOR_LOG_${MATCH3_LOG})
+endif()
 if(MATCH3_SANITIZE)
     add_compile_options(-fsanitize=${MATCH3_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${MATCH3_SANITIZE})

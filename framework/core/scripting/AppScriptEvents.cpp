@@ -17,18 +17,15 @@ Attr ArgumentsOf(const AppLevelWasLoadedEvent& ev) {
     return ev.Level;
 }
 
-template <class T>
-class AppEventSerializer : public BaseScriptEventSerializer<T> {
-public:
-    using BaseScriptEventSerializer<T>::BaseScriptEventSerializer;
-
-private:
-    Attr SerializeEvent(const T& ev) override { return ArgumentsOf(ev); }
-};
+Attr ArgumentsOf(const AppOpenedFromSourceEvent& ev) {
+    return Attributes::AttrDic{{"uri", ev.Source.ToString()},
+                               {"scheme", ev.Source.Scheme()},
+                               {"params", Attributes::AttrDic(ev.Source.Parameters())}};
+}
 
 template <class T>
 void Register(IScriptEventProcessor& processor, std::string name) {
-    processor.RegisterSerializer(std::make_shared<AppEventSerializer<T>>(std::move(name)));
+    NameEvents<T>(processor, std::move(name), [](const T& ev) { return ArgumentsOf(ev); });
 }
 
 } // namespace
@@ -38,6 +35,7 @@ void RegisterAppEventSerializers(IScriptEventProcessor& processor) {
     Register<AppGameWasLoadedEvent>(processor, "event.app.game_was_loaded");
     Register<AppGameWillRestartEvent>(processor, "event.app.game_will_restart");
     Register<AppLevelWasLoadedEvent>(processor, "event.app.level_was_loaded");
+    Register<AppOpenedFromSourceEvent>(processor, "event.app.opened_from_source");
     Register<AppWasOnBackgroundEvent>(processor, "event.app.was_on_background");
     Register<AppWasCoveredEvent>(processor, "event.app.was_covered");
     Register<AppReceivedMemoryWarningEvent>(processor, "event.app.memory_warning");

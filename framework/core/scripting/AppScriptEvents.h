@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/events/AppSource.h"
 #include "framework/core/scripting/IScriptEventProcessor.h"
 
 // The application's life cycle as typed events, and the serializers that name them for scripts.
@@ -33,6 +34,12 @@ struct AppLevelWasLoadedEvent : Support::Object {
     explicit AppLevelWasLoadedEvent(int level) : Level(level) {}
 
     int Level;
+};
+
+struct AppOpenedFromSourceEvent : Support::Object {
+    explicit AppOpenedFromSourceEvent(AppEvents::AppSource source) : Source(std::move(source)) {}
+
+    AppEvents::AppSource Source;
 };
 
 struct AppWasOnBackgroundEvent : Support::Object {};

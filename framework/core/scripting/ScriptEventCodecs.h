@@ -100,4 +100,16 @@ private:
     std::shared_ptr<Attributes::IAttrObjSerializer<T>> m_serializer;
 };
 
+/// Registers a serializer that gives each `T` the name, and the arguments that a function makes of it.
+template <class T>
+void NameEvents(IScriptEventProcessor& processor, std::string name, std::function<Attr(const T&)> toArguments) {
+    struct Arguments : Attributes::IAttrObjSerializer<T> {
+        Attr Serialize(const T& ev) override { return make(ev); }
+        std::function<Attr(const T&)> make;
+    };
+    const auto arguments = std::make_shared<Arguments>();
+    arguments->make = std::move(toArguments);
+    processor.RegisterSerializer(std::make_shared<ScriptEventSerializer<T>>(std::move(name), arguments));
+}
+
 } // namespace Orvane::ScriptEvents

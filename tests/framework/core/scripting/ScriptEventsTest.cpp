@@ -75,10 +75,13 @@ TEST_F(ScriptEventsTest, TypedEventsGetTheirNames) {
     processor.RegisterHandler(any);
     bridge->typed->Process(AppGameWillRestartEvent(7));
     bridge->typed->Process(AppLevelWasLoadedEvent(2));
+    bridge->typed->Process(AppOpenedFromSourceEvent(AppEvents::AppSource("game://open?a=1")));
     bridge->typed->Process(AppWasCoveredEvent());
     bridge->typed->Process(AppAfterGameWasLoadedEvent(1));
-    EXPECT_THAT(heard, ElementsAre("event.app.game_will_restart:7", "event.app.level_was_loaded:2",
-                                   "event.app.was_covered:", ":"));
+    EXPECT_THAT(heard,
+                ElementsAre("event.app.game_will_restart:7", "event.app.level_was_loaded:2",
+                            "event.app.opened_from_source:{uri = game://open?a=1, scheme = game, params = {a = 1}}",
+                            "event.app.was_covered:", ":"));
 }
 
 TEST_F(ScriptEventsTest, TheLastParserDecidesAndMayLeaveAnEventNamed) {
