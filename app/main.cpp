@@ -1,4 +1,5 @@
 #include "app/Options.h"
+#include "app/SingleLevel.h"
 #include "engine/Types.h"
 #include "framework/ui/Types.h"
 #include "host/assets/TypeRegistry.h"
@@ -19,7 +20,12 @@ void Play(const App::Options& options) {
     Host::Runtime runtime({options.contentFolders, options.dataFolder, window.Glyphs(), window.Speakers()});
     window.Connect();
     RegisterTypes(Host::GetTypes());
-    Host::GetWorld().LoadScene(options.level ? "SingleLevel" : "Boot");
+    std::optional<App::SingleLevel> singleLevel;
+    if (options.level) {
+        singleLevel.emplace(*options.level);
+    } else {
+        Host::GetWorld().LoadScene("Boot");
+    }
     window.Run(runtime);
 }
 

@@ -4,6 +4,7 @@ namespace Vesk {
 
 void RegisterTypes(Host::TypeRegistry& types) {
     RegisterDataTypes(types);
+    RegisterLevelTypes(types);
     RegisterMatchingTypes(types);
     RegisterEffectTypes(types);
     RegisterViewTypes(types);

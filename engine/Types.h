@@ -11,6 +11,7 @@ void RegisterTypes(Host::TypeRegistry& types);
 
 // One for each folder, defined in its Types.cpp.
 void RegisterDataTypes(Host::TypeRegistry& types);
+void RegisterLevelTypes(Host::TypeRegistry& types);
 void RegisterMatchingTypes(Host::TypeRegistry& types);
 void RegisterEffectTypes(Host::TypeRegistry& types);
 void RegisterViewTypes(Host::TypeRegistry& types);

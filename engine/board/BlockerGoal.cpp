@@ -1,13 +1,23 @@
 #include "engine/board/Blocker.h"
 #include "engine/board/Board.h"
+#include "engine/data/BlockerTypeData.h"
 #include "engine/events/MatchEvents.h"
-#include "engine/goals/IGoal.h"
+#include "engine/goals/Goal.h"
+#include "host/Console.h"
 
 // A blocker with a goal of its own shows what is left of it as its hits, and is hit when the goal completes.
 
 namespace Vesk {
 
-void Blocker::CreateGoal() {}
+void Blocker::CreateGoal() {
+    if (m_goalData->Goal() == nullptr) {
+        Host::LogWarning("The goal of a blocker " + m_type.Name() + " has no kind.");
+        return;
+    }
+    m_goal = std::make_shared<Goals::Goal>(
+        m_board, *m_goalData, [self = Support::Ref<Blocker>(this)] { return self && self->CanActivateAtAnchor(); });
+    m_hits = m_goal->Remaining();
+}
 
 void Blocker::DisposeGoal() {
     GoalSubscriptions(false);

@@ -31,17 +31,18 @@ public:
 private:
     void OnObjectiveUpdated(IObjective& objective, IPiece* piece);
     void OnObjectiveCompleted(IObjective& objective);
+    [[nodiscard]] bool IsInPlay() const;
     void RaiseCompleted(IGoal& cause);
     void RaiseUpdated(IGoal& cause);
 
-    Events::MatchEvents& m_events;
+    Support::Ref<Board> m_board;
     Data::GoalData m_data;
     std::vector<std::shared_ptr<IObjective>> m_objectives;
     std::vector<std::shared_ptr<IGoal>> m_mergedGoals;
+    int m_objectiveCount;
     int m_currentCount = 0;
     int m_totalCount;
     bool m_isCompleted = false;
-    bool m_isDisposed = false;
 };
 
 namespace GoalsOutput {

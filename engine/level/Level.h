@@ -18,7 +18,6 @@ namespace Vesk {
 
 class BoardResourcesInfo;
 class CameraMover;
-class GravityHint;
 class LevelEndHandler;
 
 namespace Boosters {
@@ -33,6 +32,10 @@ namespace Goals {
 class LevelGoals;
 } // namespace Goals
 
+namespace GravityHints {
+class GravityHint;
+} // namespace GravityHints
+
 namespace Input {
 class IBoardInteractions;
 } // namespace Input
@@ -43,7 +46,7 @@ using CollectPieces = std::function<void(const std::vector<const Data::Piece::Pi
 /// A level in play: `Build` it, `Play` it, and `Update` it once a frame. One object serves many levels in turn; its
 /// events, strategies and input stay, and everything else is made anew by each build.
 ///
-/// A factory makes it. Any handler of its events may rebuild it, dispose it or drop the last pointer to it.
+/// A factory makes it. A handler that runs inside `Update` may rebuild it, dispose it or drop the last pointer to it.
 class Level final : public Support::IDisposable {
 public:
     /// Null settings stand for the defaults.
@@ -162,7 +165,7 @@ private:
     void ActivateCurrentStage();
     void StartStage(Board& board, bool followsPiece);
     void SetFollowCamera();
-    void CheckCamera(bool destabilizeStartedByMovement);
+    void CheckCamera();
 
     Vesk::Events::MatchEvents m_events;
     BoardStrategies m_strategies;
@@ -174,9 +177,11 @@ private:
     std::shared_ptr<Vesk::Goals::LevelGoals> m_goals;
     std::shared_ptr<Boosters::BoostersManager> m_boostersManager;
     std::shared_ptr<BoardResourcesInfo> m_boardResources;
-    std::shared_ptr<GravityHint> m_gravityHint;
+    std::shared_ptr<GravityHints::GravityHint> m_gravityHint;
     std::shared_ptr<CameraMover> m_cameraMover;
     std::shared_ptr<LevelEndHandler> m_endHandler;
+    std::vector<Support::Subscription> m_moveWatches;
+    Support::Subscription m_cameraWatch;
     std::deque<Vector2Int> m_forcedJumpSlots;
 
     int m_remainingMoves = 0;

@@ -1,0 +1,14 @@
+#include "engine/Types.h"
+
+#include "engine/level/boosters/BoosterKinds.h"
+#include "engine/level/tools/DefaultLevelRunner.h"
+#include "host/assets/TypeRegistry.h"
+
+namespace Vesk {
+
+void RegisterLevelTypes(Host::TypeRegistry& types) {
+    using namespace Data::Boosters;
+    types.Add<EffectBoosterTypeData, SpawnBoosterTypeData, OverrideBoosterTypeData, DefaultLevelRunner>();
+}
+
+} // namespace Vesk
