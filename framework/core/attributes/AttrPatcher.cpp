@@ -94,7 +94,7 @@ struct Extent {
 };
 
 Extent Measure(const Attr& attr) {
-    Extent extent;
+    Extent extent{.depth = attr.IsValue() ? 0 : 1};
     const auto include = [&](const Attr& child, std::size_t keyBytes) {
         const Extent inner = Measure(child);
         extent = {std::max(extent.depth, inner.depth + 1), extent.bytes + keyBytes + inner.bytes};
@@ -114,7 +114,7 @@ Extent Measure(const Attr& attr) {
 }
 
 bool Fits(const Place& place, const Attr& value) {
-    return place.depth + Measure(value).depth < kMaxAttrDepth;
+    return place.depth + Measure(value).depth <= kMaxAttrDepth;
 }
 
 bool Apply(const AttrDic& operation, const Attr& data, std::size_t& copiedBytes) {

@@ -61,6 +61,13 @@ TEST(AttrPatcherTest, RefusesToBlowATreeUp) {
     }
 }
 
+TEST(AttrPatcherTest, ReachesAsDeepAsJsonDoes) {
+    const std::string opening(kMaxAttrDepth, '[');
+    const Attr data = Json(opening);
+    EXPECT_TRUE(Patch(Diff(data, Json(opening + "1")), data));
+    EXPECT_FALSE(Patch(Diff(data, AttrList{Json(opening)}), data));
+}
+
 TEST(AttrPatcherTest, ADiffTurnsOneTreeIntoTheOther) {
     const std::tuple<const char*, const char*, const char*> cases[] = {
         {"[1, 2, 3]", "[1]", "[{'op': 'remove', 'path': '/2'}, {'op': 'remove', 'path': '/1'}]"},
