@@ -83,17 +83,10 @@ inline namespace DirectionExtensions {
 
 /// The unit step of a single direction; zero for anything else.
 [[nodiscard]] inline Vector2Int AsVector2Int(Direction direction) {
-    switch (direction) {
-    case Direction::Up: return {0, 1};
-    case Direction::UpRight: return {1, 1};
-    case Direction::Right: return {1, 0};
-    case Direction::DownRight: return {1, -1};
-    case Direction::Down: return {0, -1};
-    case Direction::DownLeft: return {-1, -1};
-    case Direction::Left: return {-1, 0};
-    case Direction::UpLeft: return {-1, 1};
-    default: return {0, 0};
-    }
+    // A table, since the searches call this in their innermost loops and a switch is hard to predict.
+    static constexpr int kSteps[][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}};
+    const auto& [x, y] = kSteps[ClockwiseIndex(direction) + 1];
+    return {x, y};
 }
 
 /// Degrees from Up, clockwise turns negative; 0 for anything but a single direction.

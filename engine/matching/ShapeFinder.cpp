@@ -7,6 +7,7 @@
 #include "support/Algorithms.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace Vesk::Matches {
 
@@ -15,6 +16,15 @@ namespace {
 Data::AssetList<Data::ShapeData> LoadShapes() {
     const auto shapes = Host::GetResources().LoadAll<Data::ShapeData>("Shapes");
     return {shapes.begin(), shapes.end()};
+}
+
+/// `None` unless the cells touch, at a side or a corner.
+Direction DirectionTo(const ISlot& from, const ISlot& to) {
+    using enum Direction;
+    static constexpr Direction kByOffset[3][3] = {
+        {DownLeft, Left, UpLeft}, {Down, None, Up}, {DownRight, Right, UpRight}};
+    const Vector2Int offset = to.Coords() - from.Coords();
+    return std::abs(offset.x) <= 1 && std::abs(offset.y) <= 1 ? kByOffset[offset.x + 1][offset.y + 1] : None;
 }
 
 int CountAtDirection(const ColorGroup& group, const ISlot& start, Direction direction) {
@@ -72,8 +82,11 @@ ShapeFinder::ShapeFinder(Data::AssetList<Data::ShapeData> shapes) : m_shapeDataC
 
 Shape ShapeFinder::ShapeAt(const ISlot& slot, const ColorGroup& colorGroup) {
     Shape shape;
-    for (const Direction direction : kClockwise) {
-        shape[direction] = CountAtDirection(colorGroup, slot, direction);
+    // Arms start at the members next to the cell, and there are far fewer of those than directions.
+    for (const ISlot* member : colorGroup) {
+        if (const Direction direction = DirectionTo(slot, *member); direction != Direction::None) {
+            shape[direction] = CountAtDirection(colorGroup, slot, direction);
+        }
     }
     return shape;
 }
