@@ -35,42 +35,48 @@ struct Square {
         level = session.Draw(Testing::Rows(static_cast<std::size_t>(state.range(0)), row));
     }
 
+    std::shared_ptr<Board> Fill(const BoardStrategies& strategies, int seed) {
+        level->SetSeed(seed);
+        auto board =
+            std::make_shared<Board>(strategies, session.Events(), level, Support::Shared(&session.Settings()), nullptr);
+        board->FillBoard();
+        return board;
+    }
+
     Testing::HostSession host;
     Testing::BoardSession session{host};
     std::shared_ptr<Data::LevelData> level;
 };
 
-/// Boards differ a lot in how many moves they have, so it goes round several.
+BoardStrategies SwapStrategies() {
+    const auto finder = std::make_shared<Matches::AvailableMatch3Finder>();
+    return {std::make_shared<Match3BoardInitializer>(), std::make_shared<Matches::ShapeResolver>(), finder, finder};
+}
+
+/// It goes round several boards: they differ in their number of moves, and the processor would learn one by heart.
 void FindAllMoves(benchmark::State& state) {
     constexpr int kBoards = 16;
     Square square(state);
-    int seed = 0;
-    const benchmark::IterationCount batch = std::max<benchmark::IterationCount>(state.max_iterations / kBoards, 1);
-    while (state.KeepRunningBatch(batch)) {
-        state.PauseTiming();
-        square.level->SetSeed(seed++);
-        square.session.LoadLevel(square.level, false);
-        state.ResumeTiming();
-        for (benchmark::IterationCount i = 0; i < batch; ++i) {
-            benchmark::DoNotOptimize(square.session.GetBoard().AvailableMatchFinder().GetAvailableMatches());
-        }
+    std::vector<std::shared_ptr<Board>> boards;
+    for (int seed = 0; seed < kBoards; ++seed) {
+        boards.push_back(square.Fill(SwapStrategies(), seed));
     }
+    std::size_t next = 0;
+    std::size_t moves = 0;
+    for (auto _ : state) {
+        moves += boards[next++ % kBoards]->AvailableMatchFinder().GetAvailableMatches().size();
+    }
+    state.counters["moves"] = {static_cast<double>(moves), benchmark::Counter::kAvgIterations};
 }
 BENCHMARK(FindAllMoves)->Arg(9)->Arg(18)->Unit(benchmark::kMicrosecond);
 
 /// Building the cells and destroying the board are included.
 void FillBoard(benchmark::State& state) {
     Square square(state);
-    const auto finder = std::make_shared<Matches::AvailableMatch3Finder>();
-    const BoardStrategies strategies{std::make_shared<Match3BoardInitializer>(),
-                                     std::make_shared<Matches::ShapeResolver>(), finder, finder};
+    const BoardStrategies strategies = SwapStrategies();
     int seed = 0;
     for (auto _ : state) {
-        square.level->SetSeed(seed++);
-        const auto board = std::make_shared<Board>(strategies, square.session.Events(), square.level,
-                                                   Support::Shared(&square.session.Settings()), nullptr);
-        board->FillBoard();
-        board->DestroyBoard();
+        square.Fill(strategies, seed++)->DestroyBoard();
     }
 }
 BENCHMARK(FillBoard)->Arg(9)->Arg(18)->Unit(benchmark::kMicrosecond);

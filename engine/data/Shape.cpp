@@ -4,8 +4,16 @@
 
 namespace Vesk {
 
+namespace {
+
+constexpr std::size_t kUsualCellCount = 5;
+
+} // namespace
+
 std::vector<Vector2Int> Shape::GetCoords(Vector2Int position) const {
-    std::vector<Vector2Int> coords{position};
+    std::vector<Vector2Int> coords;
+    coords.reserve(kUsualCellCount);
+    coords.push_back(position);
     for (const Direction direction : kClockwise) {
         for (int step = 1; step <= (*this)[direction]; ++step) {
             coords.push_back(position + AsVector2Int(direction) * step);

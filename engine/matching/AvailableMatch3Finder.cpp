@@ -60,7 +60,16 @@ bool CompletesLine(const Shape& runs, Direction from) {
     return runs[from] > 0 && (runs[Opposite(from)] >= 2 || runs[side] + runs[Opposite(side)] >= 2);
 }
 
+/// Whether exchanging the colours of two swappable pieces is as good as exchanging the pieces.
+bool DifferOnlyInColor(const IPiece* first, const IPiece& second) {
+    return first != nullptr && first->Type() == second.Type() && first->Blockers().empty() &&
+           second.Blockers().empty() && first->WillBeActivated() == second.WillBeActivated();
+}
+
 void FindAvailableCombinations(std::vector<AvailableMatch>& moves, ISlot& slot) {
+    if (!SpecialCombinationsFactory::IsCombinable(slot.PieceType())) {
+        return;
+    }
     for (const Direction direction : kStraightDirections) {
         ISlot* neighbor = slot.GetSlotInDirection(direction);
         if (neighbor == nullptr || neighbor->PieceType() == nullptr) {
@@ -78,6 +87,7 @@ void FindAvailableCombinations(std::vector<AvailableMatch>& moves, ISlot& slot) 
 // All moves
 
 std::vector<AvailableMatch> AvailableMatch3Finder::GetAvailableMatches() {
+    m_sieve.Read(m_board->GetBoardModel());
     Moves moves;
     for (ISlot* slot : m_board->GetBoardModel().Slots()) {
         if (!slot->IsActive()) {
@@ -132,14 +142,17 @@ void AvailableMatch3Finder::FindAvailableMatchWithSwap(Moves& moves, ISlot& slot
         return;
     }
     for (const Direction direction : kStraightDirections) {
-        ISlot* source = slot.GetSlotInDirection(direction);
-        if (source == nullptr || source->GetPiece() == nullptr) {
+        ISlot* source = m_board->GetSlot(slot.Coords() + AsVector2Int(direction));
+        if (source == nullptr || source->GetPiece() == nullptr || !m_sieve.MayMatch(slot, *source)) {
             continue;
         }
-        // The trial rules out nearly every swap, so it comes first. It moves only the colours, not the layers.
         const auto shape = TryBringing(*source, slot);
-        if (SlotList matched;
-            !shape || !slot.CanBeSwapped(source) || !WillCreateMatchBySwapping(slot, *source, matched)) {
+        if (!shape || !slot.CanBeSwapped(source)) {
+            continue;
+        }
+        // That trial moved only the colours, whereas a swap moves the pieces with their kinds and layers.
+        if (SlotList matched; !DifferOnlyInColor(slot.GetPiece(), *source->GetPiece()) &&
+                              !WillCreateMatchBySwapping(slot, *source, matched)) {
             continue;
         }
         AvailableMatch& move = moves.emplace_back(shape->Weight, source, Opposite(direction));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/matching/ShapeFinder.h"
+#include "engine/matching/SwapSieve.h"
 #include "engine/matching/WeightedColorValidator.h"
 
 namespace Vesk::Matches {
@@ -42,6 +43,7 @@ private:
 
     Board* m_board = nullptr;
     ShapeFinder m_shapeFinder;
+    SwapSieve m_sieve{m_shapeFinder.Rules()};
     /// Scratch space.
     ColorGroup m_group;
 };

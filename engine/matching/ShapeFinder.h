@@ -38,6 +38,8 @@ public:
     ShapeFinder();
     explicit ShapeFinder(Data::AssetList<Data::ShapeData> shapes);
 
+    [[nodiscard]] const std::vector<MatchRule>& Rules() const { return m_rules; }
+
     /// Heaviest first, then in the order of members and rules. The filter drops what shares a cell with a better one.
     [[nodiscard]] std::vector<FoundMatch> FindShapes(const Board& board, const ColorGroup& group,
                                                      bool filterOverlappings) const;

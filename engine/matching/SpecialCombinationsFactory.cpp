@@ -30,6 +30,12 @@ void SpecialCombinationsFactory::Initialize() {
     }
 }
 
+bool SpecialCombinationsFactory::IsCombinable(const PieceTypeData* pieceType) {
+    return pieceType != nullptr && std::ranges::any_of(Combinations(), [&](const auto& entry) {
+               return entry.FirstType() == pieceType || entry.SecondType() == pieceType;
+           });
+}
+
 const PieceTypeData* SpecialCombinationsFactory::GetCombination(const PieceTypeData* pieceType1,
                                                                 const PieceTypeData* pieceType2) {
     const auto table = Combinations();

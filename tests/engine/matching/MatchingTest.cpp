@@ -150,6 +150,9 @@ TEST_F(MatchingTest, AMatchSpreadsThenActivatesThenAnnouncesItsSpecialOnEveryCel
 
 TEST_F(MatchingTest, MovesAreListedBestFirst) {
     AddBlockerKind('L').SetBlockSwap(true);
+    BlockerType& wrapping = AddBlockerKind('P');
+    wrapping.SetPieceBlocker(true);
+    wrapping.SetBlockMatch(true);
     const auto kind = [&](char letter) -> PieceType& {
         PieceType& type = AddPieceKind(letter);
         type.SetWeight(7);
@@ -167,6 +170,7 @@ TEST_F(MatchingTest, MovesAreListedBestFirst) {
         {{"r r g rL"}, {}},
         {{"r r . r"}, {}},
         {{"g g r y", "r r g r"}, {"4 21v: 00 10 30 S", "3 30<: 00 10", "3 20^: 01 11"}},
+        {{"r r g rP"}, {}},
         {{"T rS gS"}, {"2007 10>: 10 20", "2007 20<: 20 10", "1007 00*: 00"}},
         {{"rL A g"}, {"1007 10>: 10 20"}},
         {{"X C g"}, {"1007 10>: 10 20"}},
@@ -177,6 +181,8 @@ TEST_F(MatchingTest, MovesAreListedBestFirst) {
         EXPECT_EQ(GetBoard().AvailableMatchFinder().HasAvailableMatches(false), !moves.empty()) << rows[0];
         EXPECT_EQ(Picture(), rows);
     }
+    Load({"rL rL rL _", "_ _ g r"});
+    EXPECT_THAT(Moves(), ElementsAre("3 30<: 01 11 21"));
     Settings().SetSwapOnEmptySlots(true);
     Load({"r r . r"});
     EXPECT_THAT(Moves(), ElementsAre("3 30<: 00 10"));

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/matching/ShapeFinder.h"
+
+namespace Vesk::Matches {
+
+/// Rules out, from a copy of the board's colours alone, the swaps after which no pattern could fit. That is nearly all
+/// of them, and spares each a flood fill. What passes may still be no move.
+class SwapSieve {
+public:
+    explicit SwapSieve(const std::vector<MatchRule>& rules);
+
+    void Read(const BoardModel& grid);
+    /// Whether a shape may be found at `slot` once the piece of `source` has come there.
+    [[nodiscard]] bool MayMatch(const ISlot& slot, const ISlot& source) const;
+
+private:
+    /// The rest of a pattern, as seen from one of its cells.
+    using Companions = std::vector<Vector2Int>;
+
+    void AddCompanions(Companions companions);
+    [[nodiscard]] int IndexOf(Vector2Int coords) const { return coords.x * m_stride + coords.y; }
+    /// `vacated` is the offset of a cell that does not count.
+    [[nodiscard]] bool HasCompanions(const ISlot& slot, int color, Vector2Int vacated) const;
+
+    /// None contains another: where four in a row fit, three do as well.
+    std::vector<Companions> m_companions;
+    /// The colours have a margin this wide, so that no offset needs a bounds check.
+    int m_reach = 0;
+    int m_stride = 0;
+    std::vector<int> m_colors;
+    /// A pattern that fits already may be found from any swap that joins its group.
+    bool m_hasReadyPattern = false;
+};
+
+} // namespace Vesk::Matches
