@@ -7,6 +7,7 @@ void RegisterTypes(Host::TypeRegistry& types) {
     RegisterLevelTypes(types);
     RegisterMatchingTypes(types);
     RegisterEffectTypes(types);
+    RegisterModifierTypes(types);
     RegisterViewTypes(types);
 }
 

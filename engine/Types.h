@@ -14,6 +14,7 @@ void RegisterDataTypes(Host::TypeRegistry& types);
 void RegisterLevelTypes(Host::TypeRegistry& types);
 void RegisterMatchingTypes(Host::TypeRegistry& types);
 void RegisterEffectTypes(Host::TypeRegistry& types);
+void RegisterModifierTypes(Host::TypeRegistry& types);
 void RegisterViewTypes(Host::TypeRegistry& types);
 
 } // namespace Vesk

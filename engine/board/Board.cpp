@@ -11,7 +11,10 @@
 #include "engine/effects/ABlockerBehaviour.h"
 #include "engine/events/MatchEvents.h"
 #include "engine/matching/Gravity.h"
+#include "engine/modifiers/ConveyorController.h"
+#include "engine/modifiers/GoalAreaController.h"
 #include "engine/modifiers/IModifier.h"
+#include "engine/modifiers/panels/MovingPanelController.h"
 #include "engine/view/IBoardView.h"
 #include "engine/view/ITransform.h"
 #include "engine/view/ObjectPool.h"
@@ -85,9 +88,15 @@ void Board::SetSize() {
 
 void Board::CreateControllers() {
     m_gravity = std::make_shared<Gravity>(*this, m_slots, m_randomGenerator);
+    m_conveyors = std::make_shared<Modifiers::ConveyorController>();
+    m_goalAreaController = std::make_shared<Modifiers::GoalAreaController>(*this);
+    m_movingPanels = std::make_shared<Modifiers::MovingPanelController>(*this);
 }
 
-void Board::DisposeControllers() {}
+void Board::DisposeControllers() {
+    m_conveyors->Dispose();
+    m_movingPanels->Dispose();
+}
 
 void Board::SetupBlockerSets() {
     const auto types = Host::GetResources().LoadAll<BlockerType>("Blockers");
