@@ -1,0 +1,18 @@
+#include "game/Types.h"
+
+#include "engine/Types.h"
+#include "framework/core/Types.h"
+#include "framework/ui/Types.h"
+
+namespace M3Core {
+
+void RegisterTypes(Host::TypeRegistry& types) {
+    Vesk::RegisterTypes(types);
+    Orvane::RegisterCoreTypes(types);
+    Orvane::RegisterUITypes(types);
+
+    RegisterCoreTypes(types);
+    RegisterEconomyTypes(types);
+}
+
+} // namespace M3Core

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace Host {
+class TypeRegistry;
+}
+
+namespace M3Core {
+
+/// The types of the game, and of all the layers that it stands on.
+void RegisterTypes(Host::TypeRegistry& types);
+
+// One for each folder.
+void RegisterCoreTypes(Host::TypeRegistry& types);
+
+void RegisterEconomyTypes(Host::TypeRegistry& types);
+
+} // namespace M3Core

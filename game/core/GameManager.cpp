@@ -1,0 +1,185 @@
+#include "game/core/GameManager.h"
+
+#include "engine/data/LevelData.h"
+#include "framework/backend/commands/ICommandQueue.h"
+#include "framework/core/dependency/Services.h"
+#include "framework/core/scripting/IScriptEventProcessor.h"
+#include "framework/core/utils/RandomUtils.h"
+#include "game/core/config/ABTestingConfig.h"
+#include "game/core/config/Globals.h"
+#include "game/core/config/StepFunctions.h"
+#include "game/core/data/GameDataLoader.h"
+#include "game/core/tracking/TrackManager.h"
+#include "game/economy/BoostersManager.h"
+#include "game/economy/CoinsManager.h"
+#include "game/economy/ExtraMoveManager.h"
+#include "game/economy/LivesManager.h"
+#include "game/economy/ResourcesManager.h"
+#include "game/level/LevelManager.h"
+#include "game/meta/UnlockFeatures.h"
+#include "host/Clock.h"
+#include "host/Console.h"
+
+namespace M3Core {
+
+using Orvane::Dependency::Services;
+
+GameManager::GameManager(std::shared_ptr<Orvane::Utils::IUpdateScheduler> scheduler,
+                         std::shared_ptr<Orvane::AppEvents::IAppEvents> appEvents,
+                         std::shared_ptr<M3Core::TrackManager> trackManager,
+                         std::shared_ptr<Orvane::ServerSync::ICommandQueue> commandQueue,
+                         std::shared_ptr<GameData::GameDataLoader> loader)
+    : GameDataLoader(std::move(loader)), TrackManager(std::move(trackManager)), m_scheduler(std::move(scheduler)),
+      m_appEvents(std::move(appEvents)), m_commandQueue(std::move(commandQueue)) {
+    Host::GetClock().SetTargetFrameRate(60);
+    GameDataLoader->Init();
+    m_scheduler->Add(this);
+}
+
+void GameManager::LoadGameData(const std::optional<Orvane::Attributes::Attr>& data) {
+    const auto member = [&](std::string_view key) { return data ? std::optional((*data)[key].AsDic()) : std::nullopt; };
+    GameDataLoader->GetFinalConfig(member("config"));
+    GameDataLoader->LoadModel(member("user"));
+    Host::LogExceptions("saving the configuration", [this] { GameDataLoader->SaveConfigLocally(); });
+    // Only now: an earlier send would overwrite the saved document with the template.
+    if (m_commandQueue) {
+        m_commandQueue->SetAutoSync([loader = GameDataLoader] { return loader->OnAutoSync(); });
+    }
+    InitManagers();
+}
+
+void GameManager::InitManagers() {
+    using std::make_shared;
+    DisposeManagers();
+    const GameModel& model = *GameDataLoader->GetGameModel();
+    const GameConfig& config = *GameDataLoader->GetGameConfig();
+    const std::string levelTest = config.ABTestingConfig->GetTestingNameToLevels();
+    const auto scriptEvents = Services::Resolve<Orvane::ScriptEvents::IScriptEventProcessor>();
+
+    // The order matters: a manager may use those before it as it is built.
+    PlayerModel = model.Player;
+    GlobalsManager = make_shared<Globals::GlobalsManager>(config.GlobalsConfig);
+    ResourcesManager = make_shared<GameResources::ResourcesManager>(model.Resources, TrackManager);
+    CoinsManager = make_shared<Coins::CoinsManager>(scriptEvents, PlayerModel, config.CoinsConfig, ResourcesManager);
+
+    BoostersManager =
+        make_shared<M3Core::BoostersManager>(*this, levelTest, model.Boosters, *config.BoostersListConfig);
+    LevelManager =
+        make_shared<Levels::LevelManager>(*config.ABTestingConfig, PlayerModel, *config.LevelListConfig, model.Levels);
+    LivesManager = make_shared<Lives::LivesManager>(*this, model.Lives, PlayerModel);
+    StepFunctionsManager = make_shared<StepFunctions::StepFunctionsManager>(*config.StepFunctionsConfig);
+    GlobalPerSessionDataManager = make_shared<M3Core::GlobalPerSessionDataManager>();
+
+    ExtraMoveManager = make_shared<M3Core::ExtraMoveManager>(*config.ExtraMoveListConfig);
+    UnlockFeaturesManager =
+        make_shared<UnlockFeatures::UnlockFeaturesManager>(PlayerModel, config.UnlockFeaturesConfig);
+
+    TrackInitialResources();
+}
+
+void GameManager::TrackInitialResources() {
+    if (!std::exchange(PlayerModel->IsFirstLoading, false)) {
+        return;
+    }
+    for (const char* name : {ResourcesManager->kCoinsResource, ResourcesManager->kLivesResource}) {
+        const int amount = ResourcesManager->GetResourceAmount(name);
+        TrackManager->TrackResource(name, amount, amount, {TrackStrings::kInitialData});
+    }
+}
+
+void GameManager::StartPlaying(int level, const std::string& origin) {
+    LevelManager->CurrentLevelIndex = level;
+    LivesManager->OnLevelStarted();
+    ++PlayerModel->LevelAttempts;
+    PlayerModel->WasOnMatch3 = true;
+    LevelManager->PlayingLevel = true;
+    PlayerModel->UuidLevelPlayed = Orvane::Utils::RandomUtils::GetUuid();
+    if (const auto data = LevelManager->GetLevelData()) {
+        TrackManager->LevelStart(PlayerModel->UuidLevelPlayed, level, data->MaxMoves(), origin,
+                                 PlayerModel->LevelAttempts, PlayerModel->StreakCount,
+                                 TrackManagerHelper::FillNamesAndValues(*data));
+    }
+    Sync();
+}
+
+void GameManager::FinishPlaying(const LevelOutcome& outcome) {
+    PlayerModel->WasOnMatch3 = false;
+    LevelManager->PlayingLevel = false;
+    if (outcome.Result == TrackStrings::kSuccess) {
+        LevelSucceed(outcome);
+    } else {
+        if (outcome.Result != TrackStrings::kLevelNotStarted && !LivesManager->HadInfiniteLives()) {
+            LivesManager->ConsumeLife();
+        }
+        LevelFailed(outcome, LevelManager->CurrentLevelIndex);
+    }
+    Sync();
+}
+
+void GameManager::LevelSucceed(const LevelOutcome& outcome) {
+    if (LevelManager->LastLevelIndex() == LevelManager->CurrentLevelIndex) {
+        ++PlayerModel->Level;
+    }
+    PlayerModel->StreakCount = std::max(PlayerModel->StreakCount, 0) + 1;
+    CoinsManager->AddCollectedCoins();
+    CoinsManager->ResetCollectedCoins();
+    TrackLevelEnd(outcome, LevelManager->CurrentLevelIndex);
+    PlayerModel->LevelAttempts = 0;
+    PlayerModel->HasToShowMapAnimation = true;
+}
+
+void GameManager::LevelFailed(const LevelOutcome& outcome, std::optional<int> level) {
+    PlayerModel->StreakCount = std::min(PlayerModel->StreakCount, 0) - 1;
+    CoinsManager->ResetCollectedCoins();
+    TrackLevelEnd(outcome, level.value_or(LevelManager->PlayingLevel ? LevelManager->CurrentLevelIndex
+                                                                     : LevelManager->LastLevelIndex()));
+}
+
+void GameManager::TrackLevelEnd(const LevelOutcome& outcome, int level) {
+    TrackManager::LevelEndData data{
+        PlayerModel->UuidLevelPlayed, level + 1, outcome.Result, outcome.RemainingMoves, outcome.ReshuffleCount,
+        outcome.MovesPurchased};
+    if (outcome.GoalsPlayed != nullptr) {
+        data.Objectives = TrackManagerHelper::FillGoalNamesAndLeft(*outcome.GoalsPlayed);
+    }
+    TrackManager->LevelEnd(data);
+}
+
+void GameManager::Sync() {
+    if (m_commandQueue) {
+        m_commandQueue->Send();
+    }
+}
+
+void GameManager::DisableAutoSync() {
+    if (m_commandQueue) {
+        m_commandQueue->SetAutoSyncEnabled(false);
+    }
+}
+
+void GameManager::EnableAutoSync() {
+    if (m_commandQueue) {
+        m_commandQueue->SetAutoSyncEnabled(true);
+    }
+}
+
+void GameManager::ResetWorldState() {
+    UnlockFeaturesManager->Reset();
+}
+
+void GameManager::Update() {
+    if (LivesManager) {
+        LivesManager->Update();
+    }
+}
+
+void GameManager::Dispose() {
+    DisposeManagers();
+    m_scheduler->Remove(this);
+}
+
+void GameManager::DisposeManagers() {
+    LevelManager.reset();
+}
+
+} // namespace M3Core

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "framework/core/attributes/Attr.h"
+#include "framework/core/scheduling/IUpdateScheduler.h"
+#include "game/core/Forward.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Orvane::AppEvents {
+class IAppEvents;
+}
+
+namespace Orvane::ServerSync {
+class ICommandQueue;
+}
+
+namespace Vesk::Goals {
+class LevelGoals;
+}
+
+namespace M3Core {
+
+/// How a level ended.
+struct LevelOutcome {
+    /// One of the results in `TrackStrings`.
+    std::string Result;
+    int RemainingMoves = 0;
+    int ReshuffleCount = 0;
+    int MovesPurchased = 0;
+    const Vesk::Goals::LevelGoals* GoalsPlayed = nullptr;
+};
+
+/// The game's hub: it builds the managers once the login has delivered the game's data, and records the start and end
+/// of each level. Until then only the first two members are set. A later load replaces the rest, so a view that keeps
+/// one of them keeps the shared pointer.
+class GameManager : public Orvane::Utils::IUpdateable, public Support::IDisposable {
+public:
+    GameManager(std::shared_ptr<Orvane::Utils::IUpdateScheduler> scheduler,
+                std::shared_ptr<Orvane::AppEvents::IAppEvents> appEvents,
+                std::shared_ptr<M3Core::TrackManager> trackManager,
+                std::shared_ptr<Orvane::ServerSync::ICommandQueue> commandQueue,
+                std::shared_ptr<GameData::GameDataLoader> loader);
+
+    std::shared_ptr<GameData::GameDataLoader> GameDataLoader;
+    std::shared_ptr<M3Core::TrackManager> TrackManager;
+
+    std::shared_ptr<Player::PlayerModel> PlayerModel;
+    std::shared_ptr<Globals::GlobalsManager> GlobalsManager;
+    std::shared_ptr<GameResources::ResourcesManager> ResourcesManager;
+    std::shared_ptr<Coins::CoinsManager> CoinsManager;
+    std::shared_ptr<Meta::BaseMetaManager> MetaManager;
+    std::shared_ptr<M3Core::BoostersManager> BoostersManager;
+    std::shared_ptr<Levels::LevelManager> LevelManager;
+    std::shared_ptr<Lives::LivesManager> LivesManager;
+    std::shared_ptr<StepFunctions::StepFunctionsManager> StepFunctionsManager;
+    std::shared_ptr<M3Core::GlobalPerSessionDataManager> GlobalPerSessionDataManager;
+    std::shared_ptr<M3Core::NotificationInGameManager> NotificationInGameManager;
+    std::shared_ptr<M3Core::ExtraMoveManager> ExtraMoveManager;
+    std::shared_ptr<UnlockFeatures::UnlockFeaturesManager> UnlockFeaturesManager;
+    std::shared_ptr<Tutorial::TutorialManager> TutorialManager;
+    std::shared_ptr<Tutorial::TutorialTriggerManager> TutorialTriggerManager;
+    std::shared_ptr<M3Core::StoreManager> StoreManager;
+    std::shared_ptr<GameNotificationManager> NotificationManager;
+    std::shared_ptr<AssetsManager::PreloadManager> PreloadManager;
+    /// Of the level scene that started last.
+    Support::Ref<LevelController> MainLevelController;
+
+    /// Merges the server's "config" and "user" with what the device has, then builds the managers.
+    void LoadGameData(const std::optional<Orvane::Attributes::Attr>& data);
+    void InitManagers();
+
+    void StartPlaying(int level, const std::string& origin);
+    void FinishPlaying(const LevelOutcome& outcome);
+    /// Without a level: the one being played, or else the next one to win.
+    void LevelFailed(const LevelOutcome& outcome, std::optional<int> level = std::nullopt);
+
+    /// Saves the document and sends it now.
+    void Sync();
+    void DisableAutoSync();
+    void EnableAutoSync();
+    void ResetWorldState();
+
+    void Update() override;
+    void Dispose() override;
+
+private:
+    void DisposeManagers();
+    void TrackInitialResources();
+    void LevelSucceed(const LevelOutcome& outcome);
+    void TrackLevelEnd(const LevelOutcome& outcome, int level);
+
+    std::shared_ptr<Orvane::Utils::IUpdateScheduler> m_scheduler;
+    std::shared_ptr<Orvane::AppEvents::IAppEvents> m_appEvents;
+    std::shared_ptr<Orvane::ServerSync::ICommandQueue> m_commandQueue;
+};
+
+} // namespace M3Core

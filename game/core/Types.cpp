@@ -1,0 +1,24 @@
+#include "game/Types.h"
+
+#include "game/core/config/ABTestingConfig.h"
+#include "game/core/config/AssetBundleListConfig.h"
+#include "game/core/config/Globals.h"
+#include "game/core/config/StepFunctions.h"
+#include "game/core/data/GameDataLoader.h"
+#include "game/core/scenes/SceneTransitionManager.h"
+#include "game/core/scenes/ScreenStacks.h"
+#include "game/level/LevelManager.h"
+#include "game/meta/UnlockFeatures.h"
+#include "host/assets/TypeRegistry.h"
+
+namespace M3Core {
+
+void RegisterCoreTypes(Host::TypeRegistry& types) {
+    types.Add<GameData::GameDataLoader, GameModel, GameConfig>();
+    types.Add<Testing::ABTestingConfig, AssetBundleListConfig, Globals::GlobalsConfig,
+              StepFunctions::StepFunctionsConfig>();
+    types.Add<Levels::LevelListConfig, UnlockFeatures::UnlockFeaturesConfig>();
+    types.Add<ScreensController, PopupsController, TransitionHintsScreen, TransitionScreen>();
+}
+
+} // namespace M3Core

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "game/core/data/BaseConfig.h"
+#include "support/Numbers.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Globals {
+
+/// Loose settings, as named texts.
+class GlobalsConfig : public GameData::Config::BaseConfig {
+public:
+    struct Global {
+        std::string Key, Value;
+
+        void Describe(Host::Fields& fields);
+    };
+
+    /// The first entry of that key.
+    [[nodiscard]] std::optional<std::string> Get(std::string_view key) const;
+
+    void Describe(Host::Fields& fields) override;
+
+private:
+    std::vector<Global> m_globals;
+};
+
+/// Reads the globals as numbers. What is missing or no number reads as 0.
+class GlobalsManager {
+public:
+    explicit GlobalsManager(Host::AssetPtr<GlobalsConfig> globals) : m_globals(std::move(globals)) {}
+
+    [[nodiscard]] std::optional<std::string> Get(std::string_view key) const { return m_globals->Get(key); }
+    [[nodiscard]] int GetInt(std::string_view key) const { return Number<int>(key); }
+    [[nodiscard]] std::int64_t GetLong(std::string_view key) const { return Number<std::int64_t>(key); }
+    [[nodiscard]] float GetFloat(std::string_view key) const { return Number<float>(key); }
+    [[nodiscard]] double GetDouble(std::string_view key) const { return Number<double>(key); }
+
+private:
+    template <class T>
+    T Number(std::string_view key) const {
+        return Support::Parse<T>(Get(key).value_or("")).value_or(0);
+    }
+
+    Host::AssetPtr<GlobalsConfig> m_globals;
+};
+
+} // namespace Globals
+
+namespace M3Core {
+
+/// Scratch values that last as long as the process, and are never saved.
+struct GlobalPerSessionDataManager {
+    struct TutorialSessionData {
+        std::string TemplateName;
+        std::array<int, 3> Counters{};
+
+        void Reset() { *this = {}; }
+    };
+
+    TutorialSessionData Tutorials;
+};
+
+} // namespace M3Core

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "host/assets/Stored.h"
+
+#include <cstdint>
+#include <string>
+
+namespace GameData {
+
+/// An asset that other sources know by a name of its own.
+class IdentifiedDataAsset : public Host::Asset {
+public:
+    std::string Identifier;
+
+    void Describe(Host::Fields& fields) override;
+};
+
+namespace Config {
+
+/// One section of the game's tuning, which the server can replace by a newer one.
+class BaseConfig : public IdentifiedDataAsset {
+public:
+    /// The time of the last edit, in ticks of 100 ns since the start of the year 1.
+    [[nodiscard]] std::int64_t Version() const { return m_version; }
+    void UpdateVersion();
+
+    void Describe(Host::Fields& fields) override;
+
+private:
+    std::int64_t m_version = 0;
+};
+
+} // namespace Config
+} // namespace GameData

@@ -1,0 +1,99 @@
+#include "game/core/data/GameConfig.h"
+
+#include "game/core/config/ABTestingConfig.h"
+#include "game/core/config/AssetBundleListConfig.h"
+#include "game/core/config/Globals.h"
+#include "game/core/config/StepFunctions.h"
+#include "game/core/data/GameModel.h"
+#include "game/economy/BoosterModels.h"
+#include "game/economy/CoinsManager.h"
+#include "game/economy/ExtraMoveManager.h"
+#include "game/economy/LivesManager.h"
+#include "game/level/LevelManager.h"
+#include "game/meta/UnlockFeatures.h"
+#include "host/Console.h"
+#include "host/assets/Fields.h"
+
+namespace M3Core {
+namespace {
+
+void Apply(GameData::Config::BaseConfig& section, const SerializedConfig& config) {
+    try {
+        // A trial on a copy, so that a failure half way leaves the section as it was.
+        Host::OverwriteFromFieldJson(*Host::DeepCopy(section), config.Data);
+    } catch (const Support::Exception& exception) {
+        Host::LogWarning("The configuration section \"" + config.Identifier + "\" is skipped: " + exception.what());
+        return;
+    }
+    Host::OverwriteFromFieldJson(section, config.Data);
+    section.Identifier = config.Identifier;
+}
+
+} // namespace
+
+void SerializedConfig::Describe(Host::Fields& fields) {
+    fields("Identifier", Identifier);
+    fields("Version", Version);
+    fields("Data", Data);
+}
+
+template <class Visit>
+void GameConfig::ForEachSection(const Visit& visit) {
+    visit("_ABTestingConfing", ABTestingConfig);
+    visit("_boostersListConfig", BoostersListConfig);
+    visit("_levelsListConfig", LevelListConfig);
+    visit("_coinsConfig", CoinsConfig);
+    visit("_unlockFeaturesConfig", UnlockFeaturesConfig);
+    visit("_extraMoveListConfig", ExtraMoveListConfig);
+    visit("_globalsConfig", GlobalsConfig);
+    visit("_livesConfig", LivesConfig);
+    visit("_stepFunctionsConfig", StepFunctionsConfig);
+    visit("_assetBundleListConfig", AssetBundleListConfig);
+}
+
+void GameConfig::RegisterAllConfigs() {
+    m_configsDic.Clear();
+    ForEachSection([this](std::string_view key, const auto& section) {
+        if (section && !m_configsDic.TryAdd(section->Identifier, section)) {
+            throw Host::ContentError(std::string(key),
+                                     "another section has the identifier \"" + section->Identifier + "\"");
+        }
+    });
+}
+
+std::vector<std::string> GameConfig::GetConfigsPaths() const {
+    const auto identifiers = m_configsDic | std::views::keys;
+    return {identifiers.begin(), identifiers.end()};
+}
+
+void GameConfig::LoadFromJson(const std::vector<SerializedConfig>& configs, bool forceOverwrite) {
+    for (const SerializedConfig& config : configs) {
+        const auto* section = m_configsDic.Find(config.Identifier);
+        if (section != nullptr && (forceOverwrite || config.Version > (*section)->Version())) {
+            Apply(**section, config);
+        }
+    }
+}
+
+std::vector<SerializedConfig> GameConfig::ToJson(bool prettyPrint) const {
+    std::vector<SerializedConfig> configs;
+    for (const auto& [identifier, section] : m_configsDic) {
+        const std::string text = Host::ToFieldJson(*section);
+        configs.push_back({identifier, section->Version(), prettyPrint ? Indented(text) : text});
+    }
+    return configs;
+}
+
+std::shared_ptr<GameConfig> GameConfig::MakeClone() const {
+    const auto clone = Host::DeepCopy(*this);
+    clone->ForEachSection(
+        [](std::string_view, auto& section) { section = section ? Host::DeepCopy(*section) : nullptr; });
+    clone->RegisterAllConfigs();
+    return clone;
+}
+
+void GameConfig::Describe(Host::Fields& fields) {
+    ForEachSection([&](std::string_view key, auto& section) { fields(key, section); });
+}
+
+} // namespace M3Core

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "framework/core/attributes/Attr.h"
+#include "game/core/data/GameConfig.h"
+#include "game/core/data/GameModel.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace GameData {
+
+/// Owns the current player document and configuration. It chooses them from the content, the device and the server,
+/// and writes them to the player's folder.
+class GameDataLoader : public Host::Asset {
+public:
+    enum class ConfigLoadingMode { UseNewest, DataAssets, Saved, Remote };
+
+    using SerializedConfigs = Support::OrderedMap<std::string, M3Core::SerializedConfig>;
+    using RemoteData = std::optional<Orvane::Attributes::AttrDic>;
+
+    /// Not stored: a loader always starts with the newest of everything.
+    ConfigLoadingMode ModelLoadingMode = ConfigLoadingMode::UseNewest;
+    ConfigLoadingMode ConfigurationLoadingMode = ConfigLoadingMode::UseNewest;
+
+    /// Starts over with working copies of the templates.
+    void Init();
+    [[nodiscard]] const std::shared_ptr<M3Core::GameModel>& GetGameModel() const { return m_gameModel; }
+    [[nodiscard]] const std::shared_ptr<M3Core::GameConfig>& GetGameConfig() const { return m_gameConfig; }
+
+    /// They follow the user who is logged in at that moment.
+    [[nodiscard]] static std::filesystem::path JsonPath();
+    [[nodiscard]] static std::filesystem::path UserJsonPath();
+    [[nodiscard]] static std::filesystem::path ConfigPath() { return UserJsonPath() / "Config"; }
+    [[nodiscard]] static std::filesystem::path ModelFilePath() { return UserJsonPath() / "model.json"; }
+
+    void LoadModel(const RemoteData& remoteAttrModel);
+    /// Null when the current document should stay.
+    [[nodiscard]] std::shared_ptr<M3Core::GameModel> GetFinalModel(const RemoteData& remoteAttrModel) const;
+    /// Null when there is none. A file that cannot be understood is set aside, never deleted.
+    [[nodiscard]] static std::shared_ptr<M3Core::GameModel> GetSavedModel();
+    /// The one whose player is further, taken whole; the local one of equals. Null when neither has a player.
+    [[nodiscard]] static std::shared_ptr<M3Core::GameModel> MergeModels(std::shared_ptr<M3Core::GameModel> local,
+                                                                        std::shared_ptr<M3Core::GameModel> remote);
+    std::string SerializeModelToJson(const std::filesystem::path& path, bool prettyPrint) const;
+    std::string SaveModelLocally() const { return SerializeModelToJson(ModelFilePath(), false); }
+    /// Saves the document, and returns it for the server.
+    [[nodiscard]] Orvane::Attributes::Attr OnAutoSync();
+
+    void LoadConfig(const RemoteData& remoteAttrConfigs) { GetFinalConfig(remoteAttrConfigs); }
+    void GetFinalConfig(const RemoteData& remoteAttrConfigs);
+    [[nodiscard]] SerializedConfigs GetSavedConfigs() const;
+    [[nodiscard]] static SerializedConfigs ConvertRemoteConfigs(const RemoteData& remoteConfig);
+    [[nodiscard]] static SerializedConfigs MergeConfigs(SerializedConfigs local, const SerializedConfigs& remote);
+    void SaveConfigLocally() const { SerializeCurrentConfigToJson(ConfigPath()); }
+    void SerializeCurrentConfigToJson(const std::filesystem::path& folder) const;
+    void SerializeTemplateConfigToJson(const std::filesystem::path& folder, bool prettyPrint) const;
+    void CopyCurrentConfigToTemplates();
+    void CopyTemplatesConfigToCurrent();
+
+    void Describe(Host::Fields& fields) override;
+    void OnLoaded() override;
+
+private:
+    Host::AssetPtr<M3Core::GameModel> m_gameModelTemplate;
+    std::shared_ptr<M3Core::GameConfig> m_gameConfigTemplate;
+    std::shared_ptr<M3Core::GameModel> m_gameModel;
+    std::shared_ptr<M3Core::GameConfig> m_gameConfig;
+    bool m_savingFails = false;
+};
+
+} // namespace GameData

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "host/assets/Resources.h"
+#include "host/scene/SceneObject.h"
+
+#include <string>
+
+namespace Host {
+class FieldReader;
+template <class T>
+struct FieldTraits;
+} // namespace Host
+
+namespace M3Core {
+
+/// Names something of the content by its path, so that it is loaded only when it is used. Documents store it as
+/// {"Path": "..."}; content may give the bare path.
+struct HostObjectReferenceParent {
+    std::string Path;
+
+    [[nodiscard]] bool IsNullOrEmpty() const { return Path.empty(); }
+
+    void Read(const Host::Json& json, Host::FieldReader& reader);
+    [[nodiscard]] Host::Json Write() const;
+};
+
+/// T is an asset, a template's `SceneObject`, or a component on a template's root.
+template <class T>
+struct HostObjectReference : HostObjectReferenceParent {
+    /// Null when nothing of that type is there.
+    [[nodiscard]] std::shared_ptr<const T> Get() const {
+        if constexpr (std::is_base_of_v<Host::Asset, T>) {
+            return Host::GetResources().Load<T>(Path);
+        } else if constexpr (std::is_same_v<T, Host::SceneObject>) {
+            return Support::Shared(Host::GetResources().LoadTemplate(Path));
+        } else {
+            const Host::SceneObject* root = Host::GetResources().LoadTemplate(Path);
+            return root != nullptr ? Support::Shared(root->GetComponent<T>()) : nullptr;
+        }
+    }
+
+    [[nodiscard]] static const std::type_info& GetReferenceType() { return typeid(T); }
+};
+
+/// `Host::Resources` keeps whatever it has loaded, so every reference is a cached one.
+template <class T>
+using CachedHostObjectReference = HostObjectReference<T>;
+
+using GameHostObjectReference = HostObjectReference<Host::SceneObject>;
+using DataAssetReference = CachedHostObjectReference<Host::Asset>;
+
+} // namespace M3Core
+
+template <class T>
+struct Host::FieldTraits<M3Core::HostObjectReference<T>> {
+    static void Read(M3Core::HostObjectReferenceParent& value, const Json& json, FieldReader& reader) {
+        value.Read(json, reader);
+    }
+    static Json Write(const M3Core::HostObjectReferenceParent& value) { return value.Write(); }
+};

@@ -1,0 +1,28 @@
+#include "game/core/scenes/ScreenStacks.h"
+
+#include "framework/core/dependency/Services.h"
+#include "host/assets/Resources.h"
+#include "host/scene/SceneObject.h"
+
+namespace M3Core {
+
+void ScreensController::ReleaseButtonSetAsPressed(const Host::Component& button) {
+    if (IsThisThePressedButton(button)) {
+        m_pressedButton = nullptr;
+    }
+}
+
+void PopupsController::OnLoad() {
+    FadeSpeed = Orvane::Dependency::Services::Resolve<float>("popup_fade_speed", DefaultFadeSpeed);
+    UIStackController::OnLoad();
+}
+
+Host::SceneObject& InstantiateTemplate(const std::string& path, Host::Transform* parent) {
+    const Host::SceneObject* original = Host::GetResources().LoadTemplate(path);
+    if (original == nullptr) {
+        throw Support::InvalidOperationException("Could not load template." + path);
+    }
+    return Host::Instantiate(*original, parent);
+}
+
+} // namespace M3Core

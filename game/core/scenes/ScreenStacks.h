@@ -1,0 +1,36 @@
+#pragma once
+
+#include "framework/ui/controllers/UIStackController.h"
+
+namespace M3Core {
+
+/// The stack of full screens. It also keeps taps exclusive, by remembering the one button that is pressed.
+class ScreensController : public Orvane::GUIControl::UIStackController {
+public:
+    [[nodiscard]] bool IsThereAPressedButton() const { return static_cast<bool>(m_pressedButton); }
+    [[nodiscard]] bool IsThisThePressedButton(const Host::Component& button) const {
+        return m_pressedButton == &button;
+    }
+    void SetAsPressedButton(const Host::Component& button) { m_pressedButton = button; }
+    /// Does nothing for another button than the remembered one.
+    void ReleaseButtonSetAsPressed(const Host::Component& button);
+
+private:
+    Host::Ref<const Host::Component> m_pressedButton;
+};
+
+/// The stack of popups.
+class PopupsController : public Orvane::GUIControl::UIStackController {
+public:
+    static constexpr float DefaultFadeSpeed = 4;
+
+    float FadeSpeed = DefaultFadeSpeed;
+
+protected:
+    void OnLoad() override;
+};
+
+/// A new instance of a template. Throws `InvalidOperationException` when the content has no such template.
+Host::SceneObject& InstantiateTemplate(const std::string& path, Host::Transform* parent = nullptr);
+
+} // namespace M3Core

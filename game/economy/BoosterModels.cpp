@@ -1,0 +1,94 @@
+#include "game/economy/BoosterModels.h"
+
+#include "engine/level/boosters/BoosterTypeData.h"
+#include "host/assets/Fields.h"
+
+namespace M3Core {
+
+void BoosterConfig::BuyOffer::Describe(Host::Fields& fields) {
+    fields("quantity", quantity);
+    fields("price", price);
+}
+
+BoosterKind BoosterConfig::Type() const {
+    return TypeReference.Get();
+}
+
+std::string BoosterConfig::Id() const {
+    return TypeReference.Path.substr(TypeReference.Path.rfind('/') + 1);
+}
+
+void BoosterConfig::Describe(Host::Fields& fields) {
+    fields("_boosterTypeData", TypeReference);
+    fields("_unlockLevel", UnlockLevel);
+    fields("_nameKey", NameKey);
+    fields("_descriptionKey", DescriptionKey);
+    fields("_canBeSemidurable", CanBeSemidurable);
+    fields("_offers", BuyOffers);
+    fields("_soundGroup", SoundGroup);
+}
+
+BoosterConfigs BoostersContainer::GetAllBoosters() const {
+    BoosterConfigs all;
+    for (const auto* list : {&InGameBoosters, &PreGameBoosters, &RewardBoosters}) {
+        for (const BoosterConfig& booster : *list) {
+            all.push_back(&booster);
+        }
+    }
+    return all;
+}
+
+const BoosterConfig* BoostersContainer::GetBooster(std::string_view boosterName) const {
+    const BoosterConfigs all = GetAllBoosters();
+    const auto found = std::ranges::find(all, boosterName, &BoosterConfig::Id);
+    return found != all.end() ? *found : nullptr;
+}
+
+BoosterConfigs BoostersContainer::GetSemidurables() const {
+    BoosterConfigs boosters = GetAllBoosters();
+    std::erase_if(boosters, [](const BoosterConfig* booster) { return !booster->CanBeSemidurable; });
+    return boosters;
+}
+
+void BoostersContainer::Describe(Host::Fields& fields) {
+    fields("_idCondig", IdConfig);
+    fields("_inGameBoosters", InGameBoosters);
+    fields("_preGameBoosters", PreGameBoosters);
+    fields("_rewardBoosters", RewardBoosters);
+}
+
+const BoostersContainer* BoostersListConfig::GetBoostersList(std::string_view name) const {
+    const auto found = std::ranges::find(BoostersLists, name, &BoostersContainer::IdConfig);
+    return found != BoostersLists.end() ? &*found : nullptr;
+}
+
+void BoostersListConfig::Describe(Host::Fields& fields) {
+    BaseConfig::Describe(fields);
+    fields("_boostersContainer", BoostersLists);
+}
+
+namespace Boosters {
+
+void BoosterModel::Describe(Host::Fields& fields) {
+    fields("_boosterId", BoosterId);
+    fields("_amount", Amount);
+    fields("_timestampSemidurable", TimestampSemidurable);
+    fields("_unlockedOnStore", UnlockedOnStore);
+}
+
+BoosterModel* BoosterListModel::Find(std::string_view id) {
+    const auto found = std::ranges::find(Boosters, id, &BoosterModel::BoosterId);
+    return found != Boosters.end() ? &*found : nullptr;
+}
+
+BoosterModel& BoosterListModel::FindOrAdd(const std::string& id) {
+    BoosterModel* booster = Find(id);
+    return booster != nullptr ? *booster : Boosters.emplace_back(BoosterModel{id});
+}
+
+void BoosterListModel::Describe(Host::Fields& fields) {
+    fields("_boosters", Boosters);
+}
+
+} // namespace Boosters
+} // namespace M3Core

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "game/core/data/BaseConfig.h"
+#include "game/core/data/HostObjectReference.h"
+
+#include <string>
+#include <vector>
+
+namespace Vesk::Data::Boosters {
+class BoosterTypeData;
+}
+
+namespace M3Core {
+
+using BoosterKind = Host::AssetPtr<Vesk::Data::Boosters::BoosterTypeData>;
+using BoosterTypeDataReference = CachedHostObjectReference<Vesk::Data::Boosters::BoosterTypeData>;
+
+/// How one booster is offered.
+struct BoosterConfig {
+    struct BuyOffer {
+        int quantity = 0;
+        int price = 0;
+
+        void Describe(Host::Fields& fields);
+    };
+
+    BoosterTypeDataReference TypeReference;
+    /// The index of the first level in which it is offered.
+    int UnlockLevel = 0;
+    std::string NameKey, DescriptionKey;
+    bool CanBeSemidurable = false;
+    std::vector<BuyOffer> BuyOffers;
+    std::string SoundGroup;
+
+    /// Null when the content has no such kind.
+    [[nodiscard]] BoosterKind Type() const;
+    /// The name of its kind.
+    [[nodiscard]] std::string Id() const;
+
+    void Describe(Host::Fields& fields);
+};
+
+using BoosterConfigs = std::vector<const BoosterConfig*>;
+
+/// The boosters of one A/B variant.
+struct BoostersContainer {
+    std::string IdConfig;
+    std::vector<BoosterConfig> InGameBoosters, PreGameBoosters, RewardBoosters;
+
+    /// In the order of the three lists.
+    [[nodiscard]] BoosterConfigs GetAllBoosters() const;
+    [[nodiscard]] const BoosterConfig* GetBooster(std::string_view boosterName) const;
+    [[nodiscard]] BoosterConfigs GetSemidurables() const;
+
+    void Describe(Host::Fields& fields);
+};
+
+class BoostersListConfig : public GameData::Config::BaseConfig {
+public:
+    std::vector<BoostersContainer> BoostersLists;
+
+    [[nodiscard]] const BoostersContainer* GetBoostersList(std::string_view name) const;
+
+    void Describe(Host::Fields& fields) override;
+};
+
+namespace Boosters {
+
+struct BoosterModel {
+    std::string BoosterId;
+    int Amount = 0;
+    /// Until then, choosing it before a level does not use one up.
+    std::int64_t TimestampSemidurable = 0;
+    bool UnlockedOnStore = false;
+
+    void Describe(Host::Fields& fields);
+};
+
+/// The document's part that holds the player's boosters. Entries are made on first need and never removed.
+struct BoosterListModel {
+    std::vector<BoosterModel> Boosters;
+
+    [[nodiscard]] BoosterModel* Find(std::string_view id);
+    [[nodiscard]] BoosterModel& FindOrAdd(const std::string& id);
+
+    void Describe(Host::Fields& fields);
+};
+
+} // namespace Boosters
+} // namespace M3Core

@@ -1,0 +1,149 @@
+#include "game/economy/BoostersManager.h"
+
+#include "engine/level/boosters/BoosterKinds.h"
+#include "framework/core/utils/TimeUtils.h"
+#include "game/core/GameManager.h"
+#include "game/core/config/ABTestingConfig.h"
+#include "game/core/tracking/TrackManager.h"
+#include "game/economy/CoinsManager.h"
+#include "game/economy/ResourcesManager.h"
+#include "game/level/LevelManager.h"
+#include "host/Random.h"
+#include "support/Algorithms.h"
+#include "support/Numbers.h"
+
+namespace M3Core {
+
+using Orvane::Utils::TimeUtils::Timestamp;
+
+BoostersManager::BoostersManager(GameManager& gameManager, std::string_view nameTest,
+                                 std::shared_ptr<Boosters::BoosterListModel> model, const BoostersListConfig& config)
+    : m_gameManager(gameManager), m_boostersModel(std::move(model)) {
+    for (const std::string_view name : {nameTest, Testing::ABTestingConfig::kBaseline}) {
+        if (const BoostersContainer* container = config.GetBoostersList(name)) {
+            m_boostersConfig = *container;
+            break;
+        }
+    }
+}
+
+BoosterConfigs BoostersManager::GetSemidurableBoosters() const {
+    BoosterConfigs boosters;
+    for (const BoosterConfig& booster : GetPreGameBoosters()) {
+        if (booster.CanBeSemidurable) {
+            boosters.push_back(&booster);
+        }
+    }
+    return boosters;
+}
+
+std::vector<BoosterKind> BoostersManager::GetBoostersData() const {
+    std::vector<BoosterKind> kinds;
+    std::ranges::transform(GetBoosters(), std::back_inserter(kinds), &BoosterConfig::Type);
+    return kinds;
+}
+
+BoosterKind BoostersManager::GetBoosterData(std::string_view id) const {
+    const BoosterConfig* booster = GetBooster(id);
+    return booster != nullptr ? booster->Type() : nullptr;
+}
+
+BoosterKind BoostersManager::GetRandomSpawnBooster() {
+    const auto kinds = Host::GetResources().LoadAll<Vesk::Data::Boosters::SpawnBoosterTypeData>("Boosters");
+    return kinds.empty() ? nullptr : kinds[Host::GetRandom().Range(0, Support::Count(kinds) - 1)];
+}
+
+BoosterKind BoostersManager::GetRandomUnlockedBooster() const {
+    BoosterConfigs candidates = GetBoosters();
+    candidates.resize(candidates.size() - GetRewardBoosters().size());
+    const BoosterConfig* booster = DrawAvailable(candidates);
+    return booster != nullptr ? booster->Type() : nullptr;
+}
+
+int BoostersManager::GetBoosterAmount(std::string_view id) const {
+    const auto* entry = m_boostersModel->Find(id);
+    return entry != nullptr ? entry->Amount : 0;
+}
+
+bool BoostersManager::ConsumeBooster(const std::string& id, int amount) {
+    if (!HasEnoughBoosters(id, amount)) {
+        return false;
+    }
+    ChangeAmount(id, -amount, GameResources::LevelReason(TrackStrings::kUseBooster, *m_gameManager->PlayerModel));
+    OnBoosterConsumed.Raise();
+    return true;
+}
+
+void BoostersManager::AddBooster(const std::string& id, int amount, const ChangeReason& reason) {
+    ChangeAmount(id, amount, reason);
+    OnBoosterPurchased.Raise();
+}
+
+bool BoostersManager::BuyBooster(const std::string& id, int amount, int price, const ChangeReason& reason) {
+    Coins::CoinsManager& coins = *m_gameManager->CoinsManager;
+    return coins.HasEnoughCoins(price) && coins.ConsumeCoins(price, [&] { AddBooster(id, amount, reason); }, reason);
+}
+
+void BoostersManager::RemoveBoosters(std::string_view id) {
+    if (auto* entry = m_boostersModel->Find(id)) {
+        entry->Amount = 0;
+    }
+    OnBoosterConsumed.Raise();
+}
+
+void BoostersManager::UnlockBoosterByStore(std::string_view id) {
+    if (auto* entry = m_boostersModel->Find(id)) {
+        entry->UnlockedOnStore = true;
+    }
+}
+
+bool BoostersManager::IsBoosterUnlocked(std::string_view id) const {
+    const auto* entry = m_boostersModel->Find(id);
+    return entry != nullptr && entry->UnlockedOnStore;
+}
+
+bool BoostersManager::IsAvailable(const BoosterConfig& booster) const {
+    return m_gameManager->LevelManager->CurrentLevelIndex >= booster.UnlockLevel || IsBoosterUnlocked(booster.Id());
+}
+
+void BoostersManager::AddSemiDurableTime(const std::string& id, int seconds) {
+    std::int64_t& end = m_boostersModel->FindOrAdd(id).TimestampSemidurable;
+    end = Support::WrappingAdd(std::max(end, Timestamp()), seconds);
+}
+
+void BoostersManager::AddRandomSemiDurableTime(int seconds) {
+    if (const BoosterConfig* booster = DrawAvailable(m_boostersConfig.GetSemidurables())) {
+        AddSemiDurableTime(booster->Id(), seconds);
+    }
+}
+
+int BoostersManager::GetSemidurableRemainingTime(std::string_view id) const {
+    const BoosterConfig* booster = GetBooster(id);
+    if (booster == nullptr || !booster->CanBeSemidurable) {
+        return 0;
+    }
+    const auto* entry = m_boostersModel->Find(id);
+    const auto end = static_cast<double>(entry != nullptr ? entry->TimestampSemidurable : 0);
+    return Support::Truncate(end - static_cast<double>(Timestamp()));
+}
+
+void BoostersManager::ActivateBooster(const BoosterConfig& booster, bool active) {
+    if (!active) {
+        std::erase(m_activeBoosters, &booster);
+    } else if (!Support::Contains(m_activeBoosters, &booster)) {
+        m_activeBoosters.push_back(&booster);
+    }
+}
+
+const BoosterConfig* BoostersManager::DrawAvailable(BoosterConfigs candidates) const {
+    std::erase_if(candidates, [this](const BoosterConfig* booster) { return !IsAvailable(*booster); });
+    return candidates.empty() ? nullptr : candidates[Host::GetRandom().Range(0, Support::Count(candidates))];
+}
+
+void BoostersManager::ChangeAmount(const std::string& id, int change, const ChangeReason& reason) {
+    int& amount = m_boostersModel->FindOrAdd(id).Amount;
+    amount = GameResources::SaturatingAdd(amount, change);
+    m_gameManager->TrackManager->TrackResource(id, change, amount, reason, id);
+}
+
+} // namespace M3Core

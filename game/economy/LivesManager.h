@@ -1,0 +1,82 @@
+#pragma once
+
+#include "game/core/Forward.h"
+#include "game/core/data/BaseConfig.h"
+#include "game/core/tracking/TrackStrings.h"
+#include "support/Event.h"
+
+namespace M3Core::Lives {
+
+/// The document's part that holds the clock and the rules of lives. Times are seconds since the epoch.
+struct LivesModel {
+    std::int64_t TimeStampInfiniteLives = 0;
+    /// Below the cap, when the next life is due.
+    std::int64_t TimeStampNextLife = 0;
+    int MaxLives = 0;
+    std::int64_t CooldownBetweenLives = 0;
+    int LivesPrice = 0;
+
+    [[nodiscard]] bool HasInfiniteLives() const;
+
+    void Describe(Host::Fields& fields);
+    void OnLoaded();
+};
+
+/// Carried for the server: the rules in force are those of the player's document.
+class LivesConfig : public GameData::Config::BaseConfig {
+public:
+    int MaxLives = 0;
+    int LivesPrice = 0;
+    std::int64_t CooldownBetweenLives = 0;
+
+    void Describe(Host::Fields& fields) override;
+};
+
+/// Lives come back one by one up to a cap, can be bought, and are not used up during a period of infinite lives.
+class LivesManager {
+public:
+    /// Catches up on the time that the game was closed, and charges for a level that was left by killing it.
+    /// The hub must have its resources, coins and levels by then.
+    LivesManager(GameManager& gameManager, std::shared_ptr<LivesModel> model,
+                 std::shared_ptr<Player::PlayerModel> player);
+
+    Support::Event<> OnUpdateLives;
+
+    [[nodiscard]] int LivesAmount() const;
+    [[nodiscard]] bool HasLives() const { return LivesAmount() >= 1; }
+    [[nodiscard]] bool HasMaxLives() const { return LivesAmount() >= m_livesModel->MaxLives; }
+    [[nodiscard]] bool HasInfiniteLives() const { return m_livesModel->HasInfiniteLives(); }
+    /// Whether lives were infinite when the current level started.
+    [[nodiscard]] bool HadInfiniteLives() const { return m_hadInfiniteLives; }
+    [[nodiscard]] int LivesPrice() const { return m_livesModel->LivesPrice; }
+
+    /// Seconds. The first two are negative once their time has passed.
+    [[nodiscard]] std::int64_t CooldownNextLife() const;
+    [[nodiscard]] std::int64_t CooldownInfiniteLives() const;
+    [[nodiscard]] std::int64_t TimeRemainingToFillLives() const;
+
+    void Update();
+    void OnLevelStarted();
+    void ConsumeLife();
+    void AddLife();
+    void RecoverAllLives(const ChangeReason& reason);
+    /// Extends a running period.
+    void AddInfiniteLives(std::int64_t seconds);
+    /// Makes the next life due in ten seconds.
+    void FastForwardLivesManager();
+
+private:
+    [[nodiscard]] int MissingLives() const;
+    void UpdateLives();
+    void RecoverNecessaryLives();
+    void RestartCooldown();
+    void AddLives(int count, const ChangeReason& reason);
+
+    Support::Ref<GameManager> m_gameManager;
+    std::shared_ptr<GameResources::ResourcesManager> m_resourcesManager;
+    std::shared_ptr<LivesModel> m_livesModel;
+    std::shared_ptr<Player::PlayerModel> m_playerModel;
+    bool m_hadInfiniteLives = false;
+};
+
+} // namespace M3Core::Lives

@@ -1,0 +1,14 @@
+#include "game/Types.h"
+
+#include "game/economy/CoinsManager.h"
+#include "game/economy/ExtraMoveManager.h"
+#include "game/economy/LivesManager.h"
+#include "host/assets/TypeRegistry.h"
+
+namespace M3Core {
+
+void RegisterEconomyTypes(Host::TypeRegistry& types) {
+    types.Add<BoostersListConfig, Coins::CoinsConfig, ExtraMoveListConfig, Lives::LivesConfig>();
+}
+
+} // namespace M3Core
