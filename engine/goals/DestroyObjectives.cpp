@@ -21,7 +21,7 @@ bool IsLeaving(const IPiece& piece) {
 // Pieces
 
 PieceObjective::PieceObjective(Board& board, const Data::Piece::PieceTypeData* pieceType, int color, int counter,
-                               CanUpdate canUpdate, const IParentObjective* parent)
+                               CanUpdate canUpdate, IParentObjective* parent)
     : Objective(board, std::move(canUpdate)), m_pieceType(pieceType), m_objectiveColor(color), m_limit(counter),
       m_parentObjective(parent) {
     board.Events().Piece.Activated.Add(this, &PieceObjective::PieceActivated);
@@ -48,6 +48,9 @@ void PieceObjective::PieceActivated(ISlot& slot, IPiece& piece) {
         ++m_currentCount;
         piece.SetCollectedByObjective(CollectedByParentObjective(slot));
         OnObjectiveUpdated.Raise(*this, &piece);
+        if (m_parentObjective != nullptr && IsInPlay()) {
+            m_parentObjective->OnInternalObjectiveUpdated(slot, piece);
+        }
     }
 }
 

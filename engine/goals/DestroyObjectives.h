@@ -16,7 +16,7 @@ public:
 protected:
     /// A counter of 0 sets no limit. With a parent, only the pieces inside its area are marked.
     PieceObjective(Board& board, const Data::Piece::PieceTypeData* pieceType, int color, int counter,
-                   CanUpdate canUpdate, const IParentObjective* parent);
+                   CanUpdate canUpdate, IParentObjective* parent);
 
     const Data::Piece::PieceTypeData* m_pieceType;
     int m_objectiveColor;
@@ -29,14 +29,14 @@ private:
     void PieceActivated(ISlot& slot, IPiece& piece);
 
     int m_limit;
-    const IParentObjective* m_parentObjective;
+    IParentObjective* m_parentObjective;
 };
 
 /// Claims the pieces of one kind, in one colour or with `kNoColor` in any.
 class DestroyPieceObjective final : public PieceObjective {
 public:
     DestroyPieceObjective(Board& board, const Data::Piece::PieceTypeData* pieceType, int color, int counter,
-                          CanUpdate canUpdate, const IParentObjective* parent)
+                          CanUpdate canUpdate, IParentObjective* parent)
         : PieceObjective(board, pieceType, color, counter, std::move(canUpdate), parent) {}
 
 private:
@@ -46,7 +46,7 @@ private:
 /// Claims the pieces of exactly one colour, so with `kNoColor` those that have none.
 class DestroyColorObjective final : public PieceObjective {
 public:
-    DestroyColorObjective(Board& board, int color, int counter, CanUpdate canUpdate, const IParentObjective* parent)
+    DestroyColorObjective(Board& board, int color, int counter, CanUpdate canUpdate, IParentObjective* parent)
         : PieceObjective(board, nullptr, color, counter, std::move(canUpdate), parent) {}
 
 private:

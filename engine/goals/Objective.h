@@ -13,6 +13,8 @@ namespace Vesk::Goals {
 class IParentObjective {
 public:
     [[nodiscard]] virtual bool Covers(Vector2Int coords) const = 0;
+    /// One of its objectives has counted a piece, which may have left that cell already.
+    virtual void OnInternalObjectiveUpdated(const ISlot& slot, IPiece& piece) = 0;
 
 protected:
     ~IParentObjective() = default;
@@ -72,7 +74,7 @@ namespace ObjectiveFactory {
 [[nodiscard]] std::shared_ptr<IObjective> GenerateSubObjective(Board& board,
                                                                const Data::ObjectiveTypeData& objectiveData,
                                                                int counter, const CanUpdate& canUpdate,
-                                                               const IParentObjective* parent);
+                                                               IParentObjective* parent);
 
 } // namespace ObjectiveFactory
 

@@ -1,6 +1,8 @@
 #include "engine/data/ObjectiveTypeData.h"
+#include "engine/goals/AreaBoundObjective.h"
 #include "engine/goals/DestroyObjectives.h"
 #include "engine/goals/ModifierObjectives.h"
+#include "engine/goals/RevealObjectives.h"
 
 namespace Vesk::Goals::ObjectiveFactory {
 
@@ -22,14 +24,17 @@ std::shared_ptr<IObjective> GenerateObjective(Board& board, const Data::Objectiv
     }
     case ObjectiveType::Spread: return std::make_shared<SpreadObjective>(board, canUpdate);
     case ObjectiveType::Score: return std::make_shared<ScoreObjective>(board, canUpdate);
-    default: break;
+    case ObjectiveType::Reveal: return std::make_shared<RevealObjective>(board, canUpdate);
+    case ObjectiveType::DynamicReveal: return std::make_shared<DynamicRevealObjective>(board, canUpdate);
+    case ObjectiveType::AreaBound:
+        return std::make_shared<AreaBoundObjective>(board, dynamic_cast<const AreaBoundTypeData&>(objectiveData),
+                                                    canUpdate);
     }
     return nullptr;
 }
 
 std::shared_ptr<IObjective> GenerateSubObjective(Board& board, const Data::ObjectiveTypeData& objectiveData,
-                                                 int counter, const CanUpdate& canUpdate,
-                                                 const IParentObjective* parent) {
+                                                 int counter, const CanUpdate& canUpdate, IParentObjective* parent) {
     if (const auto* data = dynamic_cast<const DestroyPieceTypeData*>(&objectiveData)) {
         return std::make_shared<DestroyPieceObjective>(board, data->PieceType(), data->Color(), counter, canUpdate,
                                                        parent);

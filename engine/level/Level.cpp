@@ -13,6 +13,8 @@
 #include "engine/matching/Gravity.h"
 #include "engine/matching/SpecialCombinationsFactory.h"
 #include "engine/matching/hints/GravityHint.h"
+#include "engine/modifiers/ConveyorController.h"
+#include "engine/modifiers/panels/MovingPanelController.h"
 #include "engine/view/BoardView.h"
 #include "host/Clock.h"
 #include "host/render/Camera.h"
@@ -76,6 +78,7 @@ void Level::SetupBoardLogic() {
 void Level::SetupGoals() {
     const int stageCount = Support::Count(Stages());
     m_goals = std::make_shared<Goals::LevelGoals>(*this, stageCount);
+    m_goals->OnAllGoalsCompleted.Add(this, &Level::RequestEndChecks);
     for (int stage = 0; stage < stageCount; ++stage) {
         // Objectives take their totals from the cells that are active when they are made.
         m_board->InitializeActiveSlots(stage);
@@ -93,6 +96,8 @@ void Level::SetupBoardVisual(Host::SceneObject& sceneObject, Host::Camera* camer
     auto& view = sceneObject.GetOrAddComponent<View::BoardView>();
     view.Initialize(m_levelData->Width(), m_levelData->Height());
     m_board->InitializeView(view, camera);
+    m_board->Conveyors().InitializeConveyorViews();
+    m_board->GetMovingPanelController().InitializeMovingPanels();
 
     m_boardResources = std::make_shared<BoardResourcesInfo>(*m_board);
     m_boostersManager = std::make_shared<Boosters::BoostersManager>(*m_board);

@@ -160,6 +160,7 @@ private:
     void Step(Board& board);
     void DetectIdle(Board& board);
 
+    void RequestEndChecks();
     void VerifyLevelConditions(Board& board);
     void CompleteStage(Board& board);
     void ActivateCurrentStage();

@@ -30,6 +30,12 @@ void RemoveOnStageEndBlockers(Board& board) {
 
 } // namespace
 
+/// Goals can be met without the board stirring, even before their stage begins. The player is then locked out, and so
+/// cannot make the move that would bring on the next checks.
+void Level::RequestEndChecks() {
+    m_board->SetIsIdling(false);
+}
+
 void Level::VerifyLevelConditions(Board& board) {
     if (board.IsDestroyed() || m_isCompleted) {
         return;
@@ -95,9 +101,8 @@ void Level::StartStage(Board& board, bool followsPiece) {
     if (m_levelData->GravityHints()) {
         m_gravityHint->ShowHints(m_currentStageIndex);
     }
-    // Goals that were met before their stage began leave the player no move that would bring on the next check.
     if (m_goals->AllGoalsCompleted()) {
-        board.SetIsIdling(false);
+        RequestEndChecks();
     }
     m_events.Stage.OnStarted();
     if (followsPiece && !board.IsDestroyed()) {
