@@ -1,5 +1,7 @@
 #include "engine/events/Routine.h"
 
+#include "support/Algorithms.h"
+
 #include <iterator>
 
 namespace Vesk::Utils {
@@ -10,17 +12,29 @@ Routine::Routine(Support::Coroutine coroutine) {
 }
 
 void Routine::Stop() {
+    m_isStopped = true;
+    // The coroutine that is executing may still use its parents' locals.
+    if (m_isStepping) {
+        return;
+    }
     const auto stack = std::exchange(m_stack, {});
     for (auto coroutine = stack.rbegin(); coroutine != stack.rend(); ++coroutine) {
         coroutine->Stop();
     }
 }
 
+bool Routine::Step(const Support::Coroutine& coroutine) {
+    m_isStepping = true;
+    const Support::ScopeExit finish([this] { m_isStepping = false; });
+    return coroutine.Step();
+}
+
 void Routine::Update() {
     while (!IsDone()) {
         const Support::Coroutine current = m_stack.back();
-        const bool paused = current.Step();
-        if (IsDone()) {
+        const bool paused = Step(current);
+        if (m_isStopped) {
+            Stop();
             return;
         }
         if (!paused) {

@@ -14,7 +14,7 @@ public:
 
     /// True once it has finished or was stopped.
     [[nodiscard]] virtual bool IsDone() const = 0;
-    /// Ends it at once, with everything nested in it. A routine may stop itself.
+    /// Ends it with everything nested in it. One that is executing runs on to its next pause first.
     virtual void Stop() = 0;
     virtual void Update() = 0;
 };
@@ -26,13 +26,17 @@ public:
     /// Runs the first stretch at once.
     explicit Routine(Support::Coroutine coroutine);
 
-    [[nodiscard]] bool IsDone() const override { return m_stack.empty(); }
+    [[nodiscard]] bool IsDone() const override { return m_isStopped || m_stack.empty(); }
     void Stop() override;
     void Update() override;
 
 private:
+    bool Step(const Support::Coroutine& coroutine);
+
     /// The coroutine that runs now is last, after its parents.
     std::vector<Support::Coroutine> m_stack;
+    bool m_isStepping = false;
+    bool m_isStopped = false;
 };
 
 class IRoutineRunner {
