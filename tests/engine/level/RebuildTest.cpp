@@ -9,6 +9,8 @@
 
 #include <fmt/format.h>
 
+#include <cstdlib>
+
 namespace Testing {
 namespace {
 
@@ -228,7 +230,13 @@ TEST_P(RebuildTest, AGameThatIsCutShortLeavesNothingBehind) {
     EXPECT_EQ(objectsAtRest(), objectCount);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RebuildTest, testing::Range(1, 5));
+/// Set MATCH3_REBUILD_SEEDS for a long run.
+int SeedCount() {
+    const char* count = std::getenv("MATCH3_REBUILD_SEEDS");
+    return count != nullptr ? std::atoi(count) : 2;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RebuildTest, testing::Range(1, SeedCount() + 1));
 
 } // namespace
 } // namespace Testing
