@@ -2,6 +2,17 @@
 
 #include "engine/effects/Actions.h"
 #include "engine/effects/Effect.h"
+#include "engine/effects/blockers/BlockerAnimations.h"
+#include "engine/effects/blockers/BlockerLooks.h"
+#include "engine/effects/blockers/CollectedByBoardObjectiveAnimation.h"
+#include "engine/effects/blockers/Counters.h"
+#include "engine/effects/blockers/DefaultTargetsBehaviour.h"
+#include "engine/effects/blockers/DestructionRules.h"
+#include "engine/effects/blockers/GrowingBehaviour.h"
+#include "engine/effects/blockers/JumpingBehaviour.h"
+#include "engine/effects/blockers/PieceSpawner.h"
+#include "engine/effects/blockers/TowelBehaviour.h"
+#include "engine/effects/blockers/WallBehaviour.h"
 #include "engine/effects/pieces/CombineSpecials.h"
 #include "engine/effects/pieces/PieceAnimations.h"
 #include "engine/effects/pieces/ShadowBehaviour.h"
@@ -30,11 +41,24 @@ void RegisterPieceBehaviours(Host::TypeRegistry& types) {
               GenerateAnimation, TouchAnimation, ValidSwapAnimation, InvalidSwapAnimation>();
 }
 
+void RegisterBlockerBehaviours(Host::TypeRegistry& types) {
+    using namespace Data::Blocker;
+    types.Add<AutoCollect, BlockGravityAfterDestroy, DelayedDestructionBehaviour, ChainDestroy,
+              ChainDestroyIfAdjacentsCanDestroy>();
+    types.Add<GrowingBehaviour, JumpingBehaviour, PieceSpawner, WallBehaviour, TowelBehaviour,
+              DefaultTargetsBehaviour>();
+    types.Add<TurnsDisplayBehaviour, PoolBehaviour, BlockerSlotBorder, BlockerSlotLinks, BlockerViewTransform>();
+    types.Add<CreateAnimation, DestroyAnimation, HitAnimation, TouchAnimation, CollectedByObjectiveAnimation,
+              CollectedByBoardObjectiveAnimation, BlockerRevealAnimation, StopEffectAnimation,
+              SpriteSheetAnimationBehaviour, DelayedHideOnDestroy>();
+}
+
 } // namespace
 
 void RegisterEffectTypes(Host::TypeRegistry& types) {
     RegisterEffects(types);
     RegisterPieceBehaviours(types);
+    RegisterBlockerBehaviours(types);
 }
 
 } // namespace Vesk
