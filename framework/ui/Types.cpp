@@ -2,10 +2,19 @@
 
 #include "framework/ui/controllers/UILayersController.h"
 #include "framework/ui/controllers/UIStackController.h"
+#include "framework/ui/input/EventSystemsIntaller.h"
+#include "framework/ui/input/GestureDetector.h"
+#include "framework/ui/input/PhysicsRaycasterCustomSort.h"
+#include "framework/ui/input/PinchableScrollRect.h"
+#include "framework/ui/input/QZStandaloneInputModule.h"
+#include "framework/ui/lists/UIScrollRectPagination.h"
+#include "framework/ui/tooltips/UITooltipController.h"
 #include "framework/ui/transitions/FrameAnimations.h"
 #include "framework/ui/transitions/TweenAnimations.h"
 #include "framework/ui/widgets/BasicProgressBarController.h"
 #include "framework/ui/widgets/QZLayoutGroups.h"
+#include "framework/ui/widgets/QZText.h"
+#include "framework/ui/widgets/UISafeAreaView.h"
 #include "host/assets/TypeRegistry.h"
 
 namespace Orvane {
@@ -16,7 +25,11 @@ void RegisterUITypes(Host::TypeRegistry& types) {
     types.Add<FadeAnimationFactory, ScaleAnimationFactory, SlideAnimationFactory, AnchoredPositionAnimationFactory,
               RotateForEverAnimationFactory, CombinedAnimationFactory, HostLegacyAnimationFactory,
               HostTimelineAnimationFactory, Loader>();
-    types.Add<QZHorizontalLayoutGroup, QZVerticalLayoutGroup, UIComponents::BasicProgressBarController>();
+    types.Add<EventSystemsIntaller, QZStandaloneInputModule, PhysicsRaycasterCustomSort>();
+    types.Add<GestureDetector::GestureDetectorInstaller, GestureDetector::PinchableScrollRect>();
+    types.Add<UITooltipController, QZTooltipTrigger, QZTooltipViewController, UIScrollRectPagination>();
+    types.Add<QZText, UISafeAreaView, QZHorizontalLayoutGroup, QZVerticalLayoutGroup,
+              UIComponents::BasicProgressBarController>();
 }
 
 } // namespace Orvane
