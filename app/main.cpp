@@ -1,7 +1,6 @@
 #include "app/Options.h"
 #include "app/SingleLevel.h"
-#include "engine/Types.h"
-#include "framework/ui/Types.h"
+#include "game/Types.h"
 #include "host/assets/TypeRegistry.h"
 #include "host/scene/World.h"
 #include "host/sdl/Window.h"
@@ -11,8 +10,7 @@
 namespace {
 
 void RegisterTypes(Host::TypeRegistry& types) {
-    Vesk::RegisterTypes(types);
-    Orvane::RegisterUITypes(types);
+    M3Core::RegisterTypes(types);
 }
 
 void Play(const App::Options& options) {

@@ -13,6 +13,8 @@ void RegisterTypes(Host::TypeRegistry& types) {
 
     RegisterCoreTypes(types);
     RegisterEconomyTypes(types);
+
+    RegisterWidgetTypes(types);
 }
 
 } // namespace M3Core

@@ -14,4 +14,6 @@ void RegisterCoreTypes(Host::TypeRegistry& types);
 
 void RegisterEconomyTypes(Host::TypeRegistry& types);
 
+void RegisterWidgetTypes(Host::TypeRegistry& types);
+
 } // namespace M3Core

@@ -1,10 +1,12 @@
 #include "game/Types.h"
 
+#include "game/core/GameInstaller.h"
 #include "game/core/config/ABTestingConfig.h"
 #include "game/core/config/AssetBundleListConfig.h"
 #include "game/core/config/Globals.h"
 #include "game/core/config/StepFunctions.h"
 #include "game/core/data/GameDataLoader.h"
+#include "game/core/scenes/GUIInstaller.h"
 #include "game/core/scenes/SceneTransitionManager.h"
 #include "game/core/scenes/ScreenStacks.h"
 #include "game/level/LevelManager.h"
@@ -14,6 +16,7 @@
 namespace M3Core {
 
 void RegisterCoreTypes(Host::TypeRegistry& types) {
+    types.Add<GameInstaller, GUIInstaller, GUISceneInstaller>();
     types.Add<GameData::GameDataLoader, GameModel, GameConfig>();
     types.Add<Testing::ABTestingConfig, AssetBundleListConfig, Globals::GlobalsConfig,
               StepFunctions::StepFunctionsConfig>();

@@ -1,7 +1,10 @@
 #include "game/core/scenes/SceneTransitionManager.h"
 
 #include "framework/core/dependency/Services.h"
+#include "game/core/GameManager.h"
 #include "game/core/scenes/ScreenStacks.h"
+#include "game/level/LevelManager.h"
+#include "game/widgets/Difficulty.h"
 #include "host/Random.h"
 #include "host/assets/Fields.h"
 #include "host/scene/Messages.h"
@@ -16,6 +19,7 @@ using Orvane::GUIControl::UIViewController;
 void TransitionHintsScreen::Describe(Host::Fields& fields) {
     UIViewController::Describe(fields);
     fields("hints", m_hints);
+    fields("spriteBasedOnDifficulty", m_spriteBasedOnDifficulty);
 }
 
 void TransitionHintsScreen::OnAppeared() {
@@ -24,6 +28,8 @@ void TransitionHintsScreen::OnAppeared() {
     for (int index = 0; const auto& hint : m_hints) {
         hint->SetActive(index++ == shown);
     }
+    const int level = Services::Resolve<GameManager>()->LevelManager->CurrentLevelIndex;
+    m_spriteBasedOnDifficulty->UpdateSprite(m_showCurrentLevel ? level : std::max(level - 1, 0));
 }
 
 void TransitionScreen::DescribeMessages(Host::Messages& messages) {

@@ -7,6 +7,10 @@
 
 namespace M3Core {
 
+namespace UI {
+class SpriteBasedOnDifficulty;
+}
+
 /// Covers a switch of scenes with one of its hints.
 class TransitionHintsScreen : public Orvane::GUIControl::UIViewController {
 public:
@@ -20,6 +24,7 @@ protected:
 
 private:
     std::vector<Host::Ref<Host::SceneObject>> m_hints;
+    Host::Ref<UI::SpriteBasedOnDifficulty> m_spriteBasedOnDifficulty;
     bool m_showCurrentLevel = false;
 };
 

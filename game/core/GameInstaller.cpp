@@ -1,0 +1,63 @@
+#include "game/core/GameInstaller.h"
+
+#include "framework/backend/commands/ICommandQueue.h"
+#include "framework/backend/tracking/IEventTracker.h"
+#include "framework/core/dependency/Binding.h"
+#include "framework/core/events/IAppEvents.h"
+#include "game/core/GameManager.h"
+#include "game/core/data/GameDataLoader.h"
+#include "game/core/scenes/SceneTransitionManager.h"
+#include "game/core/scenes/ScreenStacks.h"
+#include "game/core/tracking/TrackManager.h"
+#include "host/assets/Fields.h"
+#include "host/platform/Platform.h"
+#include "host/scene/World.h"
+
+namespace M3Core {
+namespace {
+
+using namespace Orvane::Dependency;
+
+template <class T>
+std::shared_ptr<T> FindInScenes(IResolutionContainer&) {
+    return Support::Shared(Host::GetWorld().FindFirst<T>());
+}
+
+std::shared_ptr<SceneTransitionManager> CreateSceneTransitionManager(IResolutionContainer& container) {
+    return std::make_shared<SceneTransitionManager>(container.Resolve<ScreensController>().get());
+}
+
+} // namespace
+
+void GameInstaller::InstallBindings(IBindingContainer& container) {
+    container.Bind<IInitializable>().ToInstance(this);
+    container.Bind<bool>("game_debug").ToInstance(Host::GetPlatform().isDebugBuild);
+
+    container.Bind<GameManager>().ToMethod(this, &GameInstaller::CreatePlayerManager).As<Support::IDisposable>();
+    container.Bind<ScreensController>().ToMethod(&FindInScenes<ScreensController>);
+    container.Bind<PopupsController>().ToMethod(&FindInScenes<PopupsController>);
+    container.Bind<SceneTransitionManager>().ToMethod(&CreateSceneTransitionManager);
+
+    container.Bind<TrackManager>().ToMethod(this, &GameInstaller::CreateTrackManager);
+}
+
+void GameInstaller::Initialize(IResolutionContainer& container) {
+    (void)container.Resolve<GameManager>();
+}
+
+void GameInstaller::Describe(Host::Fields& fields) {
+    Installer::Describe(fields);
+    fields("dataLoader", m_dataLoader);
+}
+
+std::shared_ptr<GameManager> GameInstaller::CreatePlayerManager(IResolutionContainer& container) const {
+    return std::make_shared<GameManager>(
+        container.Resolve<Orvane::Utils::IUpdateScheduler>(), container.Resolve<Orvane::AppEvents::IAppEvents>(),
+        container.Resolve<TrackManager>(), container.Resolve<Orvane::ServerSync::ICommandQueue>(), m_dataLoader);
+}
+
+std::shared_ptr<TrackManager> GameInstaller::CreateTrackManager(IResolutionContainer& container) const {
+    return std::make_shared<TrackManager>(container.Resolve<Orvane::ServerEvents::IEventTracker>(), m_dataLoader);
+}
+
+} // namespace M3Core

@@ -1,0 +1,102 @@
+#include "game/core/scenes/GUIInstaller.h"
+
+#include "framework/core/dependency/Binding.h"
+#include "framework/core/events/IAppEvents.h"
+#include "framework/ui/controllers/UILayersController.h"
+#include "game/core/scenes/ScreenStacks.h"
+#include "host/assets/Fields.h"
+#include "host/scene/SceneObject.h"
+#include "support/Text.h"
+
+namespace M3Core {
+
+using namespace Orvane::Dependency;
+using namespace Orvane::GUIControl;
+
+namespace {
+
+constexpr char kRootTemplate[] = "GUI_Root";
+
+} // namespace
+
+std::string GUIInstaller::GetControllerFactoryTemplateName(std::string_view typeName) {
+    return "GUI_" + Support::ReplaceAll(Support::ReplaceAll(typeName, "Host", ""), "Controller", "");
+}
+
+template <class T>
+T* GUIInstaller::BindFromRoot(IBindingContainer& container) const {
+    T* controller = m_root->GetComponentInChildren<T>();
+    if (controller != nullptr) {
+        container.Bind<T>().ToInstance(Support::Shared(controller));
+    }
+    return controller;
+}
+
+void GUIInstaller::InstallBindings(IBindingContainer& container) {
+    container.Bind<IInitializable>().ToInstance(this);
+    container.Bind<IDisposable>().ToInstance(this);
+    UIViewController::Factory().Define(UIViewControllerFactory::DefaultTemplateDelegate(
+        [](const ControllerType& type) { return GetControllerFactoryTemplateName(type.Name()); }));
+    container.Bind<float>("popup_animation_time").ToInstance(m_popupAnimationTime);
+    container.Bind<float>("tooltip_animation_time").ToInstance(m_tooltipAnimationTime);
+
+    m_root = InstantiateTemplate(kRootTemplate);
+    m_root->SetName(kRootTemplate);
+    Host::KeepAcrossScenes(*m_root);
+
+    BindFromRoot<UIStackController>(container);
+
+    if (auto* layers = BindFromRoot<UILayersController>(container)) {
+        UIViewController::SetDefaultLayersController(layers);
+    }
+}
+
+void GUIInstaller::Initialize(IResolutionContainer& container) {
+    const auto appEvents = container.Resolve<Orvane::AppEvents::IAppEvents>();
+    for (auto* stack : m_root->GetComponentsInChildren<UIStackController>()) {
+        stack->SetAppEvents(appEvents.get());
+    }
+}
+
+void GUIInstaller::Dispose() {
+    UIViewController::Factory().Define(UIViewControllerFactory::DefaultTemplateDelegate());
+    Host::Destroy(m_root.Get());
+}
+
+void GUIInstaller::Describe(Host::Fields& fields) {
+    Installer::Describe(fields);
+    fields("popupAnimationTime", m_popupAnimationTime);
+    fields("tooltipAnimationTime", m_tooltipAnimationTime);
+    fields("tooltipScreenBoundsDelta", m_tooltipScreenBoundsDelta);
+}
+
+void GUISceneInstaller::InstallBindings(IBindingContainer& container) {
+    container.Bind<IInitializable>().ToInstance(this);
+}
+
+void GUISceneInstaller::Initialize(IResolutionContainer& container) {
+    if (!m_initialScreenTemplate) {
+        return;
+    }
+    const auto stack = container.Resolve<UIStackController>();
+    if (!stack) {
+        throw Support::InvalidOperationException("Could not find screens controller for initial screen");
+    }
+    const auto* original = m_initialScreenTemplate->GetComponent<UIViewController>();
+    if (original == nullptr) {
+        throw Support::InvalidOperationException("Initial Screen Template does not contain a UIViewController");
+    }
+    if (m_initialScreenAnimation) {
+        stack->Push(Host::Instantiate(*original));
+    } else {
+        stack->PushImmediate(Host::Instantiate(*original));
+    }
+}
+
+void GUISceneInstaller::Describe(Host::Fields& fields) {
+    Installer::Describe(fields);
+    fields("initialScreenTemplate", m_initialScreenTemplate);
+    fields("initialScreenAnimation", m_initialScreenAnimation);
+}
+
+} // namespace M3Core

@@ -1,0 +1,15 @@
+#include "game/Types.h"
+
+#include "game/widgets/Buttons.h"
+#include "game/widgets/Difficulty.h"
+#include "game/widgets/TarnTextPro.h"
+#include "host/assets/TypeRegistry.h"
+
+namespace M3Core {
+
+void RegisterWidgetTypes(Host::TypeRegistry& types) {
+    types.Add<Orvane::GUIControl::QZButton, UI::PPButton, Orvane::GUIControl::TarnTextPro, TarnInputField>();
+    types.Add<DifficultyConfig, TextColorBasedOnDifficulty, UI::SpriteBasedOnDifficulty>();
+}
+
+} // namespace M3Core

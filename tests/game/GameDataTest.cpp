@@ -1,0 +1,86 @@
+#include "framework/core/attributes/Json.h"
+#include "game/core/config/Globals.h"
+#include "game/core/data/GameDataLoader.h"
+#include "game/economy/CoinsManager.h"
+#include "game/economy/LivesManager.h"
+#include "support/Files.h"
+#include "tests/fixtures/game/GameTest.h"
+
+#include <gmock/gmock.h>
+
+namespace M3Core {
+namespace {
+
+using GameData::GameDataLoader;
+using Orvane::Attributes::AttrDic;
+using Orvane::Attributes::AttrList;
+using testing::Contains;
+using testing::HasSubstr;
+
+struct GameDataTest : Testing::GameTest {
+    GameDataTest() { LoadPlayer(); }
+
+    static void LoadUser(const std::string& json) {
+        Game().LoadGameData(AttrDic{{"user", Orvane::Attributes::JsonAttrParser().ParseString(json).value()}});
+    }
+
+    /// The terms version in force after a start at which the server sends that section of globals.
+    static std::string LegalVersionAfter(std::int64_t version, const std::string& value, const std::string& rest = "") {
+        const std::string data = R"({"_version":)" + std::to_string(version) +
+                                 R"(,"_globals":[{"Key":"LEGAL_VERSION","Value":")" + value + "\"}" + rest + "]}";
+        const AttrDic section{{"Identifier", "GlobalsConfig"}, {"Version", version}, {"Data", data}};
+        const AttrDic stranger{{"Identifier", "../../Escape"}, {"Version", version}, {"Data", "{}"}};
+        Game().GameDataLoader->Init();
+        Game().LoadGameData(
+            AttrDic{{"config", AttrDic{{"game", AttrDic{{"References", AttrList{section, stranger, section}}}}}}});
+        return Game().GlobalsManager->Get("LEGAL_VERSION").value();
+    }
+};
+
+TEST_F(GameDataTest, TheFurtherDocumentWinsWholeAndAbsentPartsComeFromTheTemplate) {
+    Game().PlayerModel->Level = 12;
+    Game().CoinsManager->AddCoins(7, {});
+    Game().GameDataLoader->SaveModelLocally();
+    for (const char* loser : {R"({"_player": {"_level": 12}})", "{}", R"({"_player": {"_level": "far"}})"}) {
+        LoadUser(loser);
+        EXPECT_EQ(Game().CoinsManager->CoinsAmount(), 507) << loser;
+    }
+    LoadUser(R"({"_player": {"_level": 13}, "_resources": {"_resources": [{"_name": "Coins", "_amount": 3}]}})");
+    EXPECT_EQ(Game().PlayerModel->Level, 13);
+    EXPECT_EQ(Game().CoinsManager->CoinsAmount(), 3);
+    EXPECT_EQ(Game().LivesManager->LivesPrice(), 300);
+}
+
+TEST_F(GameDataTest, TheNewestReadableSectionWinsAndIsKept) {
+    constexpr std::int64_t kBeyondDoubles = 638'000'000'000'000'001;
+    EXPECT_EQ(LegalVersionAfter(1, "tie"), "1");
+    EXPECT_EQ(LegalVersionAfter(kBeyondDoubles, "new"), "new");
+    EXPECT_EQ(LegalVersionAfter(kBeyondDoubles - 1, "older"), "new");
+    EXPECT_NE(LegalVersionAfter(kBeyondDoubles + 1, "broken", ",5"), "broken");
+    EXPECT_FALSE(exists(GameDataLoader::JsonPath() / "Escape.json"));
+}
+
+TEST_F(GameDataTest, AnUnreadableSaveIsSetAsideWithAMessage) {
+    const std::string whole = Game().GameDataLoader->SaveModelLocally();
+    const std::pair<std::string, const char*> files[] = {
+        {whole.substr(0, 90), ""}, {"", "2"}, {R"({"other": "game"})", "3"}};
+    for (const auto& [text, number] : files) {
+        Support::WriteFileAtomically(GameDataLoader::ModelFilePath(), text);
+        Game().LoadGameData(std::nullopt);
+        EXPECT_EQ(Game().LivesManager->LivesAmount(), 5);
+        EXPECT_THAT(TakeWarnings(), Contains(HasSubstr("set aside")));
+        EXPECT_EQ(Support::ReadFile(GameDataLoader::ModelFilePath().string() + ".unreadable" + number), text);
+    }
+}
+
+TEST_F(GameDataTest, AFolderThatCannotBeWrittenIsReportedOnceAndTheServerStillGetsTheDocument) {
+    remove_all(GameDataLoader::JsonPath());
+    Support::WriteFileAtomically(GameDataLoader::JsonPath(), "in the way");
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(Game().GameDataLoader->OnAutoSync()["_lives"]["_maxLives"].ToInt(), 5);
+    }
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(HasSubstr("cannot be saved")));
+}
+
+} // namespace
+} // namespace M3Core
