@@ -33,6 +33,8 @@ public:
     };
 
     static constexpr std::string_view LastModifiedHeader = "Last-Modified";
+    static constexpr const char* ServerErrorMessage = "HTTP Server responded with error code.";
+    static constexpr const char* CancelledMessage = "Connection was cancelled";
     static constexpr int MinServerRecoverableErrorStatusCode = 500;
     static constexpr int MinClientUnknownErrorStatusCode = 600;
 

@@ -41,7 +41,7 @@ UrlParts::UrlParts(std::string_view url) {
 }
 
 bool UrlParts::IsAbsolute() const {
-    const std::string_view host = authority.substr(authority.rfind('@') + 1);
+    const std::string_view host = HostAndPort();
     return ConsistsOf(scheme, "+-.") && ConsistsOf(host, "-._:[]") && !host.starts_with(':');
 }
 
@@ -62,6 +62,24 @@ std::string RedactUrl(std::string_view url) {
         result += '?' + RedactQuery(parts.query);
     }
     return result += parts.fragment;
+}
+
+Attributes::Attr RedactAttr(const Attributes::Attr& tree) {
+    if (tree.IsDic()) {
+        Attributes::AttrDic copy;
+        for (const auto& [key, child] : tree.AsDic()) {
+            copy.Set(key, IsSecretName(key) ? kRedacted : RedactAttr(child));
+        }
+        return copy;
+    }
+    if (tree.IsList()) {
+        Attributes::AttrList copy;
+        for (const Attributes::Attr& element : tree.AsList()) {
+            copy.Add(RedactAttr(element));
+        }
+        return copy;
+    }
+    return tree.Clone();
 }
 
 } // namespace Orvane::Network

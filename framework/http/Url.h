@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/core/attributes/Attr.h"
+
 #include <string>
 #include <string_view>
 
@@ -11,6 +13,9 @@ struct UrlParts {
 
     /// Whether there is a scheme and a well-formed host.
     [[nodiscard]] bool IsAbsolute() const;
+
+    /// With the port.
+    [[nodiscard]] std::string_view HostAndPort() const { return authority.substr(authority.rfind('@') + 1); }
 
     std::string_view scheme, authority;
     /// Everything before the query.
@@ -26,6 +31,8 @@ struct UrlParts {
 
 /// Masks the secret values of a URL's query and its user information. For whatever is logged, shown or tracked.
 [[nodiscard]] std::string RedactUrl(std::string_view url);
+/// A copy of the tree with the values of its secret keys masked.
+[[nodiscard]] Attributes::Attr RedactAttr(const Attributes::Attr& tree);
 
 inline constexpr std::string_view kRedacted = "***";
 
