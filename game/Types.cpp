@@ -1,7 +1,9 @@
 #include "game/Types.h"
 
 #include "engine/Types.h"
+#include "framework/backend/Types.h"
 #include "framework/core/Types.h"
+#include "framework/services/Types.h"
 #include "framework/ui/Types.h"
 
 namespace M3Core {
@@ -10,6 +12,8 @@ void RegisterTypes(Host::TypeRegistry& types) {
     Vesk::RegisterTypes(types);
     Orvane::RegisterCoreTypes(types);
     Orvane::RegisterUITypes(types);
+    Orvane::RegisterBackendTypes(types);
+    Orvane::RegisterServiceTypes(types);
 
     RegisterCoreTypes(types);
     RegisterEconomyTypes(types);

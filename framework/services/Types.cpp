@@ -1,0 +1,15 @@
+#include "framework/services/Types.h"
+
+#include "framework/services/alerts/AlertInstaller.h"
+#include "framework/services/alerts/HostAlertView.h"
+#include "framework/services/purchases/PurchaseInstaller.h"
+#include "host/assets/TypeRegistry.h"
+
+namespace Orvane {
+
+void RegisterServiceTypes(Host::TypeRegistry& types) {
+    types.Add<Alert::AlertInstaller, Alert::HostAlertViewController, Alert::HostAlertViewButton>();
+    types.Add<Purchase::PurchaseInstaller>();
+}
+
+} // namespace Orvane
