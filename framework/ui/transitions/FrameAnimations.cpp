@@ -15,10 +15,10 @@ using Support::Coroutine;
 namespace {
 
 template <class T>
-T& Require(const Host::SceneObject& object, const std::string& name) {
+T& Require(const Host::SceneObject& object, const char* message) {
     T* component = object.GetComponent<T>();
     if (component == nullptr) {
-        throw MissingComponentException("Missing " + name + " component in UIViewAnimation Load");
+        throw MissingComponentException(message);
     }
     return *component;
 }
@@ -26,7 +26,7 @@ T& Require(const Host::SceneObject& object, const std::string& name) {
 } // namespace
 
 void FadeAnimation::Load(Host::SceneObject& object) {
-    m_canvasGroup = Require<Host::CanvasGroup>(object, "CanvasGroup");
+    m_canvasGroup = Require<Host::CanvasGroup>(object, "Missing CanvasGroup component in UIViewAnimation Load");
 }
 
 Coroutine FadeAnimation::Animate() {
@@ -121,7 +121,7 @@ HostLegacyAnimation::HostLegacyAnimation(Host::Animator* animation, float animSp
     : m_animation(animation), m_animSpeed(animSpeed), m_animName(std::move(animName)) {}
 
 void HostLegacyAnimation::Load(Host::SceneObject& object) {
-    m_animation = Require<Host::Animator>(object, "Animation");
+    m_animation = Require<Host::Animator>(object, "Missing Animation component in UIViewAnimation Load");
 }
 
 Coroutine HostLegacyAnimation::Animate() {
@@ -149,7 +149,7 @@ void HostLegacyAnimationFactory::Describe(Host::Fields& fields) {
 HostTimelineAnimation::HostTimelineAnimation(Host::PlayableDirector* director) : m_director(director) {}
 
 void HostTimelineAnimation::Load(Host::SceneObject& object) {
-    m_director = Require<Host::PlayableDirector>(object, "TimeLine director");
+    m_director = Require<Host::PlayableDirector>(object, "Missing TimeLine director component in UIViewAnimation Load");
 }
 
 Coroutine HostTimelineAnimation::Animate() {
