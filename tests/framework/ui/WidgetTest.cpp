@@ -1,8 +1,7 @@
-#include "framework/device/hardware/HostDeviceInfo.h"
 #include "framework/device/locale/ILocalizationManager.h"
 #include "framework/ui/widgets/BasicProgressBarController.h"
 #include "framework/ui/widgets/QZText.h"
-#include "host/render/Screen.h"
+#include "framework/ui/widgets/UISafeAreaView.h"
 #include "tests/framework/ui/UITest.h"
 
 namespace {
@@ -89,15 +88,12 @@ TEST_F(WidgetTest, GroupsSpreadTheirChildrenFromEitherEnd) {
     }
 }
 
-TEST_F(WidgetTest, TheSafeAreaBecomesAnchorsOnceTheDeviceIsKnown) {
-    Host::GetScreen().safeArea = Host::Rect{0, 240, 1080, 1440};
-    const std::string keys = R"("components": {"UISafeAreaView": {}})";
-    EXPECT_EQ(RectTransform::Of(Make(keys))->AnchorMax(), Vector2(1, 1));
-
-    Container().Bind<Orvane::Hardware::IDeviceInfo>().ToSingle<Orvane::Hardware::HostDeviceInfo>();
-    const RectTransform& fitted = *RectTransform::Of(Make(keys));
-    EXPECT_EQ(fitted.AnchorMin(), Vector2(0, 0.125f));
-    EXPECT_EQ(fitted.AnchorMax(), Vector2(1, 0.875f));
+TEST_F(WidgetTest, TheSafeAreaBecomesAnchorsUnlessItIsUnknown) {
+    auto& view = Make(R"("components": {"UISafeAreaView": {}})").RequireComponent<Orvane::GUIControl::UISafeAreaView>();
+    EXPECT_EQ(view.GetRectTransform().AnchorMax(), Vector2(1, 1));
+    view.ApplySafeArea({0, 240, 1080, 1440});
+    EXPECT_EQ(view.GetRectTransform().AnchorMin(), Vector2(0, 0.125f));
+    EXPECT_EQ(view.GetRectTransform().AnchorMax(), Vector2(1, 0.875f));
 }
 
 TEST_F(WidgetTest, AProgressBarIgnoresWritesToPartsThatItLacks) {
