@@ -34,7 +34,8 @@ endif()
 
 find_program(MOLD mold)
 if(MOLD)
-    add_link_options(-fuse-ld=mold)
+    # Unless segments start on a page, mold 1.10 now and then protects an unmapped one, and the program fails to load.
+    add_link_options(-fuse-ld=mold LINKER:-z,separate-loadable-segments)
 endif()
 
 find_program(CCACHE ccache)
