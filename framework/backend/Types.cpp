@@ -1,12 +1,16 @@
 #include "framework/backend/Types.h"
 
+#include "framework/backend/loading/ErrorPopups.h"
 #include "framework/backend/loading/GameLoadingController.h"
+#include "framework/backend/loading/RestarterInstaller.h"
 #include "host/assets/TypeRegistry.h"
 
 namespace Orvane {
 
 void RegisterBackendTypes(Host::TypeRegistry& types) {
-    types.Add<GameLoading::GameLoadingController>();
+    using namespace GameLoading;
+    types.Add<GameLoadingController, MaintenanceModePopupController, InvalidSecurityTokenPopupController,
+              GameLoadingErrorPopupController, Restart::RestarterInstaller>();
 }
 
 } // namespace Orvane

@@ -6,7 +6,7 @@ class TypeRegistry;
 
 namespace Orvane {
 
-/// Registers the assets and components of framework/ui that content may name.
+/// Registers the assets and components of framework/backend that content may name.
 void RegisterBackendTypes(Host::TypeRegistry& types);
 
 } // namespace Orvane

@@ -1,0 +1,378 @@
+#include "framework/backend/crash/BaseCrashReporter.h"
+
+#include "framework/backend/crash/CrashRecords.h"
+#include "framework/core/scheduling/StepCallback.h"
+#include "framework/core/storage/PathsManager.h"
+#include "framework/core/utils/RandomUtils.h"
+#include "framework/core/utils/TimeUtils.h"
+#include "host/Console.h"
+#include "host/platform/Preferences.h"
+#include "host/scene/World.h"
+#include "support/TypeName.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace Orvane::Crash {
+
+using Attributes::Attr;
+using Attributes::AttrDic;
+using Attributes::FileAttrStorage;
+using Network::HttpRequest;
+using Support::Weakly;
+
+namespace {
+
+constexpr const char* kForcedCrashMessage = "A crash was forced.";
+
+/// The reporter's own failures, such as a full disk, are only warnings: it would capture an error, and fail again.
+bool Attempt(const auto& step) {
+    try {
+        step();
+        return true;
+    } catch (const std::exception& exception) {
+        Host::LogWarning(std::string("Crash reporter: ") + exception.what());
+        return false;
+    }
+}
+
+void SavePreferences() {
+    Attempt([] { Host::GetPreferences().Save(); });
+}
+
+/// At once, since the run may not end in an orderly way.
+void Remember(std::string_view key, const auto& value) {
+    if constexpr (std::is_integral_v<std::remove_cvref_t<decltype(value)>>) {
+        Host::GetPreferences().SetInt(key, value);
+    } else {
+        Host::GetPreferences().SetString(key, value);
+    }
+    SavePreferences();
+}
+
+std::string RetriesKey(const std::string& uuid) {
+    return uuid + "_crash_retries";
+}
+
+int Retries(const std::string& uuid) {
+    return Host::GetPreferences().GetInt(RetriesKey(uuid));
+}
+
+void AddRetries(const std::string& uuid, int count) {
+    Remember(RetriesKey(uuid), std::max(Retries(uuid) + count, 0));
+}
+
+std::vector<std::string> KeysOf(const std::unique_ptr<FileAttrStorage>& storage) {
+    return storage ? storage->StoredKeys() : std::vector<std::string>();
+}
+
+/// Nothing for a record that is missing or damaged.
+std::optional<Attr> LoadRecord(FileAttrStorage& storage, const std::string& key) {
+    std::optional<Attr> record;
+    Attempt([&] { record = storage.Load(key); });
+    return record && record->IsDic() ? record : std::nullopt;
+}
+
+} // namespace
+
+BaseCrashReporter::BaseCrashReporter(std::shared_ptr<Utils::IUpdateScheduler> scheduler,
+                                     std::shared_ptr<Network::IHttpClient> httpClient,
+                                     std::shared_ptr<Hardware::IDeviceInfo> deviceInfo,
+                                     std::shared_ptr<IBreadcrumbManager> breadcrumbManager)
+    : m_updateScheduler(std::move(scheduler)), m_httpClient(std::move(httpClient)), m_deviceInfo(std::move(deviceInfo)),
+      m_breadcrumbManager(breadcrumbManager ? std::move(breadcrumbManager)
+                                            : std::make_shared<EmptyBreadcrumbManager>()) {
+    IO::PathsManager::CallOnLoaded(Weakly(this, [this] { OpenStorages(); }));
+    m_wasActiveInLastSession = Host::GetPreferences().GetInt(WasOnBackgroundPreferencesKey) <= 0 && WasEnabled();
+    CheckAppVersion();
+}
+
+void BaseCrashReporter::OpenStorages() {
+    const std::string root = IO::PathsManager::AppPersistentDataPath();
+    if (root.empty()) {
+        throw Support::InvalidOperationException("Invalid appPersitentDataPath");
+    }
+    m_exceptionStorage = std::make_unique<FileAttrStorage>(IO::PathsManager::Combine(root, "logs/exceptions"));
+    m_crashStorage = std::make_unique<FileAttrStorage>(IO::PathsManager::Combine(root, "logs/crashes"));
+}
+
+void BaseCrashReporter::CheckAppVersion() {
+    const std::string lastVersion = Host::GetPreferences().GetString(LastAppVersionKey);
+    const std::string version = AppVersion();
+    m_appWasUpdated = !lastVersion.empty() && lastVersion != version;
+    m_breadcrumbManager->Log("App Version: " + version);
+    if (m_appWasUpdated) {
+        m_breadcrumbManager->Log("App Was Updated. Last Version: " + lastVersion);
+    }
+    Remember(LastAppVersionKey, version);
+}
+
+bool BaseCrashReporter::WasEnabled() const {
+    return Host::GetPreferences().GetInt(CrashReporterEnabledPreferencesKey) > 0;
+}
+
+bool BaseCrashReporter::HasExceptionLogs() const {
+    return !KeysOf(m_exceptionStorage).empty();
+}
+
+bool BaseCrashReporter::HasCrashLogs() const {
+    return !KeysOf(m_crashStorage).empty();
+}
+
+void BaseCrashReporter::Enable() {
+    if (m_running) {
+        return;
+    }
+    Remember(CrashReporterEnabledPreferencesKey, 1);
+    m_logHandler = Host::GetConsole().MessageReceived.Subscribe(std::bind_front(&BaseCrashReporter::OnLogEntry, this));
+    if (m_updateScheduler) {
+        m_updateScheduler->Add(this, SendInterval);
+        m_running = true;
+    }
+    OnEnable();
+}
+
+void BaseCrashReporter::Disable() {
+    Remember(CrashReporterEnabledPreferencesKey, 0);
+    m_logHandler.Reset();
+    if (m_updateScheduler) {
+        m_updateScheduler->Remove(this);
+        m_running = false;
+    }
+    OnDisable();
+}
+
+void BaseCrashReporter::Dispose() {
+    Disable();
+    SetAppEvents(nullptr);
+    OnDestroy();
+}
+
+void BaseCrashReporter::ForceCrash() {
+    throw Support::NullReferenceException(kForcedCrashMessage);
+}
+
+std::uint64_t BaseCrashReporter::UserId() {
+    Attempt([this] {
+        if (const std::uint64_t id = LoginData ? LoginData->UserId() : 0; id != 0) {
+            m_storedUserId = id;
+        }
+    });
+    return m_storedUserId;
+}
+
+void BaseCrashReporter::Upload(std::string_view path, const Attr& body, std::function<void(bool)> answered) {
+    HttpRequest request;
+    Attempt([&] { LoginData->SetupHttpRequest(request, path); });
+    const bool sent = Attempt([&] {
+        request.AddHeader(HttpRequest::ContentTypeHeader, HttpRequest::ContentTypeJson);
+        request.SetBody(Attributes::JsonAttrSerializer().SerializeString(body));
+        if (path == UriCrash && !request.Url().empty()) {
+            request.AddQueryParam("platform", m_deviceInfo->Platform());
+        }
+        request.SetCompressBody(true);
+        m_httpClient->Send(request, Weakly(this, [answered](const Network::HttpResponse& response) {
+                               answered(!response.HasError());
+                           }));
+    });
+    if (!sent) {
+        answered(false);
+    }
+}
+
+void BaseCrashReporter::OnLogEntry(const Host::LogEntry& entry) {
+    if (entry.type == Host::LogType::Error && m_errorLogActive) {
+        Capture(entry.text, entry.source, /*handled=*/true);
+    } else if (entry.type == Host::LogType::Exception && m_exceptionLogActive) {
+        Capture(entry.text, entry.source, /*handled=*/false);
+    }
+}
+
+void BaseCrashReporter::ReportHandledException(const std::exception& exception) {
+    Capture(Support::TypeName(typeid(exception)) + ": " + exception.what(), {}, /*handled=*/true);
+}
+
+void BaseCrashReporter::Capture(const std::string& log, const std::string& stackTrace, bool handled) {
+    if (!m_uniqueExceptions.insert(log + stackTrace).second) {
+        return;
+    }
+    const CapturedException exception{Utils::RandomUtils::GetUuid(), log, stackTrace, handled};
+    if (m_exceptionStorage && std::ssize(KeysOf(m_exceptionStorage)) < MaxStoredExceptions) {
+        Attempt(
+            [&] { m_exceptionStorage->Save(exception.Uuid, OrvaneExceptionLog(exception, *m_deviceInfo, UserId())); });
+    }
+    if (TrackEvent) {
+        const AttrDic details{{"uuid", exception.Uuid}, {"message", log}, {"type", handled ? 1 : 0}};
+        Attempt([&] { TrackEvent(ExceptionEventName, {{"error", AttrDic{{"host_exception", details}}}}, nullptr); });
+    }
+}
+
+void BaseCrashReporter::Update() {
+    UploadExceptions();
+    if (const auto left = std::exchange(m_breadcrumbManager->LogException, nullptr)) {
+        try {
+            std::rethrow_exception(left);
+        } catch (const std::exception& exception) {
+            ReportHandledException(exception);
+        }
+    }
+}
+
+void BaseCrashReporter::UploadExceptions() {
+    std::vector<std::string> keys = KeysOf(m_exceptionStorage);
+    keys.resize(std::min<std::size_t>(keys.size(), std::max(ExceptionsBatchSize, 0)));
+    if (keys.empty() || m_sendingExceptions || !LoginData) {
+        return;
+    }
+    Attributes::AttrList records;
+    for (const std::string& key : keys) {
+        if (const auto record = LoadRecord(*m_exceptionStorage, key)) {
+            records.Add(*record);
+        }
+    }
+    m_sendingExceptions = true;
+    Upload(UriException, records, [this, keys](bool accepted) {
+        m_sendingExceptions = false;
+        if (accepted) {
+            for (const std::string& key : keys) {
+                Attempt([&] { m_exceptionStorage->Remove(key); });
+            }
+        }
+    });
+}
+
+void BaseCrashReporter::ReadPendingCrashes() {
+    m_pendingReports = GetPendingCrashes();
+    const bool wasKilled = m_pendingReports.empty() && !m_appWasUpdated && m_wasActiveInLastSession &&
+                           m_breadcrumbManager->HasOldBreadcrumb();
+    if (wasKilled) {
+        const Attr lastWarning = Host::GetPreferences().GetString(LastMemoryWarningPreferencesKey);
+        m_pendingReports.push_back(std::make_shared<OutOfMemoryReport>(lastWarning.ToLong(), AppVersion()));
+    }
+    for (const auto& report : m_pendingReports) {
+        AddRetries(report->Uuid, 1);
+    }
+    for (const std::string& uuid : KeysOf(m_crashStorage)) {
+        AddRetries(uuid, 1);
+    }
+}
+
+ReportSendType BaseCrashReporter::SendTypeOf(const std::string& uuid) const {
+    const bool isOverdue = EnableSendingCrashesBeforeLogin && Retries(uuid) >= NumRetriesBeforeSendingCrashBeforeLogin;
+    return isOverdue ? ReportSendType::BeforeLogin : ReportSendType::AfterLogin;
+}
+
+void BaseCrashReporter::SendCrashesBeforeLogin(std::function<void()> finished) {
+    SendCrashes(ReportSendType::BeforeLogin, std::move(finished));
+}
+
+void BaseCrashReporter::SendCrashes(ReportSendType type, Completion finished) {
+    Utils::StepCallbackBuilder steps(finished ? std::move(finished) : [] {});
+    for (const std::string& uuid : KeysOf(m_crashStorage)) {
+        if (SendTypeOf(uuid) == type) {
+            UploadCrash(uuid, steps.Add());
+        }
+    }
+    for (const auto& report : std::vector(m_pendingReports)) {
+        if (m_crashStorage && TrackEvent && SendTypeOf(report->Uuid) == type) {
+            Announce(report, steps.Add());
+        }
+    }
+    steps.Ready();
+}
+
+void BaseCrashReporter::Announce(const std::shared_ptr<Report>& report, Completion finished) {
+    std::erase(m_pendingReports, report);
+    const AttrDic details{{"uuid", report->Uuid},
+                          {"crash_timestamp", report->Timestamp},
+                          {"type", report->OutOfMemory ? 1 : 0},
+                          {"crash_build_id", report->CrashVersion}};
+    const auto onAnnounced = [this, report, finished](const Base::Error& error) {
+        if (!error.HasError() && Store(*report)) {
+            return UploadCrash(report->Uuid, finished);
+        }
+        m_pendingReports.push_back(report);
+        AddRetries(report->Uuid, -1);
+        finished();
+    };
+    TrackEvent(CrashEventName, {{"error", AttrDic{{"mobile", details}}}}, Weakly(this, onAnnounced));
+}
+
+bool BaseCrashReporter::Store(Report& report) {
+    std::string breadcrumb;
+    Attempt([&] { breadcrumb = m_breadcrumbManager->OldBreadcrumb().value_or(""); });
+    const bool stored = Attempt(
+        [&] { m_crashStorage->Save(report.Uuid, OrvaneCrashLog(report, breadcrumb, *m_deviceInfo, UserId())); });
+    if (stored) {
+        Attempt([&] { report.Remove(); });
+    }
+    return stored;
+}
+
+void BaseCrashReporter::UploadCrash(const std::string& uuid, Completion finished) {
+    if (!LoginData) {
+        return finished();
+    }
+    const auto record = LoadRecord(*m_crashStorage, uuid);
+    if (!record) {
+        ForgetCrash(uuid);
+        return finished();
+    }
+    Upload(UriCrash, *record, [this, uuid, finished](bool accepted) {
+        accepted ? ForgetCrash(uuid) : AddRetries(uuid, -1);
+        finished();
+    });
+}
+
+void BaseCrashReporter::ForgetCrash(const std::string& uuid) {
+    Attempt([&] { m_crashStorage->Remove(uuid); });
+    Host::GetPreferences().DeleteKey(RetriesKey(uuid));
+    SavePreferences();
+}
+
+void BaseCrashReporter::SetAppEvents(AppEvents::IAppEvents* events) {
+    auto& handlers = m_appEventHandlers;
+    handlers.clear();
+    if (events == nullptr) {
+        return;
+    }
+    handlers.push_back(events->ReceivedMemoryWarning().Subscribe([this] { OnMemoryWarning(); }));
+    handlers.push_back(events->WillGoBackground().Subscribe(0, [] { Remember(WasOnBackgroundPreferencesKey, 1); }));
+    handlers.push_back(events->WasOnBackground().Subscribe(0, [this] { OnWasOnBackground(); }));
+    handlers.push_back(
+        events->ApplicationQuit().Subscribe([this] { Attempt([this] { m_breadcrumbManager->RemoveData(); }); }));
+    handlers.push_back(events->GameWasLoaded().Subscribe(0, [this] { OnGameWasLoaded(); }));
+    handlers.push_back(Host::GetWorld().SceneLoaded.Subscribe([this](const auto&, auto) { ClearUniqueExceptions(); }));
+}
+
+void BaseCrashReporter::OnMemoryWarning() {
+    Remember(LastMemoryWarningPreferencesKey, std::to_string(Utils::TimeUtils::Timestamp()));
+    m_memoryWarningReceivedThisSession = true;
+    m_breadcrumbManager->Log("Memory Warning");
+    m_breadcrumbManager->DumpToFile();
+}
+
+void BaseCrashReporter::OnWasOnBackground() {
+    Remember(WasOnBackgroundPreferencesKey, 0);
+    Update();
+}
+
+void BaseCrashReporter::OnGameWasLoaded() {
+    SendCrashes(ReportSendType::AfterLogin, nullptr);
+    if (!m_memoryWarningReceivedThisSession) {
+        Remember(LastMemoryWarningPreferencesKey, "0");
+    }
+    Remember(WasOnBackgroundPreferencesKey, 0);
+}
+
+void EmptyCrashReporter::ForceCrash() {
+    throw Support::NullReferenceException(kForcedCrashMessage);
+}
+
+void EmptyCrashReporter::SendCrashesBeforeLogin(std::function<void()> finished) {
+    if (finished) {
+        finished();
+    }
+}
+
+} // namespace Orvane::Crash
