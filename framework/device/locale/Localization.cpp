@@ -2,6 +2,7 @@
 
 #include "framework/core/base/DebugUtils.h"
 #include "framework/core/base/Error.h"
+#include "framework/core/base/Log.h"
 
 namespace Orvane::Locale {
 
@@ -30,7 +31,18 @@ std::string Localization::GetDefault(const std::string& key, std::optional<std::
 
 std::string Localization::GetWithParams(const std::string& key,
                                         std::span<const Support::FormatArgument> parameters) const {
-    return Support::FormatList(Get(key), parameters);
+    const std::string pattern = Get(key);
+    try {
+        return Support::FormatList(pattern, parameters);
+    } catch (const Support::FormatException& exception) {
+        // A translator's slip must not break the screen that shows the text.
+        LOG_W("Localization", "The text of " + key + " is malformed: " + exception.what());
+        return pattern;
+    }
+}
+
+std::string Localization::ToString() const {
+    return Support::Format("Orvane.Locale.Localization ({0} elements)", static_cast<int>(m_strings.size()));
 }
 
 void Localization::Add(const Localization& other) {

@@ -24,7 +24,7 @@ public:
     [[nodiscard]] std::string Get(const std::string& key, std::optional<std::string> defaultText = {}) const;
     /// What to tell the player about an error.
     [[nodiscard]] std::string Get(const Base::Error& error, std::optional<std::string> defaultText = {}) const;
-    /// Fills in "{0}", "{1}" and so on.
+    /// Fills in "{0}", "{1}" and so on. A malformed text is returned as it is.
     [[nodiscard]] std::string GetWithParams(const std::string& key,
                                             std::span<const Support::FormatArgument> parameters) const;
 
@@ -39,6 +39,8 @@ public:
     /// Makes missing keys show as "en<key>". Release builds never do.
     [[nodiscard]] bool ShowKeysOnDevMode() const { return m_showKeysOnDevMode; }
     void SetShowKeysOnDevMode(bool show);
+
+    [[nodiscard]] std::string ToString() const;
 
 private:
     [[nodiscard]] std::string GetDefault(const std::string& key, std::optional<std::string> defaultText) const;
