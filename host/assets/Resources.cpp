@@ -90,6 +90,12 @@ void Resources::AddFolder(std::filesystem::path folder) {
     m_folders.push_back(std::move(folder));
 }
 
+void Resources::RemoveFolder(const std::filesystem::path& folder) {
+    if (const auto found = std::find(m_folders.rbegin(), m_folders.rend(), folder); found != m_folders.rend()) {
+        m_folders.erase(std::prev(found.base()));
+    }
+}
+
 void Resources::UnloadAll() {
     const auto assets = std::exchange(m_assets, {});
     const auto templates = std::exchange(m_templates, {});

@@ -55,6 +55,8 @@ public:
     void Add(const std::string& path, std::shared_ptr<Asset> asset);
     /// Stacks another folder on top. What is loaded already stays.
     void AddFolder(std::filesystem::path folder);
+    /// Takes it off again, from the top if it was added twice. What was loaded from it stays.
+    void RemoveFolder(const std::filesystem::path& folder);
     /// Lets go of everything and empties the loaded assets, since they may refer to each other in cycles.
     void UnloadAll();
 

@@ -1,0 +1,79 @@
+#include "framework/device/bundles/AssetBundleOperations.h"
+
+#include "framework/device/bundles/AssetBundleManager.h"
+#include "framework/device/bundles/ContentBundle.h"
+#include "host/assets/Resources.h"
+
+namespace Orvane::AssetBundlesClient {
+
+void LoadedAssetBundle::OnUnload() {
+    AssetBundle->Unload();
+    Unloaded.Raise();
+}
+
+bool AssetBundleDownloadOperation::Update() {
+    if (!m_done && DownloadIsDone()) {
+        FinishDownload();
+        m_done = true;
+    }
+    return !m_done;
+}
+
+void AssetBundleDownloadFromHostWebRequestOperation::FinishDownload() {
+    m_error = m_request->error;
+    m_bundle = m_request->bundle;
+    if (m_error.empty() && !m_bundle) {
+        m_error = AssetBundleName() + " is not a valid asset bundle.";
+    }
+    m_request.reset();
+}
+
+void AssetBundleLoadLocalOperation::FinishDownload() {
+    try {
+        const auto file = Host::GetResources().FindFile(GetSourceURL());
+        m_bundle = file ? ContentBundle::FromFile(*file) : nullptr;
+        if (!m_bundle) {
+            m_error = AssetBundleName() +
+                      " is not a valid asset bundle. FullPath: " + (file ? file->string() : GetSourceURL());
+        }
+    } catch (const Support::IOException& exception) {
+        m_error = exception.what();
+    }
+}
+
+bool AssetBundleContentOperation::Update() {
+    if (!m_ended) {
+        const LoadedAssetBundle* bundle = AssetBundleManager::GetLoadedAssetBundle(m_bundleName, m_error);
+        m_request = bundle != nullptr ? StartRequest(*bundle->AssetBundle) : nullptr;
+        m_ended = bundle != nullptr || !m_error.empty();
+    }
+    return !m_ended;
+}
+
+std::shared_ptr<Host::AsyncOperation> AssetBundleLoadAssetOperation::StartRequest(Utils::IAssetBundle& bundle) {
+    m_load = bundle.LoadAssetAsync(m_assetName);
+    if (!m_load) {
+        m_error = LoadingErrorDescription;
+    }
+    return m_load;
+}
+
+std::shared_ptr<Support::Object> AssetBundleLoadAssetOperation::LoadedAsset() const {
+    return m_load && m_load->isDone && !m_load->assets.empty() ? m_load->assets.front() : nullptr;
+}
+
+std::shared_ptr<Host::AsyncOperation> AssetBundleLoadLevelOperation::StartRequest(Utils::IAssetBundle&) {
+    if (m_mode == LoadSceneBundleMode::OnlyDownload) {
+        return nullptr;
+    }
+    try {
+        return Host::GetWorld().LoadSceneAsync(m_levelName, m_mode == LoadSceneBundleMode::Single
+                                                                ? Host::LoadSceneMode::Single
+                                                                : Host::LoadSceneMode::Additive);
+    } catch (const Host::ContentError&) {
+        m_error = LoadingErrorDescription;
+        return nullptr;
+    }
+}
+
+} // namespace Orvane::AssetBundlesClient

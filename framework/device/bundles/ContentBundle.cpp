@@ -1,0 +1,152 @@
+#include "framework/device/bundles/ContentBundle.h"
+
+#include "framework/core/base/Log.h"
+#include "framework/core/storage/FileUtils.h"
+#include "framework/core/storage/PathsManager.h"
+#include "framework/core/utils/CryptographyUtils.h"
+#include "host/assets/Resources.h"
+#include "host/platform/Platform.h"
+#include "support/Files.h"
+#include "support/Text.h"
+
+#include <charconv>
+
+namespace Orvane::AssetBundlesClient {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kBlockSize = 512;
+
+struct ArchivedFile {
+    std::string path;
+    std::string_view bytes;
+};
+
+std::string_view Field(std::string_view header, std::size_t offset, std::size_t length) {
+    const std::string_view field = header.substr(offset, length);
+    return field.substr(0, field.find('\0'));
+}
+
+/// The plain files of a POSIX tar archive. Links and other kinds of entry are passed over.
+std::optional<std::vector<ArchivedFile>> ReadArchive(std::string_view archive) {
+    std::vector<ArchivedFile> files;
+    while (archive.size() >= kBlockSize) {
+        const std::string_view header = archive.substr(0, kBlockSize);
+        archive.remove_prefix(kBlockSize);
+        if (header.find_first_not_of('\0') == std::string_view::npos) {
+            return files;
+        }
+        const std::string_view digits = Support::Trim(Field(header, 124, 12));
+        std::size_t size = 0;
+        const bool hasSize = std::from_chars(digits.data(), digits.data() + digits.size(), size, 8).ec == std::errc();
+        if (!hasSize || size > archive.size() || !Field(header, 257, 6).starts_with("ustar")) {
+            return std::nullopt;
+        }
+        if (const char kind = header[156]; kind == '0' || kind == '\0') {
+            files.push_back(
+                {(fs::path(Field(header, 345, 155)) / Field(header, 0, 100)).string(), archive.substr(0, size)});
+            if (!Support::StaysInsideFolder(files.back().path)) {
+                return std::nullopt;
+            }
+        }
+        archive.remove_prefix(std::min(archive.size(), (size + kBlockSize - 1) / kBlockSize * kBlockSize));
+    }
+    return std::nullopt;
+}
+
+std::string CacheFolder(const std::string& key) {
+    return IO::PathsManager::TemporaryCachePath() + "/bundles/" + Utils::CryptographyUtils::GetHashSha256(key);
+}
+
+std::shared_ptr<Support::Object> LoadResource(const std::string& path) {
+    try {
+        if (Host::SceneObject* object = Host::GetResources().LoadTemplate(path)) {
+            return Support::Shared(object);
+        }
+        return Host::GetResources().Load<Host::Asset>(path);
+    } catch (const Host::ContentError& error) {
+        LOG_W("AssetBundles", error.what());
+        return nullptr;
+    }
+}
+
+} // namespace
+
+std::shared_ptr<ContentBundle> ContentBundle::FromCache(const std::string& key) {
+    const std::string folder = CacheFolder(key);
+    return IO::FileUtils::ExistsDirectory(folder) ? std::make_shared<ContentBundle>(folder) : nullptr;
+}
+
+std::shared_ptr<ContentBundle> ContentBundle::Unpack(std::string_view archive, const std::string& key) {
+    const auto files = ReadArchive(archive);
+    if (!files) {
+        return nullptr;
+    }
+    // The folder gets its name only when it is whole.
+    const std::string partial = CacheFolder(key) + ".partial";
+    IO::FileUtils::CreateDirectory(partial);
+    for (const ArchivedFile& file : *files) {
+        Support::WriteFileAtomically(fs::path(partial) / file.path, file.bytes);
+    }
+    std::error_code unpackedMeanwhile;
+    fs::rename(partial, CacheFolder(key), unpackedMeanwhile);
+    return FromCache(key);
+}
+
+std::shared_ptr<ContentBundle> ContentBundle::FromFile(const fs::path& file) {
+    const std::string archive = Support::ReadFile(file).value_or("");
+    const std::string key = file.string() + " " + std::to_string(std::hash<std::string>()(archive));
+    const auto cached = FromCache(key);
+    return cached ? cached : Unpack(archive, key);
+}
+
+ContentBundle::ContentBundle(fs::path folder)
+    : m_folder(std::move(folder)), m_paths(Host::Resources({m_folder}).List("")) {
+    Host::GetResources().AddFolder(m_folder);
+}
+
+void ContentBundle::Unload() {
+    if (std::exchange(m_loaded, false)) {
+        Host::GetResources().RemoveFolder(m_folder);
+    }
+}
+
+std::vector<std::string> ContentBundle::Find(const std::string& name) const {
+    auto found = std::ranges::find(m_paths, name);
+    if (found == m_paths.end()) {
+        found = std::ranges::find_if(m_paths, [&](const std::string& path) { return path.ends_with("/" + name); });
+    }
+    return found != m_paths.end() ? std::vector{*found} : std::vector<std::string>();
+}
+
+std::shared_ptr<Utils::AssetLoad> ContentBundle::LoadAssetAsync(const std::string& name) {
+    return Load(Find(name));
+}
+
+std::shared_ptr<Utils::AssetLoad> ContentBundle::LoadAssetWithSubAssetsAsync(const std::string& name) {
+    std::vector<std::string> paths = Find(name);
+    if (!paths.empty()) {
+        const std::string folder = paths.front() + "/";
+        std::ranges::copy_if(m_paths, std::back_inserter(paths),
+                             [&](const std::string& path) { return path.starts_with(folder); });
+    }
+    return Load(std::move(paths));
+}
+
+std::shared_ptr<Utils::AssetLoad> ContentBundle::Load(std::vector<std::string> paths) const {
+    const auto load = std::make_shared<Utils::AssetLoad>();
+    Host::GetPlatform().mainThread->Post([load, paths = std::move(paths)] {
+        for (const std::string& path : paths) {
+            if (auto asset = path.starts_with("Scenes/") ? nullptr : LoadResource(path)) {
+                load->assets.push_back(std::move(asset));
+            }
+        }
+        load->progress = 1;
+        load->isDone = true;
+        load->Completed.Raise();
+    });
+    return load;
+}
+
+} // namespace Orvane::AssetBundlesClient
