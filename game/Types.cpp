@@ -3,6 +3,7 @@
 #include "engine/Types.h"
 #include "framework/backend/Types.h"
 #include "framework/core/Types.h"
+#include "framework/device/Types.h"
 #include "framework/services/Types.h"
 #include "framework/ui/Types.h"
 
@@ -11,6 +12,7 @@ namespace M3Core {
 void RegisterTypes(Host::TypeRegistry& types) {
     Vesk::RegisterTypes(types);
     Orvane::RegisterCoreTypes(types);
+    Orvane::RegisterDeviceTypes(types);
     Orvane::RegisterUITypes(types);
     Orvane::RegisterBackendTypes(types);
     Orvane::RegisterServiceTypes(types);
