@@ -40,6 +40,16 @@ std::string UserMapping::ToString() const {
     return fmt::format("[UserMapping: Id={}, Provider={}]", Id, Provider);
 }
 
+AttrDic GroupByProvider(std::span<const UserMapping> accounts) {
+    AttrDic groups;
+    for (const auto& [id, provider] : accounts) {
+        Attributes::AttrList ids = groups[provider].AsList();
+        ids.Add(id);
+        groups.Set(provider, ids);
+    }
+    return groups;
+}
+
 User::User(std::uint64_t id, std::vector<UserMapping> links, const AttrDic& info)
     : m_id(id), m_links(std::move(links)), m_info(info), m_tempId(Utils::RandomUtils::GenerateSecurityToken()) {}
 
@@ -148,8 +158,16 @@ std::string LocalUser::ToString() const {
                        fmt::gmtime(Utils::TimeUtils::GetTimestamp(m_registrationTime)));
 }
 
+std::optional<std::uint64_t> ParseUserId(const Attr& value) {
+    // JSON numbers are signed, so the upper half of the ids arrives wrapped around.
+    if (value.GetAttrValueType() == Attributes::AttrValueType::LONG) {
+        return static_cast<std::uint64_t>(value.ToLong());
+    }
+    return Support::Parse<std::uint64_t>(value.ToString());
+}
+
 std::shared_ptr<User> LoadUser(const Attr& data) {
-    const std::uint64_t id = Support::Parse<std::uint64_t>(data["user_id"].ToString()).value_or(0);
+    const std::uint64_t id = ParseUserId(data["user_id"]).value_or(0);
     return id != 0 ? std::make_shared<User>(id, LoadLinks(data["linked_accounts"])) : nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,12 @@ struct UserMapping {
     [[nodiscard]] std::string ToString() const;
     bool operator==(const UserMapping&) const = default;
 };
+
+/// The provider under which the backend's own user ids travel.
+inline constexpr std::string_view kBackendProvider = "qz";
+
+/// The form in which the backend takes accounts: {"fb": ["10", "11"], "qz": ["1234"]}.
+[[nodiscard]] Attributes::AttrDic GroupByProvider(std::span<const UserMapping> accounts);
 
 /// A player, or a platform friend who does not play. Texts that are not known are empty.
 /// A copy shares its names with the original, so that a name which a link finds shows in both.
@@ -129,6 +136,8 @@ private:
     std::string m_attributionAnonymizeData;
 };
 
+/// An id given as a number or as its decimal text.
+[[nodiscard]] std::optional<std::uint64_t> ParseUserId(const Attributes::Attr& value);
 /// Reads a user of a backend reply. Null without a valid "user_id".
 [[nodiscard]] std::shared_ptr<User> LoadUser(const Attributes::Attr& data);
 [[nodiscard]] std::shared_ptr<LocalUser> LoadLocalUser(const Attributes::Attr& data);

@@ -1,0 +1,118 @@
+#include "framework/backend/login/LoginIdentity.h"
+
+#include "framework/core/attributes/AttrCodec.h"
+#include "framework/core/utils/RandomUtils.h"
+#include "host/Console.h"
+#include "support/Numbers.h"
+
+namespace Orvane::Login {
+
+std::uint64_t LoginIdentity::UserId() {
+    if (ImpersonatedUserId != 0) {
+        return ImpersonatedUserId;
+    }
+    if (m_userId == 0) {
+        Load();
+    }
+    if (m_userId == 0) {
+        m_userId = Utils::RandomUtils::GenerateUserId();
+        SetUserHasRegistered(false);
+        Write(UserIdStorageKey, std::to_string(m_userId));
+    }
+    return m_userId;
+}
+
+void LoginIdentity::SetUserId(std::uint64_t id) {
+    if (ImpersonatedUserId == 0) {
+        m_userId = id;
+        SetUserHasRegistered(id != 0);
+        Write(UserIdStorageKey, std::to_string(UserId()));
+    }
+}
+
+std::string LoginIdentity::SecurityToken() {
+    if (m_securityToken.empty()) {
+        Load();
+    }
+    if (m_securityToken.empty()) {
+        SetSecurityToken(Utils::RandomUtils::GenerateSecurityToken());
+    }
+    return m_securityToken;
+}
+
+void LoginIdentity::SetSecurityToken(const std::optional<std::string>& token) {
+    m_securityToken = token.value_or("");
+    Write(SecurityTokenStorageKey, token);
+}
+
+bool LoginIdentity::UserHasRegistered() {
+    if (!m_registered && Storage) {
+        try {
+            m_registered = Storage->Load(UserHasRegisteredStorageKey).value_or(false).ToBool();
+        } catch (const std::exception&) {
+            SetUserHasRegistered(Storage->Has(UserIdStorageKey));
+        }
+    }
+    return m_registered.value_or(false);
+}
+
+void LoginIdentity::SetUserHasRegistered(bool registered) {
+    m_registered = registered;
+    Write(UserHasRegisteredStorageKey, registered);
+}
+
+void LoginIdentity::ClearStoredUser() {
+    m_userId = ImpersonatedUserId = 0;
+    m_registered = false;
+    Write(UserIdStorageKey, std::nullopt);
+    Write(UserHasRegisteredStorageKey, std::nullopt);
+}
+
+void LoginIdentity::RetryFailedRead() {
+    if (!m_unreadable) {
+        return;
+    }
+    LoginIdentity stored;
+    stored.Storage = Storage;
+    stored.ImpersonatedUserId = ImpersonatedUserId;
+    if (stored.ReadStorage()) {
+        *this = std::move(stored);
+    }
+}
+
+void LoginIdentity::Load() {
+    if (Storage && !m_unreadable) {
+        m_unreadable = !ReadStorage();
+    }
+}
+
+// Both are read together, since neither is of any use without the other.
+bool LoginIdentity::ReadStorage() {
+    try {
+        const std::uint64_t id = Support::Parse<std::uint64_t>(ReadText(UserIdStorageKey)).value_or(0);
+        const std::string token = ReadText(SecurityTokenStorageKey);
+        m_userId = m_userId != 0 ? m_userId : id;
+        m_securityToken = !m_securityToken.empty() ? m_securityToken : token;
+        return true;
+    } catch (const std::exception& failure) {
+        Host::LogWarning(std::string("The stored identity cannot be read: ") + failure.what());
+        return false;
+    }
+}
+
+std::string LoginIdentity::ReadText(const char* key) const {
+    try {
+        return Storage->Load(key).value_or("").AsValue().ToString();
+    } catch (const Attributes::SerializationException&) {
+        // It was read, and is damaged for good.
+        return {};
+    }
+}
+
+void LoginIdentity::Write(const char* key, const std::optional<Attributes::Attr>& value) const {
+    if (Storage && !m_unreadable) {
+        Host::LogExceptions("Login identity", [&] { value ? Storage->Save(key, *value) : Storage->Remove(key); });
+    }
+}
+
+} // namespace Orvane::Login

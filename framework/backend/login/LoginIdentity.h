@@ -1,0 +1,51 @@
+#pragma once
+
+#include "framework/core/storage/IAttrStorage.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Orvane::Login {
+
+/// The user id and the security token that the device makes for itself and keeps. While the storage cannot be read,
+/// a stand-in identity is used and nothing is written, so that the real one survives.
+class LoginIdentity {
+public:
+    static constexpr const char* UserIdStorageKey = "OrvaneLoginUserId";
+    static constexpr const char* SecurityTokenStorageKey = "OrvaneLoginClientToken";
+    static constexpr const char* UserHasRegisteredStorageKey = "OrvaneLoginHasRegistered";
+
+    /// Without one, the identity lasts as long as this object.
+    std::shared_ptr<Attributes::IAttrStorage> Storage;
+    /// Another player whom customer support has opened, or 0.
+    std::uint64_t ImpersonatedUserId = 0;
+
+    /// Never 0.
+    [[nodiscard]] std::uint64_t UserId();
+    /// Registers the id. Does nothing while another player is impersonated.
+    void SetUserId(std::uint64_t id);
+    [[nodiscard]] std::string SecurityToken();
+    /// Nothing removes the stored token.
+    void SetSecurityToken(const std::optional<std::string>& token);
+    /// Whether the backend has ever accepted the id.
+    [[nodiscard]] bool UserHasRegistered();
+    void SetUserHasRegistered(bool registered);
+
+    /// Forgets the id, but not the token.
+    void ClearStoredUser();
+    /// Gives up a stand-in identity if the storage can be read again.
+    void RetryFailedRead();
+
+private:
+    void Load();
+    [[nodiscard]] bool ReadStorage();
+    [[nodiscard]] std::string ReadText(const char* key) const;
+    void Write(const char* key, const std::optional<Attributes::Attr>& value) const;
+
+    std::uint64_t m_userId = 0;
+    std::string m_securityToken;
+    std::optional<bool> m_registered;
+    bool m_unreadable = false;
+};
+
+} // namespace Orvane::Login

@@ -1,0 +1,151 @@
+// How `OrvaneLogin` reads a login reply: as a stream, since the game data in it can be large.
+#include "framework/backend/login/Callbacks.h"
+#include "framework/backend/login/OrvaneLogin.h"
+#include "framework/core/attributes/JsonStreamReader.h"
+#include "framework/core/utils/TimeUtils.h"
+
+namespace Orvane::Login {
+
+using Attributes::Attr;
+using Attributes::IStreamReader;
+using Attributes::StreamToken;
+using Base::Error;
+
+namespace {
+
+/// An error without a text would pass for a success.
+Error ErrorOf(std::string message, const char* fallback) {
+    return Error(message.empty() ? fallback : std::move(message));
+}
+
+Error ErrorOf(const std::exception& failure) {
+    return ErrorOf(failure.what(), "Could not read the login response.");
+}
+
+} // namespace
+
+struct OrvaneLogin::ReplyState {
+    /// What an error at this point counts as.
+    ErrorType kind = ErrorType::UserParse;
+    Attr gameData;
+    bool changed = false;
+};
+
+Error OrvaneLogin::StartWithoutReply(const std::function<void()>& tellGame) {
+    try {
+        tellGame();
+        return {};
+    } catch (const std::exception& failure) {
+        Host::LogException(failure, "Login listener");
+        return m_errors.NotifyError(ErrorType::GameDataParse, ErrorOf(failure));
+    }
+}
+
+Error OrvaneLogin::ReadNewLocalUser(const Network::HttpResponse& response) {
+    ReplyState state;
+    Error error;
+    Attributes::AttrDic errorData;
+    try {
+        Attributes::JsonStreamReader reader(response.Body());
+        error = ReadReply(reader, state);
+    } catch (const std::exception& failure) {
+        error = ErrorOf(failure);
+        if (const auto reply = response.TryParseJson()) {
+            errorData.Set("data", *reply);
+        }
+    }
+    if (error.HasError()) {
+        return m_errors.NotifyError(state.kind, error, errorData);
+    }
+    m_identity.SetUserHasRegistered(true);
+    if (const auto user = m_user) {
+        for (const auto& link : m_links.All()) {
+            Host::LogExceptions("Account link", [&] { link->UpdateLocalUser(*user); });
+        }
+    }
+    return {};
+}
+
+Error OrvaneLogin::ReadReply(IStreamReader& reader, ReplyState& state) {
+    if (!reader.Read() || reader.Token() != StreamToken::ObjectStart) {
+        return Error("Empty login response");
+    }
+    while (reader.Read() && reader.Token() != StreamToken::ObjectEnd) {
+        if (reader.Token() != StreamToken::PropertyName) {
+            return Error("Trying to parse object without property name.");
+        }
+        const std::string key = reader.GetStringValue();
+        reader.Read();
+        Error error;
+        if (key == AttrKeyLoginData) {
+            error = ReadLoginData(reader.ParseElement(), state);
+        } else if (key == AttrKeyGameData) {
+            error = ReadGameData(reader, state);
+        } else if (key == AttrKeyGenericData) {
+            error = ReadGenericData(reader, state);
+        } else {
+            reader.SkipElement();
+        }
+        if (error.HasError()) {
+            return error;
+        }
+    }
+    if (m_user) {
+        NewUserEvent().Raise(state.gameData, state.changed);
+        NewUserChangeEvent().Raise(state.changed);
+    }
+    return {};
+}
+
+Error OrvaneLogin::ReadLoginData(const Attr& data, ReplyState& state) {
+    m_user = LoadLocalUser(data);
+    if (!m_user) {
+        return Error("Could not load the user.");
+    }
+    state.changed = UserId() != m_user->Id();
+    m_identity.SetUserId(m_user->Id());
+    if (OnLoadUserData) {
+        OnLoadUserData(data);
+    }
+    return {};
+}
+
+Error OrvaneLogin::ReadGameData(IStreamReader& reader, ReplyState& state) {
+    bool accepted = true;
+    if (NewUserStreamEvent().HasHandlers()) {
+        NewUserStreamEvent().Raise(&reader, accepted);
+    } else if (NewUserEvent().HasHandlers()) {
+        state.gameData = reader.ParseElement();
+    } else {
+        reader.SkipElement();
+    }
+    if (accepted) {
+        return {};
+    }
+    state.kind = ErrorType::GameDataParse;
+    return Error("Could not load Game Data");
+}
+
+Error OrvaneLogin::ReadGenericData(IStreamReader& reader, ReplyState& state) {
+    if (NewGenericDataEvent().HasHandlers()) {
+        LoadGenericData(reader.ParseElement().AsDic());
+    } else {
+        m_data = m_data ? m_data : std::make_shared<GenericData>();
+        m_data->Load(reader);
+        Utils::TimeUtils::SetOffset(m_data->DeltaTime);
+    }
+    if (!m_data || !m_data->ForcedUpgradeRequired()) {
+        return {};
+    }
+    state.kind = ErrorType::Upgrade;
+    return ErrorOf(m_data->Upgrade.Message, kUpgradeMessage);
+}
+
+void OrvaneLogin::LoadGenericData(const Attr& data) {
+    const auto loaded = m_data = m_data ? m_data : std::make_shared<GenericData>();
+    loaded->Load(data);
+    RaiseSafely(NewGenericDataEvent(), data);
+    Utils::TimeUtils::SetOffset(loaded->DeltaTime);
+}
+
+} // namespace Orvane::Login
