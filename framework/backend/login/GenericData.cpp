@@ -13,7 +13,7 @@ namespace {
 using Attributes::Attr;
 
 constexpr std::string_view kUpgradeSuggested = "suggested_upgrade";
-constexpr std::string_view kUpgradeForced = "forced_upgrade";
+constexpr std::string_view kUpgradeForced = GenericData::AttrKeyUpgradeForced;
 constexpr std::string_view kActiveMatch = "active_match";
 
 std::string Text(const Attr& value) {

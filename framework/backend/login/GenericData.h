@@ -42,6 +42,8 @@ struct SocialFrameworkData {
 
 /// The server's settings that come with a login reply. A load leaves alone what its data does not mention.
 struct GenericData {
+    static constexpr std::string_view AttrKeyUpgradeForced = "forced_upgrade";
+
     /// How far the server's clock is ahead of the device's.
     Utils::TimeSpan DeltaTime{};
     std::string StoreUrl;

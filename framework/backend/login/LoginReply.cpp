@@ -3,6 +3,7 @@
 #include "framework/backend/login/OrvaneLogin.h"
 #include "framework/core/attributes/JsonStreamReader.h"
 #include "framework/core/utils/TimeUtils.h"
+#include "support/Text.h"
 
 namespace Orvane::Login {
 
@@ -22,6 +23,14 @@ Error ErrorOf(const std::exception& failure) {
     return ErrorOf(failure.what(), "Could not read the login response.");
 }
 
+/// The notice may stand behind the game data. Few replies have one, and only those are read twice.
+bool AnnouncesForcedUpgrade(const Network::HttpResponse& response) {
+    constexpr std::string_view kKey = GenericData::AttrKeyUpgradeForced;
+    const IO::Bytes& body = response.Body();
+    return Support::ContainsText({reinterpret_cast<const char*>(body.data()), body.size()}, kKey) &&
+           response.TryParseJson().value_or(Attr())[OrvaneLogin::AttrKeyGenericData].AsDic().ContainsKey(kKey);
+}
+
 } // namespace
 
 struct OrvaneLogin::ReplyState {
@@ -29,6 +38,8 @@ struct OrvaneLogin::ReplyState {
     ErrorType kind = ErrorType::UserParse;
     Attr gameData;
     bool changed = false;
+    /// A version that has to be upgraded gets none.
+    bool withholdsGameData = false;
 };
 
 Error OrvaneLogin::StartWithoutReply(const std::function<void()>& tellGame) {
@@ -46,6 +57,7 @@ Error OrvaneLogin::ReadNewLocalUser(const Network::HttpResponse& response) {
     Error error;
     Attributes::AttrDic errorData;
     try {
+        state.withholdsGameData = AnnouncesForcedUpgrade(response);
         Attributes::JsonStreamReader reader(response.Body());
         error = ReadReply(reader, state);
     } catch (const std::exception& failure) {
@@ -79,7 +91,7 @@ Error OrvaneLogin::ReadReply(IStreamReader& reader, ReplyState& state) {
         Error error;
         if (key == AttrKeyLoginData) {
             error = ReadLoginData(reader.ParseElement(), state);
-        } else if (key == AttrKeyGameData) {
+        } else if (key == AttrKeyGameData && !state.withholdsGameData) {
             error = ReadGameData(reader, state);
         } else if (key == AttrKeyGenericData) {
             error = ReadGenericData(reader, state);
