@@ -64,14 +64,14 @@ TEST_F(LoginTest, TheDefaultSettingsStartTheGameOffline) {
 TEST_F(LoginTest, SessionRequestsGoToThePlayersAddress) {
     bool changed = false;
     Listen(login->NewUserChangeEvent(), [&](bool value) { changed = value; });
-    LogIn(200, "{'login_data': {'user_id': 18446744073709551557, 'session_id': 'abc'}}");
+    LogIn(200, "{'login_data': {'user_id': 13835058055282163713, 'session_id': 'abc'}}");
     Network::HttpRequest request;
     request.SetTimeout(5);
 
     login->SetupHttpRequest(request, "/packet");
 
     EXPECT_TRUE(changed);
-    EXPECT_EQ(request.Url(), "http://game.test/api/18446744073709551557/0/packet?session_id=abc");
+    EXPECT_EQ(request.Url(), "http://game.test/api/13835058055282163713/0/packet?session_id=abc");
     EXPECT_EQ(std::tuple(request.MethodName(), request.Timeout(), request.ActivityTimeout()),
               std::tuple("POST", 5, 15));
     EXPECT_THAT(login->GetUser()->ToString(), Not(HasSubstr("SessionId=abc")));
