@@ -3,6 +3,7 @@
 #include "framework/backend/loading/ErrorPopups.h"
 #include "framework/backend/loading/GameLoadingController.h"
 #include "framework/backend/loading/RestarterInstaller.h"
+#include "framework/backend/login/LoginInstaller.h"
 #include "host/assets/TypeRegistry.h"
 
 namespace Orvane {
@@ -11,6 +12,7 @@ void RegisterBackendTypes(Host::TypeRegistry& types) {
     using namespace GameLoading;
     types.Add<GameLoadingController, MaintenanceModePopupController, InvalidSecurityTokenPopupController,
               GameLoadingErrorPopupController, Restart::RestarterInstaller>();
+    types.Add<Login::PrototypeInstaller>();
 }
 
 } // namespace Orvane
