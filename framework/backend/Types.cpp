@@ -1,5 +1,6 @@
 #include "framework/backend/Types.h"
 
+#include "framework/backend/BackendServicesInstaller.h"
 #include "framework/backend/loading/ErrorPopups.h"
 #include "framework/backend/loading/GameLoadingController.h"
 #include "framework/backend/loading/RestarterInstaller.h"
@@ -12,7 +13,7 @@ void RegisterBackendTypes(Host::TypeRegistry& types) {
     using namespace GameLoading;
     types.Add<GameLoadingController, MaintenanceModePopupController, InvalidSecurityTokenPopupController,
               GameLoadingErrorPopupController, Restart::RestarterInstaller>();
-    types.Add<Login::PrototypeInstaller>();
+    types.Add<Login::PrototypeInstaller, Service::BackendServicesInstaller>();
 }
 
 } // namespace Orvane

@@ -1,0 +1,41 @@
+#include "framework/backend/BackendServicesInstaller.h"
+
+#include "host/assets/Fields.h"
+
+namespace Orvane::Service {
+
+namespace {
+
+template <class Installer>
+void InstallOnce(Dependency::IBindingContainer& container, const typename Installer::SettingsData& settings) {
+    if (!container.HasInstalled<Installer>()) {
+        const auto installer = std::make_shared<Installer>();
+        installer->Settings = settings;
+        container.Install(installer);
+    }
+}
+
+} // namespace
+
+void BackendServicesInstaller::SettingsData::Describe(Host::Fields& fields) {
+    fields("sync", Sync);
+    fields("login", Login);
+    fields("events", Events);
+    fields("crashes", Crashes);
+    fields("messageCenter", MessageCenter);
+}
+
+void BackendServicesInstaller::Describe(Host::Fields& fields) {
+    ServiceInstaller::Describe(fields);
+    fields("settings", Settings);
+}
+
+void BackendServicesInstaller::InstallBindings(Dependency::IBindingContainer& container) {
+    InstallOnce<ServerSync::ServerSyncInstaller>(container, Settings.Sync);
+    InstallOnce<Login::LoginInstaller>(container, Settings.Login);
+    InstallOnce<ServerEvents::ServerEventsInstaller>(container, Settings.Events);
+    InstallOnce<Crash::CrashInstaller>(container, Settings.Crashes);
+    InstallOnce<ServerMessaging::MessageCenterInstaller>(container, Settings.MessageCenter);
+}
+
+} // namespace Orvane::Service

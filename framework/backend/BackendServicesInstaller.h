@@ -1,0 +1,30 @@
+#pragma once
+
+#include "framework/backend/commands/MessageCenterInstaller.h"
+#include "framework/backend/commands/ServerSyncInstaller.h"
+#include "framework/backend/crash/CrashInstaller.h"
+#include "framework/backend/login/LoginInstaller.h"
+#include "framework/backend/tracking/ServerEventsInstaller.h"
+
+namespace Orvane::Service {
+
+/// Installs every service that talks to the backend, except those that a game has installed in its own way before.
+class BackendServicesInstaller : public Dependency::ServiceInstaller {
+public:
+    struct SettingsData {
+        ServerSync::ServerSyncInstaller::SettingsData Sync;
+        Orvane::Login::LoginInstaller::SettingsData Login;
+        ServerEvents::ServerEventsInstaller::SettingsData Events;
+        Crash::CrashInstaller::SettingsData Crashes;
+        ServerMessaging::MessageCenterInstaller::SettingsData MessageCenter;
+
+        void Describe(Host::Fields& fields);
+    };
+
+    SettingsData Settings;
+
+    void Describe(Host::Fields& fields) override;
+    void InstallBindings(Dependency::IBindingContainer& container) override;
+};
+
+} // namespace Orvane::Service

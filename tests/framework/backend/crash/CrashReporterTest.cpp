@@ -1,0 +1,197 @@
+#include "framework/backend/crash/BreadcrumbManager.h"
+#include "framework/backend/crash/DeviceCrashReporter.h"
+#include "framework/core/storage/PathsManager.h"
+#include "host/Console.h"
+#include "support/Files.h"
+#include "tests/fixtures/framework_backend/SenderTest.h"
+
+#include <gmock/gmock.h>
+
+namespace Orvane::Crash {
+namespace {
+
+using Attributes::Attr;
+using Base::Error;
+using testing::HasSubstr;
+
+class CrashReporterTest : public Testing::SenderTest {
+protected:
+    /// The run before, if any, ends as if it had been killed.
+    void StartRun(const std::string& build = "7") {
+        reporter = nullptr;
+        Restart();
+        IO::PathsManager::Init();
+        breadcrumbs = std::make_shared<BreadcrumbManager>();
+        reporter = std::make_shared<OrvaneCrashReporter>(Resolve<Utils::IUpdateScheduler>(), http,
+                                                         Testing::MakeTestDevice(build), breadcrumbs);
+        reporter->LoginData = login;
+        reporter->TrackEvent = [this](const std::string&, const Attr& data, const Base::ErrorDelegate& done) {
+            tracked.push_back(data["error"]);
+            if (done) {
+                done(trackerError);
+            }
+        };
+        reporter->SetAppEvents(&Events());
+        reporter->Enable();
+    }
+
+    static std::filesystem::path File(const std::string& name) {
+        return IO::PathsManager::AppPersistentDataPath() + "/" + name;
+    }
+
+    void StartAfterLeaving(const std::vector<std::pair<std::string, std::string>>& files) {
+        IO::PathsManager::Init();
+        for (const auto& [name, content] : files) {
+            Support::WriteFileAtomically(File(name), content);
+        }
+        StartRun();
+    }
+
+    void TearDown() override {
+        reporter->Dispose();
+        TakeErrors();
+    }
+
+    std::shared_ptr<BreadcrumbManager> breadcrumbs;
+    std::shared_ptr<OrvaneCrashReporter> reporter;
+    std::vector<Attr> tracked;
+    Error trackerError;
+};
+
+TEST_F(CrashReporterTest, EachDistinctErrorIsTrackedOnceAndUploadedUntilAccepted) {
+    StartRun();
+    login->userId = 18'446'744'073'709'551'615u;
+    Host::LogError("twice");
+    Host::LogError("twice");
+    Host::LogWarning("ignored");
+    reporter->SetErrorLogActive(false);
+    Host::LogError("ignored");
+    ASSERT_EQ(tracked.size(), 1u);
+    EXPECT_EQ(tracked[0]["host_exception"]["type"].ToInt(), 1);
+
+    RunSeconds(20.1f);
+    EXPECT_THAT(http->Last().Url(), HasSubstr("/exceptions"));
+    EXPECT_EQ(Column(Sent(), "user_id"), "18446744073709551615");
+    EXPECT_EQ(Sent()[0]["exception"]["uuid"], tracked[0]["host_exception"]["uuid"]);
+    reporter->Update();
+    EXPECT_EQ(SentCount(), 1);
+    http->Answer(500);
+    reporter->Update();
+    EXPECT_EQ(Sent(1), Sent(0));
+    http->Answer(200);
+    EXPECT_FALSE(reporter->HasExceptionLogs());
+
+    Host::LogException(std::runtime_error("thrown"), "Board");
+    reporter->ClearUniqueExceptions();
+    Host::LogException(std::runtime_error("thrown"), "Board");
+    ASSERT_EQ(tracked.size(), 3u);
+    EXPECT_EQ(tracked[2]["host_exception"]["type"].ToInt(), 0);
+}
+
+TEST_F(CrashReporterTest, StorageAndBatchesAreLimitedAndWaitForALogin) {
+    StartAfterLeaving({{"logs/exceptions/damaged", "{\"platform"}});
+    reporter->MaxStoredExceptions = 4;
+    reporter->ExceptionsBatchSize = 3;
+    reporter->LoginData = nullptr;
+    for (const char* text : {"a", "b", "c", "d"}) {
+        reporter->ReportHandledException(std::runtime_error(text));
+    }
+    breadcrumbs->LogException = std::make_exception_ptr(std::runtime_error("left"));
+    reporter->Update();
+    EXPECT_EQ(tracked.size(), 5u);
+
+    reporter->LoginData = login;
+    for (int batch = 0; batch < 2; ++batch) {
+        reporter->Update();
+        http->Answer(200);
+    }
+    EXPECT_EQ(Sent(0).AsList().Count() + Sent(1).AsList().Count(), 3);
+    EXPECT_FALSE(reporter->HasExceptionLogs());
+}
+
+TEST_F(CrashReporterTest, ADumpIsAnnouncedOnceAndItsRecordSurvivesAFailedUpload) {
+    StartAfterLeaving({{"crashes/0stray.crash", ""},
+                       {"crashes/12-6.crash", "dump"},
+                       {"crashes/12-6.logcat", "log"},
+                       {"logs/crashes/damaged", "{\"platform"},
+                       {"breadcrumb/Breadcrumb.log", "last words"}});
+    trackerError = Error(475);
+    Events().TriggerGameWasLoaded();
+    EXPECT_TRUE(exists(File("crashes/12-6.crash")));
+    EXPECT_EQ(SentCount(), 0);
+
+    trackerError = {};
+    Events().TriggerGameWasLoaded();
+    EXPECT_THAT(http->Last().Url(), testing::EndsWith("/crash?session_id=session-1&platform=host"));
+    EXPECT_EQ(Sent()["crash"],
+              Testing::Json("{'uuid': '12-6.crash', 'stacktrace': 'ZHVtcA==', 'logcat': 'log', "
+                            "'breadcrumb': 'last words', 'real_crash_time': 12, 'crash_build_id': '6'}"));
+    EXPECT_FALSE(exists(File("crashes/12-6.crash")));
+    http->Answer(500);
+
+    Events().TriggerGameWasLoaded();
+    EXPECT_EQ(tracked.size(), 2u);
+    ASSERT_EQ(SentCount(), 2);
+    EXPECT_EQ(Sent(1), Sent(0));
+    http->Answer(200);
+    EXPECT_FALSE(reporter->HasCrashLogs());
+}
+
+TEST_F(CrashReporterTest, ACrashThatThreeStartsHaveNotSentGoesBeforeTheLogin) {
+    StartAfterLeaving({{"crashes/12.crash", "dump"}});
+    int passes = 0;
+    for (int start = 2; start <= 3; ++start) {
+        StartRun();
+        reporter->EnableSendingCrashesBeforeLogin = true;
+        reporter->SendCrashesBeforeLogin([&] { ++passes; });
+        EXPECT_EQ(SentCount(), start - 2);
+        EXPECT_EQ(passes, 1);
+    }
+    EXPECT_FALSE(Sent()["crash"].AsDic().ContainsKey("crash_build_id"));
+    http->Answer(200);
+    EXPECT_EQ(passes, 2);
+}
+
+TEST_F(CrashReporterTest, OnlyAKillInTheForegroundOfTheSameVersionCountsAsOutOfMemory) {
+    const struct {
+        const char* name;
+        std::function<void()> end;
+        const char* nextBuild;
+        bool reported;
+    } cases[] = {
+        {"in the background", [&] { Events().TriggerWillGoBackground(); }, "7", false},
+        {"quit", [&] { Events().TriggerApplicationQuit(); }, "7", false},
+        {"disabled", [&] { reporter->Disable(); }, "7", false},
+        {"updated", [] {}, "8", false},
+        {"killed", [] {}, "7", true},
+    };
+    for (const auto& [name, end, nextBuild, reported] : cases) {
+        SCOPED_TRACE(name);
+        StartRun();
+        Events().TriggerMemoryWarning();
+        end();
+        StartRun(nextBuild);
+        Events().TriggerGameWasLoaded();
+        EXPECT_EQ(tracked.size(), reported ? 1u : 0u);
+    }
+    EXPECT_EQ(tracked.at(0)["mobile"]["type"].ToInt(), 1);
+    EXPECT_THAT(Sent()["crash"]["stacktrace"].ToString(), HasSubstr("LOW MEMORY. RECEIVED MEMORY WARNING AT "));
+    EXPECT_THAT(Sent()["crash"]["breadcrumb"].ToString(),
+                testing::MatchesRegex("[0-9/]{10} [0-9:]{8} \tBreadcrumb Log\n.*App Version: 7\n.*\tMemory Warning\n"));
+}
+
+TEST_F(CrashReporterTest, OnlyTheLatestBreadcrumbsAreKeptAndOnlyOneReporterLives) {
+    StartRun();
+    for (int i = 0; i < 1000; ++i) {
+        Base::Log::IBreadcrumbLogger& sink = *breadcrumbs;
+        sink.Leave("{" + std::to_string(i) + "}" + std::string(i, '.'));
+    }
+    breadcrumbs->DumpToFile();
+    const std::string text = breadcrumbs->CurrentBreadcrumb().value();
+    EXPECT_EQ(std::ranges::count(text, '\n'), 100);
+    EXPECT_THAT(text, HasSubstr("\t{999}..."));
+    EXPECT_THROW(DeviceCrashReporter(nullptr, http, device), Support::InvalidOperationException);
+}
+
+} // namespace
+} // namespace Orvane::Crash
