@@ -131,7 +131,7 @@ void AvailableMatch3Finder::FindAvailableActivations(Moves& moves, ISlot& slot) 
         }
         const IPiece* partner = neighbor->GetPiece();
         if (type.ActivateOnSwap() ||
-            (partner != nullptr && HasAvailableMatchesOnSlotForColor(&slot, partner->Color(), false))) {
+            (partner != nullptr && partner->Color() != kNoColor && HasAvailableMatchesOnSlotForColor(&slot, partner->Color(), false))) {
             moves.push_back({order, &slot, direction, {&slot, neighbor}});
         }
     }

@@ -64,6 +64,12 @@ void ColorGroupDatabase::Merge(const ColorGroup& found) {
         m_colorGroups.push_back(std::make_shared<ColorGroup>(found));
         return;
     }
+    // A group that meets the others only in a falling piece has members that the fill did not reach.
+    for (const auto& group : std::ranges::subrange(oldest + 1, m_colorGroups.end())) {
+        if (overlaps(group) && !found.Contains(*group)) {
+            (*oldest)->Add(*group);
+        }
+    }
     (*oldest)->Add(found);
     m_colorGroups.erase(std::remove_if(oldest + 1, m_colorGroups.end(), overlaps), m_colorGroups.end());
 }

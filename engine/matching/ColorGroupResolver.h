@@ -17,9 +17,9 @@ public:
 protected:
     [[nodiscard]] Board& GetBoard() const { return *m_board; }
     virtual void OnSlotStabilized(ISlot& slot);
+    virtual void OnSlotDestabilized(ISlot& slot);
 
 private:
-    void OnSlotDestabilized(ISlot& slot);
     void UnsuscribeSlotEvents();
 
     Support::Ref<Board> m_board;

@@ -2,12 +2,40 @@
 
 #include "engine/board/Board.h"
 #include "engine/matching/MatchActivator.h"
+#include "support/Algorithms.h"
 
 namespace Vesk::Matches {
 
+void ShapeResolver::Initialize(Board& board, Events::MatchEvents& events) {
+    ColorGroupResolver::Initialize(board, events);
+    m_waiting.clear();
+}
+
 void ShapeResolver::OnSlotStabilized(ISlot& slot) {
     ColorGroupResolver::OnSlotStabilized(slot);
-    ActivateMatchesOnSlot(slot);
+    if (!ActivateMatchesOnSlot(slot) && WaitsForFallingPiece(slot) && !Support::Contains(m_waiting, &slot)) {
+        m_waiting.push_back(&slot);
+    }
+}
+
+// The piece that a group waits for may fall past it. Nothing else would then come back to the match that is left.
+void ShapeResolver::OnSlotDestabilized(ISlot& slot) {
+    ColorGroupResolver::OnSlotDestabilized(slot);
+    std::erase_if(m_waiting, [this](ISlot* waiting) {
+        if (WaitsForFallingPiece(*waiting)) {
+            return false;
+        }
+        // It lands again at the end of the step: pieces must not be activated in the middle of gravity's work.
+        if (!FindShapesAt(GetBoard(), *waiting).empty()) {
+            waiting->SetUnstable();
+        }
+        return true;
+    });
+}
+
+bool ShapeResolver::WaitsForFallingPiece(const ISlot& slot) const {
+    const auto group = GetColorGroupDatabase().GetColorGroupAt(&slot);
+    return group && group->Size() >= ShapeFinder::kSmallestGroup && !group->IsFullyExpanded();
 }
 
 bool ShapeResolver::ActivateMatchesOnSlot(ISlot& slot) {

@@ -11,8 +11,11 @@ namespace Vesk::Matches {
 namespace {
 
 using namespace Testing;
+using testing::_;
 using testing::ElementsAre;
+using testing::EndsWith;
 using testing::IsEmpty;
+using testing::StartsWith;
 
 constexpr int kRed = 0, kGreen = 1, kBlue = 2;
 
@@ -46,6 +49,24 @@ protected:
 };
 
 // Colour groups
+
+TEST_F(MatchingTest, AMatchThatWaitedForAPieceIsMadeWhenThatPieceFallsPast) {
+    // In the second board the piece also joins the line to an older group, which must not swallow it.
+    for (const Rows& rows : {Rows{"g b y r b y", "r r r . g b", "b y g . y g", "g b y . b y"},
+                             Rows{"g b y r b y", "r r r . r r", "b y g . y g", "g b y . b y"}}) {
+        Load(rows);
+        Events().Slot.OnDestabilized(SlotAt({0, 2}));
+        RunSteps();
+        ASSERT_EQ(SlotAt({3, 2}).Color(), kRed);
+        Settle({2, 2});
+        Settle({4, 2});
+        ASSERT_FALSE(PieceAt({2, 2}).WillBeDestroyed());
+
+        RunUntilIdle();
+
+        EXPECT_THAT(Picture(), ElementsAre(StartsWith(". . ."), StartsWith("g b y"), _, EndsWith("r b y"))) << rows[1];
+    }
+}
 
 TEST_F(MatchingTest, AGroupIsFilledDepthFirstClockwiseFromUp) {
     Load({"g r r", "r rS b", "b r r"});
@@ -161,6 +182,9 @@ TEST_F(MatchingTest, MovesAreListedBestFirst) {
     kind('T').SetActivateOnDoubleTap(true);
     kind('A').SetActivateOnSwap(true);
     kind('C').SetActivateOnSwapWithColor(true);
+    PieceType& both = kind('D');
+    both.SetActivateOnDoubleTap(true);
+    both.SetActivateOnSwapWithColor(true);
     AddCombination(Special(), Special(), kind('X'));
     const struct {
         Rows rows;
@@ -174,6 +198,7 @@ TEST_F(MatchingTest, MovesAreListedBestFirst) {
         {{"T rS gS"}, {"2007 10>: 10 20", "2007 20<: 20 10", "1007 00*: 00"}},
         {{"rL A g"}, {"1007 10>: 10 20"}},
         {{"X C g"}, {"1007 10>: 10 20"}},
+        {{"X D g"}, {"1007 10*: 10", "1007 10>: 10 20"}},
     };
     for (const auto& [rows, moves] : cases) {
         Load(rows);
