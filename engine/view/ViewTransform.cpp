@@ -209,7 +209,9 @@ ViewRef ViewTransform::GetChild(int index) {
 
 ViewRef ViewTransform::AddChild(const Host::SceneObject* viewTemplate) {
     if (viewTemplate == nullptr) {
-        return &Of(Host::SceneObject::Create("New Object", &GetTransform()));
+        ViewTransform& node = Of(Host::SceneObject::Create("New Object", &GetTransform()));
+        node.m_isEmptyNode = true;
+        return &node;
     }
     Host::SceneObject& object = Pooling::ObjectPool::Spawn(*viewTemplate, GetTransform());
     SetUpOnce<ViewReset>(object);
@@ -221,7 +223,11 @@ ViewRef ViewTransform::AddChild(const Host::SceneObject* viewTemplate) {
 void ViewTransform::Dispose() {
     if (IsValid()) {
         AssignParent(nullptr);
-        Pooling::ObjectPool::Despawn(Owner());
+        if (m_isEmptyNode) {
+            Host::Destroy(&Owner());
+        } else {
+            Pooling::ObjectPool::Despawn(Owner());
+        }
     }
     Disposed.Raise();
 }

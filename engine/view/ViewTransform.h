@@ -66,6 +66,8 @@ private:
     ViewRef m_parent;
     int m_sortingOrder = 0;
     bool m_isBound = false;
+    /// Made without a template, so there is no pool that could miss it.
+    bool m_isEmptyNode = false;
 
     mutable Host::Vector3 m_localPosition, m_position, m_scale{1}, m_lossyScale{1};
     mutable Host::Quaternion m_rotation;

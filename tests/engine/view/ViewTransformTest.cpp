@@ -109,15 +109,18 @@ TEST_F(ViewTransformTest, APoolStartsAtItsSetSizeGrowsByOneAndHandsOutTheLongest
 }
 
 TEST_F(ViewTransformTest, WhatHasNoPoolIsDestroyedWithAWarning) {
-    const ViewRef plain = Root()->AddChild();
+    const ViewRef empty = Root()->AddChild();
+    const ViewRef plain = ViewTransform::Of(Host::Instantiate(*gem));
     const ViewRef orphan = Root()->AddChild(gem);
     Host::DestroyImmediate(&ObjectPool::Spawn(*gem));
     ObjectPool::ClearPool(*gem);
 
+    empty->Dispose();
     plain->Dispose();
     orphan->Dispose();
     Step();
 
+    EXPECT_FALSE(empty) << "which no pool can miss, so it goes without a warning";
     EXPECT_FALSE(plain);
     EXPECT_FALSE(orphan);
     EXPECT_THAT(TakeWarnings(), ElementsAre(HasSubstr("wasn't spawned from a pool"), HasSubstr("pool was destroyed")));
