@@ -259,6 +259,10 @@ def cloth():
     return body + fill(box(0, 6, 128, 5) + box(0, 117, 128, 6), dark(RED, 0.45))
 
 
+def cloth_spread():
+    return "".join(at(x, 0, cloth()) for x in range(0, 384, 128))
+
+
 def cloth_roll():
     shape = box(36, 5, 56, 118, 16)
     body = shadow(64, 64, 52, 62) + line(shape, dark(RED, 0.55), 6) + fill(shape, CREAM)
@@ -318,5 +322,6 @@ def pictures():
     yield Picture("Blockers/WallHorizontal", wall(), "on the line between two rows", (128, 32))
     yield Picture("Blockers/WallVertical", at(32, 0, wall(), turn=90), "on the line between two columns", (32, 128))
     yield Picture("Blockers/TowelCloth", cloth(), "one cell of picnic cloth; repeats along x")
+    yield Picture("Blockers/TowelSpread", cloth_spread(), "three cells of it, to be stretched", (384, 128))
     yield Picture("Blockers/TowelRoll", cloth_roll(), "the cloth's rolled end")
     yield Picture("Blockers/Targeting", watering_can(), "fires at other cells: a watering can")

@@ -73,13 +73,21 @@ def generator(color, emblem):
     )
 
 
-def conveyor():
+def belt():
     body = fill(box(0, 8, 128, 112), linear(0, 8, 0, 120, (0, "#4c4468"), (0.5, "#6f6893"), (1, "#4c4468")))
     body += "".join(
         fill(box(x, 8, 2, 112), "#302a48") + fill(box(x + 2, 8, 2, 112), WHITE, 0.15) for x in range(0, 128, 16)
     )
     rails = "".join(fill(box(0, y, 128, 12), linear(0, y, 0, y + 12, *RIM_STOPS)) for y in (0, 116))
-    return body + rails + chevron(32, 64, GOLD, 1.4, -90) + chevron(96, 64, GOLD, 1.4, -90)
+    return body + rails
+
+
+def conveyor():
+    return belt() + chevron(32, 64, GOLD, 1.4, -90) + chevron(96, 64, GOLD, 1.4, -90)
+
+
+def conveyor_end():
+    return belt() + fill(box(116, 0, 12, 128), linear(116, 0, 128, 0, *RIM_STOPS))
 
 
 def conveyor_corner():
@@ -206,6 +214,7 @@ def modifiers():
     )
     yield Picture("Modifiers/Spread", honey(), "the spread layer: honey")
     yield Picture("Modifiers/Conveyor", conveyor(), "runs to the right; repeats along x")
+    yield Picture("Modifiers/ConveyorEnd", conveyor_end(), "either end of a belt, open to the left")
     yield Picture("Modifiers/ConveyorCorner", conveyor_corner(), "enters from the left, leaves downwards")
     yield Picture(
         "Modifiers/TeleportIn", portal(PURPLE), "on the entry's lower edge or the exit's upper one", (128, 48)

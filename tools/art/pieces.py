@@ -294,7 +294,7 @@ def pictures():
 
     boosters = {
         "Hammer": hammer(),
-        "DoubleTargeted": put(84, 42, bee(), 0.66, -10) + put(48, 82, bee(), 0.72, -10),
+        "DoubleTargeted": put(86, 42, butterfly(BLUE), 0.62, 15) + put(46, 82, butterfly(RED), 0.7, -15),
         "SwapMulticolor": swap_booster(rainbow_bloom(), rainbow_bloom()),
         "SwapLinearRadius": swap_booster(put(64, 64, rocket(), 1, -40), plain_bomb),
         "Line": put(64, 64, rocket(), 1, -40),
