@@ -1,0 +1,131 @@
+#include "bench/autoplay/Invariants.h"
+#include "bench/autoplay/Session.h"
+#include "engine/board/Board.h"
+#include "engine/board/IPiece.h"
+#include "engine/board/ISlot.h"
+#include "engine/data/LevelData.h"
+#include "engine/data/PieceTypeData.h"
+#include "engine/level/Level.h"
+#include "engine/matching/SpecialCombinationsFactory.h"
+#include "host/assets/Resources.h"
+#include "tests/fixtures/host_sdl/Screenshots.h"
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+namespace Autoplay {
+namespace {
+
+using namespace testing;
+using Vesk::Direction;
+using Vesk::Vector2Int;
+using Vesk::Data::LevelData;
+using Vesk::Data::Piece::PieceTypeData;
+
+constexpr int kFps = 20;
+
+void ExpectLevelsToStart(const std::vector<std::filesystem::path>& folders, int count, const std::string& variant) {
+    Session session(folders, true, Testing::RealGlyphs());
+    for (int number = 1; number <= count; ++number) {
+        const std::string path = fmt::format("Levels/{:03}", number);
+        EXPECT_EQ(session.Start({.level = path, .seed = 1, .fps = kFps}).problem, "") << path;
+        EXPECT_EQ(session.GetLevel().ID(), number);
+        Testing::SaveScreenshot(session.GetHost().GetRuntime(), fmt::format("{}{:03}", variant, number));
+    }
+}
+
+TEST(ContentTest, EveryLevelStartsOnABoardThatIsInOrder) {
+    ExpectLevelsToStart({}, 40, "Level");
+    ExpectLevelsToStart({"content-tap"}, 5, "Tap");
+}
+
+TEST(ContentTest, EveryPairOfSpecialsCombinesAndClearsMoreThanAMatch) {
+    Session session;
+    const std::vector<std::string> specials{"LineHorizontal", "LineVertical", "Bomb",
+                                            "Diagonal",       "Flyer",        "Multicolor"};
+    for (auto first = specials.begin(); first != specials.end(); ++first) {
+        for (auto second = first; second != specials.end(); ++second) {
+            SCOPED_TRACE(*first + " with " + *second);
+            session.Start({.level = "Levels/008", .seed = 1, .fps = kFps});
+            Vesk::Board& board = *session.GetLevel().CurrentBoard();
+            const auto one = Host::GetResources().Require<PieceTypeData>("Pieces/" + *first);
+            const auto other = Host::GetResources().Require<PieceTypeData>("Pieces/" + *second);
+            ASSERT_NE(Vesk::Matches::SpecialCombinationsFactory::GetCombination(one.get(), other.get()), nullptr);
+            board.ReplacePieceWithType(*board.GetSlot({3, 3}), *one, Vesk::kNoColor, false);
+            board.ReplacePieceWithType(*board.GetSlot({4, 3}), *other, Vesk::kNoColor, false);
+            int cleared = 0;
+            const auto counting = board.Events().Piece.Activated.Subscribe([&](auto&, auto&) { ++cleared; });
+
+            EXPECT_EQ(session.Move({.origin = {3, 3}, .direction = Direction::Right}).problem, "");
+            EXPECT_GE(cleared, 8);
+        }
+    }
+}
+
+TEST(ContentTest, TheMovesThatTheTutorialAsksForMakeWhatItPromises) {
+    const struct {
+        const char* level;
+        Movement move;
+        std::string special;
+    } lessons[] = {{"Levels/001", {{3, 4}, Direction::Down}, ""},
+                   {"Levels/002", {{3, 4}, Direction::Down}, "LineVertical"},
+                   {"Levels/003", {{2, 3}, Direction::Right}, "Bomb"},
+                   {"Levels/004", {{3, 4}, Direction::Down}, ""}};
+    Session session;
+    for (const auto& [level, move, special] : lessons) {
+        const int seed = Host::GetResources().Require<LevelData>(level)->Seed();
+        ASSERT_GE(seed, 0) << level;
+        for (const int fps : {20, 30, 60}) {
+            session.Start({.level = level, .seed = seed, .fps = fps});
+            EXPECT_EQ(session.Move(move).problem, "") << level;
+            if (!special.empty()) {
+                EXPECT_THAT(session.GetLevel().GetSlotsWithPiece(special), ElementsAre(Vector2Int(3, 3))) << level;
+            }
+        }
+    }
+}
+
+TEST(AutoplayTest, NoticesABoardThatIsNotInOrder) {
+    Session session;
+    session.Start({.level = "Levels/001", .seed = 1, .fps = kFps});
+    Vesk::Board& board = *session.GetLevel().CurrentBoard();
+    board.ChangePieceColor(*board.GetSlot({3, 3}), board.GetSlot({2, 3})->Color());
+    board.GetSlot({0, 0})->SetPiece(nullptr);
+    board.GetSlot({6, 0})->SetPiece(Support::Shared(board.GetSlot({6, 6})->GetPiece()));
+
+    EXPECT_THAT(FindBrokenInvariants(session.GetLevel()),
+                IsSupersetOf({"a ready match at [3, 3]", "a piece above a hole at [0, 1]", "a piece in two cells"}));
+}
+
+TEST(AutoplayTest, ABoardThatNeverRestsIsAStall) {
+    Session session;
+    session.Start({.level = "Levels/001", .seed = 1, .fps = kFps});
+    session.GetLevel().CurrentBoard()->GetSlot({0, 0})->SetIsSelected(true);
+
+    EXPECT_TRUE(session.Move({.origin = {3, 4}, .direction = Direction::Down}).stalled);
+}
+
+std::vector<std::filesystem::path> RecordedGames() {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(MATCH3_SOURCE_DIR "/tests/autoplay/games")) {
+        files.push_back(entry.path());
+    }
+    std::ranges::sort(files);
+    return files;
+}
+
+class RecordedGameTest : public TestWithParam<std::filesystem::path> {};
+
+TEST_P(RecordedGameTest, EndsAsItDid) {
+    const Game game = Game::Load(GetParam());
+    const Outcome outcome = Session().Replay(game);
+
+    EXPECT_EQ(outcome.problem, "");
+    EXPECT_EQ(outcome.game.digest, game.digest) << "If the rules or the content were meant to change, record it again.";
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, RecordedGameTest, ValuesIn(RecordedGames()),
+                         [](const auto& game) { return game.param.stem().string(); });
+
+} // namespace
+} // namespace Autoplay
