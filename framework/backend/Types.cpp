@@ -5,6 +5,7 @@
 #include "framework/backend/loading/GameLoadingController.h"
 #include "framework/backend/loading/RestarterInstaller.h"
 #include "framework/backend/login/LoginInstaller.h"
+#include "framework/backend/login/UserAgreementViewController.h"
 #include "host/assets/TypeRegistry.h"
 
 namespace Orvane {
@@ -13,7 +14,7 @@ void RegisterBackendTypes(Host::TypeRegistry& types) {
     using namespace GameLoading;
     types.Add<GameLoadingController, MaintenanceModePopupController, InvalidSecurityTokenPopupController,
               GameLoadingErrorPopupController, Restart::RestarterInstaller>();
-    types.Add<Login::PrototypeInstaller, Service::BackendServicesInstaller>();
+    types.Add<Login::PrototypeInstaller, Login::UserAgreementViewController, Service::BackendServicesInstaller>();
 }
 
 } // namespace Orvane

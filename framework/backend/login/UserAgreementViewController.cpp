@@ -1,0 +1,89 @@
+#include "framework/backend/login/UserAgreementViewController.h"
+
+#include "host/assets/Fields.h"
+#include "host/platform/Platform.h"
+#include "host/ui/Controls.h"
+#include "host/ui/Graphic.h"
+#include "support/Numbers.h"
+
+#include <fmt/format.h>
+
+namespace Orvane::Login {
+namespace {
+
+constexpr int kMaxAge = 100;
+
+void OpenPage(const std::string& url) {
+    if (!url.empty()) {
+        Host::GetPlatform().OpenUrl(url);
+    }
+}
+
+} // namespace
+
+void UserAgreementViewController::Describe(Host::Fields& fields) {
+    UIViewController::Describe(fields);
+    fields("yearsOldLabel", m_yearsOldLabel);
+    fields("closeButton", m_closeButton);
+    fields("acceptButton", m_acceptButton);
+    fields("privacyPolicyButton", m_privacyPolicyButton);
+    fields("termsOfServiceButton", m_termsOfServiceButton);
+    fields("userAgreementButton", m_userAgreementButton);
+    fields("ageSlider", m_ageSlider);
+    fields("privacyPolicyUrl", m_privacyPolicyUrl);
+    fields("termsOfServiceUrl", m_termsOfServiceUrl);
+    fields("userAgreementUrl", m_userAgreementUrl);
+}
+
+void UserAgreementViewController::Awake() {
+    using Self = UserAgreementViewController;
+    const auto wire = [this](const Host::Ref<Host::Button>& button, void (Self::*action)()) {
+        if (button) {
+            button->Clicked.Add(this, action);
+        }
+    };
+    wire(m_closeButton, &Self::Close);
+    wire(m_acceptButton, &Self::Accept);
+    wire(m_privacyPolicyButton, &Self::OpenPrivacyPolicy);
+    wire(m_termsOfServiceButton, &Self::OpenTermsOfService);
+    wire(m_userAgreementButton, &Self::OpenUserAgreement);
+    if (m_ageSlider) {
+        m_ageSlider->ValueChanged.Add(this, &Self::OnAgeChanged);
+        OnAgeChanged(m_ageSlider->Value());
+    }
+}
+
+void UserAgreementViewController::SetSkippable(bool skippable) {
+    if (m_closeButton) {
+        m_closeButton->interactable = skippable;
+    }
+}
+
+void UserAgreementViewController::OnAgeChanged(float share) {
+    m_age = Support::Truncate(share * kMaxAge);
+    m_yearsOldLabel->SetText(fmt::format("{}{} Years Old", m_age, m_age == kMaxAge ? "+" : ""));
+    m_acceptButton->interactable = m_age != 0;
+}
+
+void UserAgreementViewController::Accept() {
+    if (AcceptUserAgreementCallback) {
+        // After a failure the agreement is shown again anyway, but without a completion a success would be ignored.
+        AcceptUserAgreementCallback(m_age, [](bool) {});
+    }
+    OnAcceptTerms.Raise(m_age);
+    Close();
+}
+
+void UserAgreementViewController::OpenPrivacyPolicy() {
+    OpenPage(m_privacyPolicyUrl);
+}
+
+void UserAgreementViewController::OpenTermsOfService() {
+    OpenPage(m_termsOfServiceUrl);
+}
+
+void UserAgreementViewController::OpenUserAgreement() {
+    OpenPage(m_userAgreementUrl);
+}
+
+} // namespace Orvane::Login
