@@ -20,7 +20,7 @@ public:
 /// Instantiates a view where its template places it, and not on a stack.
 class UserAgreementPopup : public IUserAgreementPopup {
 public:
-    TemplateRef ViewTemplate;
+    Host::Ref<Host::SceneObject> ViewTemplate;
 
     void Show(bool skippable) override;
     AcceptEvent& AcceptUserAgreementCallback() override { return m_accepted; }
@@ -34,7 +34,7 @@ class UserAgreementServiceInstaller : public Dependency::SubInstaller {
 public:
     struct SettingsData {
         bool Enable = false;
-        TemplateRef PopupTemplate;
+        Host::Ref<Host::SceneObject> PopupTemplate;
 
         void Describe(Host::Fields& fields);
     };
