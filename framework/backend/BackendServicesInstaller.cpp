@@ -23,6 +23,7 @@ void BackendServicesInstaller::SettingsData::Describe(Host::Fields& fields) {
     fields("events", Events);
     fields("crashes", Crashes);
     fields("messageCenter", MessageCenter);
+    fields("userAgreementService", UserAgreementService);
 }
 
 void BackendServicesInstaller::Describe(Host::Fields& fields) {
@@ -36,6 +37,7 @@ void BackendServicesInstaller::InstallBindings(Dependency::IBindingContainer& co
     InstallOnce<ServerEvents::ServerEventsInstaller>(container, Settings.Events);
     InstallOnce<Crash::CrashInstaller>(container, Settings.Crashes);
     InstallOnce<ServerMessaging::MessageCenterInstaller>(container, Settings.MessageCenter);
+    InstallOnce<Login::UserAgreementServiceInstaller>(container, Settings.UserAgreementService);
 }
 
 } // namespace Orvane::Service

@@ -4,6 +4,7 @@
 #include "framework/backend/commands/ServerSyncInstaller.h"
 #include "framework/backend/crash/CrashInstaller.h"
 #include "framework/backend/login/LoginInstaller.h"
+#include "framework/backend/login/UserAgreementServiceInstaller.h"
 #include "framework/backend/tracking/ServerEventsInstaller.h"
 
 namespace Orvane::Service {
@@ -17,6 +18,7 @@ public:
         ServerEvents::ServerEventsInstaller::SettingsData Events;
         Crash::CrashInstaller::SettingsData Crashes;
         ServerMessaging::MessageCenterInstaller::SettingsData MessageCenter;
+        Orvane::Login::UserAgreementServiceInstaller::SettingsData UserAgreementService;
 
         void Describe(Host::Fields& fields);
     };

@@ -4,6 +4,7 @@
 #include "framework/core/events/BaseAppEvents.h"
 #include "framework/core/utils/TimeUtils.h"
 #include "framework/device/HttpClientInstaller.h"
+#include "framework/device/hardware/EmptyDeviceInfo.h"
 #include "framework/http/CurlHttpClient.h"
 #include "tests/fixtures/framework_http/LoopbackBackend.h"
 #include "tests/framework/backend/login/LoginTest.h"
@@ -76,6 +77,21 @@ TEST_F(LoginTest, SessionRequestsGoToThePlayersAddress) {
               std::tuple("POST", 5, 15));
     EXPECT_THAT(login->GetUser()->ToString(), Not(HasSubstr("SessionId=abc")));
     EXPECT_THROW(login->SetBaseUrl("no address"), Support::ArgumentException);
+}
+
+TEST_F(LoginTest, TheDeviceShowsInTheRequestAndInSignatures) {
+    const auto device = std::make_shared<Hardware::EmptyDeviceInfo>();
+    device->SetUid("xyz-device/1");
+    device->SetPlatform("host");
+    login->DeviceInfo = device;
+    login->SetPrivilegeToken("p");
+
+    LogIn(404);
+
+    EXPECT_EQ(http->Last().Url(), "http://game.test/api/255/xyz-device%2F1/user/login");
+    EXPECT_EQ(LastParam("platform"), "host");
+    EXPECT_EQ(LastParam("privileged_session_token"), "p");
+    EXPECT_EQ(errors.at(0).data["signature"], "2-404:FF:xyz-devi");
 }
 
 TEST_F(LoginTest, EachBadReplyHasItsKindAndIsNotifiedOnce) {
