@@ -6,6 +6,7 @@
 #include "framework/backend/loading/RestarterInstaller.h"
 #include "framework/backend/login/LoginInstaller.h"
 #include "framework/backend/login/UserAgreementViewController.h"
+#include "framework/backend/performance/PerformanceSettingsManager.h"
 #include "host/assets/TypeRegistry.h"
 
 namespace Orvane {
@@ -15,6 +16,7 @@ void RegisterBackendTypes(Host::TypeRegistry& types) {
     types.Add<GameLoadingController, MaintenanceModePopupController, InvalidSecurityTokenPopupController,
               GameLoadingErrorPopupController, Restart::RestarterInstaller>();
     types.Add<Login::PrototypeInstaller, Login::UserAgreementViewController, Service::BackendServicesInstaller>();
+    types.Add<PerformanceSettings::PerformanceSettingsInstaller>();
 }
 
 } // namespace Orvane

@@ -6,6 +6,7 @@
 #include "framework/core/events/AppEventsInstaller.h"
 #include "framework/core/pooling/HostObjectPool.h"
 #include "framework/core/scheduling/BaseInstaller.h"
+#include "framework/core/scripting/ScriptEventsInstaller.h"
 #include "framework/core/storage/StorageInstaller.h"
 #include "framework/core/utils/ExportConfiguration.h"
 #include "framework/core/utils/PixelDragThresholdCorrector.h"
@@ -20,6 +21,7 @@ void RegisterCoreTypes(Host::TypeRegistry& types) {
     types.Add<AppEvents::AppEventsInstaller, Base::StorageInstaller, Utils::PixelDragThresholdCorrector>();
     types.Add<Exporter::ExportConfiguration, Exporter::SceneExporterGroup>();
     types.Add<Pooling::HostObjectPool, QuitOnEscapeOrBack>();
+    types.Add<ScriptEvents::ScriptEventsInstaller>();
 }
 
 } // namespace Orvane

@@ -1,6 +1,7 @@
 #include "framework/core/events/AppEventsInstaller.h"
 
 #include "framework/core/events/OrvaneAppEvents.h"
+#include "framework/core/scripting/ScriptBridges.h"
 #include "host/scene/Transform.h"
 
 namespace Orvane::AppEvents {
@@ -14,6 +15,9 @@ std::shared_ptr<OrvaneAppEvents> CreateAppEvents(Dependency::IResolutionContaine
 
 void AppEventsInstaller::InstallBindings(Dependency::IBindingContainer& container) {
     container.Bind<IAppEvents>().ToMethod(CreateAppEvents).As<Support::IDisposable>();
+    container.Bind<ScriptEvents::AppEventsBridge>()
+        .ToSingle<ScriptEvents::AppEventsBridge, IAppEvents>()
+        .As<ScriptEvents::IScriptEventsBridge>();
 }
 
 } // namespace Orvane::AppEvents

@@ -3,6 +3,7 @@
 #include "framework/core/dependency/Binding.h"
 #include "framework/services/alerts/HostAlertView.h"
 #include "framework/services/alerts/NativeAlertViews.h"
+#include "framework/ui/alerts/AlertBridge.h"
 #include "host/assets/Fields.h"
 #include "host/platform/Platform.h"
 
@@ -20,6 +21,9 @@ void AlertInstaller::InstallBindings(Dependency::IBindingContainer& container) {
         Support::Weakly(this, std::bind_front(&AlertInstaller::HideHostAlert, this));
     container.Bind<IInitializable>().ToInstance(this);
     container.Bind<IAlertView>().ToMethod(this, &AlertInstaller::CreateAlertView).As<Support::IDisposable>();
+    container.Bind<ScriptEvents::AlertBridge>()
+        .ToSingle<ScriptEvents::AlertBridge, IAlertView>()
+        .As<ScriptEvents::IScriptEventsBridge>();
 }
 
 void AlertInstaller::Initialize(Dependency::IResolutionContainer& container) {
