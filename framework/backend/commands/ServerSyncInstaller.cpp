@@ -1,6 +1,7 @@
 #include "framework/backend/commands/ServerSyncInstaller.h"
 
 #include "framework/backend/loading/GameErrorHandlerExtensions.h"
+#include "framework/backend/scripting/ServerBridges.h"
 #include "host/assets/Fields.h"
 
 namespace Orvane::ServerSync {
@@ -26,6 +27,9 @@ void ServerSyncInstaller::InstallBindings(Dependency::IBindingContainer& contain
                                                   services.Resolve<Network::IHttpClient>());
         };
         container.Bind<ICommandQueue>().ToMethod(create, std::bind_front(&ServerSyncInstaller::SetupQueue, this));
+        container.Bind<ScriptEvents::ServerSyncBridge>()
+            .ToSingle<ScriptEvents::ServerSyncBridge, ICommandQueue>()
+            .As<ScriptEvents::IScriptEventsBridge>();
     }
     container.Bind<Support::IDisposable>().ToLookup<ICommandQueue>();
     container.Bind<CommandReceiver>().ToSingle();

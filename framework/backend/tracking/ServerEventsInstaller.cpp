@@ -1,6 +1,7 @@
 #include "framework/backend/tracking/ServerEventsInstaller.h"
 
 #include "framework/backend/loading/GameErrorHandlerExtensions.h"
+#include "framework/backend/scripting/ServerBridges.h"
 #include "host/assets/Fields.h"
 
 namespace Orvane::ServerEvents {
@@ -21,6 +22,9 @@ void ServerEventsInstaller::InstallBindings(Dependency::IBindingContainer& conta
         container.Bind<OrvaneEventTracker>()
             .ToMethod(this, &ServerEventsInstaller::CreateTracker, &ServerEventsInstaller::SetupTracker)
             .As<IEventTracker>();
+        container.Bind<ScriptEvents::ServerEventsBridge>()
+            .ToSingle<ScriptEvents::ServerEventsBridge, IEventTracker>()
+            .As<ScriptEvents::IScriptEventsBridge>();
     }
     container.Bind<Support::IDisposable>().ToLookup<IEventTracker>();
 }
