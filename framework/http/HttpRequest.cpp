@@ -199,11 +199,16 @@ void HttpRequest::FromAttr(const Attr& data) {
 HttpRequest HttpRequest::Clone() const {
     HttpRequest copy(ToAttr());
     copy.m_priority = m_priority;
+    copy.m_urlSecret = m_urlSecret;
     return copy;
 }
 
+std::string HttpRequest::RedactedUrl() const {
+    return RedactUrl(m_urlSecret.empty() ? m_url : Support::ReplaceAll(m_url, m_urlSecret, kRedacted));
+}
+
 std::string HttpRequest::ToString() const {
-    std::string text = fmt::format("{} {}\n", MethodName(), m_url.empty() ? "[null]" : RedactUrl(m_url));
+    std::string text = fmt::format("{} {}\n", MethodName(), m_url.empty() ? "[null]" : RedactedUrl());
     if (!Headers().empty()) {
         text += ToRedactedHeaders() + '\n';
     }

@@ -32,6 +32,10 @@ public:
     /// Empty for none.
     [[nodiscard]] const std::string& Url() const { return m_url; }
     void SetUrl(std::string url);
+    /// For whatever is logged, shown or tracked.
+    [[nodiscard]] std::string RedactedUrl() const;
+    /// Names a secret that lies in the URL's path, where no parameter name gives it away.
+    void SetUrlSecret(std::string secret) { m_urlSecret = std::move(secret); }
     [[nodiscard]] MethodType Method() const { return m_method; }
     void SetMethod(MethodType method) { m_method = method; }
     [[nodiscard]] std::string_view MethodName() const;
@@ -97,7 +101,7 @@ public:
     [[nodiscard]] std::string ToString() const;
 
 private:
-    std::string m_url;
+    std::string m_url, m_urlSecret;
     IO::Bytes m_body;
     /// The parameters as they were written, since their text forgets their types. Never changed in place.
     std::optional<Attributes::AttrDic> m_queryParams, m_bodyParams;

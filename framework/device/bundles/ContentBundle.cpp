@@ -55,8 +55,12 @@ std::optional<std::vector<ArchivedFile>> ReadArchive(std::string_view archive) {
     return std::nullopt;
 }
 
+std::string CacheRoot() {
+    return IO::PathsManager::TemporaryCachePath() + "/bundles/";
+}
+
 std::string CacheFolder(const std::string& key) {
-    return IO::PathsManager::TemporaryCachePath() + "/bundles/" + Utils::CryptographyUtils::GetHashSha256(key);
+    return CacheRoot() + Utils::CryptographyUtils::GetHashSha256(key);
 }
 
 std::shared_ptr<Support::Object> LoadResource(const std::string& path) {
@@ -99,6 +103,15 @@ std::shared_ptr<ContentBundle> ContentBundle::FromFile(const fs::path& file) {
     const std::string key = file.string() + " " + std::to_string(std::hash<std::string>()(archive));
     const auto cached = FromCache(key);
     return cached ? cached : Unpack(archive, key);
+}
+
+std::int64_t ContentBundle::CacheSize() {
+    std::int64_t bytes = 0;
+    std::error_code missing;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(CacheRoot(), missing)) {
+        bytes += entry.is_regular_file() ? static_cast<std::int64_t>(entry.file_size()) : 0;
+    }
+    return bytes;
 }
 
 ContentBundle::ContentBundle(fs::path folder)

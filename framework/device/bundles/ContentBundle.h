@@ -17,6 +17,9 @@ public:
     /// Null when the file is missing too.
     [[nodiscard]] static std::shared_ptr<ContentBundle> FromFile(const std::filesystem::path& file);
 
+    /// The bytes that all unpacked bundles take up.
+    [[nodiscard]] static std::int64_t CacheSize();
+
     explicit ContentBundle(std::filesystem::path folder);
 
     std::shared_ptr<Utils::AssetLoad> LoadAllAssetsAsync() override { return Load(m_paths); }

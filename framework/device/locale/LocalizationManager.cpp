@@ -320,6 +320,7 @@ void LocalizationManager::DownloadLocalization(const std::string& language, std:
         request.SetHeader(IfNoneMatchHeader, '"' + tag + '"');
     }
     request.SetTimeout(Timeout);
+    request.SetUrlSecret(Format("<KEY>", language));
     m_httpClient->Send(
         std::move(request),
         Support::Weakly(this, [this, language, finish = std::move(finish)](const Network::HttpResponse& response) {

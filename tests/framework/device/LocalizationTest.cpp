@@ -118,6 +118,7 @@ TEST_F(LocalizationTest, ADownloadReplacesThePackagedTextsAndItsTagIsSentBack) {
     EXPECT_TRUE(m_http->calls.empty());
     Events().TriggerGameWasLoaded();
     EXPECT_EQ(m_http->Last().Url(), "http://texts.invalid/deploy/ot/ios/live/ot_ios_en_live_k.json");
+    EXPECT_THAT(m_http->Last().RedactedUrl(), testing::EndsWith("live_***.json"));
     Serve("W/\"v1\"", R"([{"hi": "Howdy"}])");
     EXPECT_EQ(Text("hi"), "Howdy");
 
