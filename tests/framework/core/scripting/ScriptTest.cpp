@@ -18,6 +18,7 @@ protected:
         Events();
         Container().Install<ScriptEventsInstaller>();
         Initialize();
+        RunFrames(2);
         Processor().RegisterHandler([this](const std::string& name, const Attr& arguments) {
             if (!name.empty()) {
                 m_heard.push_back(name + arguments.ToString());
