@@ -1,5 +1,6 @@
 #include "app/Options.h"
 #include "app/SingleLevel.h"
+#include "framework/devtools/Types.h"
 #include "game/Types.h"
 #include "host/assets/TypeRegistry.h"
 #include "host/scene/World.h"
@@ -11,6 +12,7 @@ namespace {
 
 void RegisterTypes(Host::TypeRegistry& types) {
     M3Core::RegisterTypes(types);
+    Orvane::RegisterDevToolTypes(types);
 }
 
 void Play(const App::Options& options) {
