@@ -21,7 +21,9 @@ void BackendServicesInstaller::SettingsData::Describe(Host::Fields& fields) {
     fields("sync", Sync);
     fields("login", Login);
     fields("events", Events);
+    fields("notifications", Notifications);
     fields("crashes", Crashes);
+    fields("qualityStats", QualityStats);
     fields("messageCenter", MessageCenter);
     fields("userAgreementService", UserAgreementService);
 }
@@ -35,7 +37,9 @@ void BackendServicesInstaller::InstallBindings(Dependency::IBindingContainer& co
     InstallOnce<ServerSync::ServerSyncInstaller>(container, Settings.Sync);
     InstallOnce<Login::LoginInstaller>(container, Settings.Login);
     InstallOnce<ServerEvents::ServerEventsInstaller>(container, Settings.Events);
+    InstallOnce<Notifications::NotificationInstaller>(container, Settings.Notifications);
     InstallOnce<Crash::CrashInstaller>(container, Settings.Crashes);
+    InstallOnce<QualityStats::QualityStatsInstaller>(container, Settings.QualityStats);
     InstallOnce<ServerMessaging::MessageCenterInstaller>(container, Settings.MessageCenter);
     InstallOnce<Login::UserAgreementServiceInstaller>(container, Settings.UserAgreementService);
 }

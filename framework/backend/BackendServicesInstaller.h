@@ -5,6 +5,8 @@
 #include "framework/backend/crash/CrashInstaller.h"
 #include "framework/backend/login/LoginInstaller.h"
 #include "framework/backend/login/UserAgreementServiceInstaller.h"
+#include "framework/backend/notifications/NotificationInstaller.h"
+#include "framework/backend/performance/OrvaneQualityStats.h"
 #include "framework/backend/tracking/ServerEventsInstaller.h"
 
 namespace Orvane::Service {
@@ -16,7 +18,9 @@ public:
         ServerSync::ServerSyncInstaller::SettingsData Sync;
         Orvane::Login::LoginInstaller::SettingsData Login;
         ServerEvents::ServerEventsInstaller::SettingsData Events;
+        Orvane::Notifications::NotificationInstaller::SettingsData Notifications;
         Crash::CrashInstaller::SettingsData Crashes;
+        Orvane::QualityStats::QualityStatsInstaller::SettingsData QualityStats;
         ServerMessaging::MessageCenterInstaller::SettingsData MessageCenter;
         Orvane::Login::UserAgreementServiceInstaller::SettingsData UserAgreementService;
 
