@@ -12,6 +12,7 @@
 #include "engine/goals/LevelGoals.h"
 #include "engine/level/Level.h"
 #include "engine/view/ITransform.h"
+#include "host/render/SpriteRenderer.h"
 
 #include <fmt/format.h>
 
@@ -33,6 +34,13 @@ bool CanFall(const ISlot& slot) {
     });
 }
 
+/// A view may still be growing or fading in.
+bool IsVisible(const ViewRef& view) {
+    constexpr float kLeast = 0.2f;
+    const auto* picture = view ? view->GetComponent<Host::SpriteRenderer>() : nullptr;
+    return view && view->IsActive() && view->Scale().x > kLeast && (picture == nullptr || picture->color.a > kLeast);
+}
+
 /// Empty for a cell that is in order.
 std::string_view ProblemOf(Board& board, ISlot& slot) {
     const IPiece* piece = slot.GetPiece();
@@ -45,7 +53,7 @@ std::string_view ProblemOf(Board& board, ISlot& slot) {
     if (CanFall(slot)) {
         return "a piece above a hole";
     }
-    if (!piece->IsBigPiece() && (!piece->View() || !piece->View()->IsActive())) {
+    if (!piece->IsBigPiece() && !IsVisible(piece->View())) {
         return "an invisible piece";
     }
     const bool matchesByItself = board.GetSettingsData().GetGameType() == GameType::Match3;

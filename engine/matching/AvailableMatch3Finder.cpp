@@ -130,8 +130,8 @@ void AvailableMatch3Finder::FindAvailableActivations(Moves& moves, ISlot& slot) 
             continue;
         }
         const IPiece* partner = neighbor->GetPiece();
-        if (type.ActivateOnSwap() ||
-            (partner != nullptr && partner->Color() != kNoColor && HasAvailableMatchesOnSlotForColor(&slot, partner->Color(), false))) {
+        if (type.ActivateOnSwap() || (partner != nullptr && partner->Color() != kNoColor &&
+                                      HasAvailableMatchesOnSlotForColor(&slot, partner->Color(), false))) {
             moves.push_back({order, &slot, direction, {&slot, neighbor}});
         }
     }

@@ -36,6 +36,11 @@ float EasedAnimation::Eased(float t) const {
 
 Support::Coroutine EasedAnimation::Drive(ViewRef view, const ActionData* action,
                                          std::function<void(float)> apply) const {
+    if (!view) {
+        co_return;
+    }
+    // The pool may hand the view on within the frame in which it got it back, so being hidden does not tell.
+    const Support::Subscription disposal = view->Disposed.Subscribe([&view] { view = nullptr; });
     const float duration = Duration() + (action != nullptr ? action->Delay() : 0);
     for (float elapsed = 0; elapsed < duration && IsShown(view);) {
         apply(elapsed / duration);

@@ -4,6 +4,7 @@
 #include "engine/view/animation/ParticleAnimations.h"
 #include "engine/view/animation/PieceOnAreaInfo.h"
 #include "host/assets/Fields.h"
+#include "host/assets/Resources.h"
 #include "host/render/ParticleSystem.h"
 #include "host/render/SpriteRenderer.h"
 #include "host/scene/World.h"
@@ -119,6 +120,20 @@ TEST_F(AnimationTest, AChangeWithoutDurationEndsAtOnceAndAHiddenViewKeepsItsValu
     PieceView()->Hide();
     EXPECT_EQ(FramesUntilDone(run), 1);
     EXPECT_EQ(PieceView()->Scale().x, 2);
+}
+
+TEST_F(AnimationTest, AChangeDoesNotFollowItsViewToTheNextOwner) {
+    const Host::SceneObject* spark = Host::GetResources().LoadTemplate("Spark");
+    const ViewRef view = PieceView()->AddChild(spark);
+    const auto run = Start(Parse("ScaleAnimation", R"("duration": 1, "from": 1, "to": 0)").Run(view, 0, *board));
+    Step();
+
+    view->Dispose();
+    while (PieceView()->AddChild(spark) != view) {
+    }
+    FramesUntilDone(run);
+
+    EXPECT_EQ(view->Scale().x, 1);
 }
 
 TEST_F(AnimationTest, AContinuousRotationTurnsOnFromWhereTheViewIs) {
