@@ -164,7 +164,8 @@ void AvailableMatch3Finder::FindAvailableMatchWithSwap(Moves& moves, ISlot& slot
 }
 
 std::optional<FoundMatch> AvailableMatch3Finder::TryBringing(ISlot& source, ISlot& slot) {
-    if (slot.GetPiece() == nullptr) {
+    // Only a coloured piece can borrow a colour.
+    if (slot.PieceType() == nullptr || !slot.PieceType()->Colored()) {
         const auto moved = TrialSwap(source, slot);
         return FindBestShapeAt(slot);
     }
