@@ -44,8 +44,7 @@ int CoinsManager::CoinsAmount() const {
 
 bool CoinsManager::ConsumeCoins(int amount, const std::function<void()>& actionSuccess, const ChangeReason& reason) {
     if (!HasEnoughCoins(amount)) {
-        EnableHUD(false);
-        StoreWanted.Raise();
+        OpenStore();
         return false;
     }
     m_resourcesManager->RemoveResource(ResourcesManager::kCoinsResource, amount, reason);
@@ -57,6 +56,11 @@ bool CoinsManager::ConsumeCoins(int amount, const std::function<void()>& actionS
 
 void CoinsManager::AddCoins(int amount, const ChangeReason& reason) {
     m_resourcesManager->AddResource(ResourcesManager::kCoinsResource, amount, reason);
+}
+
+void CoinsManager::OpenStore() const {
+    EnableHUD(false);
+    StoreWanted.Raise();
 }
 
 void CoinsManager::EnableHUD(bool enabled) const {

@@ -48,7 +48,7 @@ public:
                  std::shared_ptr<const Player::PlayerModel> player, Host::AssetPtr<CoinsConfig> config,
                  std::shared_ptr<GameResources::ResourcesManager> resources);
 
-    /// Raised when the balance is short. The hub opens the store on it, and shows the HUD again when that closes.
+    /// The hub opens the store on it, and shows the HUD again when that closes.
     Support::Event<> StoreWanted;
 
     [[nodiscard]] int CoinsAmount() const;
@@ -56,6 +56,8 @@ public:
     /// Pays and runs `actionSuccess`, or else opens the store; the purchase is then over.
     bool ConsumeCoins(int amount, const std::function<void()>& actionSuccess, const ChangeReason& reason);
     void AddCoins(int amount, const ChangeReason& reason);
+    /// Hides the HUD's resources and asks for the store.
+    void OpenStore() const;
     /// Shows or hides the HUD's resources.
     void EnableHUD(bool enabled) const;
 
