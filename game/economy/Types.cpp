@@ -4,6 +4,8 @@
 #include "game/economy/ExtraMoveManager.h"
 #include "game/economy/LivesManager.h"
 #include "game/economy/views/NotEnoughLivesPopup.h"
+#include "game/economy/views/ResourceBars.h"
+#include "game/economy/views/ResourceParticles.h"
 #include "game/economy/views/ResourceViews.h"
 #include "host/assets/TypeRegistry.h"
 
@@ -11,6 +13,8 @@ namespace M3Core {
 
 void RegisterEconomyTypes(Host::TypeRegistry& types) {
     types.Add<BoostersListConfig, Coins::CoinsConfig, ExtraMoveListConfig, Lives::LivesConfig>();
+    types.Add<ResourceBarComponent, ResourceTopBarComponent, ResourcesBar>();
+    types.Add<ResourceParticleAnimation, ResourceChangeParticleView, MoveParticlesTowardsTarget, ParticleStreamView>();
     types.Add<PlayerResourceView, LivesPlayerView, HUDPlayerResources, ResourceLabelComponent, NotEnoughLivesPopup>();
 }
 
