@@ -19,6 +19,8 @@ void RegisterTypes(Host::TypeRegistry& types) {
 
     RegisterCoreTypes(types);
     RegisterEconomyTypes(types);
+    RegisterStoreTypes(types);
+    RegisterMetaPopupTypes(types);
 
     RegisterWidgetTypes(types);
 }

@@ -13,6 +13,8 @@ void RegisterTypes(Host::TypeRegistry& types);
 void RegisterCoreTypes(Host::TypeRegistry& types);
 
 void RegisterEconomyTypes(Host::TypeRegistry& types);
+void RegisterStoreTypes(Host::TypeRegistry& types);
+void RegisterMetaPopupTypes(Host::TypeRegistry& types);
 
 void RegisterWidgetTypes(Host::TypeRegistry& types);
 

@@ -1,6 +1,7 @@
 #include "game/core/GameInstaller.h"
 
 #include "framework/backend/commands/ICommandQueue.h"
+#include "framework/backend/login/ILoginData.h"
 #include "framework/backend/tracking/IEventTracker.h"
 #include "framework/core/dependency/Binding.h"
 #include "framework/core/events/IAppEvents.h"
@@ -9,6 +10,8 @@
 #include "game/core/scenes/SceneTransitionManager.h"
 #include "game/core/scenes/ScreenStacks.h"
 #include "game/core/tracking/TrackManager.h"
+#include "game/meta/inbox/NewsManager.h"
+#include "game/meta/notifications/GameNotificationManager.h"
 #include "host/assets/Fields.h"
 #include "host/platform/Platform.h"
 #include "host/scene/World.h"
@@ -27,6 +30,19 @@ std::shared_ptr<SceneTransitionManager> CreateSceneTransitionManager(IResolution
     return std::make_shared<SceneTransitionManager>(container.Resolve<ScreensController>().get());
 }
 
+std::shared_ptr<NewsManager> CreateNewsManager(IResolutionContainer& container) {
+    return std::make_shared<NewsManager>(container.Resolve<Orvane::ServerSync::ICommandQueue>());
+}
+
+std::shared_ptr<GameNotificationManager> CreateNotificationManager(IResolutionContainer& container) {
+    using namespace Orvane::Notifications;
+    const auto services = container.Resolve<INotificationServices>();
+    return std::make_shared<GameNotificationManager>(
+        services ? services : std::make_shared<EmptyNotificationServices>(),
+        container.Resolve<Orvane::AppEvents::IAppEvents>(), container.Resolve<Orvane::ServerSync::ICommandQueue>(),
+        container.Resolve<Orvane::Login::ILoginData>());
+}
+
 } // namespace
 
 void GameInstaller::InstallBindings(IBindingContainer& container) {
@@ -37,7 +53,11 @@ void GameInstaller::InstallBindings(IBindingContainer& container) {
     container.Bind<ScreensController>().ToMethod(&FindInScenes<ScreensController>);
     container.Bind<PopupsController>().ToMethod(&FindInScenes<PopupsController>);
     container.Bind<SceneTransitionManager>().ToMethod(&CreateSceneTransitionManager);
-
+    container.Bind<NewsManager>().ToMethod(&CreateNewsManager);
+    container.Bind<GameNotificationManager>()
+        .ToMethod(&CreateNotificationManager)
+        .As<Orvane::Notifications::NotificationManager>()
+        .As<Support::IDisposable>();
     container.Bind<TrackManager>().ToMethod(this, &GameInstaller::CreateTrackManager);
 }
 

@@ -5,6 +5,7 @@
 #include "framework/core/dependency/Services.h"
 #include "framework/core/scripting/IScriptEventProcessor.h"
 #include "framework/core/utils/RandomUtils.h"
+#include "framework/services/purchases/IPurchaseStore.h"
 #include "game/core/config/ABTestingConfig.h"
 #include "game/core/config/Globals.h"
 #include "game/core/config/StepFunctions.h"
@@ -17,6 +18,10 @@
 #include "game/economy/ResourcesManager.h"
 #include "game/level/LevelManager.h"
 #include "game/meta/UnlockFeatures.h"
+#include "game/meta/notifications/GameNotificationManager.h"
+#include "game/meta/notifications/InGameNotifications.h"
+#include "game/store/StoreManager.h"
+#include "game/store/StorePopup.h"
 #include "host/Clock.h"
 #include "host/Console.h"
 
@@ -69,12 +74,28 @@ void GameManager::InitManagers() {
     LivesManager = make_shared<Lives::LivesManager>(*this, model.Lives, PlayerModel);
     StepFunctionsManager = make_shared<StepFunctions::StepFunctionsManager>(*config.StepFunctionsConfig);
     GlobalPerSessionDataManager = make_shared<M3Core::GlobalPerSessionDataManager>();
+    NotificationInGameManager = make_shared<M3Core::NotificationInGameManager>();
 
     ExtraMoveManager = make_shared<M3Core::ExtraMoveManager>(*config.ExtraMoveListConfig);
     UnlockFeaturesManager =
         make_shared<UnlockFeatures::UnlockFeaturesManager>(PlayerModel, config.UnlockFeaturesConfig);
 
+    StoreManager = make_shared<M3Core::StoreManager>(Services::Resolve<Orvane::Purchase::IGamePurchaseStore>(),
+                                                     config.StoreListConfig, model.Store, CoinsManager, BoostersManager,
+                                                     LivesManager, m_appEvents);
+    CoinsManager->StoreWanted.Add(this, &GameManager::OpenStore);
+    NotificationManager = Services::Resolve<GameNotificationManager>();
+    NotificationManager->Init(LivesManager);
+
     TrackInitialResources();
+}
+
+void GameManager::OpenStore() {
+    StorePopup::Open(*this).OnCloseStorePopup.Add(this, &GameManager::OnStoreClosed);
+}
+
+void GameManager::OnStoreClosed() {
+    CoinsManager->EnableHUD(true);
 }
 
 void GameManager::TrackInitialResources() {
@@ -179,6 +200,12 @@ void GameManager::Dispose() {
 }
 
 void GameManager::DisposeManagers() {
+    if (StoreManager) {
+        StoreManager->Dispose();
+    }
+    if (NotificationInGameManager) {
+        NotificationInGameManager->Dispose();
+    }
     LevelManager.reset();
 }
 

@@ -88,6 +88,8 @@ public:
 private:
     void DisposeManagers();
     void TrackInitialResources();
+    void OpenStore();
+    void OnStoreClosed();
     void LevelSucceed(const LevelOutcome& outcome);
     void TrackLevelEnd(const LevelOutcome& outcome, int level);
 

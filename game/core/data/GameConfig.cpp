@@ -11,6 +11,7 @@
 #include "game/economy/LivesManager.h"
 #include "game/level/LevelManager.h"
 #include "game/meta/UnlockFeatures.h"
+#include "game/store/StoreData.h"
 #include "host/Console.h"
 #include "host/assets/Fields.h"
 
@@ -43,6 +44,7 @@ void GameConfig::ForEachSection(const Visit& visit) {
     visit("_boostersListConfig", BoostersListConfig);
     visit("_levelsListConfig", LevelListConfig);
     visit("_coinsConfig", CoinsConfig);
+    visit("_storeListConfig", StoreListConfig);
     visit("_unlockFeaturesConfig", UnlockFeaturesConfig);
     visit("_extraMoveListConfig", ExtraMoveListConfig);
     visit("_globalsConfig", GlobalsConfig);

@@ -5,6 +5,7 @@
 #include "game/economy/LivesManager.h"
 #include "game/economy/ResourcesManager.h"
 #include "game/level/LevelManager.h"
+#include "game/store/StoreData.h"
 #include "host/assets/Fields.h"
 
 namespace M3Core {
@@ -34,6 +35,7 @@ void GameModel::ForEachPart(const Visit& visit) {
     visit("_player", &GameModel::Player);
     visit("_resources", &GameModel::Resources);
 
+    visit("_store", &GameModel::Store);
     visit("_levels", &GameModel::Levels);
     visit("_settings", &GameModel::Settings);
 }

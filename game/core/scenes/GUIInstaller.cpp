@@ -4,6 +4,7 @@
 #include "framework/core/events/IAppEvents.h"
 #include "framework/ui/controllers/UILayersController.h"
 #include "game/core/scenes/ScreenStacks.h"
+#include "game/meta/notifications/InGameNotifications.h"
 #include "host/assets/Fields.h"
 #include "host/scene/SceneObject.h"
 #include "support/Text.h"
@@ -45,7 +46,7 @@ void GUIInstaller::InstallBindings(IBindingContainer& container) {
     Host::KeepAcrossScenes(*m_root);
 
     BindFromRoot<UIStackController>(container);
-
+    BindFromRoot<HUDNotificationsController>(container);
     if (auto* layers = BindFromRoot<UILayersController>(container)) {
         UIViewController::SetDefaultLayersController(layers);
     }

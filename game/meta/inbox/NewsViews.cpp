@@ -1,0 +1,167 @@
+#include "game/meta/inbox/NewsViews.h"
+
+#include "framework/core/dependency/Services.h"
+#include "game/core/GameManager.h"
+#include "game/economy/CoinsManager.h"
+#include "game/widgets/LocalizationKeys.h"
+#include "game/widgets/Sounds.h"
+#include "game/widgets/Texts.h"
+#include "host/assets/Resources.h"
+#include "host/audio/Audio.h"
+#include "host/platform/Platform.h"
+
+namespace M3Core {
+namespace {
+
+using Orvane::Dependency::Services;
+using UnlockFeatures::FeatureUnlockType;
+
+/// The first entry of a reward message that has one.
+std::optional<int> ShownReward(const NewsItemModel& message) {
+    if (message.Type != NewsItemType::Rewards || !message.Reward || message.Reward->begin() == message.Reward->end()) {
+        return std::nullopt;
+    }
+    return message.Reward->begin()->second;
+}
+
+/// A server's link must not start other programs or open local files.
+bool IsWebAddress(const std::string& url) {
+    return url.starts_with("https://") || url.starts_with("http://");
+}
+
+} // namespace
+
+void ScrollViewNews::Start() {
+    ListAdapter::Start();
+    m_news = Services::Resolve<NewsManager>();
+    LoadItems();
+}
+
+void ScrollViewNews::LoadItems() {
+    m_cells.clear();
+    std::vector<std::string> ids;
+    for (const NewsItemModel& message : m_news->NewsModel.NewsItems) {
+        m_cells.push_back({message, !message.HasTag(NewsManager::kReadTag)});
+        ids.push_back(message.Id);
+    }
+    m_news->AddReadNewsList(ids);
+    ShowCells();
+}
+
+void ScrollViewNews::ShowCells() {
+    ResetItems(static_cast<int>(m_cells.size()));
+    OnListLoaded.Raise(m_cells.empty());
+}
+
+void ScrollViewNews::UpdateViewsHolder(Host::ViewsHolder& holder) {
+    const auto& [message, isNew] = m_cells[holder.ItemIndex()];
+    const auto part = [&](std::string_view path) -> Host::SceneObject& { return holder.Root().Find(path)->Owner(); };
+    const auto show = [&](std::string_view path, const std::string& text) {
+        part(path).RequireComponent<Host::Text>().SetText(text);
+    };
+
+    part("NewsBadge").SetActive(isNew);
+    show("NewsBadge/NewsBadgeText", Translate("LID_POPUP_NEWS_BADGE"));
+    show("Title", Translate(message.HeaderKey));
+    show("Title/Description", Translate(message.TextKey));
+    auto& icon = part("Title/Icon").RequireComponent<Host::Image>();
+    icon.SetSprite(Host::GetResources().Load<Host::Sprite>(message.Icon));
+    icon.SetEnabled(icon.GetSprite() != nullptr);
+
+    const bool isReward = message.Type == NewsItemType::Rewards;
+    part("Button").SetActive(isReward || message.Type == NewsItemType::Link);
+    part("Button").RequireComponent<UI::ScrollViewNewsButton>().Init(*this, holder.ItemIndex());
+    show("Button/ButtonText", Translate(isReward ? LocalizationKeys::kNewsCollect : message.ButtonTextKey));
+
+    const std::optional<int> amount = ShownReward(message);
+    part("RewardContainer").SetActive(amount.has_value());
+    show("RewardContainer/RewardTitle", Translate(LocalizationKeys::kNewsReward, amount.value_or(0)));
+}
+
+void ScrollViewNews::OnNewsButtonClicked(int index) {
+    Host::GetAudio().PlaySound(AudioIds::ButtonNews);
+    auto& [message, isNew] = m_cells.at(index);
+    isNew = false;
+    if (message.Type == NewsItemType::Link && IsWebAddress(message.OpenURL)) {
+        Host::GetPlatform().OpenUrl(message.OpenURL);
+    } else if (ShownReward(message)) {
+        if (const auto reward = m_news->CollectReward(message.Id)) {
+            GiveReward(*reward);
+        }
+        m_cells.erase(m_cells.begin() + index);
+    }
+    ShowCells();
+}
+
+void ScrollViewNews::GiveReward(const ResourcePool& reward) {
+    for (const auto& [name, amount] : reward) {
+        Services::Resolve<GameManager>()->CoinsManager->AddCoins(amount, {TrackStrings::kSurveyReward});
+    }
+    OnGiveReward.Raise();
+}
+
+void NewsPopup::OnAwake() {
+    Popup::OnAwake();
+    m_emptyLabel = Owner().FindDescendant("EmptyNewsLabel");
+    if (auto* list = Owner().GetComponentInChildren<ScrollViewNews>(); list != nullptr && m_emptyLabel) {
+        list->OnListLoaded.Add(this, &NewsPopup::OnListLoaded);
+    }
+}
+
+namespace UI {
+
+void ScrollViewNewsButton::Init(ScrollViewNews& list, int newsIdx) {
+    m_list = list;
+    m_newsIdx = newsIdx;
+}
+
+void ScrollViewNewsButton::OnStarted() {
+    PPButton::OnStarted();
+    Clicked.Add(this, &ScrollViewNewsButton::OnClick);
+}
+
+void ScrollViewNewsButton::OnClick() {
+    if (m_list) {
+        m_list->OnNewsButtonClicked(m_newsIdx);
+    }
+}
+
+void HUDNewsButton::OnStarted() {
+    PPButton::OnStarted();
+    m_news = Services::Resolve<NewsManager>();
+    m_features = Services::Resolve<GameManager>()->UnlockFeaturesManager;
+    m_news->UpdatedPendingNews.Add(this, &HUDNewsButton::RefreshBadgeStatus);
+    m_features->OnUnlockFeature.Add(this, &HUDNewsButton::OnFeatureUnlocked);
+    m_features->OnResetFeatures.Add(this, &HUDNewsButton::CheckFeatureUnlocked);
+    Clicked.Add(this, &HUDNewsButton::OnClick);
+    RefreshBadgeStatus();
+    CheckFeatureUnlocked();
+}
+
+void HUDNewsButton::OnClick() {
+    PushPopup<NewsPopup>("News/NewsPopup", Screens());
+    Host::GetAudio().PlaySound(AudioIds::ButtonNews);
+}
+
+void HUDNewsButton::RefreshBadgeStatus() {
+    Host::SceneObject* badge = Owner().FindDescendant("Badge");
+    const Host::SceneObject* label = Owner().FindDescendant("BadgeText");
+    if (badge != nullptr && label != nullptr) {
+        const int unread = m_news->GetUnreadNewsCount();
+        badge->SetActive(unread > 0);
+        label->RequireComponent<Host::Text>().SetText(std::to_string(unread));
+    }
+}
+
+void HUDNewsButton::CheckFeatureUnlocked() {
+    Owner().SetActive(m_features->IsFeatureUnlocked(FeatureUnlockType::NEWS));
+}
+
+void HUDNewsButton::OnFeatureUnlocked(FeatureUnlockType type) {
+    if (type == FeatureUnlockType::NEWS) {
+        Owner().SetActive(true);
+    }
+}
+
+} // namespace UI
+} // namespace M3Core

@@ -1,0 +1,94 @@
+#include "game/store/StoreData.h"
+
+#include "host/assets/Fields.h"
+
+namespace M3Core {
+
+void StoreItemConfig::Describe(Host::Fields& fields) {
+    fields("_id", Id);
+    fields("_storeId", StoreId);
+    fields("_storeName", StoreName);
+    fields("_isBundle", IsBundle);
+    fields("_isMostPopular", IsMostPopular);
+    fields("_isBestValue", IsBestValue);
+    fields("_price", Price);
+    fields("_image", Image);
+    fields("_coinsReward", CoinsReward);
+    fields("_preGameBoostersReward", PreGameBoostersReward);
+    fields("_inGameBoostersReward", InGameBoostersReward);
+    fields("_semiDurablesReward", SemiDurablesReward);
+    fields("_livesReward", LivesReward);
+    fields("_isEnabled", IsEnabled);
+    fields("_removeAfterFirstIap", RemoveAfterFirstIap);
+}
+
+void LayoutShopConfig::Describe(Host::Fields& fields) {
+    fields("_itemId", ItemId);
+    fields("_isShowMore", IsShowMore);
+}
+
+StoreItem StoreListConfig::FindItem(int id) const {
+    const auto item = std::ranges::find(m_items, id, &StoreItemConfig::Id);
+    return item != m_items.end() ? *item : nullptr;
+}
+
+StoreItems StoreListConfig::GetBundles() const {
+    StoreItems bundles;
+    std::ranges::copy_if(m_items, std::back_inserter(bundles), &StoreItemConfig::IsBundle);
+    return bundles;
+}
+
+std::vector<std::string> StoreListConfig::ProductIds() const {
+    std::vector<std::string> ids;
+    for (const StoreItem& item : m_items) {
+        if (item->IsEnabled) {
+            ids.push_back(item->StoreId);
+        }
+    }
+    return ids;
+}
+
+void StoreListConfig::Describe(Host::Fields& fields) {
+    BaseConfig::Describe(fields);
+    fields("_layoutBigElements", LayoutBigElements);
+    fields("_layoutSmallElements", LayoutSmallElements);
+    fields("_storeConfigs", m_storeConfigs);
+}
+
+void StoreListConfig::OnLoaded() {
+    m_items.clear();
+    for (const StoreItemConfig& item : m_storeConfigs) {
+        m_items.push_back(std::make_shared<StoreItemConfig>(item));
+    }
+    for (auto* layout : {&LayoutBigElements, &LayoutSmallElements}) {
+        for (LayoutShopConfig& slot : *layout) {
+            slot.Item = FindItem(slot.ItemId);
+        }
+    }
+}
+
+} // namespace M3Core
+
+namespace Store {
+
+M3Core::StoreItems StoreModel::GetBoughtProducts() const {
+    M3Core::StoreItems bought;
+    for (const int id : ProductsBoughtIds) {
+        if (auto item = m_config ? m_config->FindItem(id) : nullptr) {
+            bought.push_back(std::move(item));
+        }
+    }
+    return bought;
+}
+
+M3Core::StoreItem StoreModel::GetLastBundleBought() const {
+    const M3Core::StoreItems bought = GetBoughtProducts();
+    const auto last = std::ranges::find_if(bought.rbegin(), bought.rend(), &M3Core::StoreItemConfig::IsBundle);
+    return last != bought.rend() ? *last : nullptr;
+}
+
+void StoreModel::Describe(Host::Fields& fields) {
+    fields("_productsBoughtIds", ProductsBoughtIds);
+}
+
+} // namespace Store

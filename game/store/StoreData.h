@@ -1,0 +1,95 @@
+#pragma once
+
+#include "framework/services/purchases/PurchaseModel.h"
+#include "game/core/data/BaseConfig.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace M3Core {
+
+/// One offer of the catalogue: a coin pack, or a bundle that is shown with its contents.
+struct StoreItemConfig {
+    int Id = 0;
+    /// The product at the billing service.
+    std::string StoreId;
+    /// The key of its name.
+    std::string StoreName;
+    bool IsBundle = false, IsMostPopular = false, IsBestValue = false;
+    /// Shown when the billing service has no such product.
+    float Price = 0;
+    /// A picture in "Packs/".
+    std::string Image;
+    int CoinsReward = 0;
+    /// Of every booster of that sort.
+    int PreGameBoostersReward = 0, InGameBoostersReward = 0;
+    /// Hours of unlimited use of every semi-durable booster.
+    int SemiDurablesReward = 0;
+    /// Minutes of infinite lives.
+    int LivesReward = 0;
+    bool IsEnabled = false;
+    bool RemoveAfterFirstIap = false;
+
+    void Describe(Host::Fields& fields);
+};
+
+using StoreItem = std::shared_ptr<const StoreItemConfig>;
+using StoreItems = std::vector<StoreItem>;
+
+/// One slot of the store's first page.
+struct LayoutShopConfig {
+    int ItemId = 0;
+    /// It holds the button that opens the full list.
+    bool IsShowMore = false;
+    /// Null when the catalogue has no such item.
+    StoreItem Item;
+
+    void Describe(Host::Fields& fields);
+};
+
+/// The catalogue, and the slots of the first page.
+class StoreListConfig : public GameData::Config::BaseConfig, public Orvane::Purchase::IStoreProductSource {
+public:
+    std::vector<LayoutShopConfig> LayoutBigElements, LayoutSmallElements;
+
+    /// In the order of display.
+    [[nodiscard]] const StoreItems& Items() const { return m_items; }
+    [[nodiscard]] StoreItem FindItem(int id) const;
+    [[nodiscard]] StoreItems GetBundles() const;
+    /// Of the enabled items.
+    [[nodiscard]] std::vector<std::string> ProductIds() const override;
+
+    void Describe(Host::Fields& fields) override;
+    void OnLoaded() override;
+
+private:
+    std::vector<StoreItemConfig> m_storeConfigs;
+    /// Shared copies, which stay valid for a view when the server replaces the section.
+    StoreItems m_items;
+};
+
+} // namespace M3Core
+
+namespace Store {
+
+/// The document's part that remembers what was bought.
+struct StoreModel {
+    /// In the order of purchase, with repeats.
+    std::vector<int> ProductsBoughtIds;
+
+    void SetConfig(std::shared_ptr<const M3Core::StoreListConfig> config) { m_config = std::move(config); }
+    /// Those that the catalogue still has.
+    [[nodiscard]] M3Core::StoreItems GetBoughtProducts() const;
+    [[nodiscard]] bool HasDoneAnyPurchase() const { return !GetBoughtProducts().empty(); }
+    [[nodiscard]] M3Core::StoreItem GetLastBundleBought() const;
+    void MarkProductAsBought(const M3Core::StoreItemConfig& item) { ProductsBoughtIds.push_back(item.Id); }
+    void ResetProductsBought() { ProductsBoughtIds.clear(); }
+
+    void Describe(Host::Fields& fields);
+
+private:
+    std::shared_ptr<const M3Core::StoreListConfig> m_config;
+};
+
+} // namespace Store

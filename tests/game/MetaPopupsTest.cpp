@@ -1,0 +1,173 @@
+#include "framework/backend/notifications/NotificationServices.h"
+#include "framework/core/attributes/Json.h"
+#include "framework/core/events/IAppEvents.h"
+#include "game/core/data/GameModel.h"
+#include "game/economy/CoinsManager.h"
+#include "game/economy/LivesManager.h"
+#include "game/meta/inbox/NewsViews.h"
+#include "game/meta/notifications/GameNotificationManager.h"
+#include "game/meta/notifications/InGameNotifications.h"
+#include "game/widgets/Sounds.h"
+#include "host/platform/Platform.h"
+#include "tests/fixtures/game/GameTest.h"
+
+namespace M3Core {
+namespace {
+
+using namespace Testing;
+
+struct MetaPopupsTest : GameTest {
+    MetaPopupsTest() { LoadPlayer(); }
+
+    void ShowHUD() {
+        InstantiateTemplate("Components/HUDButtons",
+                            &Host::SceneObject::Create("HUD").AddComponent<Host::Canvas>().GetTransform());
+        RunFrames(2);
+    }
+
+    void Press(std::string_view path) {
+        ClickUI(*this, path);
+        RunSeconds(1);
+    }
+
+    void UnlockInbox() {
+        Game().PlayerModel->Level = 3;
+        Game().UnlockFeaturesManager->UnlockFeaturesIfNeeded();
+        RunFrames();
+    }
+
+    static void Deliver(std::string_view messages) {
+        Resolve<NewsManager>()->NewsModel.NewsItems =
+            NewsItemModelParser::ParseList(*Orvane::Attributes::JsonAttrParser().ParseString(messages));
+    }
+};
+
+TEST_F(MetaPopupsTest, TheSwitchesKeepTheirStateBetweenVisits) {
+    ShowHUD();
+    Press("SettingsButton");
+    const auto on = FindUI<Host::Image>("MusicIcon").GetSprite();
+    Press("Frame/Music");
+    Screenshot("settings");
+    EXPECT_FALSE(Match3SoundUtils::MusicEnabled());
+    EXPECT_TRUE(Match3SoundUtils::SfxEnabled());
+    Press("Frame/Close");
+    EXPECT_EQ(Popups().Count(), 0);
+
+    Press("SettingsButton");
+    EXPECT_NE(FindUI<Host::Image>("MusicIcon").GetSprite(), on);
+    Press("Frame/Music");
+    Press("Frame/Sfx");
+    EXPECT_EQ(FindUI<Host::Image>("MusicIcon").GetSprite(), on);
+    EXPECT_FALSE(Match3SoundUtils::SfxEnabled());
+}
+
+TEST_F(MetaPopupsTest, TheInboxAppearsOnceUnlocked) {
+    ShowHUD();
+    EXPECT_FALSE(TryFindUI("NewsButton"));
+    UnlockInbox();
+    EXPECT_FALSE(TryFindUI("NewsButton/Badge"));
+    Press("NewsButton");
+    Screenshot("inbox-empty");
+    EXPECT_TRUE(TryFindUI("EmptyNewsLabel"));
+    Press("NewsPopup/Close");
+    EXPECT_EQ(Screens().Count(), 0);
+}
+
+TEST_F(MetaPopupsTest, ARewardIsPaidOnceAndABadMessageCostsOnlyItself) {
+    Deliver(R"([
+        {"message_id": "bad", "payload": {"message_type": "Rewards", "rewards": {"Coins": -1}}},
+        {"message_id": "old", "tags": ["read"], "payload": {"message_type": "Update", "icon": "../README",
+            "subject_key": "LID_NEWS_TITLE", "body_key": "LID_NOTIFICATIONS_COME_BACK_2"}},
+        {"message_id": "gift", "payload": {"message_type": "Rewards", "rewards": {"Coins": "120", "Lives": 3},
+            "icon": "Art/Icons/Gift", "subject_key": "LID_BUNDLE_ID_1", "body_key": "LID_NOTIFICATIONS_COME_BACK_1"}}])");
+    UnlockInbox();
+    ShowHUD();
+    EXPECT_EQ(TextOf("NewsButton/Badge"), "1");
+    Screenshot("hud-buttons");
+    Press("NewsButton");
+    Screenshot("inbox");
+    EXPECT_FALSE(TryFindUI("NewsButton/Badge"));
+    EXPECT_EQ(TextOf("RewardTitle"), "+120");
+
+    Press("NewsCell/Button");
+    EXPECT_EQ(Game().CoinsManager->CoinsAmount(), 623);
+    EXPECT_FALSE(TryFindUI("NewsCell/Button"));
+    Press("NewsPopup/Close");
+    Press("NewsButton");
+    EXPECT_TRUE(TryFindUI("NewsCell"));
+    EXPECT_FALSE(TryFindUI("NewsCell/Button"));
+}
+
+TEST_F(MetaPopupsTest, OnlyWebLinksAreOpened) {
+    std::vector<std::string> opened;
+    const auto listener =
+        Host::GetPlatform().UrlOpened.Subscribe([&](const std::string& url) { opened.push_back(url); });
+    UnlockInbox();
+    ShowHUD();
+    for (const std::string url : {"file:///etc/passwd", "https://example.org/"}) {
+        Deliver(R"([{"payload": {"uri": ")" + url + R"("}}])");
+        Press("NewsButton");
+        Press("NewsCell/Button");
+        Press("NewsPopup/Close");
+    }
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/"});
+}
+
+TEST_F(MetaPopupsTest, RemindersAreScheduledOnLeaving) {
+    struct Recorder : Orvane::Notifications::EmptyNotificationServices {
+        void Schedule(const Orvane::Notifications::Notification& notification) override {
+            delays.push_back(notification.FireDelay());
+        }
+        void CancelPending() override { delays.clear(); }
+        std::vector<std::int64_t> delays;
+    };
+    const auto device = std::make_shared<Recorder>();
+    const auto events = Resolve<Orvane::AppEvents::IAppEvents>();
+    GameNotificationManager reminders(device, events, nullptr, nullptr);
+    const auto leave = [&] {
+        events->TriggerWillGoBackground();
+        return device->delays;
+    };
+    EXPECT_TRUE(leave().empty());
+    reminders.Init(Game().LivesManager);
+    EXPECT_EQ(leave(), (std::vector<std::int64_t>{86400, 172800, 432000, 864000}));
+    Game().LivesManager->ConsumeLife();
+    Game().LivesManager->ConsumeLife();
+    EXPECT_EQ(leave(), (std::vector<std::int64_t>{1800, 86400, 172800, 432000, 864000}));
+}
+
+TEST_F(MetaPopupsTest, BannersTakeTurns) {
+    for (const char* text : {"one", "two", "three"}) {
+        Game().NotificationInGameManager->ShowNotification(text);
+    }
+    RunSeconds(2);
+    EXPECT_EQ(TextOf("Banner"), "one");
+    RunSeconds(2);
+    EXPECT_EQ(TextOf("Banner"), "two");
+    Game().NotificationInGameManager->ClearNotifications();
+    RunFrames();
+    EXPECT_FALSE(TryFindUI("Banner"));
+}
+
+TEST_F(MetaPopupsTest, AFifthToastTakesTheOldestView) {
+    const auto toasts = Resolve<HUDNotificationsController>();
+    for (const char* text : {"1", "2", "3", "4", "5"}) {
+        toasts->ShowNotification(text);
+    }
+    Game().NotificationInGameManager->ShowNotification("A banner");
+    RunSeconds(1);
+    Screenshot("toasts");
+    auto labels = toasts->Owner().GetComponentsInChildren<Host::Text>();
+    std::ranges::sort(labels, {}, [](const Host::Text* label) { return label->GetTransform().Position().y; });
+    std::string upwards;
+    for (const Host::Text* label : labels) {
+        upwards += label->GetText();
+        EXPECT_FLOAT_EQ(label->color.a, 1);
+    }
+    EXPECT_EQ(upwards, "5432");
+    RunSeconds(2.1f);
+    EXPECT_FALSE(TryFindUI("Toast"));
+}
+
+} // namespace
+} // namespace M3Core
