@@ -17,7 +17,7 @@ private:
     AssetList<Piece::PieceTypeData> m_collectablePieces;
 };
 
-/// Nothing falls into or out of its cell for a while.
+/// Switches the gravity of its cell off for a while, so that whatever is or comes there stays.
 class BlockGravityAfterDestroy final : public ABlockerBehaviour {
 public:
     float Activate(ISlot& slot, IBlocker& blocker, Board& board) const override;
