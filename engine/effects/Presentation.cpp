@@ -4,6 +4,7 @@
 #include "engine/board/IPiece.h"
 #include "engine/data/PieceTypeData.h"
 #include "engine/view/ITransform.h"
+#include "engine/view/animation/ViewWatch.h"
 #include "host/Clock.h"
 
 namespace Vesk::Data {
@@ -32,11 +33,7 @@ Coroutine PlayOnPiece(const AnimationDataList& animations, std::shared_ptr<IPiec
     }
 }
 
-BorrowedView::BorrowedView(ViewRef view) : m_view(view) {
-    if (view) {
-        m_disposal = view->Disposed.Subscribe([this] { m_view = nullptr; });
-    }
-}
+BorrowedView::BorrowedView(ViewRef view) : m_view(view), m_disposal(ForgetOnDisposal(m_view)) {}
 
 Coroutine HideAfter(Coroutine wait, ViewRef view) {
     const BorrowedView borrowed(view);

@@ -28,6 +28,10 @@ Component& SetUpOnce(Host::SceneObject& object) {
     return Component::Of(object);
 }
 
+const ITransform* RootOf(const ITransform& node) {
+    return node.Parent() ? RootOf(*node.Parent()) : &node;
+}
+
 } // namespace
 
 ViewTransform& ViewTransform::Of(Host::SceneObject& object) {
@@ -169,12 +173,18 @@ Support::Coroutine ViewTransform::Fade(float target, bool showBeforeFade, bool h
     if (showBeforeFade) {
         Show();
     }
+    // A node leaves its tree when it, or a node above it, goes back to the pool. Its next owner must not be faded.
+    bool hasLeft = false;
+    const auto watch = Reparented.Subscribe([&, root = RootOf(*this)] { hasLeft |= RootOf(*this) != root; });
     const Host::Color start = m_spriteRenderer ? m_spriteRenderer->color : Host::Color();
     for (float elapsed = 0; elapsed < duration && m_spriteRenderer;) {
         m_spriteRenderer->color =
             start.WithAlpha(Host::LerpUnclamped(start.a, target, Ease(easing, elapsed / duration)));
         elapsed += Host::GetClock().DeltaTime();
         co_yield {};
+        if (hasLeft) {
+            co_return;
+        }
     }
     if (m_spriteRenderer) {
         m_spriteRenderer->color = start.WithAlpha(target);

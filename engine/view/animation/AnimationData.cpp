@@ -1,6 +1,7 @@
 #include "engine/view/animation/AnimationData.h"
 
 #include "engine/board/Board.h"
+#include "engine/view/animation/ViewWatch.h"
 #include "host/assets/Fields.h"
 
 namespace Vesk::Data::Piece::Animation {
@@ -40,6 +41,7 @@ float AnimationDataList::TotalDuration() const {
 Support::Coroutine AnimationDataList::Run(ViewRef view, int index, Board& board, SlotList selected,
                                           SlotList areaOfEffect, std::vector<int> ordered,
                                           const ActionData* action) const {
+    const auto watch = ForgetOnDisposal(view);
     for (const auto& animation : List()) {
         if (animation) {
             co_yield animation->Run(view, index, board, selected, areaOfEffect, ordered, action);

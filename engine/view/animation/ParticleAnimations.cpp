@@ -4,6 +4,7 @@
 #include "engine/events/Routine.h"
 #include "engine/view/ITransform.h"
 #include "engine/view/animation/AnimationTarget.h"
+#include "engine/view/animation/ViewWatch.h"
 #include "host/assets/Fields.h"
 #include "host/render/ParticleSystem.h"
 #include "support/Algorithms.h"
@@ -51,7 +52,10 @@ void ParticleAnimation::Describe(Host::Fields& fields) {
 }
 
 Support::Coroutine ParticleAnimation::Animate(AnimationRun run) const {
-    co_yield WaitForDelay();
+    {
+        const auto watch = ForgetOnDisposal(run.view);
+        co_yield WaitForDelay();
+    }
     const Host::SceneObject* colored = TemplateAt(m_particleTemplates, run.index);
     const Host::SceneObject* original = colored != nullptr ? colored : m_noColorParticleTemplate.Get();
     if (original == nullptr || !run.view) {

@@ -2,6 +2,7 @@
 
 #include "engine/board/Board.h"
 #include "engine/view/ITransform.h"
+#include "engine/view/animation/ViewWatch.h"
 #include "host/Clock.h"
 #include "host/assets/Fields.h"
 
@@ -30,6 +31,7 @@ void TemplateAnimation::Describe(Host::Fields& fields) {
 }
 
 Support::Coroutine TemplateAnimation::Animate(AnimationRun run) const {
+    const auto watch = ForgetOnDisposal(run.view);
     co_yield WaitForDelay();
     const Host::SceneObject* original = TemplateAt(m_templates, run.index);
     if (original == nullptr || !run.view) {
@@ -58,6 +60,7 @@ void BurstTemplateAnimation::Describe(Host::Fields& fields) {
 }
 
 Support::Coroutine BurstTemplateAnimation::Animate(AnimationRun run) const {
+    const auto watch = ForgetOnDisposal(run.view);
     co_yield WaitForDelay();
     const Host::SceneObject* original = TemplateAt(Templates(), run.index);
     if (original == nullptr || !run.view) {

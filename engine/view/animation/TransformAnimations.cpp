@@ -2,6 +2,7 @@
 
 #include "engine/effects/ActionData.h"
 #include "engine/view/ITransform.h"
+#include "engine/view/animation/ViewWatch.h"
 #include "host/Clock.h"
 #include "host/assets/Fields.h"
 #include "host/render/SpriteRenderer.h"
@@ -36,11 +37,7 @@ float EasedAnimation::Eased(float t) const {
 
 Support::Coroutine EasedAnimation::Drive(ViewRef view, const ActionData* action,
                                          std::function<void(float)> apply) const {
-    if (!view) {
-        co_return;
-    }
-    // The pool may hand the view on within the frame in which it got it back, so being hidden does not tell.
-    const Support::Subscription disposal = view->Disposed.Subscribe([&view] { view = nullptr; });
+    const auto watch = ForgetOnDisposal(view);
     const float duration = Duration() + (action != nullptr ? action->Delay() : 0);
     for (float elapsed = 0; elapsed < duration && IsShown(view);) {
         apply(elapsed / duration);
@@ -59,6 +56,7 @@ void PositionAnimation::Describe(Host::Fields& fields) {
 }
 
 Support::Coroutine PositionAnimation::Animate(AnimationRun run) const {
+    const auto watch = ForgetOnDisposal(run.view);
     co_yield WaitForDelay();
     co_yield Drive(run.view, run.action, [&](float t) { run.view->SetLocalPosition(ValueAt(t)); });
 }
@@ -70,6 +68,7 @@ void ScaleAnimation::Describe(Host::Fields& fields) {
 }
 
 Support::Coroutine ScaleAnimation::Animate(AnimationRun run) const {
+    const auto watch = ForgetOnDisposal(run.view);
     co_yield WaitForDelay();
     co_yield Drive(run.view, run.action, [&](float t) { run.view->SetScale(ValueAt(t)); });
 }
@@ -85,6 +84,7 @@ Support::Coroutine SlicedSpriteSizeAnimation::Animate(AnimationRun run) const {
     if (!renderer || !renderer->sprite || renderer->sprite->border == Host::Vector4()) {
         co_return;
     }
+    const auto watch = ForgetOnDisposal(run.view);
     co_yield WaitForDelay();
     co_yield Drive(run.view, run.action, [&](float t) { run.view->SetSize(ValueAt(t)); });
 }
@@ -101,10 +101,11 @@ Support::Coroutine FadeAnimation::Animate(AnimationRun run) const {
         co_return;
     }
     const auto setAlpha = [&](float alpha) {
-        if (renderer) {
+        if (renderer && run.view) {
             renderer->color.a = alpha;
         }
     };
+    const auto watch = ForgetOnDisposal(run.view);
     co_yield WaitForDelay();
     setAlpha(m_from);
     co_yield Drive(run.view, run.action, [&](float t) { setAlpha(ValueAt(t)); });
@@ -122,6 +123,7 @@ void RotationAnimation::Describe(Host::Fields& fields) {
 }
 
 Support::Coroutine RotationAnimation::Animate(AnimationRun run) const {
+    const auto watch = ForgetOnDisposal(run.view);
     co_yield WaitForDelay();
     if (!run.view) {
         co_return;

@@ -124,16 +124,24 @@ TEST_F(AnimationTest, AChangeWithoutDurationEndsAtOnceAndAHiddenViewKeepsItsValu
 
 TEST_F(AnimationTest, AChangeDoesNotFollowItsViewToTheNextOwner) {
     const Host::SceneObject* spark = Host::GetResources().LoadTemplate("Spark");
-    const ViewRef view = PieceView()->AddChild(spark);
-    const auto run = Start(Parse("ScaleAnimation", R"("duration": 1, "from": 1, "to": 0)").Run(view, 0, *board));
-    Step();
+    const auto shrink = Support::Shared(&Parse("ScaleAnimation", R"("duration": 1, "from": 1, "to": 0)"));
+    const auto lateShrink = Support::Shared(&Parse("ScaleAnimation", R"("delay": 1, "from": 1, "to": 0)"));
+    const std::pair<const char*, AssetList<AnimationData>> cases[] = {
+        {"running", {shrink}}, {"waiting for its delay", {lateShrink}}, {"later in the list", {shrink, shrink}}};
 
-    view->Dispose();
-    while (PieceView()->AddChild(spark) != view) {
+    for (const auto& [name, animations] : cases) {
+        const AnimationDataList list(animations);
+        const ViewRef view = PieceView()->AddChild(spark);
+        const auto run = Start(list.Run(view, 0, *board));
+        Step();
+
+        view->Dispose();
+        while (PieceView()->AddChild(spark) != view) {
+        }
+        FramesUntilDone(run);
+
+        EXPECT_EQ(view->Scale().x, 1) << name;
     }
-    FramesUntilDone(run);
-
-    EXPECT_EQ(view->Scale().x, 1);
 }
 
 TEST_F(AnimationTest, AContinuousRotationTurnsOnFromWhereTheViewIs) {

@@ -53,6 +53,27 @@ TEST_F(ViewTransformTest, AFadeEndsOnItsTarget) {
     EXPECT_FALSE(node->IsActive());
 }
 
+TEST_F(ViewTransformTest, AFadeGoesOnInAnotherCellButDoesNotFollowItsViewToTheNextOwner) {
+    const ViewRef moved = Root()->AddChild(gem);
+    const ViewRef returned = Root()->AddChild(gem);
+    const ViewRef part = returned->AddChild(gem);
+    for (const ViewRef& node : {moved, returned, part}) {
+        Start(node->Fade(0, false, false, {}, 1));
+    }
+    Step();
+
+    moved->SetParent(Root()->AddChild());
+    returned->Dispose();
+    ASSERT_EQ(Root()->AddChild(gem), returned);
+    for (int frame = 0; frame < 5; ++frame) {
+        Step();
+    }
+
+    EXPECT_EQ(SpriteOf(moved).color.a, 0);
+    EXPECT_EQ(SpriteOf(returned).color.a, 1);
+    EXPECT_EQ(SpriteOf(part).color.a, 1);
+}
+
 TEST_F(ViewTransformTest, ADestroyedNodeAnswersWithWhatItLastKnew) {
     const auto node = Support::Shared(Root()->AddChild(gem).Get());
     node->SetLocalPosition({1, 2, 0});
