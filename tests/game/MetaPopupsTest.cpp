@@ -1,3 +1,5 @@
+#include "framework/backend/commands/Command.h"
+#include "framework/backend/commands/CommandQueue.h"
 #include "framework/backend/notifications/NotificationServices.h"
 #include "framework/core/attributes/Json.h"
 #include "framework/core/events/IAppEvents.h"
@@ -96,6 +98,28 @@ TEST_F(MetaPopupsTest, ARewardIsPaidOnceAndABadMessageCostsOnlyItself) {
     Press("NewsButton");
     EXPECT_TRUE(TryFindUI("NewsCell"));
     EXPECT_FALSE(TryFindUI("NewsCell/Button"));
+}
+
+TEST_F(MetaPopupsTest, EachChangeOfTheInboxIsSentOnce) {
+    using namespace Orvane::ServerSync;
+    struct Recorder : EmptyCommandQueue {
+        void Add(std::shared_ptr<Command> command, CommandFinished) override {
+            const auto& arguments = *command->Arguments();
+            sent.push_back(command->Name() + " " + arguments["message_id"].ToValue<std::string>() + " " +
+                           arguments["tag"].ToValue<std::string>());
+        }
+        std::vector<std::string> sent;
+    };
+    const auto queue = std::make_shared<Recorder>();
+    NewsManager news(queue);
+    news.NewsModel.NewsItems = {{.Id = "a", .Reward = ResourcePool{{"Coins", 5}}}};
+    news.AddReadNewsList({"a", "a"});
+    news.ResetReadNews();
+    EXPECT_EQ(news.GetUnreadNewsCount(), 1);
+    EXPECT_TRUE(news.CollectReward("a"));
+    EXPECT_FALSE(news.CollectReward("a"));
+    EXPECT_EQ(queue->sent, (std::vector<std::string>{"inbox.message.tag.add a read", "inbox.message.tag.remove a read",
+                                                     "inbox.message.remove a "}));
 }
 
 TEST_F(MetaPopupsTest, OnlyWebLinksAreOpened) {
