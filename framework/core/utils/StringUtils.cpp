@@ -84,6 +84,29 @@ bool WildcardMatch(std::u32string_view pattern, std::u32string_view text) {
     return pattern.find_first_not_of(WildcardMultiChar) == std::u32string_view::npos;
 }
 
+std::ptrdiff_t CountSlashes(std::u32string_view text) {
+    return std::ranges::count(text, U'/');
+}
+
+/// With as many slashes on both sides, the pattern's own use up the text's, and none is left for a wildcard.
+bool ShallowMatch(std::u32string_view pattern, std::u32string_view text) {
+    return CountSlashes(pattern) == CountSlashes(text) && WildcardMatch(pattern, text);
+}
+
+/// The first star takes the folders that the rest of the pattern has no slash for. Later stars cross none.
+bool DeepMatch(std::u32string_view pattern, std::u32string_view text) {
+    const std::size_t star = pattern.find(WildcardMultiChar);
+    if (!WildcardMatch(pattern.substr(0, star), text.substr(0, star))) {
+        return false;
+    }
+    pattern.remove_prefix(star);
+    text.remove_prefix(star);
+    for (auto surplus = CountSlashes(text) - CountSlashes(pattern); surplus > 0; --surplus) {
+        text.remove_prefix(text.find(U'/') + 1);
+    }
+    return ShallowMatch(pattern, text);
+}
+
 } // namespace
 
 std::string EscapeDataString(std::string_view text) {
@@ -202,10 +225,10 @@ bool IsWildcard(std::string_view path) {
 }
 
 bool GlobMatch(std::string_view pattern, std::string_view text) {
-    // With as many slashes on both sides, the pattern's own use up the text's, and none is left for a wildcard.
-    const bool deep = Support::ContainsText(pattern, WildcardDeep);
-    return (deep || std::ranges::count(pattern, '/') == std::ranges::count(text, '/')) &&
-           WildcardMatch(UpperCased(pattern), UpperCased(text));
+    const std::u32string upperPattern = UpperCased(pattern);
+    const std::u32string upperText = UpperCased(text);
+    return Support::ContainsText(pattern, WildcardDeep) ? DeepMatch(upperPattern, upperText)
+                                                        : ShallowMatch(upperPattern, upperText);
 }
 
 } // namespace Orvane::Utils::StringUtils

@@ -34,12 +34,23 @@ TEST(StringUtilsTest, JoinsUrisWithOneSlash) {
 
 TEST(StringUtilsTest, MatchesGlobs) {
     const std::tuple<std::string, std::string, bool> cases[] = {
-        {"a/*", "a/b", true},       {"a/*", "a/b/c", false},
-        {"a/**", "a/b/c", true},    {"**/x.json", "dir/sub/x.json", true},
-        {"*.JSON", "f.json", true}, {"a?c", "ac", false},
-        {"??a", "a", false},        {"a?c", "a/c", false},
-        {"É?", "éß", true},         {"*", "", true},
-        {"*ab", "aab", true},       {"*a*a*a*a*a*a*a*a*a*a*a*a*b", std::string(200, 'a'), false},
+        {"a/*", "a/b", true},
+        {"a/*", "a/b/c", false},
+        {"a/**", "a/b/c", true},
+        {"**/x.json", "dir/sub/x.json", true},
+        {"*.JSON", "f.json", true},
+        {"a?c", "ac", false},
+        {"??a", "a", false},
+        {"a?c", "a/c", false},
+        {"É?", "éß", true},
+        {"*", "", true},
+        {"*ab", "aab", true},
+        {"*a*a*a*a*a*a*a*a*a*a*a*a*b", std::string(200, 'a'), false},
+        {"**/x*.json", "a/b/x1.json", true},
+        {"**/x*.json", "a/x/y.json", false},
+        {"a/**/b?c", "a/x/y/b/c", false},
+        {"a/**/c", "a/c", false},
+        {"a/**", "b/a/c", false},
     };
     for (const auto& [pattern, text, expected] : cases) {
         EXPECT_EQ(GlobMatch(pattern, text), expected) << pattern << " on " << text;
