@@ -3,6 +3,16 @@
 #include "support/Text.h"
 
 namespace Orvane::ScriptEvents {
+namespace {
+
+/// Runs a step that waits for nothing. False when its own event has reset it.
+bool RunThrough(ScriptStep& step) {
+    const auto finished = std::make_shared<bool>(false);
+    step.Run([finished](const auto&...) { *finished = true; });
+    return *finished;
+}
+
+} // namespace
 
 void ScriptStep::Run(Callback callback) {
     if (IsRunning()) {
@@ -76,22 +86,36 @@ void Script::Reset() {
 }
 
 void Script::RunCurrentStep() {
-    if (!IsRunning()) {
-        if (const auto finished = m_finished) {
-            finished();
+    // Steps that wait for nothing follow one another in this loop, so that a long script cannot exhaust the stack.
+    const Support::LifeWatch life = Watch();
+    while (IsRunning()) {
+        StepStarted.Raise();
+        ScriptStep* step = CurrentStep();
+        if (step == nullptr) {
+            return;
         }
-        return;
+        if (step->WaitsForAnEvent()) {
+            step->Run(Support::Weakly(this, std::bind_front(&Script::OnDecision, this)));
+            return;
+        }
+        if (!RunThrough(*step) || !life.IsAlive()) {
+            return;
+        }
+        Advance(ScriptStep::Decision::Forward, {}, {});
     }
-    StepStarted.Raise();
-    if (ScriptStep* step = CurrentStep()) {
-        step->Run(Support::Weakly(this, std::bind_front(&Script::OnDecision, this)));
+    if (const auto finished = m_finished) {
+        finished();
     }
 }
 
 void Script::OnDecision(ScriptStep::Decision decision, const std::string& name, const Attr& arguments) {
+    Advance(decision, name, arguments);
+    RunCurrentStep();
+}
+
+void Script::Advance(ScriptStep::Decision decision, const std::string& name, const Attr& arguments) {
     StepFinished.Raise(decision, name, arguments);
     m_currentStepNum = std::max(0, m_currentStepNum + (decision == ScriptStep::Decision::Forward ? 1 : -1));
-    RunCurrentStep();
 }
 
 std::string Script::ToString() const {

@@ -18,6 +18,7 @@ public:
     void Run(Callback callback);
     void Reset();
     [[nodiscard]] bool IsRunning() const { return m_callback != nullptr; }
+    [[nodiscard]] bool WaitsForAnEvent() const { return m_model.Forward != nullptr; }
     [[nodiscard]] std::string ToString() const { return m_model.ToString("ScriptStep"); }
 
 private:
@@ -54,6 +55,7 @@ public:
 private:
     void RunCurrentStep();
     void OnDecision(ScriptStep::Decision decision, const std::string& name, const Attr& arguments);
+    void Advance(ScriptStep::Decision decision, const std::string& name, const Attr& arguments);
 
     std::vector<std::shared_ptr<ScriptStep>> m_steps;
     std::function<void()> m_finished;

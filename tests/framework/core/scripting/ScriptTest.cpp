@@ -41,6 +41,13 @@ TEST_F(ScriptTest, StepsWithoutAForwardConditionRunInOneGo) {
     EXPECT_TRUE(script.IsFinished());
 }
 
+TEST_F(ScriptTest, AVeryLongScriptDoesNotExhaustTheStack) {
+    Script script(Processor(), std::vector<ScriptStepModel>(30'000, {.Name = "a"}));
+    script.Run();
+    EXPECT_TRUE(script.IsFinished());
+    EXPECT_EQ(m_heard.size(), 30'000u);
+}
+
 TEST_F(ScriptTest, ConditionsMoveItForwardAndBack) {
     const std::string conditions =
         "'forward': {'type': 'name', 'value': 'next'}, 'backward': {'type': 'name', 'value': 'back'}";
