@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
 #include <numbers>
 #include <queue>
 #include <random>
@@ -63,9 +64,10 @@ void WalkLine(Vector3 from, Vector3 to, Visit visit) {
     }
 }
 
-std::optional<std::vector<Vector3>> PathThatArrives(Pathfinder& pathfinder, Vector3 from, Vector3 to) {
+std::optional<std::vector<Vector3>> PathThatArrives(Pathfinder& pathfinder, Vector3 from, Vector3 to,
+                                                    float reach = 0.3f) {
     StraightPath path;
-    if (!pathfinder.TryGetPath(from, to, path) || Distance(path.Vertices().back().Point.Position, to) > 0.3f) {
+    if (!pathfinder.TryGetPath(from, to, path) || Distance(path.Vertices().back().Point.Position, to) > reach) {
         return std::nullopt;
     }
     return ToVector3Array(path);
@@ -226,12 +228,16 @@ TEST(GenerationTest, StairsAreClimbedOnlyWhenTheStepsAreLowEnough) {
     }
 }
 
-TEST(GenerationTest, ABridgeAndTheFloorUnderItAreSeparateGround) {
+Terrain BridgeOverAFloor() {
     Terrain terrain(40);
     terrain.AddQuad({4, 0, 17}, {4, 0, 23}, {14, 4, 23}, {14, 4, 17});
     terrain.AddPlatform(14, 17, 26, 23, 4);
     terrain.AddQuad({26, 4, 17}, {26, 4, 23}, {36, 0, 23}, {36, 0, 17});
-    const TiledNavMesh mesh = terrain.Generate();
+    return terrain;
+}
+
+TEST(GenerationTest, ABridgeAndTheFloorUnderItAreSeparateGround) {
+    const TiledNavMesh mesh = BridgeOverAFloor().Generate();
     ExpectWellFormed(mesh);
     Pathfinder pathfinder(mesh, kExtents, kMaxNodes);
 
@@ -242,6 +248,190 @@ TEST(GenerationTest, ABridgeAndTheFloorUnderItAreSeparateGround) {
         << "round by the foot of a ramp";
     EXPECT_FALSE(pathfinder.IsPointInNavMesh({7.5f, 0, 20}, 0.5f, false)) << "no headroom under the ramp";
 }
+
+/// A fine grid with a node for every surface that has headroom, worked out from the triangles themselves.
+class StoreyGrid {
+public:
+    static constexpr float Step = 0.25f;
+
+    explicit StoreyGrid(const Terrain& terrain) {
+        for (int z = 0; static_cast<float>(z) * Step < terrain.Size; ++z) {
+            for (int x = 0; static_cast<float>(x) * Step < terrain.Size; ++x) {
+                AddColumn(terrain, x, z);
+            }
+        }
+        std::vector<int> rim;
+        for (int node = 0; node < std::ssize(Nodes); ++node) {
+            if (!Beside(node, 1, 0) || !Beside(node, -1, 0) || !Beside(node, 0, 1) || !Beside(node, 0, -1)) {
+                rim.push_back(node);
+            }
+        }
+        Clearances.resize(Nodes.size());
+        Clearances = DistancesFrom(rim, 0);
+        for (float& clearance : Clearances) {
+            clearance += Step / 2;
+        }
+    }
+
+    /// The node within a step of the point's height, in the column that holds it.
+    [[nodiscard]] std::optional<int> NodeAt(Vector3 point) const {
+        const auto [first, last] = m_columns.equal_range(
+            {static_cast<int>(std::floor(point.X / Step)), static_cast<int>(std::floor(point.Z / Step))});
+        const auto found = std::find_if(first, last, [&](const auto& entry) {
+            return std::abs(Nodes[entry.second].Y - point.Y) <= Settings::Default.MaxClimb;
+        });
+        return found == last ? std::nullopt : std::optional(found->second);
+    }
+
+    /// Measured in the ground plane, and infinite for the nodes that an agent of this radius cannot reach.
+    [[nodiscard]] std::vector<float> DistancesFrom(const std::vector<int>& starts, float radius) const {
+        std::vector<float> distances(Nodes.size(), INFINITY);
+        std::priority_queue<std::pair<float, int>> queue;
+        for (const int start : starts) {
+            queue.emplace(0, start);
+        }
+        while (!queue.empty()) {
+            const auto [negated, node] = queue.top();
+            queue.pop();
+            if (std::isfinite(distances[node])) {
+                continue;
+            }
+            distances[node] = -negated;
+            for (const auto& [a, b] : {std::pair(1.0f, 0.0f), {1, 1}, {2, 1}, {1, 2}}) {
+                for (const auto& [x, z] : {std::pair(a, b), {-a, -b}, {-b, a}, {b, -a}}) {
+                    const auto next = Beside(node, x, z);
+                    if (next && Clearances[*next] >= radius && !std::isfinite(distances[*next])) {
+                        queue.emplace(negated - std::hypot(x, z) * Step, *next);
+                    }
+                }
+            }
+        }
+        return distances;
+    }
+
+    std::vector<Vector3> Nodes;
+    /// How far each node lies from a wall, a drop or a low ceiling.
+    std::vector<float> Clearances;
+
+private:
+    void AddColumn(const Terrain& terrain, int x, int z) {
+        const Vector3 center = {(static_cast<float>(x) + 0.5f) * Step, 0, (static_cast<float>(z) + 0.5f) * Step};
+        std::vector<float> heights = {INFINITY};
+        for (const auto& [a, b, c] : terrain.Triangles) {
+            if (Geometry::OutlineContains(std::array{a, b, c}, center)) {
+                Geometry::HeightProbe probe(center);
+                probe.Add(a, b, c);
+                heights.push_back(probe.Height().value());
+            }
+        }
+        std::ranges::sort(heights);
+        for (std::size_t i = 0; i + 1 < heights.size(); ++i) {
+            if (heights[i + 1] - heights[i] >= Settings::Default.AgentHeight) {
+                m_columns.emplace(std::pair(x, z), static_cast<int>(Nodes.size()));
+                Nodes.push_back({center.X, heights[i], center.Z});
+            }
+        }
+    }
+
+    [[nodiscard]] std::optional<int> Beside(int node, float x, float z) const {
+        return NodeAt(Nodes[node] + Vector3{x, 0, z} * Step);
+    }
+
+    std::multimap<std::pair<int, int>, int> m_columns;
+};
+
+/// Calls `visit` with the mesh's ground under each point of the line, staying on the storey where it starts.
+template <typename Visit>
+void FollowGround(NavMeshQuery& query, Vector3 from, Vector3 to, Visit visit) {
+    float height = from.Y;
+    WalkLine(from, to, [&](Vector3 point) {
+        const auto ground = query.FindNearestPoly({point.X, height, point.Z}, kExtents, {});
+        ASSERT_TRUE(ground && GroundDistanceSquared(ground->Position, point) < 1e-6) << "off the mesh";
+        height = ground->Position.Y;
+        visit(ground->Position);
+    });
+}
+
+class StoreySceneTest : public FlatSceneTest {
+protected:
+    const StoreyGrid m_grid{m_terrain};
+    NavMeshQuery m_query{m_mesh, 1};
+};
+
+TEST_P(StoreySceneTest, PolygonsAreWellFormedAndKeepTheAgentFromDropsAndLowCeilings) {
+    ExpectWellFormed(m_mesh);
+    const NavTile& tile = *m_mesh.Tiles()[0];
+    for (const NavPoly& poly : tile.Polys) {
+        for (int edge = 0; edge < poly.VertCount; ++edge) {
+            FollowGround(m_query, tile.Corner(poly, edge), tile.Corner(poly, edge + 1), [&](Vector3 point) {
+                EXPECT_GE(m_grid.Clearances[m_grid.NodeAt(point).value()],
+                          Settings::Default.AgentRadius - StoreyGrid::Step / 2);
+            });
+        }
+    }
+}
+
+TEST_P(StoreySceneTest, PathsAgreeWithAFineGrid) {
+    std::vector<int> open[2];
+    for (int node = 0; node < std::ssize(m_grid.Nodes); ++node) {
+        if (m_grid.Clearances[node] > 1.9f) {
+            open[m_grid.Nodes[node].Y > 0].push_back(node);
+        }
+    }
+    std::mt19937 random(1);
+    const auto openNode = [&](int raised) { return open[raised][random() % open[raised].size()]; };
+    Pathfinder pathfinder(m_mesh, kExtents, kMaxNodes);
+
+    double ratios = 0;
+    int arrived = 0;
+    int failed = 0;
+    for (int round = 0; round < 4; ++round) {
+        const int start = openNode(round % 2);
+        const std::vector<float> shortest = m_grid.DistancesFrom({start}, 0.9f);
+        for (int trip = 0; trip < 20; ++trip) {
+            const int end = openNode(trip % 2);
+            // The mesh smooths stairs into a slope, which passes a tread up to a step above or below it.
+            const auto path =
+                PathThatArrives(pathfinder, m_grid.Nodes[start], m_grid.Nodes[end], Settings::Default.MaxClimb);
+            ASSERT_EQ(path.has_value(), std::isfinite(shortest[end]));
+            failed += !path;
+            if (!path || end == start) {
+                continue;
+            }
+            for (std::size_t i = 1; i < path->size(); ++i) {
+                ratios += std::sqrt(GroundDistanceSquared((*path)[i - 1], (*path)[i])) / shortest[end];
+                FollowGround(m_query, (*path)[i - 1], (*path)[i], [](Vector3) {});
+            }
+            ++arrived;
+        }
+    }
+    ASSERT_GT(arrived, 15);
+    EXPECT_GT(failed, 0);
+    EXPECT_LT(ratios / arrived, 1.1);
+    RecordProperty("LengthRatio", std::to_string(ratios / arrived));
+}
+
+// Each has a platform that nothing leads to.
+const Scene kStoreyScenes[] = {
+    {"Stairs",
+     [] {
+         Terrain terrain(30);
+         for (float step = 1; step <= 5; ++step) {
+             terrain.AddPlatform(3 + 2 * step, 6, step == 5 ? 24 : 5 + 2 * step, 14, step * 0.6f);
+         }
+         terrain.AddPlatform(10, 20, 17, 27, 4);
+         return terrain;
+     }},
+    {"Bridge",
+     [] {
+         Terrain terrain = BridgeOverAFloor();
+         terrain.AddPlatform(10, 29, 17, 36, 4);
+         return terrain;
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scenes, StoreySceneTest, testing::ValuesIn(kStoreyScenes),
+                         [](const auto& info) { return info.param.Name; });
 
 TEST(GenerationTest, ASpiralRampIsWalkedAllTheWayUp) {
     const auto at = [](float radius, float turns) {
