@@ -5,6 +5,8 @@
 #include "host/assets/TypeRegistry.h"
 #include "host/scene/World.h"
 #include "host/sdl/Window.h"
+#include "multiplayer/pathfinding/Types.h"
+#include "multiplayer/physics/Types.h"
 
 #include <iostream>
 
@@ -13,6 +15,8 @@ namespace {
 void RegisterTypes(Host::TypeRegistry& types) {
     M3Core::RegisterTypes(types);
     Orvane::RegisterDevToolTypes(types);
+    Orvane::Physics::RegisterPhysicsTypes(types);
+    Orvane::Pathfinding::RegisterPathfindingTypes(types);
 }
 
 void Play(const App::Options& options) {

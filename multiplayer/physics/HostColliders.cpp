@@ -1,7 +1,6 @@
 #include "multiplayer/physics/HostColliders.h"
 
 #include "host/assets/Fields.h"
-#include "host/assets/TypeRegistry.h"
 #include "multiplayer/physics/PhysicsModelExtensions.h"
 #include "multiplayer/physics/collision/GJKCollide.h"
 #include "multiplayer/physics/shapes/ConvexShapes.h"
@@ -66,10 +65,6 @@ std::optional<Host::RaycastHit> MeshCollider::Intersect(const Host::Ray& local) 
         }
     }
     return closest;
-}
-
-void RegisterPhysicsTypes(Host::TypeRegistry& types) {
-    types.Add<CapsuleCollider, MeshCollider>();
 }
 
 } // namespace Orvane::Physics

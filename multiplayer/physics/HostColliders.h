@@ -37,7 +37,4 @@ protected:
     [[nodiscard]] std::optional<Host::RaycastHit> Intersect(const Host::Ray& local) const override;
 };
 
-/// Lets content name the two.
-void RegisterPhysicsTypes(Host::TypeRegistry& types);
-
 } // namespace Orvane::Physics

@@ -1,8 +1,11 @@
 #include "framework/core/utils/ExportConfiguration.h"
+#include "host/assets/Resources.h"
+#include "host/assets/TypeRegistry.h"
 #include "host/render/DebugDraw.h"
 #include "host/render/Shapes.h"
 #include "host/scene/SceneObject.h"
 #include "multiplayer/pathfinding/Pathfinder.h"
+#include "multiplayer/pathfinding/Types.h"
 #include "multiplayer/pathfinding/tools/ConvexVolumeMarker.h"
 #include "multiplayer/pathfinding/tools/NavMeshExtension.h"
 #include "multiplayer/pathfinding/tools/NavmeshAreaSettings.h"
@@ -96,6 +99,15 @@ TEST_F(NavSceneTest, ASceneWithAMarkedPondBecomesAMeshThatKeepsWalkersOut) {
     const PathfindingHostUtils::HostMesh combined = PathfindingHostUtils::CombineSubMeshesToHost(m_level);
     EXPECT_THAT(combined.Indices, ElementsAre(0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7));
     EXPECT_EQ(combined.Vertices.at(6).position, Host::Vector3(20, 0, 10));
+}
+
+TEST_F(NavSceneTest, ContentCanNameAMarkerAndADrawer) {
+    RegisterPathfindingTypes(Host::GetTypes());
+    WriteContent("Pond", R"({"$type": "Template", "components": {
+        "ConvexVolumeMarker": {"height": 5}, "NavMeshDebugDrawer": {"debugDraw": false}}})");
+    const SceneObject& pond = Host::Instantiate(*Host::GetResources().LoadTemplate("Pond"));
+    EXPECT_EQ(pond.GetComponent<ConvexVolumeMarker>()->Height, 5);
+    EXPECT_FALSE(pond.GetComponent<NavMeshDebugDrawer>()->DebugDraw);
 }
 
 TEST_F(NavSceneTest, AMarkerIsFaintAndExportsNothingUntilItEnclosesAnArea) {

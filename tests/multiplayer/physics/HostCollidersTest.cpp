@@ -1,9 +1,12 @@
 #include "multiplayer/physics/HostColliders.h"
 
+#include "host/assets/Resources.h"
+#include "host/assets/TypeRegistry.h"
 #include "host/scene/SceneObject.h"
 #include "host/scene/Transform.h"
 #include "multiplayer/physics/PhysicsModelExtensions.h"
 #include "multiplayer/physics/PhysicsShapes.h"
+#include "multiplayer/physics/Types.h"
 #include "tests/fixtures/host/HostTest.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +42,17 @@ TEST_F(ColliderTest, BecomeShapesOfWhichOnlyTheMeshIsScaled) {
         std::optional<Host::RaycastHit> Intersect(const Host::Ray&) const override { return std::nullopt; }
     };
     EXPECT_THROW((void)ToPhysics(object.AddComponent<OtherCollider>()), Support::InvalidOperationException);
+}
+
+TEST_F(ColliderTest, ContentCanNameACapsuleAndAMesh) {
+    RegisterPhysicsTypes(Host::GetTypes());
+    WriteContent("Rock", R"({"$type": "Template", "components": {
+        "CapsuleCollider": {"height": 5, "radius": 1},
+        "MeshCollider": {"vertices": [[0, 0, 0], [0, 0, 1], [1, 0, 0]], "indices": [0, 1, 2]}}})");
+    const Host::SceneObject& rock = Host::Instantiate(*Host::GetResources().LoadTemplate("Rock"));
+    EXPECT_TRUE(*ToPhysics(*rock.GetComponent<CapsuleCollider>()) == PhysicsCapsuleShape(3, 1));
+    EXPECT_TRUE(*ToPhysics(*rock.GetComponent<MeshCollider>()) ==
+                PhysicsMeshShape({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}}, {{2, 1, 0}}));
 }
 
 TEST_F(ColliderTest, CapsuleAndMeshAnswerTheHostsRays) {
