@@ -53,9 +53,10 @@ BoardStrategies SwapStrategies() {
     return {std::make_shared<Match3BoardInitializer>(), std::make_shared<Matches::ShapeResolver>(), finder, finder};
 }
 
-/// It goes round several boards: they differ in their number of moves, and the processor would learn one by heart.
+/// It goes round many boards: they differ in their number of moves, and the processor would learn a few small ones by
+/// heart, which makes them look a third cheaper than they are.
 void FindAllMoves(benchmark::State& state) {
-    constexpr int kBoards = 16;
+    constexpr int kBoards = 256;
     Square square(state);
     std::vector<std::shared_ptr<Board>> boards;
     for (int seed = 0; seed < kBoards; ++seed) {
