@@ -22,6 +22,9 @@ void RegisterTypes(Host::TypeRegistry& types) {
     RegisterStoreTypes(types);
     RegisterMetaPopupTypes(types);
 
+    RegisterLevelTypes(types);
+    RegisterMetaTypes(types);
+
     RegisterWidgetTypes(types);
 }
 

@@ -16,6 +16,10 @@ void RegisterEconomyTypes(Host::TypeRegistry& types);
 void RegisterStoreTypes(Host::TypeRegistry& types);
 void RegisterMetaPopupTypes(Host::TypeRegistry& types);
 
+void RegisterLevelTypes(Host::TypeRegistry& types);
+
+void RegisterMetaTypes(Host::TypeRegistry& types);
+
 void RegisterWidgetTypes(Host::TypeRegistry& types);
 
 } // namespace M3Core

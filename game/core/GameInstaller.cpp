@@ -4,9 +4,11 @@
 #include "framework/backend/login/ILoginData.h"
 #include "framework/backend/tracking/IEventTracker.h"
 #include "framework/core/dependency/Binding.h"
+#include "framework/device/locale/Localization.h"
 #include "framework/core/events/IAppEvents.h"
 #include "game/core/GameManager.h"
 #include "game/core/data/GameDataLoader.h"
+#include "game/core/loading/ErrorViews.h"
 #include "game/core/scenes/SceneTransitionManager.h"
 #include "game/core/scenes/ScreenStacks.h"
 #include "game/core/tracking/TrackManager.h"
@@ -43,6 +45,11 @@ std::shared_ptr<GameNotificationManager> CreateNotificationManager(IResolutionCo
         container.Resolve<Orvane::Login::ILoginData>());
 }
 
+std::shared_ptr<GameErrorHandler> CreateErrorHandler(IResolutionContainer& container) {
+    return std::make_shared<GameErrorHandler>(container.Resolve<Orvane::Alert::IAlertView>(), container.Resolve<Orvane::Locale::Localization>(),
+        container.Resolve<Orvane::AppEvents::IAppEvents>(), container.Resolve<Orvane::Restart::IRestarter>(), container.Resolve<Orvane::Helpshift::IHelpshift>(), Host::GetPlatform().isDebugBuild);
+}
+
 } // namespace
 
 void GameInstaller::InstallBindings(IBindingContainer& container) {
@@ -58,6 +65,8 @@ void GameInstaller::InstallBindings(IBindingContainer& container) {
         .ToMethod(&CreateNotificationManager)
         .As<Orvane::Notifications::NotificationManager>()
         .As<Support::IDisposable>();
+    container.Bind<GameErrorHandler>().ToMethod(&CreateErrorHandler).As<Orvane::GameLoading::IGameErrorHandler>().As<Support::IDisposable>();
+
     container.Bind<TrackManager>().ToMethod(this, &GameInstaller::CreateTrackManager);
 }
 

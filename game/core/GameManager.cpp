@@ -22,6 +22,7 @@
 #include "game/meta/notifications/InGameNotifications.h"
 #include "game/store/StoreManager.h"
 #include "game/store/StorePopup.h"
+#include "game/meta/MetaManagers.h"
 #include "host/Clock.h"
 #include "host/Console.h"
 
@@ -66,7 +67,11 @@ void GameManager::InitManagers() {
     GlobalsManager = make_shared<Globals::GlobalsManager>(config.GlobalsConfig);
     ResourcesManager = make_shared<GameResources::ResourcesManager>(model.Resources, TrackManager);
     CoinsManager = make_shared<Coins::CoinsManager>(scriptEvents, PlayerModel, config.CoinsConfig, ResourcesManager);
-
+    if (GlobalsManager->GetInt("SAGA_MAP_ENABLED") >= 1) {
+        MetaManager = make_shared<Meta::SagaMapManager>(*this);
+    } else {
+        MetaManager = make_shared<Meta::LandingManager>(*this);
+    }
     BoostersManager =
         make_shared<M3Core::BoostersManager>(*this, levelTest, model.Boosters, *config.BoostersListConfig);
     LevelManager =
@@ -207,6 +212,9 @@ void GameManager::DisposeManagers() {
         NotificationInGameManager->Dispose();
     }
     LevelManager.reset();
+    if (MetaManager) {
+        MetaManager->Dispose();
+    }
 }
 
 } // namespace M3Core

@@ -6,6 +6,8 @@
 #include "game/core/config/Globals.h"
 #include "game/core/config/StepFunctions.h"
 #include "game/core/data/GameDataLoader.h"
+#include "game/core/loading/ErrorViews.h"
+#include "game/core/loading/M3CGameLoadingController.h"
 #include "game/core/scenes/GUIInstaller.h"
 #include "game/core/scenes/SceneTransitionManager.h"
 #include "game/core/scenes/ScreenStacks.h"
@@ -22,6 +24,8 @@ void RegisterCoreTypes(Host::TypeRegistry& types) {
               StepFunctions::StepFunctionsConfig>();
     types.Add<Levels::LevelListConfig, UnlockFeatures::UnlockFeaturesConfig>();
     types.Add<ScreensController, PopupsController, TransitionHintsScreen, TransitionScreen>();
+    types.Add<M3CGameLoadingController, LoadingController, ScreenControllerErrorPopupView>();
+    types.Add<HUDSyncIndicator, DevelopShipping>();
 }
 
 } // namespace M3Core

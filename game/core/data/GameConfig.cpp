@@ -12,6 +12,7 @@
 #include "game/level/LevelManager.h"
 #include "game/meta/UnlockFeatures.h"
 #include "game/store/StoreData.h"
+#include "game/meta/map/MapListConfig.h"
 #include "host/Console.h"
 #include "host/assets/Fields.h"
 
@@ -49,6 +50,7 @@ void GameConfig::ForEachSection(const Visit& visit) {
     visit("_extraMoveListConfig", ExtraMoveListConfig);
     visit("_globalsConfig", GlobalsConfig);
     visit("_livesConfig", LivesConfig);
+    visit("_mapListConfig", MapListConfig);
     visit("_stepFunctionsConfig", StepFunctionsConfig);
     visit("_assetBundleListConfig", AssetBundleListConfig);
 }

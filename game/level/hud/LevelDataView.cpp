@@ -1,0 +1,115 @@
+#include "game/level/hud/LevelDataView.h"
+
+#include "engine/goals/LevelGoals.h"
+#include "engine/level/Level.h"
+#include "game/core/GameManager.h"
+#include "game/economy/CoinsManager.h"
+#include "game/level/LevelManager.h"
+#include "game/level/hud/LevelGoal.h"
+#include "game/widgets/LocalizationKeys.h"
+#include "game/widgets/Texts.h"
+#include "host/Clock.h"
+#include "host/animation/Tween.h"
+#include "host/assets/Fields.h"
+
+namespace M3Core {
+namespace {
+
+constexpr float kScale = 0.1f;
+constexpr float kTimeScaling = 1.05f;
+constexpr float kUpdateTime = 1.0f / 60;
+
+} // namespace
+
+void GoldLabelAnimation::InitGoldAnimation(Host::Transform& goldImage, Host::Text& label, int goldInitial, int goldFinished) {
+    m_goldImage = goldImage;
+    m_amountGoldLabel = label;
+    m_currentAmountGold = goldInitial;
+    m_goldFinishAnimation = goldFinished;
+    DoBouncing();
+}
+
+void GoldLabelAnimation::IncrementGoldAnimation(int gold) {
+    m_goldFinishAnimation += gold;
+    if (!m_isBouncing) {
+        DoBouncing();
+    }
+}
+
+void GoldLabelAnimation::Update() {
+    if (m_currentAmountGold >= m_goldFinishAnimation) {
+        return;
+    }
+    m_deltaTime += Host::GetClock().DeltaTime();
+    if (m_deltaTime >= kUpdateTime) {
+        m_deltaTime = 0;
+        m_amountGoldLabel->SetText(std::to_string(++m_currentAmountGold));
+    }
+}
+
+void GoldLabelAnimation::DoBouncing() {
+    m_isBouncing = true;
+    Host::TweenPunchScale(*m_goldImage, Host::Vector3(kScale), kTimeScaling).OnComplete(Support::Weakly(this, [this] { m_isBouncing = false; }));
+}
+
+void LevelDataView::Init(Vesk::Level& level, std::shared_ptr<GameManager> game) {
+    m_level = level;
+    m_gameManager = std::move(game);
+    ClearGoals();
+    SetupGoals();
+    m_levelText->SetText(Translate(LocalizationKeys::kLevelX, m_gameManager->LevelManager->CurrentLevelIndex + 1));
+    UpdateMoves();
+}
+
+void LevelDataView::OnGoalsComplete() {
+    m_goalsParent->Owner().SetActive(false);
+    m_goldContainer->SetActive(true);
+    m_previousCoinsCollected = m_gameManager->CoinsManager->GetCollectedCoins();
+    m_goldLabelAnimation = m_goldContainer->AddComponent<GoldLabelAnimation>();
+    m_goldLabelAnimation->InitGoldAnimation(*m_coinObject, *m_amountGoldLabel, 0, m_previousCoinsCollected);
+}
+
+void LevelDataView::ClearGoals() {
+    for (const Host::Ref<Host::SceneObject>& view : std::exchange(m_goalObjects, {})) {
+        Host::DestroyImmediate(view.Get());
+    }
+}
+
+void LevelDataView::SetupGoals() {
+    for (const auto& goal : m_level->Goals()->Goals()) {
+        m_goalObjects.emplace_back(SetupLevelGoal(*m_goalTemplate, *m_level, *goal, *m_goalsParent).Owner());
+    }
+}
+
+void LevelDataView::UpdateMoves() {
+    m_movesText->SetText(std::to_string(m_level->RemainingMoves()));
+}
+
+void LevelDataView::UpdateCollectedCoins() {
+    if (!m_goldLabelAnimation) {
+        return;
+    }
+    const int collected = m_gameManager->CoinsManager->GetCollectedCoins();
+    if (const int increase = collected - std::exchange(m_previousCoinsCollected, collected); increase > 0) {
+        m_goldLabelAnimation->IncrementGoldAnimation(increase);
+    }
+}
+
+void LevelDataView::Update() {
+    if (m_level) {
+        UpdateMoves();
+        UpdateCollectedCoins();
+    }
+}
+
+void LevelDataView::Describe(Host::Fields& fields) {
+    fields("goalTemplate", m_goalTemplate);
+    fields("goalsParent", m_goalsParent);
+    fields("movesText", m_movesText);
+    fields("levelText", m_levelText);
+    fields("amountGoldLabel", m_amountGoldLabel);
+    fields("goldContainer", m_goldContainer);
+    fields("coinObject", m_coinObject);
+}
+
+} // namespace M3Core

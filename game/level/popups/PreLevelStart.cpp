@@ -1,0 +1,174 @@
+#include "game/level/popups/PreLevelStart.h"
+
+#include "engine/data/LevelData.h"
+#include "engine/goals/LevelGoals.h"
+#include "engine/level/Level.h"
+#include "engine/level/boosters/BoosterTypeData.h"
+#include "framework/core/dependency/Services.h"
+#include "game/core/GameManager.h"
+#include "game/core/scenes/SceneTransitionManager.h"
+#include "game/core/tracking/TrackManager.h"
+#include "game/economy/BoostersManager.h"
+#include "game/economy/LivesManager.h"
+#include "game/economy/views/NotEnoughLivesPopup.h"
+#include "game/level/LevelManager.h"
+#include "game/level/hud/LevelGoal.h"
+#include "game/level/popups/BoosterItemCell.h"
+#include "game/level/popups/BoosterPopups.h"
+#include "game/level/scene/LevelController.h"
+#include "game/widgets/LocalizationKeys.h"
+#include "game/widgets/Sounds.h"
+#include "game/widgets/Texts.h"
+#include "host/Clock.h"
+#include "host/assets/Fields.h"
+#include "host/audio/Audio.h"
+#include "host/scene/Messages.h"
+#include "support/Algorithms.h"
+
+namespace M3Core {
+namespace {
+
+using Orvane::Dependency::Services;
+
+constexpr float kArcStep = 25;
+
+std::string DifficultyKey(Vesk::Data::Difficulty difficulty) {
+    constexpr const char* kNames[] = {"EASY", "NORMAL", "HARD", "SUPERHARD"};
+    return std::string(LocalizationKeys::kDifficulty) + kNames[std::clamp(static_cast<int>(difficulty) + 1, 0, 3)];
+}
+
+} // namespace
+
+void PreLevelStart::Open(int levelIndex, bool replay, bool loseLife) {
+    PushPopup<PreLevelStart>("Match3/PreLevelStart", Screens()).Init(levelIndex, replay, loseLife);
+}
+
+void PreLevelStart::Init(int levelIndex, bool replay, bool loseLife) {
+    m_gameManager = Services::Resolve<GameManager>();
+    m_currentLevelId = levelIndex;
+    m_replayLevel = replay;
+    if (replay) {
+        Host::GetClock().SetTimeScale(0);
+        m_gameManager->LevelManager->CreateLevel(levelIndex);
+    }
+
+    m_headerText->SetText(Translate(LocalizationKeys::kLevelX, levelIndex + 1));
+    m_buttonText->SetText(Translate(replay ? LocalizationKeys::kRetry : LocalizationKeys::kPlay));
+    m_difficulty->SetText(Translate(DifficultyKey(m_gameManager->LevelManager->CurrentLevel()->GetDifficulty())));
+    m_playAgainHearth->SetActive(replay);
+    m_mirelFail->SetActive(replay);
+    m_mirelSuccess->SetActive(!replay);
+    m_singleLife->SetActive(replay && loseLife);
+    m_infiniteLives->SetActive(replay && !loseLife);
+    ReloadBoosters();
+    UpdateBoostersPositions();
+    SetupGoalRows(*m_goalTemplate, *m_gameManager->LevelManager->CurrentLevel(), m_goalsContainers, m_goalsPerRow);
+}
+
+void PreLevelStart::ReloadBoosters() {
+    BoosterConfigs boosters;
+    for (const BoosterConfig& booster : m_gameManager->BoostersManager->GetPreGameBoosters()) {
+        boosters.push_back(&booster);
+    }
+    std::ranges::stable_sort(boosters, {}, &BoosterConfig::UnlockLevel);
+
+    for (int i = 0; i < Support::Count(boosters); ++i) {
+        if (const BoosterKind kind = boosters[i]->Type(); kind && !kind->InGame()) {
+            BoosterItemCell& cell = Host::Instantiate(*m_boosterItem, m_containerBoosterItems.Get());
+            cell.Owner().SetName(m_boosterItem->Name() + "_" + std::to_string(i));
+            cell.Init(m_gameManager->BoostersManager, *boosters[i], m_currentLevelId + 1, i);
+            cell.OnBoosterClicked.Add(this, &PreLevelStart::OnBoosterClicked);
+            m_boosterItemList.emplace_back(cell);
+        }
+    }
+}
+
+void PreLevelStart::UpdateBoostersPositions() {
+    const int count = Support::Count(m_boosterItemList);
+    for (int i = 0; i < count; ++i) {
+        m_boosterItemList[i]->UpdatePosition({0, kArcStep * static_cast<float>(std::min(i, count - 1 - i)), 0});
+    }
+}
+
+void PreLevelStart::OnBoosterClicked(BoosterItemCell& cell) {
+    const BoostersManager& inventory = *m_gameManager->BoostersManager;
+    const std::string id = cell.Booster().Id();
+    if (inventory.HasEnoughBoosters(id, 1)) {
+        cell.UpdateSelectedState(!cell.IsSelected());
+    } else if (!inventory.IsSemidurableActive(id)) {
+        PopupBuyBoosters::Open(cell.Booster(), Support::Weakly(&cell, [&cell] { cell.UpdateSelectedState(true); }));
+    }
+    Host::GetAudio().PlaySound(AudioIds::ButtonBooster);
+}
+
+void PreLevelStart::OnPlayLevel() {
+    Host::GetAudio().PlaySound(AudioIds::ButtonPlay);
+    Host::GetClock().SetTimeScale(1);
+    m_gameManager->BoostersManager->DeactivateBoosters();
+    LeaveImmediately();
+
+    const auto transitions = Services::Resolve<SceneTransitionManager>();
+    if (!m_gameManager->LivesManager->HasLives() && !m_gameManager->LivesManager->HasInfiniteLives()) {
+        transitions->GoToMap(true, &NotEnoughLivesPopup::Open);
+        return;
+    }
+    ActivateSelectedBoosters();
+    transitions->GoToMatch3([game = m_gameManager, origin = m_replayLevel ? TrackStrings::kRetry : TrackStrings::kNormal] {
+        game->MainLevelController->StartPlaying(origin);
+    });
+    if (!m_replayLevel) {
+        SendFunnel();
+    }
+}
+
+void PreLevelStart::ActivateSelectedBoosters() {
+    BoostersManager& inventory = *m_gameManager->BoostersManager;
+    for (const Host::Ref<BoosterItemCell>& cell : m_boosterItemList) {
+        const std::string id = cell->Booster().Id();
+        if (cell->IsSelected() && (inventory.IsSemidurableActive(id) || inventory.ConsumeBooster(id, 1))) {
+            inventory.ActivateBooster(cell->Booster(), true);
+        }
+    }
+}
+
+void PreLevelStart::SendFunnel() const {
+    constexpr const char* kFunnelsForPlayLevel[] = {nullptr, nullptr, "11220", "11320", "11420"};
+    if (m_currentLevelId < std::ssize(kFunnelsForPlayLevel) && kFunnelsForPlayLevel[m_currentLevelId] != nullptr) {
+        m_gameManager->TrackManager->TrackFunnel(kFunnelsForPlayLevel[m_currentLevelId], "start_click");
+    }
+}
+
+void PreLevelStart::OnClose() {
+    if (!m_replayLevel) {
+        Popup::OnClose();
+        return;
+    }
+    Host::GetAudio().PlaySound(AudioIds::ButtonMain);
+    Host::GetClock().SetTimeScale(1);
+    LeaveImmediately();
+    Services::Resolve<SceneTransitionManager>()->GoToMap(true);
+}
+
+void PreLevelStart::Describe(Host::Fields& fields) {
+    Popup::Describe(fields);
+    fields("boosterItem", m_boosterItem);
+    fields("goalTemplate", m_goalTemplate);
+    fields("goalsContainers", m_goalsContainers);
+    fields("goalsPerRow", m_goalsPerRow);
+    fields("containerBoosterItems", m_containerBoosterItems);
+    fields("playAgainHearth", m_playAgainHearth);
+    fields("mirelSuccess", m_mirelSuccess);
+    fields("mirelFail", m_mirelFail);
+    fields("singleLife", m_singleLife);
+    fields("infiniteLives", m_infiniteLives);
+    fields("buttonText", m_buttonText);
+    fields("headerText", m_headerText);
+    fields("difficulty", m_difficulty);
+}
+
+void PreLevelStart::DescribeMessages(Host::Messages& messages) {
+    Popup::DescribeMessages(messages);
+    messages("OnPlayLevel", this, &PreLevelStart::OnPlayLevel);
+}
+
+} // namespace M3Core

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "game/core/Forward.h"
+#include "game/widgets/Popup.h"
+#include "host/ui/Graphic.h"
+
+namespace M3Core {
+
+class BoosterItemCell;
+
+/// Shows a level's goals and the boosters to take into it, and starts it. After a loss it is the offer to retry.
+class PreLevelStart : public Popup {
+public:
+    /// From the map, the engine level must have been built for that level. A replay rebuilds it, and stops game time.
+    static void Open(int levelIndex, bool replay = false, bool loseLife = false);
+
+    void OnPlayLevel();
+    /// A replay leaves for the map.
+    void OnClose() override;
+
+    void Describe(Host::Fields& fields) override;
+    void DescribeMessages(Host::Messages& messages) override;
+
+private:
+    void Init(int levelIndex, bool replay, bool loseLife);
+    void ReloadBoosters();
+    void UpdateBoostersPositions();
+    void OnBoosterClicked(BoosterItemCell& cell);
+    void ActivateSelectedBoosters();
+    void SendFunnel() const;
+
+    Host::Ref<BoosterItemCell> m_boosterItem;
+    Host::Ref<Host::SceneObject> m_goalTemplate;
+    std::vector<Host::Ref<Host::Transform>> m_goalsContainers;
+    int m_goalsPerRow = 2;
+    Host::Ref<Host::Transform> m_containerBoosterItems;
+    Host::Ref<Host::SceneObject> m_playAgainHearth, m_mirelSuccess, m_mirelFail, m_singleLife, m_infiniteLives;
+    Host::Ref<Host::Text> m_buttonText, m_headerText, m_difficulty;
+
+    std::shared_ptr<GameManager> m_gameManager;
+    std::vector<Host::Ref<BoosterItemCell>> m_boosterItemList;
+    int m_currentLevelId = 0;
+    bool m_replayLevel = false;
+};
+
+} // namespace M3Core

@@ -1,0 +1,16 @@
+#include "game/Types.h"
+
+#include "game/meta/MetaManagers.h"
+#include "game/meta/map/LevelButton.h"
+#include "game/meta/map/Line.h"
+#include "game/meta/map/MapLocation.h"
+#include "host/assets/TypeRegistry.h"
+
+namespace M3Core {
+
+void RegisterMetaTypes(Host::TypeRegistry& types) {
+    types.Add<HUDTileMap, Meta::LandingScreen>();
+    types.Add<Meta::MapListConfig, Meta::MapLocation, LevelButton, Line>();
+}
+
+} // namespace M3Core

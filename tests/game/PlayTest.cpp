@@ -1,0 +1,136 @@
+#include "engine/board/Board.h"
+#include "engine/board/ISlot.h"
+#include "game/economy/CoinsManager.h"
+#include "game/economy/LivesManager.h"
+#include "game/level/LevelManager.h"
+#include "game/level/scene/LevelController.h"
+#include "host/render/Camera.h"
+#include "host/scene/World.h"
+#include "host/ui/Controls.h"
+#include "tests/fixtures/game/GameTest.h"
+
+namespace Testing {
+namespace {
+
+/// Plays the game as a player does, with the pointer alone, from the loading screen on.
+class PlayTest : public GameTest {
+protected:
+    PlayTest() { SetFrameTime(1.0f / 30); }
+
+    static Vesk::Level& Level() { return *Game().LevelManager->CurrentLevel(); }
+
+    void Await(std::string_view path) {
+        const auto reachable = [path] { return TryFindUI(path) != nullptr && IsReachable(FindUI(path)); };
+        if (!RunUntil(reachable, 900)) {
+            Screenshot("stuck");
+            throw std::runtime_error("never showed: " + std::string(path));
+        }
+        RunSeconds(0.4f);
+    }
+
+    void Press(std::string_view path) {
+        Await(path);
+        ClickUI(*this, path);
+    }
+
+    void BootForTheFirstTime() {
+        Host::GetWorld().LoadScene("Boot");
+        Press("AgeSlider");
+        Press("Accept");
+        Await("Lives");
+    }
+
+    void OpenCurrentLevel() {
+        RunSeconds(5);
+        Screenshot("map");
+        if (TryFindUI("PreLevelStart") == nullptr) {
+            Click(ScreenPointOf(FindUI("LevelButtonCurrent")));
+        }
+        Await("PlayButton");
+        Screenshot("pre-level");
+        Play();
+    }
+
+    void Play() {
+        Press("PlayButton");
+        Await("GoalsPopup/Frame");
+        Screenshot("goals");
+        Await("HUD/Pause");
+    }
+
+    void MakeMove() {
+        ASSERT_TRUE(RunUntil([] { return Level().CurrentBoard()->IsIdling() && Level().ListenToInput(); }));
+        const auto match = Level().GetAvailableMatch();
+        ASSERT_TRUE(match);
+        const auto pointOf = [](const Vesk::ISlot* slot) {
+            return Host::Vector2(Host::Camera::Main()->WorldToScreenPoint(Level().GetSlotPosition(slot->Coords())));
+        };
+        if (match->Direction == Vesk::Direction::None) {
+            Click(pointOf(match->Origin));
+        } else {
+            Drag(pointOf(match->Origin), pointOf(match->Origin->GetNeighbor(match->Direction)));
+        }
+        RunSeconds(1);
+        ASSERT_TRUE(RunUntil([] { return Level().CurrentBoard()->IsIdling(); }));
+    }
+};
+
+TEST_F(PlayTest, AWinPaysOpensTheNextLevelAndSurvivesAKill) {
+    BootForTheFirstTime();
+    const int coins = Game().CoinsManager->CoinsAmount();
+    OpenCurrentLevel();
+    Screenshot("level");
+    Level().SetRemainingMoves(60);
+    for (int move = 0; move < 60 && FindUI<Host::Button>("HUD/Pause").interactable; ++move) {
+        MakeMove();
+    }
+    ASSERT_TRUE(RunUntil([] { return TryFindUI("WinPopup") != nullptr; }, 6000));
+    Await("WinPopup/Frame");
+    Screenshot("win");
+    const int won = std::stoi(TextOf("WinPopup/Won"));
+    EXPECT_GT(won, 0);
+    Press("WinPopup/Frame");
+    Await("PlayButton");
+    EXPECT_EQ(TextOf("PreLevelStart/Title"), "Level 2");
+    Screenshot("map-after-win");
+
+    RestartGame();
+    Host::GetWorld().LoadScene("Boot");
+    Await("Lives");
+    EXPECT_EQ(Game().LevelManager->LastLevelIndex(), 1);
+    EXPECT_EQ(Game().CoinsManager->CoinsAmount(), coins + won);
+}
+
+TEST_F(PlayTest, MovesCanBeBoughtAndGivingUpCostsALifeButLeavingAtOnceDoesNot) {
+    BootForTheFirstTime();
+    const int lives = Game().LivesManager->LivesAmount();
+    const int coins = Game().CoinsManager->CoinsAmount();
+    OpenCurrentLevel();
+    Level().SetRemainingMoves(1);
+    MakeMove();
+    Await("BuyMoreMovesPopup/Buy");
+    Screenshot("out-of-moves");
+    Press("BuyMoreMovesPopup/Buy");
+    EXPECT_EQ(Level().RemainingMoves(), 5);
+    EXPECT_EQ(Game().CoinsManager->CoinsAmount(), coins - 200);
+
+    Press("HUD/Pause");
+    Await("PausePopup/Quit");
+    Screenshot("pause");
+    Press("PausePopup/Quit");
+    Await("GiveUp");
+    Screenshot("exit");
+    Press("GiveUp");
+    Await("PlayButton");
+    Screenshot("retry");
+    EXPECT_EQ(Game().LivesManager->LivesAmount(), lives - 1);
+
+    Play();
+    Press("HUD/Pause");
+    Await("Lives");
+    EXPECT_EQ(Game().LivesManager->LivesAmount(), lives - 1);
+    EXPECT_EQ(Game().LevelManager->LastLevelIndex(), 0);
+}
+
+} // namespace
+} // namespace Testing
