@@ -1,6 +1,8 @@
 #include "engine/Types.h"
 
 #include "engine/level/boosters/BoosterKinds.h"
+#include "engine/level/boosters/SwapBooster.h"
+#include "engine/level/tools/DebugPanel.h"
 #include "engine/level/tools/DefaultLevelRunner.h"
 #include "host/assets/TypeRegistry.h"
 
@@ -8,7 +10,8 @@ namespace Vesk {
 
 void RegisterLevelTypes(Host::TypeRegistry& types) {
     using namespace Data::Boosters;
-    types.Add<EffectBoosterTypeData, SpawnBoosterTypeData, OverrideBoosterTypeData, DefaultLevelRunner>();
+    types.Add<EffectBoosterTypeData, SwapBoosterTypeData, SpawnBoosterTypeData, OverrideBoosterTypeData,
+              DefaultLevelRunner, DebugScene, DebugPanel, ResizeRect>();
 }
 
 } // namespace Vesk

@@ -1,5 +1,6 @@
 #include "engine/board/Board.h"
 #include "engine/board/ISlot.h"
+#include "engine/level/Level.h"
 #include "game/economy/CoinsManager.h"
 #include "game/economy/LivesManager.h"
 #include "game/level/LevelManager.h"

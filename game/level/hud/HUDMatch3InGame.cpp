@@ -2,53 +2,84 @@
 
 #include "engine/level/Level.h"
 #include "framework/core/dependency/Services.h"
+#include "game/core/GameManager.h"
 #include "game/core/scenes/SceneTransitionManager.h"
+#include "game/core/tracking/TrackStrings.h"
+#include "game/level/LevelManager.h"
+#include "game/level/hud/BoostersDataView.h"
+#include "game/level/hud/LevelDataView.h"
 #include "game/level/popups/PausePopups.h"
+#include "game/level/scene/BoardFeedback.h"
 #include "game/level/scene/LevelController.h"
 #include "game/widgets/Sounds.h"
 #include "host/assets/Fields.h"
 #include "host/audio/Audio.h"
 #include "host/scene/Messages.h"
+#include "host/scene/SceneObject.h"
 
 namespace M3Core {
 
-void HUDMatch3InGame::Init(Vesk::Level& level, std::shared_ptr<GameManager> game, LevelController& controller) {
-    m_level = level;
-    m_gameManager = std::move(game);
-    m_levelController = controller;
-    InitViews();
+using Orvane::Dependency::Services;
 
-    auto& events = level.Events();
-    m_subscriptions.clear();
-    m_subscriptions.push_back(events.Level.Started.Subscribe([this] { InitViews(); }));
-    m_subscriptions.push_back(events.Level.CompletedAllStages.Subscribe([this] { m_pauseButton->interactable = false; }));
-    m_subscriptions.push_back(events.Board.Destabilized.Subscribe([this](bool byMovement, bool) { m_movesDone = m_movesDone || byMovement; }));
+void UI::HUDMatch3Pause::OnStarted() {
+    PPButton::OnStarted();
+    if (const auto& level = Services::Resolve<GameManager>()->LevelManager->CurrentLevel()) {
+        level->Events().Level.CompletedAllStages.Add(this, &HUDMatch3Pause::DisableButton);
+    }
+}
+
+void HUDMatch3InGame::Init(LevelController& levelController) {
+    m_levelController = levelController;
+    if (Vesk::Level* level = levelController.GetLevel()) {
+        InitViews();
+        level->Events().Level.Started.Add(this, &HUDMatch3InGame::InitViews);
+        level->Events().Board.Destabilized.Add(this, &HUDMatch3InGame::OnMoveDone);
+    }
 }
 
 void HUDMatch3InGame::InitViews() {
-    m_levelDataView->Init(*m_level, m_gameManager);
-    m_boostersDataView->Init(*m_level, m_levelController->RunFromPanel());
-    m_skipContainer->SetActive(false);
+    m_levelDataView->Init(*m_levelController->GetLevel());
+    m_boostersDataView->Init(*m_levelController->GetLevel(), m_levelController->RunFromPanel());
+    ShowSkipButton(false);
+}
+
+void HUDMatch3InGame::StartVfxWinEffects() {
+    for (const Host::Ref<VFXWinLayer>& layer : m_vfxWinLayers) {
+        layer->Show();
+    }
+}
+
+void HUDMatch3InGame::ShowGoldHUD() {
+    m_levelDataView->OnGoalsComplete();
+}
+
+void HUDMatch3InGame::ShowSkipButton(bool show) {
+    m_skipContainer->SetActive(show);
+}
+
+void HUDMatch3InGame::EnablePauseButton(bool enable) {
+    m_pauseButton->Owner().SetActive(enable);
 }
 
 void HUDMatch3InGame::OnPause() {
     Host::GetAudio().PlaySound(AudioIds::ButtonSettings);
     if (m_movesDone) {
-        PushPopup<PopupPause>("Match3/PausePopup").Init();
+        PopupPause::Open();
         return;
     }
-    m_levelController->FinishPlaying("LevelNotStarted");
-    Orvane::Dependency::Services::Resolve<SceneTransitionManager>()->GoToMap(true);
+    m_levelController->FinishPlaying(TrackStrings::kLevelNotStarted);
+    Services::Resolve<SceneTransitionManager>()->GoToMap(true);
 }
 
 void HUDMatch3InGame::SkipFinishLevelAnimation() {
     m_levelController->SkipFinishLevel();
-    m_skipContainer->SetActive(false);
+    ShowSkipButton(false);
 }
 
 void HUDMatch3InGame::Describe(Host::Fields& fields) {
     fields("levelDataView", m_levelDataView);
     fields("boostersDataView", m_boostersDataView);
+    fields("vfxWinLayers", m_vfxWinLayers);
     fields("pauseButton", m_pauseButton);
     fields("skipContainer", m_skipContainer);
 }

@@ -1,20 +1,37 @@
 #pragma once
 
-#include "game/level/hud/BoostersDataView.h"
-#include "game/level/hud/LevelDataView.h"
-#include "host/ui/Controls.h"
+#include "game/core/Forward.h"
+#include "game/widgets/Buttons.h"
 
 namespace M3Core {
 
-/// What lies over the board: the level's figures, the boosters, and the pause and skip buttons.
+class BoostersDataView;
+class LevelDataView;
+class VFXWinLayer;
+
+namespace UI {
+
+/// The pause button, which stops working once the goals are met.
+class HUDMatch3Pause : public PPButton {
+protected:
+    void OnStarted() override;
+
+private:
+    void DisableButton() { interactable = false; }
+};
+
+} // namespace UI
+
+/// What lies over the board during a level.
 class HUDMatch3InGame : public Host::Component {
 public:
-    void Init(Vesk::Level& level, std::shared_ptr<GameManager> game, LevelController& controller);
-    void ShowGoldHUD() { m_levelDataView->OnGoalsComplete(); }
-    void ShowSkipButton() { m_skipContainer->SetActive(true); }
-    void EnablePauseButton(bool enable) { m_pauseButton->Owner().SetActive(enable); }
+    void Init(LevelController& levelController);
+    void StartVfxWinEffects();
+    void ShowGoldHUD();
+    void ShowSkipButton(bool show);
+    void EnablePauseButton(bool enable);
 
-    /// Before the first move this leaves the level, at no cost.
+    /// Before the first move it leaves for the map instead, at no cost.
     void OnPause();
     void SkipFinishLevelAnimation();
 
@@ -23,16 +40,14 @@ public:
 
 private:
     void InitViews();
+    void OnMoveDone(bool byMovement, bool /*wasBoardIdling*/) { m_movesDone = m_movesDone || byMovement; }
 
     Host::Ref<LevelDataView> m_levelDataView;
     Host::Ref<BoostersDataView> m_boostersDataView;
-    Host::Ref<Host::Button> m_pauseButton;
+    std::vector<Host::Ref<VFXWinLayer>> m_vfxWinLayers;
+    Host::Ref<UI::HUDMatch3Pause> m_pauseButton;
     Host::Ref<Host::SceneObject> m_skipContainer;
-
-    std::shared_ptr<GameManager> m_gameManager;
-    Host::Ref<Vesk::Level> m_level;
     Host::Ref<LevelController> m_levelController;
-    std::vector<Support::Subscription> m_subscriptions;
     bool m_movesDone = false;
 };
 

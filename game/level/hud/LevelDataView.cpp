@@ -2,6 +2,7 @@
 
 #include "engine/goals/LevelGoals.h"
 #include "engine/level/Level.h"
+#include "framework/core/dependency/Services.h"
 #include "game/core/GameManager.h"
 #include "game/economy/CoinsManager.h"
 #include "game/level/LevelManager.h"
@@ -9,30 +10,29 @@
 #include "game/widgets/LocalizationKeys.h"
 #include "game/widgets/Texts.h"
 #include "host/Clock.h"
-#include "host/animation/Tween.h"
 #include "host/assets/Fields.h"
+#include "host/scene/SceneObject.h"
 
 namespace M3Core {
 namespace {
 
-constexpr float kScale = 0.1f;
-constexpr float kTimeScaling = 1.05f;
+constexpr float kBounceScale = 0.1f, kBounceTime = 1.05f;
 constexpr float kUpdateTime = 1.0f / 60;
 
 } // namespace
 
-void GoldLabelAnimation::InitGoldAnimation(Host::Transform& goldImage, Host::Text& label, int goldInitial, int goldFinished) {
+void GoldLabelAnimation::InitGoldAnimation(Host::Transform& goldImage, Host::Text& label, int goldInitial,
+                                           int goldFinished) {
     m_goldImage = goldImage;
     m_amountGoldLabel = label;
-    m_currentAmountGold = goldInitial;
-    m_goldFinishAnimation = goldFinished;
-    DoBouncing();
+    m_currentAmountGold = m_goldFinishAnimation = goldInitial;
+    IncrementGoldAnimation(goldFinished - goldInitial);
 }
 
 void GoldLabelAnimation::IncrementGoldAnimation(int gold) {
     m_goldFinishAnimation += gold;
-    if (!m_isBouncing) {
-        DoBouncing();
+    if (!m_bounce.IsActive()) {
+        m_bounce = Host::TweenPunchScale(*m_goldImage, Host::Vector3(kBounceScale), kBounceTime);
     }
 }
 
@@ -47,59 +47,30 @@ void GoldLabelAnimation::Update() {
     }
 }
 
-void GoldLabelAnimation::DoBouncing() {
-    m_isBouncing = true;
-    Host::TweenPunchScale(*m_goldImage, Host::Vector3(kScale), kTimeScaling).OnComplete(Support::Weakly(this, [this] { m_isBouncing = false; }));
-}
-
-void LevelDataView::Init(Vesk::Level& level, std::shared_ptr<GameManager> game) {
+void LevelDataView::Init(Vesk::Level& level) {
+    const auto game = Orvane::Dependency::Services::Resolve<GameManager>();
     m_level = level;
-    m_gameManager = std::move(game);
-    ClearGoals();
+    m_coins = game->CoinsManager;
     SetupGoals();
-    m_levelText->SetText(Translate(LocalizationKeys::kLevelX, m_gameManager->LevelManager->CurrentLevelIndex + 1));
-    UpdateMoves();
-}
-
-void LevelDataView::OnGoalsComplete() {
-    m_goalsParent->Owner().SetActive(false);
-    m_goldContainer->SetActive(true);
-    m_previousCoinsCollected = m_gameManager->CoinsManager->GetCollectedCoins();
-    m_goldLabelAnimation = m_goldContainer->AddComponent<GoldLabelAnimation>();
-    m_goldLabelAnimation->InitGoldAnimation(*m_coinObject, *m_amountGoldLabel, 0, m_previousCoinsCollected);
-}
-
-void LevelDataView::ClearGoals() {
-    for (const Host::Ref<Host::SceneObject>& view : std::exchange(m_goalObjects, {})) {
-        Host::DestroyImmediate(view.Get());
-    }
+    m_levelText->SetText(Translate(LocalizationKeys::kLevelX, game->LevelManager->CurrentLevelIndex + 1));
+    Update();
 }
 
 void LevelDataView::SetupGoals() {
+    for (const Host::Ref<Host::SceneObject>& view : std::exchange(m_goalObjects, {})) {
+        Host::DestroyImmediate(view.Get());
+    }
     for (const auto& goal : m_level->Goals()->Goals()) {
         m_goalObjects.emplace_back(SetupLevelGoal(*m_goalTemplate, *m_level, *goal, *m_goalsParent).Owner());
     }
 }
 
-void LevelDataView::UpdateMoves() {
-    m_movesText->SetText(std::to_string(m_level->RemainingMoves()));
-}
-
-void LevelDataView::UpdateCollectedCoins() {
-    if (!m_goldLabelAnimation) {
-        return;
-    }
-    const int collected = m_gameManager->CoinsManager->GetCollectedCoins();
-    if (const int increase = collected - std::exchange(m_previousCoinsCollected, collected); increase > 0) {
-        m_goldLabelAnimation->IncrementGoldAnimation(increase);
-    }
-}
-
-void LevelDataView::Update() {
-    if (m_level) {
-        UpdateMoves();
-        UpdateCollectedCoins();
-    }
+void LevelDataView::OnGoalsComplete() {
+    m_goalsParent->Owner().SetActive(false);
+    m_goldContainer->SetActive(true);
+    m_previousCoinsCollected = m_coins->GetCollectedCoins();
+    m_goldLabelAnimation = m_goldContainer->GetOrAddComponent<GoldLabelAnimation>();
+    m_goldLabelAnimation->InitGoldAnimation(*m_coinObject, *m_amountGoldLabel, 0, m_previousCoinsCollected);
 }
 
 void LevelDataView::Describe(Host::Fields& fields) {
@@ -110,6 +81,23 @@ void LevelDataView::Describe(Host::Fields& fields) {
     fields("amountGoldLabel", m_amountGoldLabel);
     fields("goldContainer", m_goldContainer);
     fields("coinObject", m_coinObject);
+}
+
+void LevelDataView::Update() {
+    if (m_level) {
+        m_movesText->SetText(std::to_string(m_level->RemainingMoves()));
+        UpdateCollectedCoins();
+    }
+}
+
+void LevelDataView::UpdateCollectedCoins() {
+    if (!m_goldLabelAnimation) {
+        return;
+    }
+    const int collected = m_coins->GetCollectedCoins();
+    if (const int increase = collected - std::exchange(m_previousCoinsCollected, collected); increase > 0) {
+        m_goldLabelAnimation->IncrementGoldAnimation(increase);
+    }
 }
 
 } // namespace M3Core

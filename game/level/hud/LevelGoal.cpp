@@ -7,6 +7,7 @@
 #include "engine/level/Level.h"
 #include "engine/view/animation/AnimationTarget.h"
 #include "host/assets/Fields.h"
+#include "host/scene/SceneObject.h"
 #include "support/Algorithms.h"
 
 namespace M3Core {
@@ -15,23 +16,13 @@ namespace {
 using Vesk::Data::Modifiers::TaggedGoalAreaData;
 using Vesk::Goals::IGoal;
 
-constexpr float kFlightSeconds = 1;
-/// Of goals in rows, when there are fewer than three.
-constexpr float kGoalBigScale = 1.1f;
-
-const std::string* FindAreaTag(const IGoal& goal) {
-    for (const auto& objective : goal.Type().Objectives()) {
-        if (const auto* bound = dynamic_cast<const Vesk::Data::Goals::AreaBoundTypeData*>(objective.get())) {
-            return &bound->AreaTag();
-        }
-    }
-    return nullptr;
-}
+constexpr float kFollowDelay = 1;
 
 } // namespace
 
 void LevelGoal::Setup(IGoal& goal) {
     SpawnIcon(goal.Template());
+    m_countText->Owner().SetActive(true);
     m_countText->SetText(std::to_string(goal.Remaining()));
     m_tick->SetActive(false);
 }
@@ -43,35 +34,36 @@ void LevelGoal::SetupTaggedGoal(const TaggedGoalAreaData* area, IGoal& goal) {
     }
 }
 
+void LevelGoal::Describe(Host::Fields& fields) {
+    fields("countText", m_countText);
+    fields("goalObjectParent", m_goalObjectParent);
+    fields("tick", m_tick);
+}
+
 void LevelGoal::OnCompleted() {
     m_countText->Owner().SetActive(false);
     m_tick->SetActive(true);
 }
 
 void LevelGoal::SpawnIcon(const Host::SceneObject* icon) {
-    if (icon != nullptr) {
-        Host::Instantiate(*icon, m_goalObjectParent.Get());
+    if (icon == nullptr) {
+        return;
     }
-}
-
-void LevelGoal::Describe(Host::Fields& fields) {
-    fields("totalStyleText", m_countText);
-    fields("goalObjectParent", m_goalObjectParent);
-    fields("tick", m_tick);
+    if (auto* rect = Host::RectTransform::Of(Host::Instantiate(*icon, m_goalObjectParent.Get()))) {
+        rect->Stretch();
+    }
 }
 
 void HUDGoal::Setup(IGoal& goal) {
     LevelGoal::Setup(goal);
     m_countText->SetText(goal.ToString());
-    m_subscriptions.push_back(goal.OnGoalUpdated.Subscribe([this](IGoal& updated) { StartCoroutine(WriteLater(updated.ToString())); }));
-    m_subscriptions.push_back(goal.OnGoalCompleted.Subscribe([this](IGoal& completed) {
-        if (completed.AllMergedCompleted()) {
-            StartCoroutine(CompleteLater());
-        }
-    }));
+    m_subscriptions.clear();
+    m_subscriptions.push_back(
+        goal.OnGoalUpdated.Subscribe([this](IGoal& updated) { StartCoroutine(ShowCountLater(updated.ToString())); }));
+    m_subscriptions.push_back(goal.OnGoalCompleted.Subscribe([this](IGoal& met) { OnGoalCompleted(met); }));
 }
 
-// Pieces fly to the area's header, not here.
+// What is collected for an area flies to that area, not to this view.
 void HUDGoal::SetupTaggedGoal(const TaggedGoalAreaData* area, IGoal& goal) {
     LevelGoal::SetupTaggedGoal(area, goal);
     for (auto* target : Owner().GetComponentsInChildren<Vesk::Data::Piece::Animation::AnimationTarget>()) {
@@ -79,19 +71,41 @@ void HUDGoal::SetupTaggedGoal(const TaggedGoalAreaData* area, IGoal& goal) {
     }
 }
 
-Support::Coroutine HUDGoal::WriteLater(std::string text) {
-    co_yield Support::WaitForSeconds{kFlightSeconds};
-    m_countText->SetText(std::move(text));
+void HUDGoal::SetAmountText(Host::Text& label) {
+    label.SetText(m_countText->GetText());
+    m_countText->Owner().SetActive(false);
+    m_countText = label;
 }
 
-Support::Coroutine HUDGoal::CompleteLater() {
-    co_yield Support::WaitForSeconds{kFlightSeconds};
+void HUDGoal::OnGoalCompleted(IGoal& goal) {
+    if (goal.AllMergedCompleted()) {
+        StartCoroutine(CompleteAfter(kFollowDelay));
+    }
+}
+
+Support::Coroutine HUDGoal::CompleteAfter(float seconds) {
+    co_yield Support::WaitForSeconds{seconds};
     OnCompleted();
 }
 
-LevelGoal& SetupLevelGoal(const Host::SceneObject& viewTemplate, const Vesk::Level& level, IGoal& goal, Host::Transform& parent) {
-    auto& view = Host::Instantiate(viewTemplate, &parent).RequireComponent<LevelGoal>();
-    if (const std::string* tag = FindAreaTag(goal)) {
+Support::Coroutine HUDGoal::ShowCountLater(std::string text) {
+    co_yield Support::WaitForSeconds{kFollowDelay};
+    m_countText->SetText(text);
+}
+
+std::optional<std::string> TryGetCompositeGoalTag(const IGoal& goal) {
+    for (const auto& objective : goal.Type().Objectives()) {
+        if (const auto* bound = dynamic_cast<const Vesk::Data::Goals::AreaBoundTypeData*>(objective.get())) {
+            return bound->AreaTag();
+        }
+    }
+    return std::nullopt;
+}
+
+LevelGoal& SetupLevelGoal(const Host::SceneObject& goalTemplate, const Vesk::Level& level, IGoal& goal,
+                          Host::Transform& parent) {
+    auto& view = Host::Instantiate(goalTemplate, &parent).RequireComponent<LevelGoal>();
+    if (const auto tag = TryGetCompositeGoalTag(goal)) {
         view.SetupTaggedGoal(level.FindGoalTaggedModifier(*tag), goal);
     } else {
         view.Setup(goal);
@@ -99,17 +113,18 @@ LevelGoal& SetupLevelGoal(const Host::SceneObject& viewTemplate, const Vesk::Lev
     return view;
 }
 
-void SetupGoalRows(const Host::SceneObject& viewTemplate, const Vesk::Level& level, const std::vector<Host::Ref<Host::Transform>>& rows, int goalsPerRow) {
-    const Vesk::Goals::GoalList& goals = level.Goals()->Goals();
-    for (int i = 0; i < Support::Count(goals); ++i) {
-        const int row = (i + 1) / (goalsPerRow + 1);
+std::vector<LevelGoal*> SetupGoalRows(const Host::SceneObject& goalTemplate, const Vesk::Level& level,
+                                      const std::vector<Host::Ref<Host::Transform>>& rows, int goalsPerRow) {
+    std::vector<LevelGoal*> views;
+    for (const auto& goal : level.Goals()->Goals()) {
+        const int row = (Support::Count(views) + 1) / (goalsPerRow + 1);
         if (row >= Support::Count(rows)) {
-            return;
+            break;
         }
         rows[row]->Owner().SetActive(true);
-        LevelGoal& view = SetupLevelGoal(viewTemplate, level, *goals[i], *rows[row]);
-        view.GetTransform().SetLocalScale(view.GetTransform().LocalScale() * (goals.size() < 3 ? kGoalBigScale : 1));
+        views.push_back(&SetupLevelGoal(goalTemplate, level, *goal, *rows[row]));
     }
+    return views;
 }
 
 } // namespace M3Core

@@ -1,12 +1,8 @@
 #pragma once
 
+#include "engine/board/Forward.h"
 #include "engine/goals/IGoal.h"
-#include "host/scene/SceneObject.h"
 #include "host/ui/Graphic.h"
-
-namespace Vesk {
-class Level;
-}
 
 namespace Vesk::Data::Modifiers {
 class TaggedGoalAreaData;
@@ -14,47 +10,57 @@ class TaggedGoalAreaData;
 
 namespace M3Core {
 
-/// Shows one goal: its icon, a counter, and a tick once it is met.
+/// Shows a goal as it stands: its icon and what remains of it.
 class LevelGoal : public Host::Component {
 public:
     virtual void Setup(Vesk::Goals::IGoal& goal);
-    /// The icon of the area's own goal goes on top.
+    /// Also shows the icon of the area's own goal, on top. The area may be null.
     virtual void SetupTaggedGoal(const Vesk::Data::Modifiers::TaggedGoalAreaData* area, Vesk::Goals::IGoal& goal);
-    void OnCompleted();
 
     void Describe(Host::Fields& fields) override;
 
 protected:
+    void OnCompleted();
+
     Host::Ref<Host::Text> m_countText;
+    Host::Ref<Host::Transform> m_goalObjectParent;
 
 private:
     void SpawnIcon(const Host::SceneObject* icon);
 
-    Host::Ref<Host::Transform> m_goalObjectParent;
     Host::Ref<Host::SceneObject> m_tick;
 };
 
-/// A goal view that follows its goal. It lags a second, the time that a collected piece takes to fly to it.
+/// Follows its goal, a second late, so that the counter changes when the collected piece has arrived.
 class HUDGoal : public LevelGoal {
 public:
     void Setup(Vesk::Goals::IGoal& goal) override;
     void SetupTaggedGoal(const Vesk::Data::Modifiers::TaggedGoalAreaData* area, Vesk::Goals::IGoal& goal) override;
-    /// Hides the view's own counter, for a list item that has one.
-    void HideCounter() { m_countText->Owner().SetActive(false); }
+    /// Moves the counter into that label.
+    void SetAmountText(Host::Text& label);
 
     void OnDisable() override { m_subscriptions.clear(); }
 
+protected:
+    virtual void OnGoalCompleted(Vesk::Goals::IGoal& goal);
+    Support::Coroutine CompleteAfter(float seconds);
+
 private:
-    Support::Coroutine WriteLater(std::string text);
-    Support::Coroutine CompleteLater();
+    Support::Coroutine ShowCountLater(std::string text);
 
     std::vector<Support::Subscription> m_subscriptions;
 };
 
-/// Makes a view of `goal` under `parent`, as a plain goal or as one that is bound to an area.
-LevelGoal& SetupLevelGoal(const Host::SceneObject& viewTemplate, const Vesk::Level& level, Vesk::Goals::IGoal& goal, Host::Transform& parent);
+/// The tag of the first area that the goal is bound to.
+[[nodiscard]] std::optional<std::string> TryGetCompositeGoalTag(const Vesk::Goals::IGoal& goal);
 
-/// Lays the level's goals out in rows, each after the first with one goal more. Those that do not fit are not shown.
-void SetupGoalRows(const Host::SceneObject& viewTemplate, const Vesk::Level& level, const std::vector<Host::Ref<Host::Transform>>& rows, int goalsPerRow);
+/// Makes a view of the goal from a template that carries a `LevelGoal`.
+LevelGoal& SetupLevelGoal(const Host::SceneObject& goalTemplate, const Vesk::Level& level, Vesk::Goals::IGoal& goal,
+                          Host::Transform& parent);
+
+/// Makes views of the level's goals in rows, of which each after the first takes one goal more. Goals beyond the last
+/// row are not shown.
+std::vector<LevelGoal*> SetupGoalRows(const Host::SceneObject& goalTemplate, const Vesk::Level& level,
+                                      const std::vector<Host::Ref<Host::Transform>>& rows, int goalsPerRow);
 
 } // namespace M3Core

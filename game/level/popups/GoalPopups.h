@@ -1,36 +1,32 @@
 #pragma once
 
+#include "engine/board/Forward.h"
 #include "game/economy/views/ResourceViews.h"
 #include "game/widgets/Popup.h"
 
-namespace Vesk {
-class Level;
-}
-
 namespace M3Core {
 
-/// A popup that only its timer closes.
+/// Leaves by itself after a stretch of game time, and then calls back. The player cannot close it.
 class TimedPopup : public Popup {
 public:
-    void OnClose() override {}
     /// Leaves at once, without calling back.
-    void Dismiss();
+    void Cancel();
 
+    void OnClose() override {}
     void Update() override;
 
 protected:
-    /// Counts game time while the popup shows, which may be later than it is pushed.
     void CloseAfter(float seconds, std::function<void()> closed);
 
 private:
-    float m_secondsLeft = 0;
+    std::optional<float> m_timeLeft;
     std::function<void()> m_closed;
 };
 
-/// Reminds the player of the goals. Play begins when it has closed.
+/// Reminds of the goals before play begins.
 class PopupGoals : public TimedPopup {
 public:
-    void Init(const Vesk::Level& level, std::function<void()> closed);
+    static void Open(const Vesk::Level& level, std::function<void()> closed);
 
     void Describe(Host::Fields& fields) override;
 
@@ -40,25 +36,28 @@ private:
     int m_goalsPerRow = 2;
 };
 
+/// Celebrates the last goal.
 class PopupGoalsComplete : public TimedPopup {
 public:
-    void Init(std::function<void()> closed);
+    static PopupGoalsComplete& Open(std::function<void()> closed);
 };
 
-/// Shows the coins won. The first press anywhere returns to the map.
+/// Shows what a won level paid. The first press anywhere closes it.
 class PopupWin : public Popup {
 public:
-    void Init(int coinsWon);
-    void OnClose() override { OnContinue(); }
+    /// Without `onClose`, it leaves for the map.
+    static void Open(int coinsWon, std::function<void()> onClose);
+
+    void OnClose() override;
 
     void Describe(Host::Fields& fields) override;
     void Update() override;
 
 private:
-    void OnContinue();
-
     Host::Ref<Host::Text> m_foodWon;
     Host::Ref<PlayerResourceView> m_foodView;
+    std::function<void()> m_onClose;
+    int m_openedInFrame = 0;
     bool m_continuePressed = false;
 };
 

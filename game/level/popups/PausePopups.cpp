@@ -1,8 +1,10 @@
 #include "game/level/popups/PausePopups.h"
 
 #include "engine/goals/LevelGoals.h"
+#include "engine/level/Level.h"
 #include "framework/core/dependency/Services.h"
 #include "game/core/GameManager.h"
+#include "game/core/tracking/TrackStrings.h"
 #include "game/economy/LivesManager.h"
 #include "game/level/LevelManager.h"
 #include "game/level/hud/LevelGoal.h"
@@ -12,76 +14,81 @@
 #include "host/assets/Fields.h"
 #include "host/audio/Audio.h"
 #include "host/scene/Messages.h"
+#include "host/scene/SceneObject.h"
 
 namespace M3Core {
+namespace {
 
 using Orvane::Dependency::Services;
 
-void HUDEndGameItem::Init(std::string amount, bool cross, bool tick) {
-    m_amountText->SetText(std::move(amount));
-    m_amountText->Owner().SetActive(!cross && !tick);
-    m_cross->SetActive(cross);
-    m_tick->SetActive(tick);
+constexpr float kGoalScale = 3, kLifeScale = 1.5f;
+
+void PlayClick() {
+    Host::GetAudio().PlaySound(AudioIds::ButtonMain);
 }
 
-void HUDEndGameItem::Describe(Host::Fields& fields) {
-    fields("cross", m_cross);
-    fields("tick", m_tick);
-    fields("itemParent", m_itemParent);
-    fields("amountText", m_amountText);
-}
+} // namespace
 
-void StakesPopup::SetupGoals(bool crossOpenGoals) {
+void GoalListPopup::SetupGoalList(bool withLife, bool crossed) {
     const Vesk::Level& level = *Services::Resolve<GameManager>()->LevelManager->CurrentLevel();
     for (const auto& goal : level.Goals()->Goals()) {
         HUDEndGameItem& item = Host::Instantiate(*m_endGameItemTemplate, m_scrollContentParent.Get());
-        SetupLevelGoal(*m_goalTemplate, level, *goal, item.ItemParent()).Owner().RequireComponent<HUDGoal>().HideCounter();
-        item.Init(goal->ToString(), crossOpenGoals && !goal->IsCompleted(), goal->IsCompleted());
+        auto& view = dynamic_cast<HUDGoal&>(SetupLevelGoal(*m_goalTemplate, level, *goal, item.ItemParent()));
+        view.SetAmountText(item.AmountText());
+        view.GetTransform().SetLocalScale(Host::Vector3(kGoalScale));
+        // A goal that goes on in a later stage is not met yet.
+        const bool met = goal->IsCompleted() && goal->AllMergedCompleted();
+        item.ShowMarks(crossed && !met, met);
     }
+    if (withLife) {
+        HUDEndGameItem& item = Host::Instantiate(*m_endGameItemTemplate, m_scrollContentParent.Get());
+        item.Owner().SetName("Life");
+        item.ShowMarks(crossed, false);
+        item.ShowIcon(m_lifeIconSprite, kLifeScale);
+    }
+    const Host::Vector2 itemSize = Host::RectTransform::Of(m_endGameItemTemplate->Owner())->SizeDelta();
+    m_scrollContentParent->SetSizeDelta(
+        {itemSize.x * static_cast<float>(m_scrollContentParent->ChildCount()), itemSize.y});
 }
 
-void StakesPopup::SetupLifeIndicator(bool cross) {
-    HUDEndGameItem& item = Host::Instantiate(*m_endGameItemTemplate, m_scrollContentParent.Get());
-    Host::Instantiate(*m_lifeTemplate, &item.ItemParent());
-    item.Init("", cross, false);
-}
-
-void StakesPopup::OnQuit() {
-    Host::GetAudio().PlaySound(AudioIds::ButtonMain);
-    PushPopup<ExitConfirmationPopup>("Match3/ExitConfirmationPopup").Init(Support::Weakly(this, [this] { LeaveImmediately(); }));
-}
-
-void StakesPopup::Describe(Host::Fields& fields) {
+void GoalListPopup::Describe(Host::Fields& fields) {
     Popup::Describe(fields);
     fields("scrollContentParent", m_scrollContentParent);
     fields("endGameItemTemplate", m_endGameItemTemplate);
     fields("goalTemplate", m_goalTemplate);
-    fields("lifeTemplate", m_lifeTemplate);
+    fields("lifeIconSprite", m_lifeIconSprite);
 }
 
-void PopupPause::Init() {
-    SetupGoals(false);
-    if (!Services::Resolve<GameManager>()->LivesManager->HadInfiniteLives()) {
-        SetupLifeIndicator(false);
-    }
+void PopupPause::Open(std::function<void()> backToGame) {
+    auto& popup = PushPopup<PopupPause>("Match3/PausePopup");
+    popup.m_callbackBackToGame = std::move(backToGame);
+    popup.SetupGoalList(!Services::Resolve<GameManager>()->LivesManager->HadInfiniteLives(), false);
+    popup.ShowSwitches();
     Host::GetClock().SetTimeScale(0);
-    ShowSwitches();
 }
 
 void PopupPause::OnClose() {
-    Host::GetAudio().PlaySound(AudioIds::ButtonMain);
+    PlayClick();
     Host::GetClock().SetTimeScale(1);
+    if (m_callbackBackToGame) {
+        m_callbackBackToGame();
+    }
     LeaveImmediately();
 }
 
+void PopupPause::OnQuit() {
+    PlayClick();
+    ExitConfirmationPopup::Open(Support::Weakly(this, [this] { LeaveImmediately(); }));
+}
+
 void PopupPause::OnSfxToggleClicked() {
-    Host::GetAudio().PlaySound(AudioIds::ButtonMain);
+    PlayClick();
     Match3SoundUtils::ToggleSfx();
     ShowSwitches();
 }
 
 void PopupPause::OnMusicToggleClicked() {
-    Host::GetAudio().PlaySound(AudioIds::ButtonMain);
+    PlayClick();
     Match3SoundUtils::ToggleMusic();
     ShowSwitches();
 }
@@ -92,7 +99,7 @@ void PopupPause::ShowSwitches() {
 }
 
 void PopupPause::Describe(Host::Fields& fields) {
-    StakesPopup::Describe(fields);
+    GoalListPopup::Describe(fields);
     fields("sfxButtonImg", m_sfxButtonImg);
     fields("musicButtonImg", m_musicButtonImg);
     fields("sfxOn", m_sfxOn);
@@ -102,33 +109,37 @@ void PopupPause::Describe(Host::Fields& fields) {
 }
 
 void PopupPause::DescribeMessages(Host::Messages& messages) {
-    Popup::DescribeMessages(messages);
-    messages("OnQuit", static_cast<StakesPopup*>(this), &PopupPause::OnQuit);
+    GoalListPopup::DescribeMessages(messages);
+    messages("OnQuit", this, &PopupPause::OnQuit);
     messages("OnSfxToggleClicked", this, &PopupPause::OnSfxToggleClicked);
     messages("OnMusicToggleClicked", this, &PopupPause::OnMusicToggleClicked);
 }
 
-void ExitConfirmationPopup::Init(std::function<void()> confirmed) {
-    m_callbackExitConfirmation = std::move(confirmed);
-    SetupGoals(true);
-    if (!Services::Resolve<GameManager>()->LivesManager->HasInfiniteLives()) {
-        SetupLifeIndicator(true);
-    }
+void ExitConfirmationPopup::Open(std::function<void()> confirmed) {
+    auto& popup = PushPopup<ExitConfirmationPopup>("Match3/ExitConfirmationPopup");
+    popup.m_callbackExitConfirmation = std::move(confirmed);
+    popup.SetupGoalList(!Services::Resolve<GameManager>()->LivesManager->HasInfiniteLives(), true);
 }
 
-void ExitConfirmationPopup::OnQuitConfirmed() {
-    Host::GetAudio().PlaySound(AudioIds::ButtonMain);
-    Host::GetClock().SetTimeScale(1);
-    const auto closeAsker = std::move(m_callbackExitConfirmation);
+void ExitConfirmationPopup::OnClose() {
+    PlayClick();
     LeaveImmediately();
-    closeAsker();
+}
+
+void ExitConfirmationPopup::OnQuit() {
+    PlayClick();
+    Host::GetClock().SetTimeScale(1);
+    LeaveImmediately();
+    if (m_callbackExitConfirmation) {
+        m_callbackExitConfirmation();
+    }
     Host::GetAudio().PlaySound(AudioIds::GameLost);
-    Services::Resolve<GameManager>()->MainLevelController->LoseAndOfferRetry("Quit");
+    Services::Resolve<GameManager>()->MainLevelController->LoseAndOfferRetry(TrackStrings::kQuit);
 }
 
 void ExitConfirmationPopup::DescribeMessages(Host::Messages& messages) {
-    Popup::DescribeMessages(messages);
-    messages("OnQuit", this, &ExitConfirmationPopup::OnQuitConfirmed);
+    GoalListPopup::DescribeMessages(messages);
+    messages("OnQuit", this, &ExitConfirmationPopup::OnQuit);
 }
 
 } // namespace M3Core

@@ -1,72 +1,70 @@
 #pragma once
 
+#include "game/level/hud/HUDItems.h"
 #include "game/widgets/Popup.h"
-#include "host/scene/SceneObject.h"
-#include "host/ui/Graphic.h"
 
 namespace M3Core {
 
-/// An entry of the list of what is at stake: a goal or a life, with its count, a tick or a cross.
-class HUDEndGameItem : public Host::Component {
-public:
-    /// A tick or a cross takes the place of the amount.
-    void Init(std::string amount, bool cross, bool tick);
-    [[nodiscard]] Host::Transform& ItemParent() const { return *m_itemParent; }
-
-    void Describe(Host::Fields& fields) override;
-
-private:
-    Host::Ref<Host::SceneObject> m_cross, m_tick;
-    Host::Ref<Host::Transform> m_itemParent;
-    Host::Ref<Host::Text> m_amountText;
-};
-
-/// A popup that lists the level's goals and the life that is at stake.
-class StakesPopup : public Popup {
+/// A popup that lists what is at stake in the current level: its goals and a life.
+class GoalListPopup : public Popup {
 public:
     void Describe(Host::Fields& fields) override;
 
 protected:
-    void SetupGoals(bool crossOpenGoals);
-    void SetupLifeIndicator(bool cross);
-    /// Asks the player. If they confirm, this popup closes too.
-    void OnQuit();
+    /// `crossed` marks the open goals and the life as lost.
+    void SetupGoalList(bool withLife, bool crossed);
 
 private:
-    Host::Ref<Host::Transform> m_scrollContentParent;
+    Host::Ref<Host::RectTransform> m_scrollContentParent;
     Host::Ref<HUDEndGameItem> m_endGameItemTemplate;
-    Host::Ref<Host::SceneObject> m_goalTemplate, m_lifeTemplate;
+    Host::Ref<Host::SceneObject> m_goalTemplate;
+    Host::AssetPtr<Host::Sprite> m_lifeIconSprite;
 };
 
-/// Stops the game's time while it is open.
-class PopupPause : public StakesPopup {
+/// Stops game time until the player continues or quits.
+class PopupPause : public GoalListPopup {
 public:
-    void Init();
+    static void Open(std::function<void()> backToGame = {});
+
+    /// Continues.
     void OnClose() override;
+    void OnQuit();
+    void OnSfxToggleClicked();
+    void OnMusicToggleClicked();
 
     void Describe(Host::Fields& fields) override;
     void DescribeMessages(Host::Messages& messages) override;
 
 private:
-    void OnSfxToggleClicked();
-    void OnMusicToggleClicked();
     void ShowSwitches();
 
     Host::Ref<Host::Image> m_sfxButtonImg, m_musicButtonImg;
     Host::AssetPtr<Host::Sprite> m_sfxOn, m_sfxOff, m_musicOn, m_musicOff;
+    std::function<void()> m_callbackBackToGame;
 };
 
-class ExitConfirmationPopup : public StakesPopup {
+/// Asks before the player gives up a level.
+class ExitConfirmationPopup : public GoalListPopup {
 public:
     /// `confirmed` closes the popup that asked.
-    void Init(std::function<void()> confirmed);
+    static void Open(std::function<void()> confirmed);
+
+    /// Goes back to the popup that asked.
+    void OnClose() override;
+    void OnQuit();
 
     void DescribeMessages(Host::Messages& messages) override;
 
 private:
-    void OnQuitConfirmed();
-
     std::function<void()> m_callbackExitConfirmation;
+};
+
+/// Both of its buttons only close it.
+class BackToMapPopup : public Popup {
+public:
+    static void Open() { PushPopup<BackToMapPopup>("Match3/BackToMapPopup"); }
+
+    void OnClose() override { LeaveImmediately(); }
 };
 
 } // namespace M3Core

@@ -1,119 +1,175 @@
 #include "game/level/popups/PopupBuyMoreMoves.h"
 
-#include "engine/level/boosters/BoosterTypeData.h"
+#include "engine/level/Level.h"
 #include "engine/level/boosters/BoostersManager.h"
 #include "framework/core/dependency/Services.h"
 #include "game/core/GameManager.h"
-#include "game/core/data/GameModel.h"
-#include "game/core/tracking/TrackManager.h"
+#include "game/core/tracking/TrackStrings.h"
 #include "game/economy/BoostersManager.h"
 #include "game/economy/CoinsManager.h"
 #include "game/economy/LivesManager.h"
 #include "game/economy/ResourcesManager.h"
 #include "game/level/LevelManager.h"
-#include "game/level/scene/LevelController.h"
 #include "game/widgets/Sounds.h"
+#include "host/Clock.h"
 #include "host/assets/Fields.h"
 #include "host/audio/Audio.h"
 #include "host/input/Input.h"
+#include "host/render/Screen.h"
 #include "host/scene/Messages.h"
+#include "host/scene/SceneObject.h"
 #include "host/ui/Canvas.h"
+#include "host/ui/Layout.h"
 
 namespace M3Core {
+namespace {
 
-using Orvane::Dependency::Services;
+constexpr int kVideoAdMoves = 5;
+constexpr float kCrowdedItemScale = 0.9f;
 
-void HUDExtraMoveItem::Init(const Host::AssetPtr<Host::Sprite>& sprite, int amount) {
-    m_itemSprite->SetSprite(sprite);
-    m_itemAmount->Owner().SetActive(amount > 1);
-    m_itemAmount->SetText("x" + std::to_string(amount));
+/// In whole hundredths.
+int CalculateAspectRatio(int width, int height) {
+    return width > 0 && height > 0 ? 100 * width / height : 0;
 }
 
-void HUDExtraMoveItem::Describe(Host::Fields& fields) {
-    fields("itemSprite", m_itemSprite);
-    fields("itemAmount", m_itemAmount);
-}
+} // namespace
 
-void PopupBuyMoreMoves::Init(const ExtraMoveConfig& offer) {
-    m_extraMoveConfig = offer;
-    m_foodView->Init(GameResources::ResourcesManager::kCoinsResource);
-    m_priceText->SetText(std::to_string(offer.Price));
-    m_movesText->SetText("+" + std::to_string(offer.Moves));
-    SetupExtraItems();
-    SetupGoals(false);
-    if (!Services::Resolve<GameManager>()->LivesManager->HadInfiniteLives()) {
-        SetupLifeIndicator(false);
+void PopupBuyMoreMoves::Open(const ExtraMoveConfig* offer, std::function<void(int)> bought) {
+    auto& popup = PushPopup<PopupBuyMoreMoves>("Match3/BuyMoreMovesPopup");
+    popup.m_gameManager = Orvane::Dependency::Services::Resolve<GameManager>();
+    popup.m_callbackBuyMovements = std::move(bought);
+    popup.m_foodView->Init(GameResources::ResourcesManager::kCoinsResource);
+    popup.m_offerGroup->SetActive(offer != nullptr);
+    if (offer != nullptr) {
+        popup.m_extraMoveConfig = *offer;
+        popup.ShowOffer();
     }
+    popup.SetupGoalList(!popup.m_gameManager->LivesManager->HadInfiniteLives(), false);
+}
+
+void PopupBuyMoreMoves::ShowOffer() {
+    m_videoGroup->SetActive(m_extraMoveConfig.VideoAd);
+    m_paidGroup->SetActive(!m_extraMoveConfig.VideoAd);
+    for (const Host::Ref<Host::Text>& label : m_priceText) {
+        label->SetText(std::to_string(m_extraMoveConfig.Price));
+    }
+    for (const Host::Ref<Host::Text>& label : m_movesText) {
+        label->SetText("+" + std::to_string(m_extraMoveConfig.Moves));
+    }
+    m_movesVideoText->SetText("+" + std::to_string(kVideoAdMoves));
+    SetupExtraItems();
 }
 
 void PopupBuyMoreMoves::SetupExtraItems() {
-    const auto game = Services::Resolve<GameManager>();
-    const BoostersManager& inventory = *game->BoostersManager;
-    m_crossSeparator->SetActive(!m_extraMoveConfig.Boosters.empty());
+    AdaptItemsLayoutToAspect();
     for (const ExtraMoveConfig::BoosterAmount& entry : m_extraMoveConfig.Boosters) {
-        BoosterAmount gift{entry.Booster.Get(), entry.Amount};
-        const BoosterConfig* config = gift.booster ? inventory.GetBooster(gift.booster->Name()) : nullptr;
-        if (config == nullptr) {
-            continue;
-        }
-        if (gift.booster->InGame() && game->LevelManager->CurrentLevelIndex < config->UnlockLevel && !inventory.IsBoosterUnlocked(config->Id())) {
-            gift = {BoostersManager::GetRandomSpawnBooster(), 1};
-        }
-        if (gift.booster) {
-            Host::Instantiate(*m_extraItemTemplate, m_extraItemsParent.Get()).Init(gift.booster->SpriteUI(), gift.amount);
-            m_extraBoosterList.push_back(std::move(gift));
+        if (const BoosterAmount given = DecideBooster(entry); given.Booster) {
+            m_extraBoosterList.push_back(given);
+            HUDExtraMoveItem& item = Host::Instantiate(*m_extraItemTemplate, m_extraItemsParent.Get());
+            item.GetTransform().SetLocalScale(
+                Host::Vector3(m_extraMoveConfig.Boosters.size() > 2 ? kCrowdedItemScale : 1));
+            item.Init(given.Booster->SpriteUI(), given.Amount);
         }
     }
+    m_crossSeparator->SetActive(!m_extraBoosterList.empty());
+    m_extraItemsParent->Owner().SetActive(!m_extraBoosterList.empty());
+}
+
+// An in-game booster that the player has not met yet gives way to one that acts by itself.
+PopupBuyMoreMoves::BoosterAmount PopupBuyMoreMoves::DecideBooster(const ExtraMoveConfig::BoosterAmount& entry) const {
+    const BoostersManager& inventory = *m_gameManager->BoostersManager;
+    const BoosterKind kind = entry.Booster.Get();
+    const BoosterConfig* config = kind ? inventory.GetBooster(kind->Name()) : nullptr;
+    if (config == nullptr) {
+        return {};
+    }
+    if (kind->InGame() && !inventory.IsAvailable(*config)) {
+        return {BoostersManager::GetRandomSpawnBooster(), 1};
+    }
+    return {kind, entry.Amount};
+}
+
+void PopupBuyMoreMoves::AdaptItemsLayoutToAspect() {
+    auto& layout = m_extraItemsParent->Parent()->Owner().RequireComponent<Host::HorizontalLayoutGroup>();
+    const std::size_t count = m_extraMoveConfig.Boosters.size();
+    Host::Insets padding = layout.Padding();
+    if (CalculateAspectRatio(Host::GetScreen().width, Host::GetScreen().height) >= CalculateAspectRatio(16, 9)) {
+        layout.SetSpacing(count < 3 ? 60 : 25);
+    } else if (count == 1) {
+        layout.SetSpacing(25);
+    } else if (count == 2) {
+        padding.left = 22;
+        layout.SetSpacing(10);
+    } else if (count >= 4) {
+        padding.left = -10;
+        layout.SetSpacing(-25);
+    }
+    layout.SetPadding(padding);
 }
 
 void PopupBuyMoreMoves::OnBuyMoreMovements() {
-    const auto game = Services::Resolve<GameManager>();
-    game->CoinsManager->ConsumeCoins(m_extraMoveConfig.Price, [this] { OnBuySuccess(); },
-                                     {"BuyMoves", std::to_string(game->PlayerModel->Level), std::to_string(m_extraMoveConfig.Moves)});
+    const ChangeReason reason{TrackStrings::kBuyMoves, std::to_string(m_gameManager->LevelManager->LastLevelIndex()),
+                              std::to_string(m_extraMoveConfig.Moves)};
+    m_gameManager->CoinsManager->ConsumeCoins(m_extraMoveConfig.Price, [this] { OnBuySuccess(); }, reason);
 }
 
 void PopupBuyMoreMoves::OnBuySuccess() {
-    const auto game = Services::Resolve<GameManager>();
+    LeaveImmediately();
     Host::GetAudio().PlaySound(AudioIds::ButtonMain);
     Vesk::Data::Boosters::BoosterTypeList toActivate;
-    for (const auto& [booster, amount] : m_extraBoosterList) {
-        if (booster->InGame()) {
-            game->BoostersManager->AddBooster(booster->Name(), amount, {TrackStrings::kBuyBooster, TrackStrings::kBoosterPopup});
+    for (const auto& [kind, amount] : m_extraBoosterList) {
+        if (kind->InGame()) {
+            m_gameManager->BoostersManager->AddBooster(kind->Name(), amount,
+                                                       {TrackStrings::kBuyBooster, TrackStrings::kBoosterPopup});
         } else {
-            toActivate.insert(toActivate.end(), std::max(amount, 0), booster);
+            toActivate.insert(toActivate.end(), std::max(amount, 0), kind);
         }
     }
-    game->MainLevelController->AddMoves(m_extraMoveConfig.Moves);
-    game->MainLevelController->Level().GetBoostersManager()->InitializeActivatedBoosters(toActivate);
-    LeaveImmediately();
+    m_callbackBuyMovements(m_extraMoveConfig.Moves);
+    m_gameManager->LevelManager->CurrentLevel()->GetBoostersManager()->InitializeActivatedBoosters(toActivate);
 }
 
-void PopupBuyMoreMoves::SetMinimized(bool minimized) {
-    m_minimized = minimized;
-    m_canvas->alpha = minimized ? 0 : 1;
-    m_canvas->blocksRaycasts = !minimized;
+void PopupBuyMoreMoves::OnClose() {
+    SetSeeThrough(false);
+    ExitConfirmationPopup::Open(Support::Weakly(this, [this] { LeaveImmediately(); }));
+}
+
+void PopupBuyMoreMoves::OnMinimize() {
+    SetSeeThrough(true);
+}
+
+void PopupBuyMoreMoves::SetSeeThrough(bool seeThrough) {
+    auto& group = Owner().RequireComponent<Host::CanvasGroup>();
+    group.alpha = seeThrough ? 0 : 1;
+    group.blocksRaycasts = !seeThrough;
+    m_minimizedInFrame = seeThrough ? std::optional(Host::GetClock().FrameCount()) : std::nullopt;
 }
 
 void PopupBuyMoreMoves::Update() {
-    if (m_minimized && Host::GetInput().WasPointerPressed()) {
-        SetMinimized(false);
+    if (m_minimizedInFrame && m_minimizedInFrame != Host::GetClock().FrameCount() &&
+        Host::GetInput().WasPointerPressed()) {
+        SetSeeThrough(false);
     }
 }
 
 void PopupBuyMoreMoves::Describe(Host::Fields& fields) {
-    StakesPopup::Describe(fields);
-    fields("canvas", m_canvas);
+    GoalListPopup::Describe(fields);
+    fields("offerGroup", m_offerGroup);
+    fields("videoGroup", m_videoGroup);
+    fields("paidGroup", m_paidGroup);
+    fields("crossSeparator", m_crossSeparator);
     fields("priceText", m_priceText);
     fields("movesText", m_movesText);
-    fields("crossSeparator", m_crossSeparator);
+    fields("movesVideoText", m_movesVideoText);
     fields("extraItemTemplate", m_extraItemTemplate);
     fields("extraItemsParent", m_extraItemsParent);
     fields("foodView", m_foodView);
 }
 
 void PopupBuyMoreMoves::DescribeMessages(Host::Messages& messages) {
-    Popup::DescribeMessages(messages);
+    GoalListPopup::DescribeMessages(messages);
     messages("OnBuyMoreMovements", this, &PopupBuyMoreMoves::OnBuyMoreMovements);
+    messages("OnWatchVideoAd", this, &PopupBuyMoreMoves::OnWatchVideoAd);
     messages("OnMinimize", this, &PopupBuyMoreMoves::OnMinimize);
 }
 

@@ -1,33 +1,23 @@
 #pragma once
 
-#include "game/economy/BoosterModels.h"
 #include "game/economy/ExtraMoveManager.h"
 #include "game/economy/views/ResourceViews.h"
 #include "game/level/popups/PausePopups.h"
 
-namespace Host {
-class CanvasGroup;
-}
-
 namespace M3Core {
 
-/// A booster that comes with extra moves.
-class HUDExtraMoveItem : public Host::Component {
+/// Sells more moves when they have run out. The only other way on is to give up.
+class PopupBuyMoreMoves : public GoalListPopup {
 public:
-    void Init(const Host::AssetPtr<Host::Sprite>& sprite, int amount);
+    /// Without an offer there is nothing to buy.
+    static void Open(const ExtraMoveConfig* offer, std::function<void(int moves)> bought);
 
-    void Describe(Host::Fields& fields) override;
-
-private:
-    Host::Ref<Host::Image> m_itemSprite;
-    Host::Ref<Host::Text> m_itemAmount;
-};
-
-/// Sells more moves when the last one is spent. The only other way out is to quit the level.
-class PopupBuyMoreMoves : public StakesPopup {
-public:
-    void Init(const ExtraMoveConfig& offer);
-    void OnClose() override { OnQuit(); }
+    /// With too few coins the store opens, and the offer stays.
+    void OnBuyMoreMovements();
+    /// Asks whether to give up.
+    void OnClose() override;
+    /// Shows the board until the next press.
+    void OnMinimize();
 
     void Describe(Host::Fields& fields) override;
     void DescribeMessages(Host::Messages& messages) override;
@@ -35,27 +25,32 @@ public:
 
 private:
     struct BoosterAmount {
-        BoosterKind booster;
-        int amount = 0;
+        BoosterKind Booster;
+        int Amount = 0;
     };
 
+    void ShowOffer();
     void SetupExtraItems();
-    void OnBuyMoreMovements();
+    void AdaptItemsLayoutToAspect();
+    [[nodiscard]] BoosterAmount DecideBooster(const ExtraMoveConfig::BoosterAmount& entry) const;
     void OnBuySuccess();
-    /// Lets the board show through until the next press.
-    void OnMinimize() { SetMinimized(true); }
-    void SetMinimized(bool minimized);
+    /// The game shows no adverts.
+    void OnWatchVideoAd() {}
+    void SetSeeThrough(bool seeThrough);
 
-    Host::Ref<Host::CanvasGroup> m_canvas;
-    Host::Ref<Host::Text> m_priceText, m_movesText;
-    Host::Ref<Host::SceneObject> m_crossSeparator;
+    Host::Ref<Host::SceneObject> m_offerGroup, m_videoGroup, m_paidGroup, m_crossSeparator;
+    std::vector<Host::Ref<Host::Text>> m_priceText, m_movesText;
+    Host::Ref<Host::Text> m_movesVideoText;
     Host::Ref<HUDExtraMoveItem> m_extraItemTemplate;
-    Host::Ref<Host::Transform> m_extraItemsParent;
+    Host::Ref<Host::RectTransform> m_extraItemsParent;
     Host::Ref<PlayerResourceView> m_foodView;
 
+    std::shared_ptr<GameManager> m_gameManager;
     ExtraMoveConfig m_extraMoveConfig;
+    std::function<void(int)> m_callbackBuyMovements;
+    /// Decided when it opens, so that what is shown is what is given.
     std::vector<BoosterAmount> m_extraBoosterList;
-    bool m_minimized = false;
+    std::optional<int> m_minimizedInFrame;
 };
 
 } // namespace M3Core

@@ -1,41 +1,49 @@
 #include "game/level/scene/LevelController.h"
 
-#include "engine/board/Board.h"
 #include "engine/board/IPiece.h"
 #include "engine/data/LevelData.h"
 #include "engine/data/PieceTypeData.h"
+#include "engine/data/SettingsData.h"
 #include "engine/effects/pieces/SoundMappingsBehaviour.h"
-#include "engine/level/boosters/BoosterTypeData.h"
+#include "engine/level/Level.h"
+#include "engine/modifiers/GoalAreaController.h"
 #include "framework/core/dependency/Services.h"
 #include "game/core/GameManager.h"
 #include "game/core/scenes/SceneTransitionManager.h"
-#include "game/core/tracking/TrackManager.h"
+#include "game/core/tracking/TrackStrings.h"
 #include "game/economy/BoostersManager.h"
 #include "game/economy/CoinsManager.h"
 #include "game/economy/ExtraMoveManager.h"
 #include "game/economy/LivesManager.h"
 #include "game/level/LevelManager.h"
+#include "game/level/hud/HUDAreaGoal.h"
 #include "game/level/hud/HUDMatch3InGame.h"
 #include "game/level/popups/GoalPopups.h"
 #include "game/level/popups/PopupBuyMoreMoves.h"
 #include "game/level/popups/PreLevelStart.h"
-#include "game/level/scene/Feedback.h"
+#include "game/level/scene/BoardFeedback.h"
+#include "game/level/scene/Shaker.h"
+#include "game/level/scene/SuggestionHandler.h"
 #include "game/widgets/LocalizationKeys.h"
 #include "game/widgets/Sounds.h"
 #include "game/widgets/Texts.h"
 #include "host/Clock.h"
 #include "host/assets/Fields.h"
 #include "host/audio/Audio.h"
+#include "host/scene/SceneObject.h"
+#include "support/Algorithms.h"
 
 namespace M3Core {
 namespace {
 
 using Orvane::Dependency::Services;
+using Support::WaitForSeconds;
 using Vesk::Data::Piece::PieceTypeData;
 
 constexpr float kGoalsCompleteDelay = 1;
 constexpr float kNoMovesFeedbackDelay = 1;
 constexpr float kFailedReshufflingFeedbackDelay = 2.5f;
+constexpr Host::Color kColorlessFlash{0.5f, 0.5f, 0.5f};
 
 std::string ActivationSound(const PieceTypeData& type) {
     for (const auto& behaviour : type.Behaviours()) {
@@ -51,6 +59,24 @@ std::string ActivationSound(const PieceTypeData& type) {
 
 } // namespace
 
+int LevelController::CurrentLevelIndex() const {
+    return m_levelData ? m_levelData->Id() : 0;
+}
+
+void LevelController::Describe(Host::Fields& fields) {
+    fields("levelData", m_levelData);
+    fields("runFromPanel", m_runFromPanel);
+    fields("levelHUD", m_levelHUD);
+    fields("suggestionHandler", m_suggestionHandler);
+    fields("inGameNotifications", m_inGameNotifications);
+    fields("levelAreaGoalsHUD", m_levelAreaGoalsHUD);
+}
+
+void LevelController::Awake() {
+    m_shaker = Owner().GetComponent<Shaker>();
+    m_slotHighlighter = Owner().GetComponent<SlotHighlighter>();
+}
+
 void LevelController::Start() {
     m_gameManager = Services::Resolve<GameManager>();
     m_gameManager->MainLevelController = this;
@@ -60,57 +86,105 @@ void LevelController::Start() {
     if (!m_levelData) {
         m_levelData = m_gameManager->LevelManager->GetLevelData();
     }
-    m_level = m_gameManager->LevelManager->CreateLevel(m_levelData, &Owner());
-    m_board = m_level->CurrentBoard();
-    Subscribe();
-    m_levelHUD->Init(*m_level, m_gameManager, *this);
-
-    for (const BoosterConfig* booster : m_gameManager->BoostersManager->ActiveBoosters()) {
-        m_boostersToActivate.push_back(booster->Type());
-    }
+    m_gameManager->LevelManager->CreateLevel(m_levelData, &Owner());
+    m_level = m_gameManager->LevelManager->CurrentLevel();
+    ListenToLevel();
+    m_levelHUD->Init(*this);
+    CheckGoalAreasHUDAndSetup();
+    TakeChosenBoosters();
     m_gameManager->CoinsManager->ResetCollectedCoins();
-    m_gameManager->BoostersManager->DeactivateBoosters();
     Host::GetClock().SetTimeScale(1);
     if (m_runFromPanel) {
         StartPlaying(TrackStrings::kNormal);
     }
+    m_suggestionHandler->Initialize(*m_level);
     Match3SoundUtils::Apply();
-}
-
-void LevelController::Subscribe() {
-    const auto on = [this](auto& event, auto handler) {
-        m_subscriptions.push_back(event.Subscribe(std::move(handler)));
-    };
-    auto& events = m_level->Events();
-    on(events.Level.Started, [this] { m_gameManager->ExtraMoveManager->ResetCounter(); });
-    on(events.Level.CompletedAllStages, [this] { OnAllGoalsComplete(); });
-    on(events.Level.Completed, [this] { OnLevelCompleted(); });
-    on(events.Level.Reshuffled, [this] { ++m_reshuffles; });
-    on(events.Level.ReshufflingViewsStarted, [this] { StartCoroutine(OnReshuffleViews()); });
-    on(events.Level.CouldNotReshuffle, [this] { StartCoroutine(OnCannotReshuffle()); });
-    on(events.Level.RanOutOfMoves, [this] { OnOutOfMoves(); });
-    on(events.Piece.Activated, [this](Vesk::ISlot&, Vesk::IPiece& piece) { OnPieceActivation(piece); });
-    on(events.Piece.EnteredSlot, [this](Vesk::ISlot&, Vesk::IPiece& piece) { OnPieceEnteredSlot(piece); });
-    on(events.Board.StartedIdling, [this](bool) { m_gameManager->CoinsManager->RoundCollectedCoins(); });
+    Host::GetAudio().PlayMusic(AudioIds::MusicLevel);
 }
 
 void LevelController::Update() {
-    if (Host::GetClock().TimeScale() != 0 && m_level && m_level->CurrentBoard() == m_board.Get()) {
+    if (m_level && Host::GetClock().TimeScale() != 0) {
         m_level->Update();
     }
 }
 
-void LevelController::OnDestroy() {
-    if (m_level && m_level->CurrentBoard() == m_board.Get()) {
-        m_level->Dispose();
+void LevelController::OnDisable() {
+    m_subscriptions.clear();
+    if (m_suggestionHandler) {
+        m_suggestionHandler->Finish();
     }
+}
+
+void LevelController::OnDestroy() {
+    if (const auto level = std::exchange(m_level, nullptr)) {
+        level->Dispose();
+    }
+}
+
+template <class... Args, class Method>
+void LevelController::Listen(Support::Event<Args...>& event, Method method) {
+    m_subscriptions.push_back(event.Subscribe(std::bind_front(method, this)));
+}
+
+void LevelController::ListenToLevel() {
+    Vesk::Events::MatchEvents& events = m_level->Events();
+    Listen(events.Level.Started, &LevelController::OnLevelStart);
+    Listen(events.Level.CompletedAllStages, &LevelController::OnAllGoalsComplete);
+    Listen(events.Level.Completed, &LevelController::OnLevelCompleted);
+    Listen(events.Level.Reshuffled, &LevelController::OnReshuffle);
+    Listen(events.Level.ReshufflingViewsStarted, &LevelController::OnReshuffleViews);
+    Listen(events.Level.CouldNotReshuffle, &LevelController::OnCannotReshuffle);
+    Listen(events.Level.RanOutOfMoves, &LevelController::OnOutOfMoves);
+    Listen(events.Slot.ActivatedByEffect, &LevelController::OnSlotActivatedByEffect);
+    Listen(events.Piece.CreatedByShape, &LevelController::OnPieceCreatedByShape);
+    Listen(events.Piece.Activated, &LevelController::OnPieceActivation);
+    Listen(events.Piece.FellIntoSlot, &LevelController::OnPieceFellIntoSlot);
+    Listen(events.Piece.EnteredSlot, &LevelController::OnPieceEnteredSlot);
+    Listen(events.Board.StartedIdling, &LevelController::OnFinalStabilized);
+}
+
+void LevelController::CheckGoalAreasHUDAndSetup() {
+    m_levelAreaGoalsHUD->Reset();
+    if (auto& areas = m_level->GetGoalAreasController(); !areas.GoalAreas().empty()) {
+        m_levelAreaGoalsHUD->Setup(areas, *m_level->Goals());
+    }
+}
+
+void LevelController::TakeChosenBoosters() {
+    for (const BoosterConfig* booster : m_gameManager->BoostersManager->ActiveBoosters()) {
+        m_boostersToActivate.push_back(booster->Type());
+    }
+    m_gameManager->BoostersManager->DeactivateBoosters();
+}
+
+void LevelController::ActivateSuggestionMatch3(bool activate) {
+    m_suggestionHandler->ActivateSuggestionMatch3(activate);
+}
+
+void LevelController::AddForcedNextJumpCoords(Vesk::Vector2Int coords) {
+    m_level->AddForcedNextJumpCoords(coords);
+}
+
+void LevelController::DisableSettingButton() {
+    m_levelHUD->EnablePauseButton(false);
+}
+
+void LevelController::RunLevelWhenPlayModeStarts(Host::AssetPtr<Vesk::Data::LevelData> levelData) {
+    m_levelData = std::move(levelData);
+    m_runFromPanel = true;
+}
+
+void LevelController::RunLevelFromPlayMode(Host::AssetPtr<Vesk::Data::LevelData> levelData) {
+    m_suggestionHandler->Finish();
+    m_levelData = std::move(levelData);
+    m_level->Build(m_levelData, &Owner());
+    CheckGoalAreasHUDAndSetup();
+    m_level->Play(std::exchange(m_boostersToActivate, {}));
 }
 
 void LevelController::StartPlaying(const std::string& origin) {
     m_gameManager->StartPlaying(m_gameManager->LevelManager->CurrentLevelIndex, origin);
-    PushPopup<PopupGoals>("Match3/GoalsPopup").Init(*m_level, Support::Weakly(this, [this] {
-        OnGoalsReminderShown();
-    }));
+    PopupGoals::Open(*m_level, Support::Weakly(this, [this] { OnGoalsReminderShown(); }));
 }
 
 void LevelController::OnGoalsReminderShown() {
@@ -118,26 +192,30 @@ void LevelController::OnGoalsReminderShown() {
     OnGoalsHidden.Raise();
 }
 
-void LevelController::FinishPlaying(std::string result) {
-    Report(std::move(result), m_level->RemainingMoves());
+void LevelController::OnLevelStart() {
+    m_gameManager->ExtraMoveManager->ResetCounter();
 }
 
-// An attempt has one result, and nothing that the board still does may open a popup after it.
-void LevelController::Report(std::string result, int remainingMoves) {
-    if (std::exchange(m_reported, true)) {
+void LevelController::FinishPlaying(const std::string& result) {
+    if (std::exchange(m_resultReported, true)) {
         return;
     }
+    // The scene stays for a moment, and nothing that its board still does may open a popup.
     m_subscriptions.clear();
     StopAllCoroutines();
-    m_gameManager->FinishPlaying(
-        {std::move(result), remainingMoves, m_reshuffles, m_numberMovesPurchased, m_level->Goals()});
+    const int moves = result == TrackStrings::kSuccess ? m_remainingMoves : m_level->RemainingMoves();
+    m_gameManager->FinishPlaying({result, moves, m_reshuffles, m_numberMovesPurchased, m_level->Goals()});
 }
 
-void LevelController::LoseAndOfferRetry(std::string result) {
+void LevelController::LoseAndOfferRetry(const std::string& result) {
     const bool shouldLoseLife = !m_gameManager->LivesManager->HadInfiniteLives();
-    const int level = m_gameManager->LevelManager->CurrentLevelIndex;
-    FinishPlaying(std::move(result));
-    PreLevelStart::Open(level, true, shouldLoseLife);
+    const int levelIndex = m_gameManager->LevelManager->CurrentLevelIndex;
+    FinishPlaying(result);
+    m_suggestionHandler->Finish();
+    m_levelAreaGoalsHUD->Reset();
+    // The offer builds the level anew, so the HUD has nothing left to show.
+    m_levelHUD->Owner().SetActive(false);
+    PreLevelStart::Open(levelIndex, true, shouldLoseLife);
 }
 
 void LevelController::AddMoves(int moves) {
@@ -146,15 +224,12 @@ void LevelController::AddMoves(int moves) {
 }
 
 void LevelController::SkipFinishLevel() {
-    m_level->SkipCompleteLevelSequence([this](const std::vector<const PieceTypeData*>& kinds) {
-        for (const PieceTypeData* kind : kinds) {
-            m_gameManager->CoinsManager->CollectCoinsFromPiece(kind);
-        }
-    });
-}
-
-void LevelController::DisableSettingButton() {
-    m_levelHUD->EnablePauseButton(false);
+    m_level->SkipCompleteLevelSequence(
+        [coins = m_gameManager->CoinsManager](const std::vector<const PieceTypeData*>& kinds) {
+            for (const PieceTypeData* kind : kinds) {
+                coins->CollectCoinsFromPiece(kind);
+            }
+        });
 }
 
 void LevelController::OnAllGoalsComplete() {
@@ -163,76 +238,105 @@ void LevelController::OnAllGoalsComplete() {
         m_remainingMoves = m_level->RemainingMoves();
     }
     StartCoroutine(ShowGoalsComplete());
+    m_suggestionHandler->Finish();
 }
 
 Support::Coroutine LevelController::ShowGoalsComplete() {
-    co_yield Support::WaitForSeconds{kGoalsCompleteDelay};
-    PushPopup<PopupGoalsComplete>("Match3/GoalsCompletePopup").Init(Support::Weakly(this, [this] {
-        OnGoalsCompleteShown();
-    }));
+    co_yield WaitForSeconds{kGoalsCompleteDelay};
+    if (!m_goalsCompletePopup) {
+        m_goalsCompletePopup = PopupGoalsComplete::Open(Support::Weakly(this, [this] { OnGoalsCompleteShown(); }));
+    }
 }
 
 void LevelController::OnGoalsCompleteShown() {
-    if (!m_reported) {
-        m_levelHUD->ShowGoldHUD();
-        m_levelHUD->ShowSkipButton();
-    }
+    m_levelHUD->StartVfxWinEffects();
+    m_levelHUD->ShowGoldHUD();
+    m_levelHUD->ShowSkipButton(true);
 }
 
 void LevelController::OnLevelCompleted() {
-    // A short end sequence can overtake the goals-complete popup.
-    if (auto* celebration = Popups().Owner().GetComponentInChildren<PopupGoalsComplete>()) {
-        celebration->Dismiss();
+    // A short end sequence overtakes the celebration.
+    if (m_goalsCompletePopup) {
+        m_goalsCompletePopup->Cancel();
     }
-    const int amount = m_gameManager->CoinsManager->GetCollectedCoins();
-    GoToMapOnCompleted = false;
-    Report("Success", m_remainingMoves);
-    PushPopup<PopupWin>("Match3/WinPopup").Init(amount);
+    m_levelHUD->StartVfxWinEffects();
+    m_levelHUD->ShowSkipButton(false);
+    std::function<void()> onClose;
+    if (std::exchange(GoToMapOnCompleted, false)) {
+        onClose = Support::Weakly(this, [this] { GotToMap(); });
+    }
+    const int coinsWon = m_gameManager->CoinsManager->GetCollectedCoins();
+    FinishPlaying(TrackStrings::kSuccess);
+    PopupWin::Open(coinsWon, std::move(onClose));
+}
+
+void LevelController::GotToMap() {
+    Services::Resolve<SceneTransitionManager>()->GoToMap(false);
 }
 
 void LevelController::OnOutOfMoves() {
-    const ExtraMoveConfig* offer = m_gameManager->ExtraMoveManager->GetNextExtraMove();
-    if (offer == nullptr) {
-        LoseAndOfferRetry("Lose");
-        return;
-    }
-    PushPopup<PopupBuyMoreMoves>("Match3/BuyMoreMovesPopup").Init(*offer);
+    PopupBuyMoreMoves::Open(m_gameManager->ExtraMoveManager->GetNextExtraMove(),
+                            Support::Weakly(this, [this](int moves) { AddMoves(moves); }));
 }
 
-Support::Coroutine LevelController::OnReshuffleViews() {
+Support::Coroutine LevelController::AnnounceReshuffle() {
     m_inGameNotifications->Play(Translate(LocalizationKeys::kNoMoves));
-    co_yield Support::WaitForSeconds{kNoMovesFeedbackDelay};
+    co_yield WaitForSeconds{kNoMovesFeedbackDelay};
     m_inGameNotifications->Play(Translate(LocalizationKeys::kReshuffle));
 }
 
-Support::Coroutine LevelController::OnCannotReshuffle() {
+Support::Coroutine LevelController::LoseForLackOfMatches() {
     m_inGameNotifications->Play(Translate(LocalizationKeys::kCouldNotReshuffle));
-    co_yield Support::WaitForSeconds{kFailedReshufflingFeedbackDelay};
-    LoseAndOfferRetry("Lose");
+    co_yield WaitForSeconds{kFailedReshufflingFeedbackDelay};
+    LoseAndOfferRetry(TrackStrings::kLose);
 }
 
-void LevelController::OnPieceActivation(const Vesk::IPiece& piece) {
-    if (piece.Type() == nullptr) {
+void LevelController::Flash(const Vesk::ISlot& slot, int color) const {
+    if (m_slotHighlighter) {
+        const std::vector<Host::Color>& colors = m_level->GetSettingsData().PieceColors();
+        m_slotHighlighter->HighlightSlot(slot, color >= 0 && color < Support::Count(colors) ? colors[color]
+                                                                                            : kColorlessFlash);
+    }
+}
+
+void LevelController::OnSlotActivatedByEffect(Vesk::ISlot& slot, Vesk::IPiece* source) {
+    Flash(slot, source != nullptr ? source->Color() : -1);
+}
+
+void LevelController::OnPieceCreatedByShape(Vesk::ISlot& slot, const PieceTypeData&, int color) {
+    Flash(slot, color);
+}
+
+void LevelController::OnPieceActivation(Vesk::ISlot&, Vesk::IPiece& piece) {
+    const PieceTypeData* type = piece.Type();
+    if (type == nullptr) {
         return;
     }
-    const PieceTypeData& type = *piece.Type();
-    Host::GetAudio().PlaySound(ActivationSound(type));
-    if (m_isFinishPlaying && !type.Colored()) {
-        m_gameManager->CoinsManager->CollectCoinsFromPiece(&type);
+    if (m_shaker) {
+        m_shaker->DoShake(*type);
+    }
+    Host::GetAudio().PlaySound(ActivationSound(*type));
+    m_fallSoundPlayed = false;
+    if (m_isFinishPlaying && !type->Colored()) {
+        m_gameManager->CoinsManager->CollectCoinsFromPiece(type);
     }
 }
 
-void LevelController::OnPieceEnteredSlot(const Vesk::IPiece& piece) const {
+void LevelController::OnPieceEnteredSlot(Vesk::ISlot&, Vesk::IPiece& piece) {
     if (m_isFinishPlaying && piece.Type() != nullptr && !piece.Type()->Colored()) {
         Host::GetAudio().PlaySound(AudioIds::ChipLanding);
     }
 }
 
-void LevelController::Describe(Host::Fields& fields) {
-    fields("levelData", m_levelData);
-    fields("runFromPanel", m_runFromPanel);
-    fields("levelHUD", m_levelHUD);
-    fields("inGameNotifications", m_inGameNotifications);
+void LevelController::OnPieceFellIntoSlot(Vesk::IPiece&) {
+    if (!std::exchange(m_fallSoundPlayed, true)) {
+        Host::GetAudio().PlaySound(AudioIds::ChipLanding);
+    }
+}
+
+void LevelController::OnFinalStabilized(bool) {
+    m_fallSoundPlayed = false;
+    m_gameManager->CoinsManager->RoundCollectedCoins();
 }
 
 } // namespace M3Core

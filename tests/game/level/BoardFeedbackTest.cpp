@@ -1,0 +1,64 @@
+#include "game/level/scene/BoardFeedback.h"
+
+#include "engine/data/PieceTypeData.h"
+#include "game/level/scene/Shaker.h"
+#include "host/assets/Resources.h"
+#include "host/render/SpriteRenderer.h"
+#include "host/scene/SceneObject.h"
+#include "tests/fixtures/game/LevelSceneTest.h"
+
+namespace Testing {
+namespace {
+
+using BoardFeedbackTest = LevelSceneTest;
+
+TEST_F(BoardFeedbackTest, OnlyListedKindsShakeAndOverlappingShakesEndAtRest) {
+    LoadPlayer();
+    OpenLevel(0);
+    auto& shaker = FindUI<M3Core::Shaker>("Level");
+    const auto offsetAfter = [&](const char* kind) {
+        shaker.DoShake(*Host::GetResources().Require<Vesk::Data::Piece::PieceTypeData>(kind));
+        RunFrames(3);
+        return glm::length(shaker.GetTransform().LocalPosition());
+    };
+    EXPECT_EQ(offsetAfter("Pieces/Plain"), 0);
+    EXPECT_GT(offsetAfter("Pieces/Bomb"), 0);
+    EXPECT_GT(offsetAfter("Pieces/Multicolor"), 0);
+    RunSeconds(1);
+    EXPECT_NEAR(offsetAfter("Pieces/Plain"), 0, 1e-5);
+}
+
+TEST_F(BoardFeedbackTest, TheBannerDropsAMessageWhileBusyYetShowsBothOfAReshuffle) {
+    LoadPlayer();
+    PlayLevel(0);
+    Level().Events().Level.OnStartedViewsReshuffling();
+    FindUI<M3Core::Feedback>("Banner").Play("Dropped");
+    EXPECT_EQ(TextOf("Banner"), "No matches left!");
+    RunSeconds(1.2f);
+    EXPECT_EQ(TextOf("Banner"), "Shuffling…");
+}
+
+TEST_F(BoardFeedbackTest, AHighlightNeedsJustItsTagsInAnyOrder) {
+    WriteContent("Corner.json", R"({"$type": "Template"})");
+    ShowUI(*this, R"("components": {"HighlightPieceController": {"parentHighlightPieces": "#Lit",
+        "highlighPiecesInfo": [{"tags": ["up", "left"], "highlightTemplate": "Corner"}]}}, "children": {"Lit": {}})");
+    const auto& highlights = FindUI<M3Core::HighlightPieceController>("Screen");
+    highlights.CreateHighlightPiece({}, {"up"});
+    highlights.CreateHighlightPiece({}, {"up", "left", "down"});
+    EXPECT_EQ(TryFindUI("Corner"), nullptr);
+    highlights.CreateHighlightPiece({1, 2, 0}, {"left", "up"});
+    EXPECT_EQ(FindUI("Lit/Corner").GetTransform().Position(), Host::Vector3(1, 2, 0));
+}
+
+TEST_F(BoardFeedbackTest, AWinEffectWaitsHiddenWithItsOrderMovedWithinRange) {
+    WriteContent("Glow.json", R"({"$type": "Template", "components": {"SpriteRenderer": {"sortingOrder": 32760}}})");
+    ShowUI(
+        *this,
+        R"("components": {"VFXWinLayer": {"vfxWinTemplate": "Glow", "sortingOrderChange": 20, "changeSpriteRenderers": true}})");
+    EXPECT_EQ(TryFindUI("Glow"), nullptr);
+    FindUI<M3Core::VFXWinLayer>("Screen").Show();
+    EXPECT_EQ(FindUI<Host::SpriteRenderer>("Glow").sortingOrder, 32767);
+}
+
+} // namespace
+} // namespace Testing

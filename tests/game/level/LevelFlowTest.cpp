@@ -1,0 +1,237 @@
+#include "engine/board/Board.h"
+#include "engine/view/ITransform.h"
+#include "framework/device/locale/ILocalizationManager.h"
+#include "game/economy/BoostersManager.h"
+#include "game/economy/CoinsManager.h"
+#include "game/economy/LivesManager.h"
+#include "game/level/LevelManager.h"
+#include "game/level/hud/HUDAreaGoal.h"
+#include "game/level/scene/LevelController.h"
+#include "game/widgets/Popup.h"
+#include "game/widgets/Sounds.h"
+#include "host/Clock.h"
+#include "host/render/Screen.h"
+#include "tests/fixtures/game/LevelSceneTest.h"
+
+namespace Testing {
+namespace {
+
+class LevelFlowTest : public LevelSceneTest {
+protected:
+    LevelFlowTest() { LoadPlayer(); }
+
+    static int Coins() { return Game().CoinsManager->CoinsAmount(); }
+    static int Lives() { return Game().LivesManager->LivesAmount(); }
+
+    void Press(const std::string& path) {
+        ClickUI(*this, path);
+        RunSeconds(0.5f);
+    }
+
+    void RunOutOfMoves() {
+        WaitForInput();
+        Level().SetRemainingMoves(1);
+        MakeMove();
+        WaitFor("BuyMoreMovesPopup");
+    }
+
+    void MeetTheGoals() {
+        while (!Level().IsCompleted() && !HasFatalFailure()) {
+            Level().SetRemainingMoves(30);
+            MakeMove();
+            ASSERT_TRUE(RunUntil([] { return Level().IsCompleted() || Level().CurrentBoard()->IsIdling(); }));
+        }
+    }
+
+    void WaitForTheMap() {
+        ASSERT_TRUE(RunUntil([] { return !Game().MainLevelController; }));
+        EXPECT_EQ(M3Core::Popups().Count(), 0);
+    }
+};
+
+TEST_F(LevelFlowTest, AWinIsPaidBeforeItsPopupClosesAndOpensTheNextLevel) {
+    const int coins = Coins(), lives = Lives();
+    PlayLevel(0);
+    MeetTheGoals();
+    WaitFor("GoalsCompletePopup");
+    Screenshot("level-complete");
+    WaitFor("HUD/Skip");
+    Screenshot("level-finale");
+    EXPECT_GT(std::stoi(TextOf("HUD/GoldAmount")), 0);
+    Press("HUD/Skip");
+    Screenshot("level-win");
+
+    EXPECT_GT(Coins(), coins);
+    EXPECT_EQ(TextOf("WinPopup/Won"), std::to_string(Coins() - coins));
+    EXPECT_EQ(Game().LevelManager->LastLevelIndex(), 1);
+    EXPECT_EQ(Lives(), lives);
+    Click({20, 20});
+    WaitForTheMap();
+}
+
+TEST_F(LevelFlowTest, AWinThatOvertakesTheCelebrationKeepsItsPopup) {
+    for (const float delay : {0.2f, 1.5f}) {
+        PlayLevel(0);
+        MeetTheGoals();
+        RunSeconds(delay);
+        Game().MainLevelController->SkipFinishLevel();
+        RunSeconds(5);
+        EXPECT_EQ(M3Core::Popups().Count(), 1);
+        Click(ScreenPointOf(FindUI("WinPopup/Continue")));
+        WaitForTheMap();
+        RunSeconds(2);
+    }
+}
+
+TEST_F(LevelFlowTest, PausingBeforeTheFirstMoveLeavesAtNoCost) {
+    const int lives = Lives();
+    PlayLevel(0);
+    ClickUI(*this, "HUD/Pause");
+    WaitForTheMap();
+    EXPECT_EQ(Lives(), lives);
+}
+
+TEST_F(LevelFlowTest, PauseStopsTimeAndQuittingCostsALifeAndOffersARetry) {
+    const int lives = Lives();
+    PlayLevel(0);
+    MakeMove();
+    EXPECT_EQ(TextOf("HUD/Moves"), "19");
+    Press("HUD/Pause");
+    EXPECT_EQ(Host::GetClock().TimeScale(), 0);
+    Press("PausePopup/Music");
+    EXPECT_FALSE(M3Core::Match3SoundUtils::MusicEnabled());
+    Press("PausePopup/Quit");
+    Press("ExitConfirmationPopup/Continue");
+    EXPECT_EQ(Host::GetClock().TimeScale(), 0);
+    Press("PausePopup/Continue");
+    EXPECT_EQ(Host::GetClock().TimeScale(), 1);
+
+    Press("HUD/Pause");
+    Press("PausePopup/Quit");
+    Press("ExitConfirmationPopup/GiveUp");
+    EXPECT_EQ(Lives(), lives - 1);
+    Screenshot("level-retry");
+    Press("PreLevelStart/PlayButton");
+    WaitFor("GoalsPopup");
+    WaitForInput();
+    MakeMove();
+    EXPECT_EQ(TextOf("HUD/Moves"), "19");
+}
+
+TEST_F(LevelFlowTest, EachOfferOfMovesIsTheNextOneUntilThePlayerGivesUp) {
+    Game().CoinsManager->AddCoins(1000, {});
+    const int coins = Coins(), lives = Lives();
+    const int hammers = Game().BoostersManager->GetBoosterAmount("Hammer");
+    PlayLevel(9);
+    RunOutOfMoves();
+    Press("BuyMoreMovesPopup/Minimize");
+    EXPECT_FALSE(IsReachable(FindUI("BuyMoreMovesPopup/Buy")));
+    Click(ScreenPointOf(FindUI("BuyMoreMovesPopup/Buy")));
+    EXPECT_EQ(Coins(), coins);
+    Press("BuyMoreMovesPopup/Buy");
+    EXPECT_EQ(TextOf("HUD/Moves"), "5");
+
+    RunOutOfMoves();
+    Press("BuyMoreMovesPopup/Buy");
+    EXPECT_EQ(Coins(), coins - 200 - 350);
+    EXPECT_EQ(TextOf("HUD/Hammer/Amount"), std::to_string(hammers + 1));
+
+    RunOutOfMoves();
+    Press("BuyMoreMovesPopup/Close");
+    Press("ExitConfirmationPopup/GiveUp");
+    EXPECT_EQ(Lives(), lives - 1);
+    EXPECT_EQ(M3Core::Popups().Count(), 0);
+}
+
+TEST_F(LevelFlowTest, AFailedReshuffleLosesOnceEvenIfThePlayerQuitsMeanwhile) {
+    for (const bool quits : {false, true}) {
+        const int lives = Lives();
+        PlayLevel(0);
+        MakeMove();
+        Level().Events().Level.OnCouldNotReshuffle();
+        RunSeconds(0.4f);
+        Screenshot("level-banner");
+        if (quits) {
+            Press("HUD/Pause");
+            Press("PausePopup/Quit");
+            Press("ExitConfirmationPopup/GiveUp");
+        }
+        WaitFor("PreLevelStart");
+        Host::GetClock().SetTimeScale(1);
+        RunSeconds(3);
+        EXPECT_EQ(Lives(), lives - 1);
+        EXPECT_EQ(M3Core::Screens().Count(), 1);
+        Press("PreLevelStart/Close");
+        WaitForTheMap();
+        RunSeconds(2);
+    }
+}
+
+TEST_F(LevelFlowTest, TheHintPulsesAfterFiveSecondsUntilItIsSwitchedOff) {
+    PlayLevel(0);
+    const Vesk::ViewRef piece = Level().GetPieceViewForCoord(Level().GetAvailableMatch()->Origin->Coords());
+    EXPECT_FALSE(RunUntil([&] { return piece->Scale().x > 1.1f; }, 200));
+    EXPECT_TRUE(RunUntil([&] { return piece->Scale().x > 1.1f; }, 200));
+    Game().MainLevelController->ActivateSuggestionMatch3(false);
+    EXPECT_FALSE(RunUntil([&] { return piece->Scale().x != 1; }, 400));
+}
+
+TEST_F(LevelFlowTest, AnAreaHasAHeaderUntilItIsCleared) {
+    const auto headers = [] { return FindUI("HUD/AreaGoals").GetComponentsInChildren<M3Core::HUDAreaGoal>().size(); };
+    PlayLevel(33);
+    Screenshot("level-areas");
+    EXPECT_EQ(headers(), 3u);
+    for (int moves = 0; moves < 100 && headers() == 3; ++moves) {
+        Level().SetRemainingMoves(30);
+        MakeMove();
+        WaitForInput();
+    }
+    RunSeconds(2);
+    Screenshot("level-areas-resized");
+    EXPECT_LT(headers(), 3u);
+}
+
+struct Look {
+    std::string language;
+    int width, height;
+    std::string heading;
+};
+
+class LevelLooksTest : public LevelFlowTest, public testing::WithParamInterface<Look> {};
+
+TEST_P(LevelLooksTest, TheBoardFitsBetweenTheBarsAndThePopupsCanBeUsed) {
+    const Look& look = GetParam();
+    const std::string suffix = "-" + look.language + std::to_string(look.width);
+    Host::GetScreen() = {.width = look.width, .height = look.height};
+    Resolve<Orvane::Locale::ILocalizationManager>()->SetCurrentLanguage(look.language);
+    Game().CoinsManager->AddCoins(1000, {});
+    OpenLevel(19);
+    Screenshot("level-goals" + suffix);
+    WaitForInput();
+    Screenshot("level-play" + suffix);
+    EXPECT_EQ(TextOf("HUD/LevelNumber"), look.heading);
+    const float cell = ScreenPointOfCell({5, 4}).x - ScreenPointOfCell({4, 4}).x;
+    EXPECT_LT(9.25f * cell, look.width);
+    EXPECT_LT(look.height / 2 + 5.5f * cell, ScreenPointOf(FindUI("HUD/Top")).y);
+
+    MakeMove();
+    WaitForInput();
+    Press("HUD/Pause");
+    Screenshot("level-pause" + suffix);
+    Press("PausePopup/Quit");
+    Screenshot("level-exit" + suffix);
+    Press("ExitConfirmationPopup/Close");
+    Press("PausePopup/Close");
+    RunOutOfMoves();
+    Press("BuyMoreMovesPopup/Buy");
+    RunOutOfMoves();
+    Screenshot("level-moves" + suffix);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LevelLooksTest,
+                         testing::Values(Look{"en", 540, 960, "Level 20"}, Look{"es", 432, 960, "Nivel 20"},
+                                         Look{"es", 720, 960, "Nivel 20"}),
+                         [](const auto& info) { return info.param.language + std::to_string(info.param.width); });
+
+} // namespace
+} // namespace Testing
