@@ -1,0 +1,76 @@
+#include "framework/backend/loading/IGameErrorHandler.h"
+#include "game/economy/BoostersManager.h"
+#include "game/economy/CoinsManager.h"
+#include "game/economy/LivesManager.h"
+#include "game/level/LevelManager.h"
+#include "host/Clock.h"
+#include "host/scene/World.h"
+#include "tests/fixtures/game/GameTest.h"
+
+namespace Testing {
+namespace {
+
+/// A player who has come as far as level 13, on the map.
+class MapPopupsTest : public GameTest {
+protected:
+    MapPopupsTest() {
+        SetFrameTime(1.0f / 30);
+        LoadPlayer();
+        Game().LevelManager->SetLastLevelIndex(12);
+        Host::GetWorld().LoadScene("MainScene");
+        RunSeconds(2);
+    }
+
+    void Press(std::string_view path, const std::string& screenshot) {
+        RunSeconds(1);
+        Screenshot(screenshot);
+        ClickUI(*this, path);
+    }
+};
+
+TEST_F(MapPopupsTest, ABoosterThatIsBoughtIsSelectedAndSpentWhenTheLevelStarts) {
+    Screenshot("map-13");
+    auto& boosters = *Game().BoostersManager;
+    boosters.RemoveBoosters("DoubleTargeted");
+    const int coins = Game().CoinsManager->CoinsAmount();
+    Click(ScreenPointOf(FindUI("LevelButtonCurrent")));
+    Press("Booster_0", "boosters");
+    Press("BuyBoostersPopup/Buy", "buy-booster");
+    EXPECT_EQ(Game().CoinsManager->CoinsAmount(), coins - 300);
+    Press("BuyBoostersPopup/Continue", "booster-bought");
+    Press("PlayButton", "booster-selected");
+    RunSeconds(10);
+    Screenshot("level-13");
+    EXPECT_TRUE(Game().LevelManager->PlayingLevel);
+    EXPECT_EQ(boosters.GetBoosterAmount("DoubleTargeted"), 2);
+    EXPECT_EQ(boosters.GetBoosterAmount("SwapMulticolor"), 3);
+
+    Game().CoinsManager->AddCoins(300, {});
+    Press("Hammer", "level-13");
+    EXPECT_EQ(Host::GetClock().TimeScale(), 0);
+    Press("BuyInGameBoosterPopup/Buy", "buy-hammer");
+    Press("BuyInGameBoosterPopup/Continue", "hammer-bought");
+    EXPECT_EQ(boosters.GetBoosterAmount("Hammer"), 3);
+    EXPECT_EQ(Host::GetClock().TimeScale(), 1);
+}
+
+TEST_F(MapPopupsTest, WithoutLivesALevelOffersARefill) {
+    while (Game().LivesManager->HasLives()) {
+        Game().LivesManager->ConsumeLife();
+    }
+    Click(ScreenPointOf(FindUI("LevelButtonCurrent")));
+    Press("Refill", "lives");
+    EXPECT_TRUE(Game().LivesManager->HasMaxLives());
+    EXPECT_EQ(TryFindUI("PreLevelStart"), nullptr);
+}
+
+TEST_F(MapPopupsTest, TheMaintenanceNoticeShowsOverTheMapAndAnswers) {
+    bool finished = false;
+    Resolve<Orvane::GameLoading::IGameErrorHandler>()->ShowMaintenance(std::nullopt, [&] { finished = true; });
+    Press("Retry", "maintenance");
+    RunSeconds(1);
+    EXPECT_TRUE(finished);
+}
+
+} // namespace
+} // namespace Testing
