@@ -35,6 +35,19 @@ TEST_F(BlockerRulesTest, ADestroyedCageLingersAndItsPieceHangsOnEvenLonger) {
     EXPECT_EQ(Picture(), (Rows{".", "r"}));
 }
 
+TEST_F(BlockerRulesTest, APieceThatFallsIntoAFrozenCellWaitsThere) {
+    BlockerType& crate = AddLayer('C');
+    crate.SetBlockContainPiece(true);
+    Give(crate, "BlockGravityAfterDestroy", R"("duration": 3)");
+    Load({"r", "C", "."});
+
+    Strike({0, 1});
+    RunSeconds(2.5f);
+    EXPECT_EQ(Picture(), (Rows{".", "r", "."}));
+    RunUntilIdle();
+    EXPECT_EQ(Picture(), (Rows{".", ".", "r"}));
+}
+
 TEST_F(BlockerRulesTest, AChainRunsThroughStraightNeighboursOnly) {
     Give(AddLayer('C'), "ChainDestroy", R"("linkedTypes": ["Blockers/C"])");
     AddLayer('I');
@@ -135,6 +148,27 @@ TEST_F(GrowingTest, ADrawnGrowthFallsBackOnTheOtherOnlyWhenNoBlockerCanDoIt) {
     EXPECT_EQ(CountOf('M'), 1);
 }
 
+TEST_F(GrowingTest, TheKindThatReportsLastGrowsByTheWeightsOfAnEarlierOne) {
+    Give(thin, "GrowingBehaviour", R"("growingMode": "Probability", "growingActions": 2, "layerWeight": 1,
+                                      "adjacentGrow": "Blockers/m", "layerGrow": "Blockers/M")");
+    Give(thick, "GrowingBehaviour", R"("adjacentGrow": "Blockers/m", "adjacentActions": 1)");
+    Load({"m m M . ."});
+
+    // A thick one cannot thicken, so that the draw for it is passed on.
+    MakeMove();
+    EXPECT_EQ(Picture(), Rows{"M M M . ."});
+}
+
+TEST_F(GrowingTest, AMoveOnABusyBoardGrowsAtOnceAndNotAgainWhenItSettles) {
+    Give(thin, "GrowingBehaviour", R"("adjacentGrow": "Blockers/m", "adjacentActions": 1)");
+    Load({"m . . ."});
+
+    Events().Board.OnDestabilized(true, false);
+    EXPECT_EQ(Picture(), Rows{"m m . ."});
+    Events().Board.OnStartedIdling(false);
+    EXPECT_EQ(Picture(), Rows{"m m . ."});
+}
+
 TEST_F(BlockerRulesTest, AJumperLandsOnceOnAnAllowedCellFarEnoughAway) {
     AddLayer('L');
     AddLayer('I');
@@ -158,6 +192,18 @@ TEST_F(BlockerRulesTest, AJumperLandsOnceOnAnAllowedCellFarEnoughAway) {
     RunSeconds(0.2f);
     EXPECT_EQ(Picture(), (Rows{". . . .", "rS g bS y", "gS b rSI ySL", "b y g r"}));
     EXPECT_FALSE(flight->IsActive());
+}
+
+TEST_F(BlockerRulesTest, AJumperMayKeepToTheCellsOfPossibleMoves) {
+    AddLayer('L');
+    Give(AddLayer('J'), "JumpingBehaviour", R"("replacementBlocker": "Blockers/L", "doJumpInPossibleMatches": true)");
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        Load({"r r g r _ b y p b y p J"});
+        MakeMove({{11, 0}});
+        const SlotList landed = GetBoard().GetSlotsWithBlocker(nullptr, false);
+        ASSERT_EQ(landed.size(), 1u);
+        EXPECT_LT(landed.front()->Coords().x, 4);
+    }
 }
 
 TEST_F(BlockerLevelTest, ForcedJumpsComeFirstAndOneOffTheBoardIsUsedUp) {

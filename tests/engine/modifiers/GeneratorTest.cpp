@@ -117,5 +117,16 @@ TEST_F(GoalGeneratorTest, MakesNoMoreThanTheGoalsStillAskFor) {
     EXPECT_EQ(Picture(), (Rows{"C _ _ _ _", "C _ _ _ _", "A r r g r"}));
 }
 
+TEST_F(GoalGeneratorTest, MakesNoMoreLayersThanTheGoalsStillAskFor) {
+    BlockerType& wanted = AddBlockerKind('W');
+    wanted.SetPieceBlocker(true);
+    AddBlockerKind('X').SetPieceBlocker(true);
+    AddPieceKind('C');
+    Place('G', "Generator", R"("pieces": [{"type": "Pieces/C"}], "blockers": [
+        {"type": "Blockers/W", "checkGoal": true}, {"type": "Blockers/X", "weight": 1000, "checkGoal": true}])");
+    Load({"G _ _ _ _", ". _ _ _ _", ". r r g r"}, {BlockerGoal(wanted, 2)});
+    EXPECT_EQ(Picture(), (Rows{"C _ _ _ _", "CW _ _ _ _", "CW r r g r"}));
+}
+
 } // namespace
 } // namespace Testing
