@@ -2,6 +2,7 @@
 
 #include "host/PerRuntime.h"
 #include "host/assets/Fields.h"
+#include "host/render/SceneDrawer.h"
 #include "host/render/Screen.h"
 #include "host/scene/World.h"
 #include "host/ui/Graphic.h"
@@ -106,7 +107,7 @@ Camera* Canvas::EventCamera() const {
     if (root.m_camera || root.m_renderMode == RenderMode::Camera) {
         return root.m_camera.Get();
     }
-    const std::vector<Camera*> cameras = Camera::All();
+    const std::vector<Camera*>& cameras = GetSceneDrawer().Cameras();
     const auto last = std::find_if(cameras.rbegin(), cameras.rend(),
                                    [&](const Camera* camera) { return root.Renderer::IsDrawnBy(camera); });
     return last != cameras.rend() ? *last : Camera::Main();
@@ -142,27 +143,29 @@ void Canvas::Raycast(const PointerEventData& pointer, std::vector<RaycastResult>
     if (!inherited) {
         return;
     }
-    std::vector<SceneObject*> hits;
+    const std::size_t first = results.size();
     Walk(Owner(), *inherited, [&](const UIComponent& component, const CanvasState& state) {
-        if (component.IsRaycastTarget() && (hits.empty() || hits.back() != &component.Owner()) &&
-            (!state.clip || state.clip->Contains(pointer.position)) &&
-            component.GetRectTransform().ContainsScreenPoint(pointer.position, camera)) {
-            hits.push_back(&component.Owner());
+        const bool isListed = results.size() > first && results.back().object.Get() == &component.Owner();
+        if (!component.IsRaycastTarget() || isListed || (state.clip && !state.clip->Contains(pointer.position)) ||
+            !component.GetRectTransform().ContainsScreenPoint(pointer.position, camera)) {
+            return;
         }
-    });
-    for (auto hit = hits.rbegin(); hit != hits.rend(); ++hit) {
-        const Vector3 world = RectTransform::Of(**hit)->ScreenToWorldPoint(pointer.position, camera).value();
-        results.push_back({.object = *hit,
+        const Vector3 world = component.GetRectTransform().ScreenToWorldPoint(pointer.position, camera).value();
+        results.push_back({.object = &component.Owner(),
                            .module = this,
                            .camera = camera,
                            .isUI = true,
                            .sortingLayer = sortingLayer,
                            .sortingOrder = sortingOrder,
                            .distance = camera != nullptr ? camera->WorldToScreenPoint(GetTransform().Position()).z : 0,
-                           .index = static_cast<int>(results.size()),
                            .worldPosition = world,
                            .worldNormal = {0, 0, -1},
                            .screenPosition = pointer.position});
+    });
+    // What is drawn last lies on top.
+    std::ranges::reverse(std::span(results).subspan(first));
+    for (std::size_t i = first; i < results.size(); ++i) {
+        results[i].index = static_cast<int>(i);
     }
 }
 

@@ -15,6 +15,22 @@ struct LiveEventSystems {
     std::vector<EventSystem*> all;
 };
 
+/// The pointer is looked up in every frame, so the list's memory is kept from one look to the next.
+struct SpareHits {
+    std::vector<RaycastResult> list;
+};
+
+void CollectHits(const PointerEventData& pointer, std::vector<RaycastResult>& results) {
+    results.clear();
+    // Of two canvases that sort alike, the newer is drawn on top.
+    const auto& raycasters = IRaycaster::All();
+    for (auto raycaster = raycasters.rbegin(); raycaster != raycasters.rend(); ++raycaster) {
+        if ((*raycaster)->TakesPointers()) {
+            (*raycaster)->Raycast(pointer, results);
+        }
+    }
+}
+
 auto HeightOf(const RaycastResult& hit) {
     const float cameraDepth = hit.camera ? hit.camera->depth : std::numeric_limits<float>::infinity();
     return std::tuple(cameraDepth, hit.isUI, hit.sortingLayer, hit.sortingOrder, -hit.distance);
@@ -28,7 +44,20 @@ bool IncludesRelease(FramePressState state) {
     return state == FramePressState::Released || state == FramePressState::PressedAndReleased;
 }
 
+bool HoversOver(const PointerEventData& data, const SceneObject* object) {
+    for (const Ref<SceneObject>& hovered : data.hovered) {
+        if (object == nullptr || hovered.Get() != object) {
+            return false;
+        }
+        object = object->Parent();
+    }
+    return object == nullptr;
+}
+
 void Hover(PointerEventData& data, SceneObject* object) {
+    if (HoversOver(data, object)) {
+        return;
+    }
     std::vector<Ref<SceneObject>> now;
     for (; object != nullptr; object = object->Parent()) {
         now.emplace_back(object);
@@ -64,21 +93,16 @@ EventSystem& EventSystem::CreateObject() {
 }
 
 void EventSystem::RaycastAll(const PointerEventData& pointer, std::vector<RaycastResult>& results) const {
-    results.clear();
-    // Of two canvases that sort alike, the newer is drawn on top.
-    const auto& raycasters = IRaycaster::All();
-    for (auto raycaster = raycasters.rbegin(); raycaster != raycasters.rend(); ++raycaster) {
-        if ((*raycaster)->TakesPointers()) {
-            (*raycaster)->Raycast(pointer, results);
-        }
-    }
+    CollectHits(pointer, results);
     std::ranges::stable_sort(results, std::greater(), HeightOf);
 }
 
 RaycastResult EventSystem::RaycastAt(Vector2 position) const {
-    std::vector<RaycastResult> results;
-    RaycastAll({.position = position}, results);
-    return results.empty() ? RaycastResult() : results.front();
+    std::vector<RaycastResult> hits = std::move(PerRuntime<SpareHits>().list);
+    CollectHits({.position = position}, hits);
+    const RaycastResult topmost = hits.empty() ? RaycastResult() : *std::ranges::max_element(hits, {}, HeightOf);
+    PerRuntime<SpareHits>().list = std::move(hits);
+    return topmost;
 }
 
 bool EventSystem::IsPointerOverObject(int pointerId) const {

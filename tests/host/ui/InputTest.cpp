@@ -60,6 +60,16 @@ TEST_F(PointerTest, ClicksReachTheirBindings) {
     EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("Misspelt")));
 }
 
+TEST_F(PointerTest, ACloneOfAButtonCallsTheCloneOfItsTarget) {
+    ShowInPopup(R"("Till": {"components": {"Witness": {}}}, "Ok": {"size": 200, "components": {
+        "Button": {"onClick": [{"target": "#Till", "message": "Buy", "argument": 2}]}}})");
+    SceneObject& original = FindUI("Popup");
+    Instantiate(original, original.GetTransform().Parent()).SetName("Copy");
+    ClickUI(*this, "Copy/Ok");
+    EXPECT_THAT(Seen("Copy/Till"), ElementsAre("buy 2"));
+    EXPECT_THAT(Seen("Popup/Till"), ElementsAre());
+}
+
 TEST_F(PointerTest, AButtonSinksWhilePressedWithoutLosingItsEdge) {
     ShowInPopup(m_button);
     const auto drawnLeft = [&] { return GetRuntime().LastDrawList().Vertices()[0].position.x; };
