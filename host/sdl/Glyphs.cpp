@@ -2,6 +2,7 @@
 
 #include "host/render/Sprite.h"
 #include "host/sdl/SdlHandle.h"
+#include "support/Algorithms.h"
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
@@ -56,12 +57,14 @@ SDL_Rect InkOf(const SDL_Surface& surface) {
 
 class Glyphs : public IGlyphSource {
 public:
-    Glyphs() { TTF_Init(); }
+    Glyphs() {
+        // Fontconfig aborts when it is shut down while another source still has fonts, so that waits for the exit.
+        static const Support::ScopeExit shutDownFontconfig([] { FcFini(); });
+        TTF_Init();
+    }
 
     ~Glyphs() override {
         m_faces.clear();
-        m_config.reset();
-        FcFini();
         TTF_Quit();
     }
 

@@ -47,6 +47,8 @@ struct Probe : Component {
     void OnDisable() override { Note("disable" + mark); }
     void OnDestroy() override { Note("destroy" + mark); }
     void OnApplicationPause(bool paused) override { Note(paused ? "pause" : "resume"); }
+    void OnApplicationFocus(bool focused) override { Note(focused ? "focus" : "blur"); }
+    void OnParentChanged() override { Note("moved" + mark); }
     void OnApplicationQuit() override { Note("quit"); }
 };
 
@@ -94,6 +96,43 @@ TEST_F(SceneTest, AComponentSurvivesItsOwnDestructionAndAnExceptionSparesTheOthe
     EXPECT_THAT(TakeJournal(), testing::EndsWith("destroyA destroyB updateA updateB lateA lateB"));
     EXPECT_FALSE(doomed || child);
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Probe on \"Pair(Clone)\"")));
+}
+
+TEST_F(SceneTest, DestructionCanWaitOrTakeASingleComponent) {
+    SetFrameTime(0.25f);
+    const Ref<SceneObject> object = Pair();
+    const Ref<Probe> probe = object->GetComponent<Probe>();
+    const Ref<Probe> child = probe->other;
+    Destroy(object.Get(), 0.75f);
+    Destroy(probe.Get());
+    EXPECT_TRUE(probe);
+    EXPECT_EQ(GetWorld().FindFirst<Probe>(), child.Get());
+    RunFrames(2);
+    EXPECT_FALSE(probe);
+    EXPECT_NE(GetWorld().Find("Pair(Clone)/Child"), nullptr);
+    RunFrames();
+    EXPECT_FALSE(object || child);
+}
+
+TEST_F(SceneTest, AnInactiveParentHidesItsChildrenWhichStillHearOfAMove) {
+    SceneObject& object = Pair();
+    SceneObject& shelf = SceneObject::Create();
+    TakeJournal();
+    object.SetActive(false);
+    object.GetTransform().SetParent(&shelf.GetTransform());
+    EXPECT_EQ(TakeJournal(), "disableA disableB movedA movedB");
+    EXPECT_TRUE(shelf.GetComponentsInChildren<Probe>().empty());
+    EXPECT_EQ(shelf.GetComponentsInChildren<Probe>(Inactive::Include).size(), 2);
+}
+
+TEST_F(SceneTest, LosingFocusIsNoPauseAndAPauseIsRaisedOnce) {
+    SceneObject::Create().AddComponent<Probe>();
+    TakeJournal();
+    GetRuntime().SetFocused(false);
+    GetRuntime().SetPaused(true);
+    GetRuntime().SetPaused(true);
+    GetRuntime().SetPaused(false);
+    EXPECT_EQ(TakeJournal(), "blur pause resume");
 }
 
 TEST_F(SceneTest, RoutinesWaitNestAndDieWithDeactivation) {

@@ -1,6 +1,8 @@
+#include "host/assets/Resources.h"
 #include "host/render/Camera.h"
 #include "host/render/ParticleSystem.h"
 #include "host/render/Screen.h"
+#include "host/render/Shapes.h"
 #include "host/scene/World.h"
 #include "host/sdl/Screenshot.h"
 #include "tests/fixtures/host/HostTest.h"
@@ -41,6 +43,39 @@ TEST_F(DrawingTest, ASceneShowsItsSpritesTextAndShapes) {
         white += picture.At({x, Pixel({0, 0.6f}).y}).g > 0.95f ? 1 : 0;
     }
     EXPECT_GT(white, 20);
+    const Vector3 spark = GetWorld().FindFirst<ParticleSystem>()->Particles().back().position;
+    EXPECT_GT(picture.At(Pixel(spark)).r, 0.5f);
+}
+
+TEST_F(DrawingTest, MasksCutTilesBatchAndTrailsFade) {
+    WriteContent("Scenes/Shapes", R"({"$type": "Scene", "children": {
+        "Camera": {"tag": "MainCamera", "position": [0, 0, -10],
+                   "components": {"Camera": {"orthographicSize": 4, "backgroundColor": "#000000"}}},
+        "Mask": {"position": [0, 3], "components": {"RectMask": {"size": [1, 1]}}, "children": {
+            "Wide": {"components": {"PolygonRenderer": {"masked": true, "points": [[-2, -1], [2, -1], [2, 1], [-2, 1]]}}}}},
+        "Tiles": {"components": {"TileMap": {}}},
+        "Comet": {"position": [-2, -3], "components": {"TrailRenderer": {}}}}})");
+    GetWorld().LoadScene("Shapes");
+    const auto red = GetResources().Require<Sprite>("Art/Pieces/Red");
+    for (const int x : {-1, 1}) {
+        GetWorld().FindFirst<TileMap>()->SetTile({x, 0}, red);
+    }
+    RunFrames();
+    GetWorld().Find("Comet")->GetTransform().SetPosition({2, -3, 0});
+    RunFrames();
+
+    const auto isLit = [&](Vector2 world) {
+        return Sdl::Screenshot(GetRuntime().LastDrawList()).At(Pixel(world)).r > 0.5f;
+    };
+    EXPECT_TRUE(isLit({0.4f, 3.4f}));
+    EXPECT_FALSE(isLit({0.6f, 3}) || isLit({0, 2.4f}));
+    EXPECT_TRUE(isLit({-1, 0}) && isLit({1, 0}));
+    EXPECT_FALSE(isLit({0, 0}));
+    EXPECT_EQ(std::ranges::count(GetRuntime().LastDrawList().Batches(), red->GetTexture(), &DrawList::Batch::texture),
+              1);
+    EXPECT_TRUE(isLit({0, -3}));
+    RunSeconds(0.5f);
+    EXPECT_FALSE(isLit({0, -3}));
 }
 
 TEST_F(DrawingTest, ParticlesPlayUntilTheLastOneDies) {

@@ -1,0 +1,46 @@
+#include "host/sdl/Window.h"
+
+#include "host/platform/Platform.h"
+#include "host/scene/SceneObject.h"
+#include "tests/fixtures/host/HostTest.h"
+
+#include <csignal>
+#include <cstdlib>
+
+namespace Host {
+namespace {
+
+/// Sends the program a signal in its first frame, and ends the loop itself if that does not.
+struct Interrupter : Component {
+    int signal = 0;
+    std::string heard;
+    int frames = 0;
+
+    void Start() override { std::raise(signal); }
+    void Update() override {
+        if (++frames == 10) {
+            heard += "ignored ";
+            GetPlatform().quitRequested = true;
+        }
+    }
+    void OnApplicationPause(bool paused) override { heard += paused ? "pause " : "resume "; }
+    void OnApplicationQuit() override { heard += "quit"; }
+};
+
+TEST(WindowTest, ASignalPausesAndThenQuits) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (const int signal : {SIGINT, SIGTERM}) {
+        // A background job inherits an ignored SIGINT, which the window would respect.
+        std::signal(signal, SIG_DFL);
+        Sdl::Window window("Test");
+        Testing::HostSession session;
+        Interrupter& interrupter = SceneObject::Create().AddComponent<Interrupter>();
+        interrupter.signal = signal;
+        window.Run(session.GetRuntime());
+        EXPECT_EQ(interrupter.heard, "pause quit");
+    }
+}
+
+} // namespace
+} // namespace Host
