@@ -2,6 +2,8 @@
 
 #include "support/Exceptions.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 namespace App {
@@ -25,6 +27,15 @@ fs::path DefaultDataFolder() {
     throw Support::ArgumentException("HOME is not set; give --data-dir");
 }
 
+/// Makes the folder now, so that nobody starts to play where progress cannot be saved.
+void RequireWritable(const fs::path& folder) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error || access(folder.c_str(), W_OK | X_OK) != 0) {
+        throw Support::ArgumentException("cannot write to the data folder " + folder.string());
+    }
+}
+
 } // namespace
 
 Options Options::Parse(std::span<char*> arguments) {
@@ -32,7 +43,7 @@ Options Options::Parse(std::span<char*> arguments) {
     for (auto next = arguments.begin(); next != arguments.end();) {
         const std::string option = *next++;
         const auto value = [&] {
-            if (next == arguments.end()) {
+            if (next == arguments.end() || **next == '\0') {
                 throw Support::ArgumentException(option + " needs a value");
             }
             return std::string(*next++);
@@ -58,6 +69,7 @@ Options Options::Parse(std::span<char*> arguments) {
     if (options.dataFolder.empty()) {
         options.dataFolder = DefaultDataFolder();
     }
+    RequireWritable(options.dataFolder);
     return options;
 }
 
