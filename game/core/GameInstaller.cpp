@@ -4,8 +4,8 @@
 #include "framework/backend/login/ILoginData.h"
 #include "framework/backend/tracking/IEventTracker.h"
 #include "framework/core/dependency/Binding.h"
-#include "framework/device/locale/Localization.h"
 #include "framework/core/events/IAppEvents.h"
+#include "framework/device/locale/Localization.h"
 #include "game/core/GameManager.h"
 #include "game/core/data/GameDataLoader.h"
 #include "game/core/loading/ErrorViews.h"
@@ -46,8 +46,10 @@ std::shared_ptr<GameNotificationManager> CreateNotificationManager(IResolutionCo
 }
 
 std::shared_ptr<GameErrorHandler> CreateErrorHandler(IResolutionContainer& container) {
-    return std::make_shared<GameErrorHandler>(container.Resolve<Orvane::Alert::IAlertView>(), container.Resolve<Orvane::Locale::Localization>(),
-        container.Resolve<Orvane::AppEvents::IAppEvents>(), container.Resolve<Orvane::Restart::IRestarter>(), container.Resolve<Orvane::Helpshift::IHelpshift>(), Host::GetPlatform().isDebugBuild);
+    return std::make_shared<GameErrorHandler>(
+        container.Resolve<Orvane::Alert::IAlertView>(), container.Resolve<Orvane::Locale::Localization>(),
+        container.Resolve<Orvane::AppEvents::IAppEvents>(), container.Resolve<Orvane::Restart::IRestarter>(),
+        container.Resolve<Orvane::Helpshift::IHelpshift>(), Host::GetPlatform().isDebugBuild);
 }
 
 } // namespace
@@ -65,7 +67,10 @@ void GameInstaller::InstallBindings(IBindingContainer& container) {
         .ToMethod(&CreateNotificationManager)
         .As<Orvane::Notifications::NotificationManager>()
         .As<Support::IDisposable>();
-    container.Bind<GameErrorHandler>().ToMethod(&CreateErrorHandler).As<Orvane::GameLoading::IGameErrorHandler>().As<Support::IDisposable>();
+    container.Bind<GameErrorHandler>()
+        .ToMethod(&CreateErrorHandler)
+        .As<Orvane::GameLoading::IGameErrorHandler>()
+        .As<Support::IDisposable>();
 
     container.Bind<TrackManager>().ToMethod(this, &GameInstaller::CreateTrackManager);
 }

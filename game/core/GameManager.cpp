@@ -17,12 +17,12 @@
 #include "game/economy/LivesManager.h"
 #include "game/economy/ResourcesManager.h"
 #include "game/level/LevelManager.h"
+#include "game/meta/MetaManagers.h"
 #include "game/meta/UnlockFeatures.h"
 #include "game/meta/notifications/GameNotificationManager.h"
 #include "game/meta/notifications/InGameNotifications.h"
 #include "game/store/StoreManager.h"
 #include "game/store/StorePopup.h"
-#include "game/meta/MetaManagers.h"
 #include "host/Clock.h"
 #include "host/Console.h"
 

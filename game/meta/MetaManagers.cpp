@@ -25,7 +25,8 @@ void HUDTileMap::Awake() {
 
 void HUDTileMap::OnUIStackControllerEvent(UIViewController&, ActionType action, int) {
     const bool visible = !m_uiStackController->ContainsFullScreen();
-    if (UIStackController::IsPushAction(action) || UIStackController::IsReplaceAction(action) || (visible && action != ActionType::None)) {
+    if (UIStackController::IsPushAction(action) || UIStackController::IsReplaceAction(action) ||
+        (visible && action != ActionType::None)) {
         Owner().SetActive(visible);
     }
 }
@@ -86,7 +87,8 @@ void BaseMetaManager::OnMainSceneLoaded() {
 
 void SagaMapManager::InitScreen() {
     const SagaMapLocationManager locations(*m_gameManager->GameDataLoader->GetGameConfig()->MapListConfig);
-    m_mapController = std::make_shared<SagaMapController>(*m_gameManager, *Services::Resolve<Orvane::Utils::IUpdateScheduler>(), locations);
+    m_mapController = std::make_shared<SagaMapController>(
+        *m_gameManager, *Services::Resolve<Orvane::Utils::IUpdateScheduler>(), locations);
     m_mapController->Load();
 }
 

@@ -37,7 +37,8 @@ struct OnlineStatusFactory : SocialPlayerFactory::IFactory {
 
     void SerializeElement(const SocialPlayer& player, AttrDic& dic) const override {
         if (const auto status = player.GetComponent<SocialPlayer::OnlineStatus>()) {
-            dic.Set("online_status", AttrDic{{"online", status->Online}, {"last_online_ts", status->LastOnlineTs.count()}});
+            dic.Set("online_status",
+                    AttrDic{{"online", status->Online}, {"last_online_ts", status->LastOnlineTs.count()}});
         }
     }
 };

@@ -56,7 +56,9 @@ public:
     [[nodiscard]] std::string ToString() const;
 
 private:
-    [[nodiscard]] const BasicData& Basic() const { return static_cast<BasicData&>(*m_components.At(typeid(BasicData))); }
+    [[nodiscard]] const BasicData& Basic() const {
+        return static_cast<BasicData&>(*m_components.At(typeid(BasicData)));
+    }
 
     Support::OrderedMap<std::type_index, std::shared_ptr<IComponent>> m_components;
 };
@@ -81,7 +83,8 @@ public:
     struct IFactory {
         virtual ~IFactory() = default;
         /// Null when it has nothing to add.
-        [[nodiscard]] virtual std::shared_ptr<SocialPlayer::IComponent> CreateElement(const Attributes::AttrDic& dic) const = 0;
+        [[nodiscard]] virtual std::shared_ptr<SocialPlayer::IComponent>
+        CreateElement(const Attributes::AttrDic& dic) const = 0;
         virtual void SerializeElement(const SocialPlayer& player, Attributes::AttrDic& dic) const = 0;
     };
 

@@ -10,8 +10,8 @@ const AssetVersioningItemTypeModel* AssetVersioningTypeModel::GetItemModelById(s
 }
 
 AssetVersioningItemTypeModel AssetVersioningTypeModelParser::Parse(const Attr& data) {
-    return {data["id"].ToInt(), data["name"].ToValue<std::string>(), data["client"].ToInt(), data["version"].ToInt(),
-            data["qz_isLocal"].ToBool(), data["parent"].ToValue<std::string>()};
+    return {data["id"].ToInt(),      data["name"].ToValue<std::string>(), data["client"].ToInt(),
+            data["version"].ToInt(), data["qz_isLocal"].ToBool(),         data["parent"].ToValue<std::string>()};
 }
 
 AssetVersioningTypeModel AssetVersioningsTypeModelParser::Parse(const Attr& data) {

@@ -11,8 +11,8 @@
 #include "game/economy/LivesManager.h"
 #include "game/level/LevelManager.h"
 #include "game/meta/UnlockFeatures.h"
-#include "game/store/StoreData.h"
 #include "game/meta/map/MapListConfig.h"
+#include "game/store/StoreData.h"
 #include "host/Console.h"
 #include "host/assets/Fields.h"
 

@@ -12,11 +12,14 @@ namespace M3Core {
 using Orvane::Dependency::Services;
 using Orvane::GUIControl::UIStackController;
 
-GameErrorHandler::GameErrorHandler(std::shared_ptr<Orvane::Alert::IAlertView> alert, std::shared_ptr<Orvane::Locale::Localization> locale,
-                                   std::shared_ptr<Orvane::AppEvents::IAppEvents> appEvents, std::shared_ptr<Orvane::Restart::IRestarter> restarter,
+GameErrorHandler::GameErrorHandler(std::shared_ptr<Orvane::Alert::IAlertView> alert,
+                                   std::shared_ptr<Orvane::Locale::Localization> locale,
+                                   std::shared_ptr<Orvane::AppEvents::IAppEvents> appEvents,
+                                   std::shared_ptr<Orvane::Restart::IRestarter> restarter,
                                    std::shared_ptr<Orvane::Helpshift::IHelpshift> helpshift, bool debug)
-    : Orvane::GameLoading::GameErrorHandler(std::move(alert), std::move(locale), std::move(appEvents),
-                                            [] { return Host::GetWorld().FindFirst<PopupsController>(); }, std::move(restarter), std::move(helpshift)) {
+    : Orvane::GameLoading::GameErrorHandler(
+          std::move(alert), std::move(locale), std::move(appEvents),
+          [] { return Host::GetWorld().FindFirst<PopupsController>(); }, std::move(restarter), std::move(helpshift)) {
     SetDebug(debug);
 }
 

@@ -14,8 +14,10 @@ namespace M3Core {
 /// The framework's error dialogs, on the game's popup stack.
 class GameErrorHandler : public Orvane::GameLoading::GameErrorHandler {
 public:
-    GameErrorHandler(std::shared_ptr<Orvane::Alert::IAlertView> alert, std::shared_ptr<Orvane::Locale::Localization> locale,
-                     std::shared_ptr<Orvane::AppEvents::IAppEvents> appEvents, std::shared_ptr<Orvane::Restart::IRestarter> restarter,
+    GameErrorHandler(std::shared_ptr<Orvane::Alert::IAlertView> alert,
+                     std::shared_ptr<Orvane::Locale::Localization> locale,
+                     std::shared_ptr<Orvane::AppEvents::IAppEvents> appEvents,
+                     std::shared_ptr<Orvane::Restart::IRestarter> restarter,
                      std::shared_ptr<Orvane::Helpshift::IHelpshift> helpshift, bool debug);
 };
 

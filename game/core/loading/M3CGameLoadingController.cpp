@@ -66,7 +66,8 @@ void M3CGameLoadingController::OnDisappearing() {
     GameLoadingController::OnDisappearing();
 }
 
-M3CGameLoadingController::Operation M3CGameLoadingController::AddOperation(float seconds, std::string message, void (M3CGameLoadingController::*start)()) {
+M3CGameLoadingController::Operation M3CGameLoadingController::AddOperation(float seconds, std::string message,
+                                                                           void (M3CGameLoadingController::*start)()) {
     const auto operation = std::make_shared<Orvane::GameLoading::LoadingOperation>(seconds, [this, start] {
         if (start != nullptr) {
             (this->*start)();
@@ -90,7 +91,8 @@ void M3CGameLoadingController::OnLoginNewUser(Orvane::Attributes::IStreamReader*
     m_modelOperation->Finish("game model loaded");
 }
 
-void M3CGameLoadingController::OnConfirmLinkEvent(Orvane::Login::ILink& link, Orvane::Login::LinkConfirmType type, const Orvane::Attributes::Attr& data,
+void M3CGameLoadingController::OnConfirmLinkEvent(Orvane::Login::ILink& link, Orvane::Login::LinkConfirmType type,
+                                                  const Orvane::Attributes::Attr& data,
                                                   const Orvane::Login::ConfirmBackLinkDelegate& answer) {
     ErrorHandler->ShowLink(link, type, data, answer);
 }
@@ -103,7 +105,8 @@ void M3CGameLoadingController::OnAcceptTermsAndConditions() {
         m_termsOperation->Finish();
         return;
     }
-    auto& popup = InstantiateTemplate("GUI_UserAgreementPopup").RequireComponent<Orvane::Login::UserAgreementViewController>();
+    auto& popup =
+        InstantiateTemplate("GUI_UserAgreementPopup").RequireComponent<Orvane::Login::UserAgreementViewController>();
     popup.OnAcceptTerms.Add(this, &M3CGameLoadingController::AcceptButton);
     Services::Resolve<Orvane::GUIControl::UIStackController>()->Push(popup);
 }

@@ -28,8 +28,8 @@ private:
 
     Operation AddOperation(float seconds, std::string message, void (M3CGameLoadingController::*start)());
     void OnLoginNewUser(Orvane::Attributes::IStreamReader* reader, bool& accepted);
-    void OnConfirmLinkEvent(Orvane::Login::ILink& link, Orvane::Login::LinkConfirmType type, const Orvane::Attributes::Attr& data,
-                            const Orvane::Login::ConfirmBackLinkDelegate& answer);
+    void OnConfirmLinkEvent(Orvane::Login::ILink& link, Orvane::Login::LinkConfirmType type,
+                            const Orvane::Attributes::Attr& data, const Orvane::Login::ConfirmBackLinkDelegate& answer);
     void OnAcceptTermsAndConditions();
     void AcceptButton(int age);
     void LoadMainScene();

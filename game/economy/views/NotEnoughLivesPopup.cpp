@@ -36,7 +36,8 @@ void NotEnoughLivesPopup::Refresh() {
     m_currentLives->SetText(std::to_string(lives.LivesAmount()));
     m_buyButton->SetActive(!infinite && !lives.HasMaxLives());
     const std::string wait = TimeFormatUtils::DigitalFormatTime(static_cast<double>(lives.CooldownNextLife()));
-    m_nextLifeCooldown->SetText(lives.HasMaxLives() ? Translate(LocalizationKeys::kHUDFullLivesKey) : Translate(LocalizationKeys::kNextLifeInKey, wait));
+    m_nextLifeCooldown->SetText(lives.HasMaxLives() ? Translate(LocalizationKeys::kHUDFullLivesKey)
+                                                    : Translate(LocalizationKeys::kNextLifeInKey, wait));
 }
 
 void NotEnoughLivesPopup::Describe(Host::Fields& fields) {

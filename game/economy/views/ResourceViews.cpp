@@ -44,7 +44,8 @@ void LivesPlayerView::UpdateLabels() {
     const bool infinite = lives.HasInfiniteLives();
     const auto seconds = static_cast<double>(infinite ? lives.CooldownInfiniteLives() : lives.CooldownNextLife());
     m_infiniteIcon->SetActive(infinite);
-    m_progressLabel->SetText(lives.HasMaxLives() && !infinite ? Translate(LocalizationKeys::kHUDFullLivesKey) : TimeFormatUtils::DigitalFormatTime(seconds));
+    m_progressLabel->SetText(lives.HasMaxLives() && !infinite ? Translate(LocalizationKeys::kHUDFullLivesKey)
+                                                              : TimeFormatUtils::DigitalFormatTime(seconds));
 }
 
 void LivesPlayerView::OnOpenBuyLives() {

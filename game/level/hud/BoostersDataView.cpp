@@ -69,7 +69,8 @@ void BoostersDataView::Init(Vesk::Level& level, bool showAll) {
     const auto update = Support::Weakly(this, [this] { UpdateBoosters(); });
     m_subscriptions.push_back(m_inventory->OnBoosterConsumed.Subscribe(update));
     m_subscriptions.push_back(m_inventory->OnBoosterPurchased.Subscribe(update));
-    m_subscriptions.push_back(level.Events().Level.CompletedAllStages.Subscribe(Support::Weakly(this, [this] { OnGoalsCompleted(); })));
+    m_subscriptions.push_back(
+        level.Events().Level.CompletedAllStages.Subscribe(Support::Weakly(this, [this] { OnGoalsCompleted(); })));
 }
 
 void BoostersDataView::SetupBoosters(bool showAll) {
@@ -116,7 +117,8 @@ void BoostersDataView::Arm(IBooster& booster) {
     Vesk::Boosters::BoostersManager& boosters = *m_level->GetBoostersManager();
     boosters.DeactivateActiveBooster();
     m_inventory->SelectBooster(true);
-    boosters.SelectBooster(booster.Type(), true, Support::Weakly(this, std::bind_front(&BoostersDataView::OnBoosterUsed, this)),
+    boosters.SelectBooster(booster.Type(), true,
+                           Support::Weakly(this, std::bind_front(&BoostersDataView::OnBoosterUsed, this)),
                            Support::Weakly(this, std::bind_front(&BoostersDataView::OnBoosterFinishedRunning, this)));
 }
 

@@ -10,7 +10,8 @@
 
 namespace M3Core {
 
-void BoosterItemCell::Init(std::shared_ptr<BoostersManager> inventory, const BoosterConfig& booster, int currentLevel, int indexButton) {
+void BoosterItemCell::Init(std::shared_ptr<BoostersManager> inventory, const BoosterConfig& booster, int currentLevel,
+                           int indexButton) {
     m_boostersManager = std::move(inventory);
     m_booster = &booster;
     m_inactive = currentLevel < booster.UnlockLevel && !m_boostersManager->IsBoosterUnlocked(booster.Id());

@@ -14,7 +14,8 @@ public:
     Support::Event<BoosterItemCell&> OnBoosterClicked;
 
     /// The level's number counts from 1. The booster must be one of that inventory's.
-    void Init(std::shared_ptr<BoostersManager> inventory, const BoosterConfig& booster, int currentLevel, int indexButton);
+    void Init(std::shared_ptr<BoostersManager> inventory, const BoosterConfig& booster, int currentLevel,
+              int indexButton);
     [[nodiscard]] const BoosterConfig& Booster() const { return *m_booster; }
     [[nodiscard]] bool IsLocked() const { return m_inactive; }
     [[nodiscard]] bool IsSelected() const { return m_isSelected; }
@@ -32,7 +33,8 @@ private:
 
     Host::Ref<Host::Transform> m_contentTransform;
     Host::Ref<Host::Image> m_imageResource, m_bgButton;
-    Host::Ref<Host::SceneObject> m_boosterInactive, m_boosterActive, m_boosterHasEnoughObj, m_boosterSelected, m_boosterShop, m_boosterUnlimited;
+    Host::Ref<Host::SceneObject> m_boosterInactive, m_boosterActive, m_boosterHasEnoughObj, m_boosterSelected,
+        m_boosterShop, m_boosterUnlimited;
     Host::Ref<Host::Text> m_unlockLevelText, m_boosterAmount, m_boosterTimer;
     Host::AssetPtr<Host::Sprite> m_buttonNormalState, m_selectedState;
     std::shared_ptr<BoostersManager> m_boostersManager;

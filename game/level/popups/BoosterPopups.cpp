@@ -25,8 +25,11 @@ using Orvane::Dependency::Services;
 /// False, with the store open, when the coins are short.
 bool Buy(const std::string& id, BoosterConfig::BuyOffer offer) {
     const auto game = Services::Resolve<GameManager>();
-    const auto deliver = [&] { game->BoostersManager->AddBooster(id, offer.quantity, {TrackStrings::kBuyBooster, TrackStrings::kBoosterPopup}); };
-    return game->CoinsManager->ConsumeCoins(offer.price, deliver, {TrackStrings::kBuyBooster, id, std::to_string(offer.quantity)});
+    const auto deliver = [&] {
+        game->BoostersManager->AddBooster(id, offer.quantity, {TrackStrings::kBuyBooster, TrackStrings::kBoosterPopup});
+    };
+    return game->CoinsManager->ConsumeCoins(offer.price, deliver,
+                                            {TrackStrings::kBuyBooster, id, std::to_string(offer.quantity)});
 }
 
 void ShowIcon(Host::Image& image, const BoosterConfig& booster) {

@@ -113,9 +113,10 @@ void PreLevelStart::OnPlayLevel() {
         return;
     }
     ActivateSelectedBoosters();
-    transitions->GoToMatch3([game = m_gameManager, origin = m_replayLevel ? TrackStrings::kRetry : TrackStrings::kNormal] {
-        game->MainLevelController->StartPlaying(origin);
-    });
+    transitions->GoToMatch3(
+        [game = m_gameManager, origin = m_replayLevel ? TrackStrings::kRetry : TrackStrings::kNormal] {
+            game->MainLevelController->StartPlaying(origin);
+        });
     if (!m_replayLevel) {
         SendFunnel();
     }

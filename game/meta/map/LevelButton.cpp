@@ -5,13 +5,13 @@
 #include "game/core/GameManager.h"
 #include "game/core/tracking/TrackManager.h"
 #include "game/economy/LivesManager.h"
+#include "game/economy/views/NotEnoughLivesPopup.h"
 #include "game/level/LevelManager.h"
 #include "game/level/popups/FinalLevelPopup.h"
 #include "game/level/popups/PreLevelStart.h"
-#include "game/economy/views/NotEnoughLivesPopup.h"
-#include "game/widgets/Texts.h"
 #include "game/widgets/LocalizationKeys.h"
 #include "game/widgets/Sounds.h"
+#include "game/widgets/Texts.h"
 #include "host/Console.h"
 #include "host/assets/Fields.h"
 #include "host/audio/Audio.h"
@@ -46,7 +46,8 @@ void LevelButton::OnClick() {
     const auto game = Services::Resolve<GameManager>();
     if (!game->LevelManager->GetLevelData(m_level)) {
         const bool allWon = m_level == kNoMoreLevels && game->LevelManager->IsAllLevelsCompleted();
-        FinalLevelPopup::Open(Translate(allWon ? LocalizationKeys::kMoreLevelsComingSoon : LocalizationKeys::kFinishLevels));
+        FinalLevelPopup::Open(
+            Translate(allWon ? LocalizationKeys::kMoreLevelsComingSoon : LocalizationKeys::kFinishLevels));
     } else if (game->LivesManager->HasLives() || game->LivesManager->HasInfiniteLives()) {
         SendFunnel(*game);
         Match3MapUtils::OpenLevel(m_level);

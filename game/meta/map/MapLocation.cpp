@@ -47,7 +47,8 @@ MapLocation& SagaMapLocationManager::CreateLocationAt(int index, Host::Transform
     return location;
 }
 
-LevelButton* SagaMapLocationManager::CreateButtonForLevel(LevelButtonState state, int level, Host::Transform& slot) const {
+LevelButton* SagaMapLocationManager::CreateButtonForLevel(LevelButtonState state, int level,
+                                                          Host::Transform& slot) const {
     const auto original = m_buttons.find(state);
     if (original == m_buttons.end() || !original->second) {
         return nullptr;
@@ -74,7 +75,7 @@ void MapLocation::CreateButtons() {
     }
     waypoints.clear();
     AttachDummyPointsToDummyRoot();
-    for (int level = FirstLevel(); Host::Transform* slot : ButtonsRoot()->Children()) {
+    for (int level = FirstLevel(); Host::Transform * slot : ButtonsRoot()->Children()) {
         while (slot->ChildCount() > 0) {
             Host::DestroyImmediate(&slot->GetChild(0).Owner());
         }
@@ -87,7 +88,9 @@ void MapLocation::CreateButtons() {
 bool MapLocation::CreateButton(int level, Host::Transform& slot) const {
     const SagaMapController& map = *m_mapController;
     if (!map.ExistsLevel(level)) {
-        return map.ExistsLevel(level - 1) && map.Locations().CreateButtonForLevel(LevelButtonState::NoMoreLevels, LevelButton::kNoMoreLevels, slot) != nullptr;
+        return map.ExistsLevel(level - 1) &&
+               map.Locations().CreateButtonForLevel(LevelButtonState::NoMoreLevels, LevelButton::kNoMoreLevels, slot) !=
+                   nullptr;
     }
     const auto reached = map.IsLastLevel(level) ? LevelButtonState::Current : LevelButtonState::Unlocked;
     map.Locations().CreateButtonForLevel(map.IsLocked(level) ? LevelButtonState::Locked : reached, level, slot);
@@ -125,7 +128,8 @@ void MapLocation::SetPositionCharacter(int level) {
 void MapLocation::MoveCharacter(int level, std::function<void()> completed) {
     Host::Transform& character = m_character->GetTransform();
     const Host::Vector3 target = character.Position();
-    const MapLocation* origin = level > FirstLevel() ? this : m_mapController->ShowNeighbourLocation(*this, LocationNeighbour::Previous);
+    const MapLocation* origin =
+        level > FirstLevel() ? this : m_mapController->ShowNeighbourLocation(*this, LocationNeighbour::Previous);
     if (const Host::Transform* start = origin != nullptr ? origin->StandPoint(level - 1) : nullptr) {
         character.SetPosition(start->Position());
     }
@@ -134,7 +138,8 @@ void MapLocation::MoveCharacter(int level, std::function<void()> completed) {
     m_buttonAnimatedHide = GetLevelButton(level);
     if (m_buttonAnimatedHide && m_mapController->ExistsLevel(level)) {
         m_buttonAnimatedHide->Owner().SetActive(false);
-        m_buttonAnimated = m_mapController->Locations().CreateButtonForLevel(LevelButtonState::Locked, level, *ButtonsRoot());
+        m_buttonAnimated =
+            m_mapController->Locations().CreateButtonForLevel(LevelButtonState::Locked, level, *ButtonsRoot());
     }
     if (m_buttonAnimated) {
         m_buttonAnimated->GetTransform().SetPosition(m_buttonAnimatedHide->Position());

@@ -5,10 +5,10 @@
 #include "game/core/data/GameModel.h"
 #include "game/core/scenes/ScreenStacks.h"
 #include "game/level/LevelManager.h"
+#include "game/level/popups/FinalLevelPopup.h"
 #include "game/meta/map/LevelButton.h"
 #include "game/meta/map/Line.h"
 #include "game/widgets/LocalizationKeys.h"
-#include "game/level/popups/FinalLevelPopup.h"
 #include "game/widgets/Texts.h"
 #include "host/render/Camera.h"
 #include "host/render/Screen.h"
@@ -30,7 +30,8 @@ constexpr float kWheelStepsPerScreen = 10;
 
 } // namespace
 
-SagaMapController::SagaMapController(M3Core::GameManager& game, Orvane::Utils::IUpdateScheduler& scheduler, SagaMapLocationManager locations)
+SagaMapController::SagaMapController(M3Core::GameManager& game, Orvane::Utils::IUpdateScheduler& scheduler,
+                                     SagaMapLocationManager locations)
     : m_gameManager(game), m_updateScheduler(scheduler), m_locationManager(std::move(locations)) {
     scheduler.Add(this);
     const Host::SceneObject* path = Host::GetWorld().Find("MapLine");
@@ -122,7 +123,8 @@ void SagaMapController::Move(float pixels) {
     if (const auto first = m_activeLocations.find(0); first != m_activeLocations.end()) {
         pixels = std::min(pixels, -ScreenY(*first->second->previousLocationConnector));
     }
-    if (const auto last = m_activeLocations.find(m_locationManager.LocationCount() - 1); last != m_activeLocations.end()) {
+    if (const auto last = m_activeLocations.find(m_locationManager.LocationCount() - 1);
+        last != m_activeLocations.end()) {
         pixels = std::max(pixels, height - ScreenY(*last->second->nextLocationConnector));
     }
     if (pixels != wanted) {
@@ -158,7 +160,8 @@ MapLocation* SagaMapController::ShowNeighbourLocation(const MapLocation& referen
         return m_activeLocations[index].Get();
     }
     MapLocation& location = Spawn(index);
-    const Host::Vector3 joint = (above ? reference.nextLocationConnector : reference.previousLocationConnector)->Position();
+    const Host::Vector3 joint =
+        (above ? reference.nextLocationConnector : reference.previousLocationConnector)->Position();
     const Host::Vector3 end = (above ? location.previousLocationConnector : location.nextLocationConnector)->Position();
     location.GetTransform().SetPosition(location.GetTransform().Position() + joint - end);
     location.CreateButtons();
@@ -222,11 +225,13 @@ void SagaMapController::UpdateLine() {
 
 void SagaMapController::TryToOpenAutomaticallyPreLevelPopup(MapLocation& location) {
     const M3Core::Player::PlayerModel& player = *m_gameManager->PlayerModel;
-    if (!player.HasToShowMapAnimation || player.Level + 1 < m_gameManager->GlobalsManager->GetInt("FIRST_LEVEL_OPEN_PRELEVEL_POPUP_AUTOMATICALLY")) {
+    if (!player.HasToShowMapAnimation ||
+        player.Level + 1 < m_gameManager->GlobalsManager->GetInt("FIRST_LEVEL_OPEN_PRELEVEL_POPUP_AUTOMATICALLY")) {
         return;
     }
     const Host::Ref<Host::SceneObject> blocker = M3Core::InstantiateTemplate("BlockTouches");
-    location.MoveCharacter(player.Level, Support::Weakly(this, [this, blocker, walked = Host::Ref<MapLocation>(location)] {
+    location.MoveCharacter(player.Level,
+                           Support::Weakly(this, [this, blocker, walked = Host::Ref<MapLocation>(location)] {
                                walked->ShowUnlockedButton();
                                m_mapCamera->StartCoroutine(OnShowPreLevelPopup(blocker));
                            }));

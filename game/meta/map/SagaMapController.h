@@ -23,7 +23,8 @@ enum class ConnectorVisibility { OutsideTop = -1, Inside, OutsideBot };
 class SagaMapController : public Orvane::Utils::IDeltaUpdateable {
 public:
     /// Creates the camera and the contents in the active scene.
-    SagaMapController(M3Core::GameManager& game, Orvane::Utils::IUpdateScheduler& scheduler, SagaMapLocationManager locations);
+    SagaMapController(M3Core::GameManager& game, Orvane::Utils::IUpdateScheduler& scheduler,
+                      SagaMapLocationManager locations);
 
     /// Builds the map around the player's level, and walks the character there after a win.
     void Load();
@@ -75,7 +76,11 @@ private:
 };
 
 /// The root of the locations. It passes drags, and turns of the mouse wheel, to the controller.
-class SagaMapContents : public Host::Component, public Host::IBeginDragHandler, public Host::IDragHandler, public Host::IEndDragHandler, public Host::IScrollHandler {
+class SagaMapContents : public Host::Component,
+                        public Host::IBeginDragHandler,
+                        public Host::IDragHandler,
+                        public Host::IEndDragHandler,
+                        public Host::IScrollHandler {
 public:
     Host::Ref<SagaMapController> Controller;
 
