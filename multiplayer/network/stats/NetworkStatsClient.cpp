@@ -1,0 +1,109 @@
+#include "multiplayer/network/stats/NetworkStatsClient.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace Orvane::Network {
+
+NetworkStatsClient::NetworkStatsClient(std::shared_ptr<INetworkClient> client,
+                                       std::shared_ptr<Utils::IUpdateScheduler> scheduler)
+    : NetworkStatsBase(*client), m_client(std::move(client)), m_scheduler(std::move(scheduler)) {
+    m_client->RegisterReceiver(this);
+    m_client->AddDelegate(this);
+    if (m_scheduler && m_client->LatencySupported()) {
+        m_scheduler->Add(static_cast<Utils::IUpdateable*>(this), Utils::UpdateableTimeMode::GameTimeUnscaled,
+                         static_cast<float>(PingInterval));
+    }
+}
+
+void NetworkStatsClient::Connect() {
+    RestartStats();
+    if (m_scheduler && m_client->LatencySupported()) {
+        m_scheduler->Add(static_cast<Utils::IUpdateable*>(this), Utils::UpdateableTimeMode::GameTimeUnscaled,
+                         static_cast<float>(PingInterval));
+    }
+    m_client->Connect();
+}
+
+void NetworkStatsClient::Disconnect() {
+    if (m_scheduler && m_client->LatencySupported()) {
+        m_scheduler->Remove(this);
+    }
+    m_client->Disconnect();
+}
+
+void NetworkStatsClient::AddDelegate(INetworkClientDelegate* dlg) {
+    if (dlg == nullptr) {
+        return;
+    }
+    m_delegates.Add(dlg);
+    dlg->OnClientRegistered(*this);
+}
+
+void NetworkStatsClient::Dispose() {
+    Disconnect();
+    if (m_scheduler) {
+        m_scheduler->Remove(this);
+    }
+    m_client->RemoveDelegate(this);
+    m_client->Dispose();
+    m_latencies.clear();
+    m_delegates.Clear();
+}
+
+int NetworkStatsClient::LowestLatency() const {
+    return m_latencies.empty() ? -1 : m_latencies.front();
+}
+
+int NetworkStatsClient::HighestLatency() const {
+    return m_latencies.empty() ? -1 : m_latencies.back();
+}
+
+int NetworkStatsClient::AverageLatency() const {
+    if (m_latencies.empty()) {
+        return -1;
+    }
+    const std::int64_t sum = std::accumulate(m_latencies.begin(), m_latencies.end(), std::int64_t{0});
+    return static_cast<int>(sum / std::ssize(m_latencies));
+}
+
+void NetworkStatsClient::RestartStats() {
+    NetworkStatsBase::RestartStats();
+    m_latencies.clear();
+}
+
+void NetworkStatsClient::OnClientConnected() {
+    m_delegates.ForEach([](INetworkClientDelegate& dlg) { dlg.OnClientConnected(); });
+}
+
+void NetworkStatsClient::OnClientDisconnected() {
+    m_delegates.ForEach([](INetworkClientDelegate& dlg) { dlg.OnClientDisconnected(); });
+}
+
+void NetworkStatsClient::OnNetworkError(const Base::Error& err) {
+    m_delegates.ForEach([&err](INetworkClientDelegate& dlg) { dlg.OnNetworkError(err); });
+}
+
+void NetworkStatsClient::OnMessageReceived(const NetworkMessageData& data, IO::IReader& reader) {
+    if (data.MessageType == LatencyMessageType) {
+        const auto stamp = IO::Read<NetworkLatencyMessage>(reader);
+        AddSample(m_client->GetDelay(stamp.Timestamp));
+    }
+    ReceiveMessage(data, reader);
+}
+
+void NetworkStatsClient::Update() {
+    AddSample(m_client->Latency());
+}
+
+void NetworkStatsClient::ReceiveMessage(const NetworkMessageData& data, IO::IReader& reader) {
+    NetworkStatsBase::ReceiveMessage(data, reader);
+    m_delegates.ForEach([&data](INetworkClientDelegate& dlg) { dlg.OnMessageReceived(data); });
+}
+
+void NetworkStatsClient::AddSample(int latency) {
+    // Before any equal samples.
+    m_latencies.insert(std::ranges::lower_bound(m_latencies, latency), latency);
+}
+
+} // namespace Orvane::Network

@@ -1,0 +1,147 @@
+#include "framework/core/scheduling/UpdateScheduler.h"
+#include "multiplayer/network/NetworkMessageSenderExtensions.h"
+#include "multiplayer/network/local/LocalNetworkClient.h"
+#include "multiplayer/network/local/LocalNetworkServer.h"
+#include "multiplayer/network/simulate/SimulateNetworkClient.h"
+#include "multiplayer/network/simulate/SimulateNetworkServer.h"
+#include "tests/fixtures/multiplayer_network/NetworkRecorders.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace Orvane::Network {
+namespace {
+
+using IO::Bytes;
+using NetworkMessageSenderExtensions::SendMessage;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// An in-process server and one client, each behind its wrapper; the client's clock runs on a scheduler that the test
+/// steps.
+class SimulateNetworkTest : public testing::Test {
+protected:
+    SimulateNetworkTest() {
+        server.AddDelegate(&serverLog);
+        server.RegisterReceiver(&serverInbox);
+        client.AddDelegate(&clientLog);
+        client.RegisterReceiver(&clientInbox);
+        server.Start();
+        client.Connect();
+        serverLog.Take();
+        clientLog.Take();
+    }
+
+    void Step(float seconds) { scheduler->Update(seconds, seconds); }
+    std::vector<int> Arrived() const {
+        std::vector<int> bodies;
+        for (const auto& message : clientInbox.Messages) {
+            bodies.push_back(message.Body.at(0));
+        }
+        return bodies;
+    }
+
+    std::shared_ptr<Utils::UpdateScheduler> scheduler = std::make_shared<Utils::UpdateScheduler>();
+    std::shared_ptr<LocalNetworkServer> local = std::make_shared<LocalNetworkServer>();
+    SimulateNetworkServer server{local};
+    SimulateNetworkClient client{local, scheduler};
+    ServerRecorder serverLog;
+    ClientRecorder clientLog;
+    RecordingReceiver serverInbox, clientInbox;
+};
+
+TEST_F(SimulateNetworkTest, WithoutDelaysEverythingPassesAtOnce) {
+    SendMessage(client, {3}, Bytes{1});
+    SendMessage(server, {4, true}, Bytes{2});
+    EXPECT_EQ(serverInbox.Messages.at(0).Data.ClientIds, Bytes{1});
+    EXPECT_THAT(serverLog.Take(), ElementsAre("message 3 from 1"));
+    EXPECT_THAT(Arrived(), ElementsAre(2));
+    EXPECT_THAT(clientLog.Take(), ElementsAre("message 4"));
+    EXPECT_EQ(client.QueuedReceptions() + client.QueuedEmissions() + server.QueuedReceptions(), 0U);
+}
+
+TEST_F(SimulateNetworkTest, AReceptionDelayHoldsAMessageUntilTheClockReachesIt) {
+    client.ReceptionDelay = 0.2F;
+    Step(1.0F);
+    SendMessage(server, Bytes{1});
+    Step(0.125F);
+    EXPECT_THAT(Arrived(), IsEmpty());
+    Step(0.125F);
+    EXPECT_THAT(Arrived(), ElementsAre(1));
+    EXPECT_THAT(clientLog.Take(), ElementsAre("message 0"));
+}
+
+TEST_F(SimulateNetworkTest, AReliableMessageNeverOvertakesAnEarlierOne) {
+    client.ReceptionDelay = 0.5F;
+    SendMessage(server, Bytes{1});
+    client.ReceptionDelay = 0.25F;
+    SendMessage(server, Bytes{2});
+    Step(0.375F);
+    EXPECT_THAT(Arrived(), IsEmpty());
+    Step(0.25F);
+    EXPECT_THAT(Arrived(), ElementsAre(1, 2));
+}
+
+TEST_F(SimulateNetworkTest, AnUnreliableMessageWithoutDelayPassesTheQueue) {
+    client.ReceptionDelay = 0.5F;
+    SendMessage(server, Bytes{1});
+    client.ReceptionDelay = 0;
+    SendMessage(server, {0, true}, Bytes{2});
+    SendMessage(server, Bytes{3});
+    EXPECT_THAT(Arrived(), ElementsAre(2));
+    Step(0.5F);
+    EXPECT_THAT(Arrived(), ElementsAre(2, 1, 3));
+}
+
+TEST_F(SimulateNetworkTest, ACutCableHoldsEachDirectionUntilItIsMended) {
+    client.SetBlockReception(true);
+    client.SetBlockEmission(true);
+    SendMessage(server, Bytes{1});
+    SendMessage(server, Bytes{2});
+    SendMessage(client, {5}, Bytes{7});
+    SendMessage(client, {6}, Bytes{8});
+    Step(10);
+    EXPECT_THAT(Arrived(), IsEmpty());
+    EXPECT_THAT(serverInbox.Messages, IsEmpty());
+
+    client.SetBlockReception(false);
+    EXPECT_THAT(Arrived(), ElementsAre(1, 2));
+    client.SetBlockEmission(false);
+    EXPECT_THAT(serverLog.Take(), ElementsAre("message 5 from 1", "message 6 from 1"));
+    EXPECT_EQ(serverInbox.Messages.at(1).Body, Bytes{8});
+}
+
+TEST_F(SimulateNetworkTest, AnEmissionDelayActsOnEveryMessage) {
+    client.EmissionDelay = 0.25F;
+    SendMessage(client, {5}, Bytes{7});
+    EXPECT_THAT(serverInbox.Messages, IsEmpty());
+    Step(0.25F);
+    ASSERT_EQ(serverInbox.Messages.size(), 1U);
+    EXPECT_EQ(serverInbox.Messages[0].Body, Bytes{7});
+}
+
+TEST_F(SimulateNetworkTest, ConnectingDropsWhatIsQueuedAndRestartsTheClock) {
+    client.ReceptionDelay = 0.5F;
+    Step(2);
+    SendMessage(server, Bytes{1});
+    client.Disconnect();
+    client.Connect();
+    EXPECT_EQ(client.QueuedReceptions(), 0U);
+    EXPECT_THAT(clientLog.Take(), ElementsAre("disconnected", "connected"));
+
+    SendMessage(server, Bytes{2});
+    Step(0.5F);
+    EXPECT_THAT(Arrived(), ElementsAre(2));
+}
+
+TEST_F(SimulateNetworkTest, AServerThatNobodyStepsHoldsDelayedMessagesForever) {
+    server.ReceptionDelay = 0.1F;
+    SendMessage(client, {5}, Bytes{7});
+    Step(1);
+    EXPECT_THAT(serverInbox.Messages, IsEmpty());
+    server.Update(0.1F);
+    EXPECT_EQ(serverInbox.Messages.size(), 1U);
+}
+
+} // namespace
+} // namespace Orvane::Network
