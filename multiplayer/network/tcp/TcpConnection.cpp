@@ -1,0 +1,63 @@
+#include "multiplayer/network/tcp/TcpConnection.h"
+
+#include <array>
+
+namespace Orvane::Network {
+
+void TcpConnection::SendFrame(std::uint8_t type, std::span<const std::uint8_t> payload) {
+    if (!m_open) {
+        return;
+    }
+    if (m_pending.size() + payload.size() > MaxPending) {
+        Close();
+        return;
+    }
+    const auto length = static_cast<std::uint32_t>(payload.size());
+    m_pending.push_back(type);
+    for (int shift = 0; shift < 32; shift += 8) {
+        m_pending.push_back(static_cast<std::uint8_t>(length >> shift));
+    }
+    m_pending.insert(m_pending.end(), payload.begin(), payload.end());
+    Flush();
+}
+
+void TcpConnection::Flush() {
+    std::size_t written = 0;
+    while (written < m_pending.size()) {
+        const auto sent = m_socket.Send(std::span(m_pending).subspan(written));
+        if (!sent) {
+            Close();
+            return;
+        }
+        if (*sent == 0) {
+            break;
+        }
+        written += *sent;
+    }
+    m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(written));
+}
+
+bool TcpConnection::Pump() {
+    Flush();
+    std::array<std::uint8_t, 16384> chunk;
+    // A bounded number of reads a pass, so that a fast sender cannot hold the others up.
+    for (int reads = 0; m_open && reads < 64; ++reads) {
+        const auto received = m_socket.Receive(chunk);
+        if (!received) {
+            Close();
+        } else if (*received == 0) {
+            break;
+        } else if (!m_reader.Receive(std::span(chunk).first(*received))) {
+            Close();
+        }
+    }
+    return m_open;
+}
+
+void TcpConnection::Close() {
+    m_open = false;
+    m_pending.clear();
+    m_socket.Close();
+}
+
+} // namespace Orvane::Network

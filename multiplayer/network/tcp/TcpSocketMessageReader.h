@@ -1,0 +1,38 @@
+#pragma once
+
+#include "multiplayer/network/FrameDispatch.h"
+
+namespace Orvane::Network {
+
+/// Cuts one connection's byte stream into frames: a type byte, the payload's length as a little-endian i32, the
+/// payload. Bytes may come in any pieces; each finished frame is raised at once, in order.
+///
+/// A frame whose length is negative or beyond `MaxLength` stops the reader for good, so that the connection can be
+/// dropped: nothing after it could be trusted.
+class TcpSocketMessageReader : public Support::Object {
+public:
+    static constexpr int HeaderLength = 5;
+    static constexpr int MaxLength = 1 << 22;
+
+    /// The id to name as the sender; 0 for none, as on a client.
+    explicit TcpSocketMessageReader(std::uint8_t clientId) : m_clientId(clientId) {}
+
+    /// False once the stream is malformed. A handler's exception comes out after the whole piece has been read.
+    bool Receive(std::span<const std::uint8_t> bytes);
+
+    [[nodiscard]] std::uint8_t Type() const { return m_type; }
+    [[nodiscard]] int Length() const { return m_length; }
+    [[nodiscard]] bool Malformed() const { return m_malformed; }
+
+    /// The reader is good for the call only, and covers the payload alone.
+    FrameDispatch::MessageEvent MessageReceived;
+
+private:
+    std::uint8_t m_clientId;
+    std::uint8_t m_type = 0;
+    int m_length = 0;
+    bool m_malformed = false;
+    IO::Bytes m_buffer;
+};
+
+} // namespace Orvane::Network

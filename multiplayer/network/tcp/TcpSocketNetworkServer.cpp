@@ -1,0 +1,164 @@
+#include "multiplayer/network/tcp/TcpSocketNetworkServer.h"
+
+#include "framework/core/utils/TimeUtils.h"
+#include "multiplayer/network/tcp/TcpConnection.h"
+#include "multiplayer/network/tcp/TcpSocketNetworkMessage.h"
+
+#include <algorithm>
+
+namespace Orvane::Network {
+
+TcpSocketNetworkServer::TcpSocketNetworkServer(std::shared_ptr<Utils::IUpdateScheduler> scheduler, std::string address,
+                                               int port)
+    : m_scheduler(std::move(scheduler)), m_address(std::move(address)), m_port(port) {}
+
+TcpSocketNetworkServer::~TcpSocketNetworkServer() {
+    Dispose();
+}
+
+void TcpSocketNetworkServer::Start() {
+    if (m_running) {
+        return;
+    }
+    m_listener = TcpSocket::Listen(m_address, m_port);
+    m_port = m_listener.LocalPort();
+    m_running = true;
+    m_delegates.ForEach([](INetworkServerDelegate& dlg) { dlg.OnServerStarted(); });
+    if (m_scheduler) {
+        m_scheduler->Add(static_cast<Utils::IUpdateable*>(this), Utils::UpdateableTimeMode::GameTimeUnscaled, 0);
+    }
+}
+
+void TcpSocketNetworkServer::Stop() {
+    if (!m_running) {
+        return;
+    }
+    m_running = false;
+    for (const ClientData& client : std::exchange(m_clients, {})) {
+        m_delegates.ForEach([id = client.Id](INetworkServerDelegate& dlg) { dlg.OnClientDisconnected(id); });
+        client.Connection->Close();
+    }
+    m_delegates.ForEach([](INetworkServerDelegate& dlg) { dlg.OnServerStopped(); });
+    m_listener.Close();
+    if (m_scheduler) {
+        m_scheduler->Remove(this);
+    }
+}
+
+void TcpSocketNetworkServer::Fail(const Base::Error& err) {
+    m_delegates.ForEach([&err](INetworkServerDelegate& dlg) { dlg.OnNetworkError(err); });
+}
+
+void TcpSocketNetworkServer::AddDelegate(INetworkServerDelegate* dlg) {
+    if (dlg == nullptr) {
+        return;
+    }
+    m_delegates.Add(dlg);
+    if (m_running) {
+        dlg->OnServerStarted();
+    }
+}
+
+int TcpSocketNetworkServer::GetTimestamp() const {
+    return static_cast<int>(Utils::TimeUtils::Timestamp());
+}
+
+std::unique_ptr<INetworkMessage> TcpSocketNetworkServer::CreateMessage(const NetworkMessageData& data) {
+    const bool toAll = !data.ClientIds || data.ClientIds->empty();
+    std::vector<std::weak_ptr<TcpConnection>> targets;
+    for (const ClientData& client : m_clients) {
+        if (toAll || std::ranges::find(*data.ClientIds, client.Id) != data.ClientIds->end()) {
+            targets.push_back(client.Connection);
+        }
+    }
+    return std::make_unique<TcpSocketNetworkMessage>(data, std::move(targets));
+}
+
+void TcpSocketNetworkServer::Dispose() {
+    if (m_scheduler) {
+        m_scheduler->Remove(this);
+    }
+    m_listener.Close();
+    for (const ClientData& client : m_clients) {
+        client.Connection->Close();
+    }
+    m_clients.clear();
+    m_delegates.Clear();
+    m_receiver = nullptr;
+    m_running = false;
+}
+
+void TcpSocketNetworkServer::Update() {
+    if (!m_running) {
+        return;
+    }
+    Accept();
+    DropClosed();
+    Receive();
+    DropClosed();
+}
+
+std::optional<std::uint8_t> TcpSocketNetworkServer::NextId() {
+    for (int tries = 0; tries < 255; ++tries) {
+        const std::uint8_t id = m_nextClientId;
+        m_nextClientId = m_nextClientId == 255 ? 1 : m_nextClientId + 1;
+        if (std::ranges::none_of(m_clients, [id](const ClientData& c) { return c.Id == id; })) {
+            return id;
+        }
+    }
+    return std::nullopt;
+}
+
+void TcpSocketNetworkServer::Accept() {
+    while (m_running) {
+        auto socket = m_listener.Accept();
+        if (!socket) {
+            return;
+        }
+        const auto id = NextId();
+        if (!id) {
+            continue; // every id is in use: the connection closes unannounced
+        }
+        auto connection = std::make_shared<TcpConnection>(std::move(*socket), *id);
+        connection->Reader().MessageReceived.Add(this, &TcpSocketNetworkServer::OnMessage);
+        m_clients.push_back({std::move(connection), *id});
+        m_delegates.ForEach([id = *id](INetworkServerDelegate& dlg) { dlg.OnClientConnected(id); });
+    }
+}
+
+void TcpSocketNetworkServer::DropClosed() {
+    for (auto i = std::ssize(m_clients) - 1; i >= 0 && i < std::ssize(m_clients); --i) {
+        if (m_clients[i].Connection->Open()) {
+            continue;
+        }
+        const std::uint8_t id = m_clients[i].Id;
+        m_clients.erase(m_clients.begin() + i);
+        m_delegates.ForEach([id](INetworkServerDelegate& dlg) { dlg.OnClientDisconnected(id); });
+    }
+}
+
+void TcpSocketNetworkServer::Receive() {
+    // A handler may stop the server or drop clients, so the list is walked over a copy that keeps each connection.
+    const std::vector<ClientData> clients = m_clients;
+    for (const ClientData& client : clients) {
+        if (m_running && client.Connection->Open()) {
+            client.Connection->Pump();
+        }
+    }
+}
+
+void TcpSocketNetworkServer::OnMessage(const NetworkMessageData& data, IO::IReader& reader) {
+    // The rest of a piece that was read before its connection was dropped is not heard.
+    const std::uint8_t sender = data.ClientIds->front();
+    if (!m_running || std::ranges::none_of(m_clients, [sender](const ClientData& c) {
+            return c.Id == sender && c.Connection->Open();
+        })) {
+        return;
+    }
+    m_delegates.ForEach([&data](INetworkServerDelegate& dlg) { dlg.OnMessageReceived(data); });
+    if (const auto receiver = m_receiver.Get()) {
+        receiver->OnMessageReceived(data, reader);
+    }
+}
+
+} // namespace Orvane::Network

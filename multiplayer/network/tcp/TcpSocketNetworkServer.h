@@ -1,0 +1,79 @@
+#pragma once
+
+#include "framework/core/network/INetworkServer.h"
+#include "framework/core/scheduling/IUpdateScheduler.h"
+#include "multiplayer/network/DelegateList.h"
+#include "multiplayer/network/tcp/TcpSocket.h"
+
+#include <vector>
+
+namespace Orvane::Network {
+
+class TcpConnection;
+
+/// A server of TCP connections, each message one frame. It works in the scheduler's pass only, by polling: it accepts,
+/// drops the connections that are over, and reads what has come in.
+///
+/// Ids run 1, 2, 3, ... in order of acceptance; once they pass 255 they go round again, skipping those in use, and a
+/// connection that finds no free id is refused.
+class TcpSocketNetworkServer : public INetworkServer, public Utils::IUpdateable {
+public:
+    static constexpr const char* DefaultAddress = "127.0.0.1";
+    static constexpr int DefaultPort = 8888;
+
+    struct ClientData {
+        std::shared_ptr<TcpConnection> Connection;
+        std::uint8_t Id;
+    };
+
+    /// The address is numeric; port 0 takes a free one at `Start`.
+    TcpSocketNetworkServer(std::shared_ptr<Utils::IUpdateScheduler> scheduler, std::string address = DefaultAddress,
+                           int port = DefaultPort);
+    ~TcpSocketNetworkServer() override;
+
+    [[nodiscard]] bool Running() const override { return m_running; }
+    [[nodiscard]] std::string Id() const override { return {}; }
+    /// Throws `SocketException`, still stopped, when it cannot listen.
+    void Start() override;
+    /// Announces each client's disconnection, then the stop.
+    void Stop() override;
+    /// Only reports the error to the delegates.
+    void Fail(const Base::Error& err) override;
+
+    void AddDelegate(INetworkServerDelegate* dlg) override;
+    void RemoveDelegate(INetworkServerDelegate* dlg) override { m_delegates.Remove(dlg); }
+    void RegisterReceiver(INetworkMessageReceiver* receiver) override { m_receiver = receiver; }
+
+    /// Whole seconds since the epoch.
+    [[nodiscard]] int GetTimestamp() const override;
+    [[nodiscard]] bool LatencySupported() const override { return false; }
+
+    [[nodiscard]] std::unique_ptr<INetworkMessage> CreateMessage(const NetworkMessageData& data) override;
+    /// Closes everything without announcing it.
+    void Dispose() override;
+
+    void Update() override;
+
+    /// The port it listens on, once started.
+    [[nodiscard]] int Port() const { return m_port; }
+    [[nodiscard]] const std::vector<ClientData>& Clients() const { return m_clients; }
+
+private:
+    void Accept();
+    void DropClosed();
+    void Receive();
+    [[nodiscard]] std::optional<std::uint8_t> NextId();
+    void OnMessage(const NetworkMessageData& data, IO::IReader& reader);
+
+    Support::Ref<INetworkMessageReceiver> m_receiver;
+    DelegateList<INetworkServerDelegate> m_delegates;
+    std::shared_ptr<Utils::IUpdateScheduler> m_scheduler;
+    std::string m_address;
+    int m_port;
+    TcpSocket m_listener;
+    std::vector<ClientData> m_clients;
+    std::uint8_t m_nextClientId = 1;
+    bool m_running = false;
+};
+
+} // namespace Orvane::Network

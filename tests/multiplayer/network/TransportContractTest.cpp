@@ -1,0 +1,199 @@
+#include "multiplayer/network/NetworkMessageSenderExtensions.h"
+#include "tests/fixtures/host/HostTest.h"
+#include "tests/fixtures/multiplayer_network/NetworkRecorders.h"
+#include "tests/fixtures/multiplayer_network/TransportRig.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace Orvane::Network {
+namespace {
+
+using IO::Bytes;
+using NetworkMessageSenderExtensions::SendMessage;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::UnorderedElementsAre;
+
+/// What every transport promises, whatever carries the bytes.
+class TransportContractTest : public Testing::HostTest, public testing::WithParamInterface<TransportKind> {
+protected:
+    struct Peer {
+        std::shared_ptr<INetworkClient> client;
+        std::unique_ptr<ClientRecorder> log = std::make_unique<ClientRecorder>();
+        std::unique_ptr<RecordingReceiver> inbox = std::make_unique<RecordingReceiver>();
+    };
+
+    void SetUp() override {
+        server = rig->MakeServer();
+        server->AddDelegate(&serverLog);
+        server->RegisterReceiver(&serverInbox);
+        server->Start();
+    }
+
+    void TearDown() override {
+        for (Peer& peer : peers) {
+            peer.client->Dispose();
+        }
+        server->Dispose();
+    }
+
+    /// Connects a client and waits until both ends have heard of it; returns the id that the server gave.
+    int Connect() {
+        Peer& peer = peers.emplace_back();
+        peer.client = rig->MakeClient();
+        peer.client->AddDelegate(peer.log.get());
+        peer.client->RegisterReceiver(peer.inbox.get());
+        const std::size_t known = ConnectedIds().size();
+        peer.client->Connect();
+        EXPECT_TRUE(rig->PumpUntil([&] { return peer.client->Connected() && ConnectedIds().size() > known; }));
+        return ConnectedIds().empty() ? 0 : ConnectedIds().back();
+    }
+
+    /// The ids that the server has announced and not taken back, in order.
+    std::vector<int> ConnectedIds() const {
+        std::vector<int> ids;
+        for (const std::string& line : serverLog.Log) {
+            if (line.starts_with("connected ")) {
+                ids.push_back(std::stoi(line.substr(10)));
+            } else if (line.starts_with("disconnected ")) {
+                std::erase(ids, std::stoi(line.substr(13)));
+            }
+        }
+        return ids;
+    }
+
+    std::unique_ptr<TransportRig> rig = GetParam().Make();
+    std::shared_ptr<INetworkServer> server;
+    ServerRecorder serverLog;
+    RecordingReceiver serverInbox;
+    std::vector<Peer> peers;
+};
+
+TEST_P(TransportContractTest, ClientsConnectUnderDistinctIds) {
+    const int first = Connect();
+    const int second = Connect();
+    EXPECT_NE(first, 0);
+    EXPECT_NE(second, 0);
+    EXPECT_NE(first, second);
+    EXPECT_THAT(peers[0].log->Log, ElementsAre("registered", "connected"));
+    if (rig->ClientsKnowTheirId()) {
+        EXPECT_EQ(peers[1].client->ClientId(), second);
+    }
+
+    ClientRecorder late;
+    peers[0].client->AddDelegate(&late);
+    EXPECT_EQ(late.Log.front(), "registered");
+    ServerRecorder lateServer;
+    server->AddDelegate(&lateServer);
+    EXPECT_THAT(lateServer.Log, ElementsAre("started"));
+}
+
+TEST_P(TransportContractTest, AClientMessageArrivesWhole_WithItsSenderAlone) {
+    Connect();
+    const int second = Connect();
+    Bytes large(70000);
+    std::ranges::generate(large, [n = 0]() mutable { return static_cast<std::uint8_t>(n++ * 7); });
+
+    SendMessage(*peers[1].client, {7}, Bytes{1, 2, 3});
+    SendMessage(*peers[1].client, {8}, Bytes{});
+    SendMessage(*peers[1].client, {9}, large);
+    ASSERT_TRUE(rig->PumpUntil([&] { return serverInbox.Messages.size() == 3; }));
+
+    const auto& messages = serverInbox.Messages;
+    EXPECT_EQ(messages[0].Data.MessageType, 7);
+    EXPECT_EQ(messages[0].Body, (Bytes{1, 2, 3}));
+    EXPECT_EQ(messages[0].Data.ClientIds, Bytes{static_cast<std::uint8_t>(second)});
+    EXPECT_FALSE(messages[0].Data.Unreliable);
+    EXPECT_EQ(messages[1].Data.MessageType, 8);
+    EXPECT_THAT(messages[1].Body, IsEmpty());
+    EXPECT_EQ(messages[2].Body, large);
+    const std::string from = " from " + std::to_string(second);
+    EXPECT_THAT(serverLog.Take(), testing::IsSupersetOf({"message 7" + from, "message 8" + from, "message 9" + from}));
+}
+
+TEST_P(TransportContractTest, AServerMessageReachesTheNamedClientsOrAll) {
+    const int first = Connect();
+    Connect();
+    const int third = Connect();
+
+    SendMessage(*server, {5, false, Bytes{static_cast<std::uint8_t>(third), static_cast<std::uint8_t>(first)}},
+                Bytes{1});
+    SendMessage(*server, {6, false, Bytes{}}, Bytes{2});
+    SendMessage(*server, {7}, Bytes{3});
+    ASSERT_TRUE(rig->PumpUntil([&] {
+        return peers[0].inbox->Messages.size() == 3 && peers[1].inbox->Messages.size() == 2 &&
+               peers[2].inbox->Messages.size() == 3;
+    }));
+    rig->PumpFor(20);
+
+    const auto types = [](const Peer& peer) {
+        std::vector<int> seen;
+        for (const auto& message : peer.inbox->Messages) {
+            seen.push_back(message.Data.MessageType);
+            EXPECT_FALSE(message.Data.ClientIds && !message.Data.ClientIds->empty());
+            EXPECT_EQ(message.Body, Bytes{static_cast<std::uint8_t>(message.Data.MessageType - 4)});
+        }
+        return seen;
+    };
+    EXPECT_THAT(types(peers[0]), ElementsAre(5, 6, 7));
+    EXPECT_THAT(types(peers[1]), ElementsAre(6, 7));
+    EXPECT_THAT(types(peers[2]), ElementsAre(5, 6, 7));
+    EXPECT_THAT(peers[1].log->Log, ElementsAre("registered", "connected", "message 6", "message 7"));
+}
+
+TEST_P(TransportContractTest, ReliableMessagesKeepTheirOrder) {
+    Connect();
+    for (int i = 0; i < 50; ++i) {
+        SendMessage(*peers[0].client, {static_cast<std::uint8_t>(i)}, Bytes{static_cast<std::uint8_t>(i)});
+        SendMessage(*server, {static_cast<std::uint8_t>(i)}, Bytes{static_cast<std::uint8_t>(i)});
+    }
+    ASSERT_TRUE(
+        rig->PumpUntil([&] { return serverInbox.Messages.size() == 50 && peers[0].inbox->Messages.size() == 50; }));
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(serverInbox.Messages[i].Body, Bytes{static_cast<std::uint8_t>(i)});
+        EXPECT_EQ(peers[0].inbox->Messages[i].Data.MessageType, i);
+    }
+}
+
+TEST_P(TransportContractTest, AClientThatLeavesIsAnnouncedOnBothEnds) {
+    const int first = Connect();
+    const int second = Connect();
+    peers[0].client->Disconnect();
+    ASSERT_TRUE(rig->PumpUntil([&] { return ConnectedIds() == std::vector{second}; }));
+    EXPECT_TRUE(rig->PumpUntil([&] { return peers[0].log->Log.back() == "disconnected"; }));
+    EXPECT_FALSE(peers[0].client->Connected());
+    EXPECT_THAT(serverLog.Log, testing::Contains("disconnected " + std::to_string(first)));
+
+    SendMessage(*server, {1}, Bytes{1});
+    ASSERT_TRUE(rig->PumpUntil([&] { return peers[1].inbox->Messages.size() == 1; }));
+    rig->PumpFor(20);
+    EXPECT_THAT(peers[0].inbox->Messages, IsEmpty());
+}
+
+TEST_P(TransportContractTest, StopDisconnectsEveryClientAndAnnouncesTheStop) {
+    const int first = Connect();
+    const int second = Connect();
+    serverLog.Take();
+
+    server->Stop();
+    server->Stop();
+    EXPECT_FALSE(server->Running());
+    const auto log = serverLog.Take();
+    EXPECT_THAT(log, UnorderedElementsAre("disconnected " + std::to_string(first),
+                                          "disconnected " + std::to_string(second), "stopped"));
+    EXPECT_TRUE(rig->PumpUntil(
+        [&] { return std::ranges::all_of(peers, [](const Peer& peer) { return !peer.client->Connected(); }); }));
+    EXPECT_EQ(peers[1].log->Log.back(), "disconnected");
+
+    server->Start();
+    EXPECT_THAT(serverLog.Take(), ElementsAre("started"));
+}
+
+INSTANTIATE_TEST_SUITE_P(, TransportContractTest, testing::ValuesIn(AllTransports()),
+                         [](const testing::TestParamInfo<TransportKind>& info) { return info.param.Name; });
+
+} // namespace
+} // namespace Orvane::Network
