@@ -49,7 +49,11 @@ std::shared_ptr<GameErrorHandler> CreateErrorHandler(IResolutionContainer& conta
     return std::make_shared<GameErrorHandler>(
         container.Resolve<Orvane::Alert::IAlertView>(), container.Resolve<Orvane::Locale::Localization>(),
         container.Resolve<Orvane::AppEvents::IAppEvents>(), container.Resolve<Orvane::Restart::IRestarter>(),
-        container.Resolve<Orvane::Helpshift::IHelpshift>(), Host::GetPlatform().isDebugBuild);
+        container.Resolve<Orvane::Helpshift::IHelpshift>(), container.Resolve<bool>("game_debug", false));
+}
+
+std::shared_ptr<Orvane::Social::IPlayerData> CreatePlayerData(IResolutionContainer& container) {
+    return std::make_shared<GameInstaller::PlayerDataProvider>(container.Resolve<Orvane::Login::ILoginData>());
 }
 
 } // namespace
@@ -71,6 +75,11 @@ void GameInstaller::InstallBindings(IBindingContainer& container) {
         .ToMethod(&CreateErrorHandler)
         .As<Orvane::GameLoading::IGameErrorHandler>()
         .As<Support::IDisposable>();
+    container.Bind<Orvane::Social::IPlayerData>().ToMethod(&CreatePlayerData);
+    // Nothing else of the social features is installed, so the game holds their root for its local player.
+    container.Bind<Orvane::Social::SocialManager>()
+        .ToMethod([](IResolutionContainer&) { return std::make_shared<Orvane::Social::SocialManager>(); })
+        .As<Orvane::Social::ISocialManager>();
 
     container.Bind<TrackManager>().ToMethod(this, &GameInstaller::CreateTrackManager);
 }
@@ -81,7 +90,14 @@ void GameInstaller::Initialize(IResolutionContainer& container) {
 
 void GameInstaller::Describe(Host::Fields& fields) {
     Installer::Describe(fields);
+    fields("initialJsonGameResource", m_initialJsonGameResource);
+    fields("initialJsonPlayerResource", m_initialJsonPlayerResource);
+    fields("editorDebug", m_editorDebug);
     fields("dataLoader", m_dataLoader);
+}
+
+std::string GameInstaller::PlayerDataProvider::Id() const {
+    return std::to_string(m_login ? m_login->UserId() : 0);
 }
 
 std::shared_ptr<GameManager> GameInstaller::CreatePlayerManager(IResolutionContainer& container) const {

@@ -3,10 +3,16 @@
 #include "engine/data/LevelData.h"
 #include "framework/backend/commands/ICommandQueue.h"
 #include "framework/core/dependency/Services.h"
+#include "framework/core/events/IAppEvents.h"
+#include "framework/core/scheduling/ICoroutineRunner.h"
 #include "framework/core/scripting/IScriptEventProcessor.h"
 #include "framework/core/utils/RandomUtils.h"
+#include "framework/core/utils/TimeUtils.h"
+#include "framework/device/bundles/AssetBundleManager.h"
 #include "framework/services/purchases/IPurchaseStore.h"
+#include "game/core/assets/PreloadManager.h"
 #include "game/core/config/ABTestingConfig.h"
+#include "game/core/config/AssetBundleListConfig.h"
 #include "game/core/config/Globals.h"
 #include "game/core/config/StepFunctions.h"
 #include "game/core/data/GameDataLoader.h"
@@ -40,6 +46,9 @@ GameManager::GameManager(std::shared_ptr<Orvane::Utils::IUpdateScheduler> schedu
     Host::GetClock().SetTargetFrameRate(60);
     GameDataLoader->Init();
     m_scheduler->Add(this);
+    if (m_appEvents) {
+        m_appEvents->WillGoBackground().Add(0, this, &GameManager::OnWillGoBackground);
+    }
 }
 
 void GameManager::LoadGameData(const std::optional<Orvane::Attributes::Attr>& data) {
@@ -91,8 +100,30 @@ void GameManager::InitManagers() {
     CoinsManager->StoreWanted.Add(this, &GameManager::OpenStore);
     NotificationManager = Services::Resolve<GameNotificationManager>();
     NotificationManager->Init(LivesManager);
+    InitAssetBundles();
 
     TrackInitialResources();
+}
+
+void GameManager::InitAssetBundles() {
+    AssetBundleManager = Services::Resolve<Orvane::AssetBundlesClient::AssetBundleManager>();
+    if (AssetBundleManager) {
+        AssetBundleManager->Init(GameDataLoader->GetGameConfig()->AssetBundleListConfig->ToBundleData());
+    }
+    PreloadManager = std::make_shared<AssetsManager::PreloadManager>(
+        AssetBundleManager, BoostersManager, Services::Resolve<Orvane::Utils::ICoroutineRunner>());
+}
+
+void GameManager::OnWillGoBackground() {
+    m_backgroundTimestamp = Orvane::Utils::TimeUtils::Timestamp();
+}
+
+void GameManager::OnWasOnBackground() {
+    const std::int64_t elapsed = Orvane::Utils::TimeUtils::Timestamp() - m_backgroundTimestamp;
+    Host::LogInfo(std::to_string(elapsed) + " OnWasOnBackground");
+    if (GlobalsManager && elapsed > GlobalsManager->GetLong("MAX_BACKGROUND_TIME_UNTIL_RESTART") && m_appEvents) {
+        m_appEvents->TriggerGameWillRestart();
+    }
 }
 
 void GameManager::OpenStore() {
@@ -202,6 +233,10 @@ void GameManager::Update() {
 void GameManager::Dispose() {
     DisposeManagers();
     m_scheduler->Remove(this);
+    if (m_appEvents) {
+        m_appEvents->WillGoBackground().Remove(this, &GameManager::OnWillGoBackground);
+        m_appEvents->WasOnBackground().Remove(this, &GameManager::OnWasOnBackground);
+    }
 }
 
 void GameManager::DisposeManagers() {

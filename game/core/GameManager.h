@@ -16,6 +16,10 @@ namespace Orvane::ServerSync {
 class ICommandQueue;
 }
 
+namespace Orvane::AssetBundlesClient {
+class AssetBundleManager;
+}
+
 namespace Vesk::Goals {
 class LevelGoals;
 }
@@ -63,6 +67,7 @@ public:
     std::shared_ptr<Tutorial::TutorialTriggerManager> TutorialTriggerManager;
     std::shared_ptr<M3Core::StoreManager> StoreManager;
     std::shared_ptr<GameNotificationManager> NotificationManager;
+    std::shared_ptr<Orvane::AssetBundlesClient::AssetBundleManager> AssetBundleManager;
     std::shared_ptr<AssetsManager::PreloadManager> PreloadManager;
     /// Of the level scene that started last.
     Support::Ref<LevelController> MainLevelController;
@@ -81,12 +86,20 @@ public:
     void DisableAutoSync();
     void EnableAutoSync();
     void ResetWorldState();
+    /// Templates are fetched when they are needed, so there is nothing to do ahead of time.
+    void PreloadBundles() {}
+
+    /// Restarts the game's services after a stay in the background longer than the global
+    /// "MAX_BACKGROUND_TIME_UNTIL_RESTART". Nothing calls it on coming back yet.
+    void OnWasOnBackground();
 
     void Update() override;
     void Dispose() override;
 
 private:
     void DisposeManagers();
+    void InitAssetBundles();
+    void OnWillGoBackground();
     void TrackInitialResources();
     void OpenStore();
     void OnStoreClosed();
@@ -96,6 +109,8 @@ private:
     std::shared_ptr<Orvane::Utils::IUpdateScheduler> m_scheduler;
     std::shared_ptr<Orvane::AppEvents::IAppEvents> m_appEvents;
     std::shared_ptr<Orvane::ServerSync::ICommandQueue> m_commandQueue;
+    /// Seconds since the epoch.
+    std::int64_t m_backgroundTimestamp = 0;
 };
 
 } // namespace M3Core

@@ -23,7 +23,7 @@ void RegisterCoreTypes(Host::TypeRegistry& types) {
     types.Add<Testing::ABTestingConfig, AssetBundleListConfig, Globals::GlobalsConfig,
               StepFunctions::StepFunctionsConfig>();
     types.Add<Levels::LevelListConfig, UnlockFeatures::UnlockFeaturesConfig>();
-    types.Add<ScreensController, PopupsController, TransitionHintsScreen, TransitionScreen>();
+    types.Add<ScreensController, PopupsController, BackKeyInput, TransitionHintsScreen, TransitionScreen>();
     types.Add<M3CGameLoadingController, LoadingController, ScreenControllerErrorPopupView>();
     types.Add<HUDSyncIndicator, DevelopShipping>();
 }

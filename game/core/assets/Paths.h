@@ -26,9 +26,19 @@ inline constexpr char KTexturesGuiShop[] = "Textures/Gui/Shop/";
 
 namespace AssetsManager {
 
+/// What the content holds at that path, if it is a T: an asset, or a template's root object. Null otherwise.
+template <class T>
+[[nodiscard]] auto LoadResourceAtPath(const std::string& path) {
+    if constexpr (std::is_same_v<T, Host::SceneObject>) {
+        return Host::GetResources().LoadTemplate(path);
+    } else {
+        return Host::GetResources().Load<T>(path);
+    }
+}
+
 /// An effect's template, or null.
 [[nodiscard]] inline Host::SceneObject* GetFx(const std::string& fxName) {
-    return Host::GetResources().LoadTemplate(M3Core::Paths::Combine(M3Core::Paths::KTemplatesFxs, fxName));
+    return LoadResourceAtPath<Host::SceneObject>(M3Core::Paths::Combine(M3Core::Paths::KTemplatesFxs, fxName));
 }
 
 } // namespace AssetsManager

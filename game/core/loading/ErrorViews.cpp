@@ -3,6 +3,8 @@
 #include "framework/backend/commands/ICommandQueue.h"
 #include "framework/core/dependency/Services.h"
 #include "game/core/scenes/ScreenStacks.h"
+#include "game/meta/notifications/InGameNotifications.h"
+#include "game/widgets/ModelError.h"
 #include "host/assets/Fields.h"
 #include "host/scene/Messages.h"
 #include "host/scene/World.h"
@@ -21,6 +23,13 @@ GameErrorHandler::GameErrorHandler(std::shared_ptr<Orvane::Alert::IAlertView> al
           std::move(alert), std::move(locale), std::move(appEvents),
           [] { return Host::GetWorld().FindFirst<PopupsController>(); }, std::move(restarter), std::move(helpshift)) {
     SetDebug(debug);
+}
+
+Host::SceneObject* DefaultErrorViewFactory::Create(const ModelError& error) {
+    if (m_notifications) {
+        m_notifications->ShowNotification("[DEBUG] " + error.ToString());
+    }
+    return nullptr;
 }
 
 void ScreenControllerErrorPopupView::OnClose() {

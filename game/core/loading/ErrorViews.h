@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/backend/loading/GameErrorHandler.h"
+#include "framework/core/collections/GenericFactory.h"
 #include "framework/ui/controllers/UIViewController.h"
 #include "host/ui/Graphic.h"
 #include "host/ui/PointerEvents.h"
@@ -19,6 +20,22 @@ public:
                      std::shared_ptr<Orvane::AppEvents::IAppEvents> appEvents,
                      std::shared_ptr<Orvane::Restart::IRestarter> restarter,
                      std::shared_ptr<Orvane::Helpshift::IHelpshift> helpshift, bool debug);
+};
+
+class HUDNotificationsController;
+class ModelError;
+
+/// For development: shows each model error as a toast, and makes no view of it.
+class DefaultErrorViewFactory : public Orvane::Utils::IGenericFactory<ModelError, Host::SceneObject*> {
+public:
+    explicit DefaultErrorViewFactory(Host::Ref<HUDNotificationsController> notifications)
+        : m_notifications(std::move(notifications)) {}
+
+    [[nodiscard]] bool SupportsModel(const ModelError&) const override { return true; }
+    Host::SceneObject* Create(const ModelError& error) override;
+
+private:
+    Host::Ref<HUDNotificationsController> m_notifications;
 };
 
 /// A popup with a title and a message.

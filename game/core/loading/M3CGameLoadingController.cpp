@@ -88,6 +88,7 @@ void M3CGameLoadingController::OnLoginNewUser(Orvane::Attributes::IStreamReader*
             social->SetLocalPlayerData(data->AsDic(), Services::Resolve<Orvane::Social::IPlayerData>().get());
         }
     }
+    m_gameManager->PreloadBundles();
     m_modelOperation->Finish("game model loaded");
 }
 

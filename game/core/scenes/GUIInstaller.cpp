@@ -1,12 +1,18 @@
 #include "game/core/scenes/GUIInstaller.h"
 
 #include "framework/core/dependency/Binding.h"
+#include "framework/core/dependency/Services.h"
 #include "framework/core/events/IAppEvents.h"
+#include "framework/device/hardware/IDeviceInfo.h"
+#include "framework/ui/alerts/IAlertView.h"
+#include "framework/ui/controllers/GUIControlBridge.h"
 #include "framework/ui/controllers/UILayersController.h"
+#include "framework/ui/tooltips/UITooltipController.h"
 #include "game/core/scenes/ScreenStacks.h"
 #include "game/meta/notifications/InGameNotifications.h"
 #include "host/assets/Fields.h"
 #include "host/scene/SceneObject.h"
+#include "support/Algorithms.h"
 #include "support/Text.h"
 
 namespace M3Core {
@@ -45,11 +51,18 @@ void GUIInstaller::InstallBindings(IBindingContainer& container) {
     m_root->SetName(kRootTemplate);
     Host::KeepAcrossScenes(*m_root);
 
-    BindFromRoot<UIStackController>(container);
-    BindFromRoot<HUDNotificationsController>(container);
+    if (auto* stack = BindFromRoot<UIStackController>(container)) {
+        stack->CloseAppShow = [this] { ShowCloseAppAlertView(); };
+    }
+    if (auto* tooltips = BindFromRoot<UITooltipController>(container)) {
+        tooltips->ScreenBoundsDelta = m_tooltipScreenBoundsDelta;
+    }
     if (auto* layers = BindFromRoot<UILayersController>(container)) {
         UIViewController::SetDefaultLayersController(layers);
     }
+    BindFromRoot<HUDNotificationsController>(container);
+    container.Bind<Orvane::ScriptEvents::IScriptEventsBridge>().ToInstance(
+        std::make_shared<Orvane::ScriptEvents::GUIControlBridge>());
 }
 
 void GUIInstaller::Initialize(IResolutionContainer& container) {
@@ -57,9 +70,45 @@ void GUIInstaller::Initialize(IResolutionContainer& container) {
     for (auto* stack : m_root->GetComponentsInChildren<UIStackController>()) {
         stack->SetAppEvents(appEvents.get());
     }
+    if (auto* tooltips = m_root->GetComponentInChildren<UITooltipController>()) {
+        tooltips->DeviceInfo = container.Resolve<Orvane::Hardware::IDeviceInfo>().get();
+    }
+}
+
+void GUIInstaller::ShowCloseAppAlertView() {
+    // A dialog that cannot be prepared must not stop the back button, so any failure is dropped here.
+    try {
+        const auto prototype = Orvane::Dependency::Services::Resolve<Orvane::Alert::IAlertView>();
+        if (!prototype || m_closeAppAlert) {
+            return;
+        }
+        m_closeAppAlert = prototype->Clone();
+        m_closeAppAlert->SetTitle("CLOSE APP");
+        m_closeAppAlert->SetMessage("Do you want to close this app?");
+        m_closeAppAlert->SetInput(false);
+        m_closeAppAlert->SetButtons({"YES", "NO"});
+        m_closeAppAlert->Show([this, view = m_closeAppAlert](int answer) {
+            const Support::ScopeExit close([this, view] {
+                view->Dispose();
+                if (m_closeAppAlert == view) {
+                    m_closeAppAlert.reset();
+                }
+            });
+            if (answer == 0) {
+                if (const auto appEvents = Orvane::Dependency::Services::Resolve<Orvane::AppEvents::IAppEvents>()) {
+                    appEvents->KillGame();
+                }
+            }
+        });
+    } catch (const std::exception&) {
+        m_closeAppAlert.reset();
+    }
 }
 
 void GUIInstaller::Dispose() {
+    if (const auto alert = std::move(m_closeAppAlert)) {
+        alert->Dispose();
+    }
     UIViewController::Factory().Define(UIViewControllerFactory::DefaultTemplateDelegate());
     Host::Destroy(m_root.Get());
 }

@@ -6,6 +6,10 @@
 
 #include <string>
 
+namespace Orvane::Alert {
+class IAlertView;
+}
+
 namespace M3Core {
 
 /// Creates the root of all UI, which outlives the scenes, and binds the controllers in it.
@@ -22,6 +26,9 @@ public:
 
     void Describe(Host::Fields& fields) override;
 
+    /// What the back button does when nothing is left to close: asks whether to end the game.
+    void ShowCloseAppAlertView();
+
 private:
     template <class T>
     T* BindFromRoot(Orvane::Dependency::IBindingContainer& container) const;
@@ -30,6 +37,8 @@ private:
     float m_tooltipAnimationTime = 1;
     Host::Vector2 m_tooltipScreenBoundsDelta;
     Host::Ref<Host::SceneObject> m_root;
+    /// The dialog on screen, until it is answered.
+    std::shared_ptr<Orvane::Alert::IAlertView> m_closeAppAlert;
 };
 
 /// Pushes its scene's first screen.

@@ -2,6 +2,7 @@
 
 #include "framework/core/dependency/Services.h"
 #include "host/assets/Resources.h"
+#include "host/input/Input.h"
 #include "host/scene/SceneObject.h"
 
 namespace M3Core {
@@ -15,6 +16,18 @@ void ScreensController::ReleaseButtonSetAsPressed(const Host::Component& button)
 void PopupsController::OnLoad() {
     FadeSpeed = Orvane::Dependency::Services::Resolve<float>("popup_fade_speed", DefaultFadeSpeed);
     UIStackController::OnLoad();
+}
+
+void BackKeyInput::Update() {
+    if (!Host::GetInput().WasPressed(Host::Key::Escape)) {
+        return;
+    }
+    auto* popups = Owner().GetComponentInChildren<PopupsController>();
+    if (popups != nullptr && popups->Count() > 0) {
+        popups->OnSpecialButtonClickedEvent();
+    } else if (auto* screens = Owner().GetComponentInChildren<ScreensController>()) {
+        screens->OnSpecialButtonClickedEvent();
+    }
 }
 
 Host::SceneObject& InstantiateTemplate(const std::string& path, Host::Transform* parent) {

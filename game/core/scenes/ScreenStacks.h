@@ -30,6 +30,13 @@ protected:
     void OnLoad() override;
 };
 
+/// Makes the Escape key the back button: it closes the top popup, else the top screen, and with nothing left it lets
+/// the screens stack ask whether to close the game.
+class BackKeyInput : public Host::Component {
+public:
+    void Update() override;
+};
+
 /// A new instance of a template. Throws `InvalidOperationException` when the content has no such template.
 Host::SceneObject& InstantiateTemplate(const std::string& path, Host::Transform* parent = nullptr);
 
