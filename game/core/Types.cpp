@@ -1,6 +1,7 @@
 #include "game/Types.h"
 
 #include "game/core/GameInstaller.h"
+#include "game/core/assets/AssetManager.h"
 #include "game/core/config/ABTestingConfig.h"
 #include "game/core/config/AssetBundleListConfig.h"
 #include "game/core/config/Globals.h"
@@ -25,7 +26,7 @@ void RegisterCoreTypes(Host::TypeRegistry& types) {
     types.Add<Levels::LevelListConfig, UnlockFeatures::UnlockFeaturesConfig>();
     types.Add<ScreensController, PopupsController, BackKeyInput, TransitionHintsScreen, TransitionScreen>();
     types.Add<M3CGameLoadingController, LoadingController, ScreenControllerErrorPopupView>();
-    types.Add<HUDSyncIndicator, DevelopShipping>();
+    types.Add<HUDSyncIndicator, DevelopShipping, AssetManager>();
 }
 
 } // namespace M3Core

@@ -2,6 +2,7 @@
 #include "framework/core/events/IAppEvents.h"
 #include "framework/device/bundles/AssetBundleManager.h"
 #include "game/core/GameInstaller.h"
+#include "game/core/assets/AssetManager.h"
 #include "game/core/assets/PreloadManager.h"
 #include "game/core/loading/ErrorViews.h"
 #include "game/economy/BoostersManager.h"
@@ -12,8 +13,11 @@
 #include "host/input/Input.h"
 #include "host/platform/Platform.h"
 #include "host/render/Screen.h"
+#include "host/ui/Graphic.h"
+#include "support/Files.h"
 #include "tests/fixtures/game/GameTest.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 namespace M3Core {
@@ -113,6 +117,70 @@ TEST_F(CoreTest, EachBoosterTemplateIsFetchedOnItsOwnAndAFailureOnlyLogs) {
     RunFrames(10);
     EXPECT_EQ(answers, 1);
     EXPECT_EQ(TakeErrors().size(), kinds + 1);
+}
+
+/// A tar archive of one file.
+std::string Archive(const std::string& path, std::string bytes) {
+    std::string header(512, '\0');
+    const std::string size = fmt::format("{:011o}", bytes.size());
+    header.replace(0, path.size(), path).replace(124, size.size(), size).replace(257, 5, "ustar");
+    bytes.resize((bytes.size() + 511) / 512 * 512 + 1024);
+    return header + bytes;
+}
+
+struct ThumbnailsTest : GameTest {
+    ThumbnailsTest() {
+        WriteContent("local_bundle_data", R"({"local_bundle_data": [{"name": "thumbnails.tar", "version": 1}]})");
+        WriteContent(
+            "ios/thumbnails.tar",
+            Archive("Thumbs/Gift.svg",
+                    Support::ReadFile(std::string(MATCH3_SOURCE_DIR) + "/content/Art/Icons/Gift.svg").value()));
+        LoadPlayer();
+    }
+
+    static Host::Image& NewImage() { return Host::SceneObject::Create("Thumb").AddComponent<Host::Image>(); }
+};
+
+TEST_F(ThumbnailsTest, ImagesWaitingForAPictureAreFilledAndFadeIn) {
+    AssetManager& cache = AssetManager::Instance();
+    EXPECT_EQ(&AssetManager::Instance(), &cache);
+    Host::Image* images[] = {&NewImage(), &NewImage(), &NewImage(), &NewImage()};
+    std::vector<std::string> messages;
+    for (Host::Image* image : images) {
+        cache.DownloadThumbnail(image, "Gift", [&](const std::string& message) { messages.push_back(message); });
+    }
+    cache.RemoveImage(*images[3]);
+    int textures = 0;
+    cache.DownloadTexture("Gift", [&](auto) { ++textures; });
+    EXPECT_FALSE(cache.IsThumbnailCached("Gift"));
+    EXPECT_EQ(images[0]->color.a, 0);
+
+    RunSeconds(1);
+    EXPECT_THAT(messages, testing::ElementsAre("Downloaded Gift"));
+    EXPECT_TRUE(cache.IsThumbnailCached("Gift"));
+    for (Host::Image* image : std::span(images).first(3)) {
+        EXPECT_EQ(image->GetSprite(), cache.GetDownloadedTexture("Gift"));
+        EXPECT_EQ(image->color.a, 1);
+    }
+    EXPECT_EQ(images[3]->GetSprite(), nullptr);
+    EXPECT_EQ(textures, 0);
+    cache.DownloadTexture("Gift", [&](auto sprite) { textures += sprite != nullptr; });
+    EXPECT_EQ(textures, 1);
+
+    cache.UnloadTexture({"Gift"});
+    EXPECT_EQ(cache.GetDownloadedTexture("Gift"), nullptr);
+}
+
+TEST_F(ThumbnailsTest, AMissingPictureReportsAnErrorAndIsNotCached) {
+    AssetManager& cache = AssetManager::Instance();
+    std::vector<std::string> answers;
+    cache.PreDownloadThumbnail(
+        "Moon", [&](const std::string& name) { answers.push_back("got " + name); },
+        [&](const std::string& name) { answers.push_back("failed " + name); });
+    cache.PreDownloadThumbnail("Gift", [&](const std::string& name) { answers.push_back("got " + name); }, nullptr);
+    RunSeconds(1);
+    EXPECT_THAT(answers, testing::UnorderedElementsAre("failed Moon", "got Gift"));
+    EXPECT_FALSE(cache.IsThumbnailCached("Gift"));
 }
 
 } // namespace
