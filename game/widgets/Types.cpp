@@ -1,5 +1,7 @@
 #include "game/Types.h"
 
+#include "game/widgets/AspectRatio.h"
+#include "game/widgets/AtlasImage.h"
 #include "game/widgets/Buttons.h"
 #include "game/widgets/Difficulty.h"
 #include "game/widgets/TarnTextPro.h"
@@ -10,6 +12,10 @@ namespace M3Core {
 void RegisterWidgetTypes(Host::TypeRegistry& types) {
     types.Add<Orvane::GUIControl::QZButton, UI::PPButton, Orvane::GUIControl::TarnTextPro, TarnInputField>();
     types.Add<DifficultyConfig, TextColorBasedOnDifficulty, UI::SpriteBasedOnDifficulty>();
+    using namespace AspectRatioAdapters;
+    types.Add<AspectRatioVariant, AdaptContentSizeFitterToAspectRatio, AdaptLayoutGroupToAspectRatio,
+              AdaptRectTransformToAspectRatio, AdaptTransformToAspectRatio>();
+    types.Add<SpriteAtlas, AtlasImage, AtlasSpriteRenderer>();
 }
 
 } // namespace M3Core

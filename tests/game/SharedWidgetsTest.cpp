@@ -1,0 +1,176 @@
+#include "game/meta/map/CameraModel.h"
+#include "game/meta/map/MovingLocations.h"
+#include "game/widgets/AspectRatio.h"
+#include "game/widgets/AtlasImage.h"
+#include "game/widgets/ParseUtils.h"
+#include "game/widgets/SceneObjectUtils.h"
+#include "host/assets/Resources.h"
+#include "host/render/Camera.h"
+#include "host/render/Screen.h"
+#include "host/scene/SceneObject.h"
+#include "host/scene/Transform.h"
+#include "host/ui/Graphic.h"
+#include "tests/fixtures/framework_core/Json.h"
+#include "tests/fixtures/game/GameTest.h"
+
+#include <gmock/gmock.h>
+
+namespace M3Core {
+namespace {
+
+using testing::ElementsAre;
+
+struct SharedWidgetsTest : Testing::GameTest {
+    template <class T>
+    std::shared_ptr<T> Load(const std::string& path, const std::string& json) {
+        WriteContent(path, json);
+        return Host::GetResources().Load<T>(path);
+    }
+};
+
+TEST(ParseUtilsTest, ListsSkipEmptyPiecesAndRefuseWhatIsNoNumber) {
+    using namespace ParseUtils;
+    EXPECT_THAT(ParseStrings("a,,b,"), ElementsAre("a", "b"));
+    EXPECT_THAT(ParseInts("3,-4,,12"), ElementsAre(3, -4, 12));
+    EXPECT_THAT(ParseFloats("0.5,1e2"), ElementsAre(0.5f, 100.0f));
+    EXPECT_EQ(ParseVector3(""), Host::Vector3());
+    EXPECT_EQ(ParseVector3("1,2,3"), Host::Vector3(1, 2, 3));
+    EXPECT_EQ(ParseVector3(Testing::Json("[1, '2', 3.5]").AsList()), Host::Vector3(1, 2, 3.5f));
+    EXPECT_EQ(ParseColor("255,0,51"), (Host::Color{1, 0, 0.2f, 1}));
+    EXPECT_THROW((void)ParseVector3("1,2"), Support::ArgumentOutOfRangeException);
+    EXPECT_THROW((void)ParseInts("1,two"), Support::FormatException);
+    EXPECT_EQ(Testing::ToJson(ParseFloatsToAttrList(1, 2.5f, 3)), "[1.0,2.5,3.0]");
+}
+
+TEST(ParseUtilsTest, EnumsAreFoundByNameCaseIgnoredOnlyWhenParsing) {
+    using Moment = AspectRatioVariant::Moment;
+    EXPECT_EQ(EnumUtils::ParseEnum<Moment>("onstart"), Moment::OnStart);
+    EXPECT_THROW((void)EnumUtils::ParseEnum<Moment>("Later"), Support::ArgumentException);
+    EXPECT_EQ(EnumUtils::TryParseEnum("OnDemand", Moment::OnAwake), Moment::OnDemand);
+    EXPECT_EQ(EnumUtils::TryParseEnum("ondemand", Moment::OnAwake), Moment::OnAwake);
+}
+
+TEST(SceneObjectUtilsTest, ResourcePathsLoseTheirFolderAndExtension) {
+    EXPECT_EQ(SceneObjectUtils::StripResourcesPath("Assets/Resources/Art/Resources/Icons/Gift.png"), "Icons/Gift");
+    EXPECT_EQ(SceneObjectUtils::StripResourcesPath("Icons/v1.2/Gift"), "Icons/v1.2/Gift");
+}
+
+TEST_F(SharedWidgetsTest, TemplatesAreSpawnedUnderTheirNameOrAGivenOne) {
+    EXPECT_EQ(SceneObjectUtils::SpawnTemplateResource("Notification/Toast").Name(), "Toast");
+    EXPECT_EQ(SceneObjectUtils::SpawnTemplateResource("Notification/Toast", "Mine").Name(), "Mine");
+    EXPECT_THROW(SceneObjectUtils::SpawnTemplateResource("Nowhere"), Support::InvalidOperationException);
+}
+
+TEST(CameraModelTest, PlacementsSurviveAStoredRoundAndBadListsReadAsZero) {
+    CameraModel model;
+    CameraParser parser(model);
+    parser.Parse(Testing::Json("{'position': [1, 2.5, -3], 'rotation': [0, 0.5, 0, 0.5]}"));
+    EXPECT_EQ(Testing::ToJson(parser.Serialize(model)), R"({"position":[1.0,2.5,-3.0],"rotation":[0.0,0.5,0.0,0.5]})");
+    parser.Parse(Testing::Json("{'position': [1, 2], 'rotation': [0, 0, 0, 1, 5]}"));
+    EXPECT_TRUE(model.Position.IsZero());
+    EXPECT_TRUE(model.Rotation.IsZero());
+    EXPECT_FALSE(CameraModel::Quat::One.IsZero());
+}
+
+TEST_F(SharedWidgetsTest, TheGroundIsFoundOnlyInFrontOfTheCamera) {
+    auto& camera = Host::SceneObject::Create("Camera").AddComponent<Host::Camera>();
+    camera.orthographic = false;
+    CameraModel looking({0, 10, 0}, {});
+    const Host::Quaternion down = Host::FromEuler({90, 0, 0});
+    looking.Rotation.Set(down.x, down.y, down.z, down.w);
+    CameraModelUtils::SetCameraDataFromModel(&looking, &camera);
+    CameraModel copy;
+    CameraModelUtils::GetCameraModelData(&camera, &copy);
+    EXPECT_NEAR(copy.Position.y, 10, 1e-4);
+    EXPECT_NEAR(copy.Rotation.w, down.w, 1e-4);
+
+    Host::Vector3 ground{5, 5, 5};
+    EXPECT_NEAR(TarnCameraExtension::WorldPosDistance(camera, ground) + camera.nearClipPlane, 10, 1e-3);
+    EXPECT_NEAR(glm::length(ground), 0, 1e-3);
+
+    for (const Host::Vector3& angles : {Host::Vector3(0, 0, 0), Host::Vector3(-90, 0, 0)}) {
+        camera.GetTransform().SetRotation(Host::FromEuler(angles));
+        ground = {5, 5, 5};
+        EXPECT_EQ(TarnCameraExtension::WorldPosDistance(camera, ground), std::numeric_limits<float>::max());
+        EXPECT_EQ(ground, Host::Vector3());
+    }
+}
+
+TEST_F(SharedWidgetsTest, AnOrthographicCameraAlwaysShowsTheSameWidth) {
+    Host::GetScreen() = {.width = 1080, .height = 1920};
+    auto& object = Host::SceneObject::Create("Camera");
+    auto& camera = object.AddComponent<Host::Camera>();
+    object.AddComponent<AdaptCameraSize>();
+    RunFrames();
+    EXPECT_NEAR(camera.orthographicSize, 910.222f, 1e-3);
+    EXPECT_EQ(object.GetTransform().LocalPosition().x, 540);
+}
+
+TEST_F(SharedWidgetsTest, TheMovingLocationsTableReadsBackEmptyOrFull) {
+    const auto table = Host::GetResources().Load<cm_moving_locations>("SagaMap/MovingLocations");
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(table->dataArray.empty());
+    const auto full = Load<cm_moving_locations>(
+        "Sheet", R"({"$type": "cm_moving_locations", "dataArray": [{"map_entity_id": 4, "map_entity_position": [2, 9],
+                     "patrol_area": "river", "max_objects": 3}]})");
+    ASSERT_EQ(full->dataArray.size(), 1u);
+    EXPECT_EQ(full->dataArray[0].Map_Entity_Id(), 4);
+    EXPECT_THAT(full->dataArray[0].Map_Entity_Position(), ElementsAre(2, 9));
+    EXPECT_EQ(full->dataArray[0].Patrol_Area(), "river");
+    EXPECT_EQ(full->dataArray[0].Max_Objects(), 3);
+}
+
+TEST(AspectRatioTest, RatiosAreTruncatedToHundredths) {
+    EXPECT_FLOAT_EQ(AspectRatioVariant::CalculateAspectRatio(1080, 1920), 0.56f);
+    EXPECT_FLOAT_EQ(AspectRatioVariant::CalculateAspectRatio(1125, 2436), 0.46f);
+    EXPECT_FLOAT_EQ(AspectRatioVariant::CalculateAspectRatio(1536, 2048), 0.75f);
+    EXPECT_EQ(AspectRatioVariant::CalculateAspectRatio(0, 5), 0);
+}
+
+TEST_F(SharedWidgetsTest, AVariantAppliesOnlyStrictlyInsideItsBand) {
+    const auto band = Load<AspectRatioVariant>(
+        "Band", R"({"$type": "AspectRatioVariant", "minAspectRatio": [9, 16], "maxAspectRatio": [3, 4]})");
+    const auto open = Load<AspectRatioVariant>(
+        "Open", R"({"$type": "AspectRatioVariant", "minAspectRatio": [0, 5], "maxAspectRatio": [0, 0]})");
+    const std::tuple<int, int, bool> screens[] = {{1200, 1920, true}, {1080, 1920, false}, {1536, 2048, false}};
+    for (const auto& [width, height, inside] : screens) {
+        Host::GetScreen() = {.width = width, .height = height};
+        EXPECT_EQ(band->MustBeAdjusted(AspectRatioVariant::Moment::OnAwake), inside) << width << "x" << height;
+        EXPECT_FALSE(band->MustBeAdjusted(AspectRatioVariant::Moment::OnStart));
+        EXPECT_TRUE(open->MustBeAdjusted(AspectRatioVariant::Moment::OnAwake));
+    }
+}
+
+TEST_F(SharedWidgetsTest, AdaptersApplyAtTheirMomentAndARowCanBecomeAColumn) {
+    Host::GetScreen() = {.width = 600, .height = 960};
+    WriteContent("Band", R"({"$type": "AspectRatioVariant", "momentToAdjust": "OnStart"})");
+    WriteContent("Adapted", R"({"$type": "Template", "components": {
+        "HorizontalLayoutGroup": {},
+        "AdaptLayoutGroupToAspectRatio": {"aspectRatioVariant": "Band", "layout": "Vertical", "spacing": 12,
+                                          "padding": {"left": 4}, "childControlWidth": true},
+        "AdaptTransformToAspectRatio": {"aspectRatioVariant": "Band", "scale": [2, 2, 2]}}})");
+    Host::SceneObject& object = InstantiateTemplate("Adapted");
+    EXPECT_NE(object.GetComponent<Host::HorizontalLayoutGroup>(), nullptr);
+    EXPECT_EQ(object.GetTransform().LocalScale(), Host::Vector3(1));
+    RunFrames();
+    EXPECT_EQ(object.GetComponent<Host::HorizontalLayoutGroup>(), nullptr);
+    const auto* column = object.GetComponent<Host::VerticalLayoutGroup>();
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->Spacing(), 12);
+    EXPECT_EQ(column->Padding().left, 4);
+    EXPECT_TRUE(column->ChildControl(Host::kHorizontal));
+    EXPECT_EQ(object.GetTransform().LocalScale(), Host::Vector3(2));
+}
+
+TEST_F(SharedWidgetsTest, AnAtlasImageAtItsDefaultsShowsThePopupBackground) {
+    auto& image = Host::SceneObject::Create("Picture").AddComponent<Host::Image>();
+    WriteContent("Atlased", R"({"$type": "Template", "components": {"Image": {}, "AtlasImage": {"image": "#"}}})");
+    Host::SceneObject& object = InstantiateTemplate("Atlased");
+    RunFrames();
+    EXPECT_EQ(object.GetComponent<Host::Image>()->GetSprite(),
+              Host::GetResources().Load<Host::Sprite>("Art/UI/PopupFrame"));
+    EXPECT_EQ(image.GetSprite(), nullptr);
+}
+
+} // namespace
+} // namespace M3Core
