@@ -1,7 +1,9 @@
+#include "game/core/data/HostObjectReference.h"
 #include "game/meta/map/CameraModel.h"
 #include "game/meta/map/MovingLocations.h"
 #include "game/widgets/AspectRatio.h"
 #include "game/widgets/AtlasImage.h"
+#include "game/widgets/ModelViewFactory.h"
 #include "game/widgets/ParseUtils.h"
 #include "game/widgets/SceneObjectUtils.h"
 #include "host/assets/Resources.h"
@@ -170,6 +172,65 @@ TEST_F(SharedWidgetsTest, AnAtlasImageAtItsDefaultsShowsThePopupBackground) {
     EXPECT_EQ(object.GetComponent<Host::Image>()->GetSprite(),
               Host::GetResources().Load<Host::Sprite>("Art/UI/PopupFrame"));
     EXPECT_EQ(image.GetSprite(), nullptr);
+}
+
+struct Gift {
+    explicit Gift(int amount = 0) : coins(amount) {}
+    virtual ~Gift() = default;
+    int coins;
+};
+struct Parcel : Gift {};
+
+struct GiftViews : BaseModelViewFactory<Gift, Gift, Host::Text> {
+    void Setup(const Gift& gift, Host::Text& label) override { label.SetText(std::to_string(gift.coins)); }
+    const Host::SceneObject* GetDefaultTemplate(const Gift&) const override {
+        return Host::GetResources().LoadTemplate("Notification/Toast");
+    }
+};
+
+struct ParcelViews : BaseModelViewFactory<Gift, Parcel, Host::Image> {
+    void Setup(const Parcel&, Host::Image& image) override { image.color.a = 0.5f; }
+};
+
+TEST_F(SharedWidgetsTest, AFamilyShowsEachModelThroughTheFirstFactoryThatCan) {
+    FamilyModelViewFactory<Gift> empty;
+    EXPECT_FALSE(empty.SupportsModel(Gift()));
+    EXPECT_EQ(empty.GetDefaultTemplate(Gift()), nullptr);
+    EXPECT_THROW(ModelViewFactoryExtensions::Create(empty, Gift()), Support::InvalidOperationException);
+
+    const auto parcels = std::make_shared<ParcelViews>();
+    FamilyModelViewFactory<Gift> family({parcels, std::make_shared<GiftViews>(), parcels});
+    Host::SceneObject& toast = ModelViewFactoryExtensions::Create(family, Gift(30));
+    EXPECT_EQ(toast.GetComponent<Host::Text>()->GetText(), "30");
+
+    WriteContent("Picture", R"({"$type": "Template", "components": {"Image": {}}})");
+    Host::SceneObject& picture =
+        ModelViewFactoryExtensions::Create<Gift>(family, Parcel(), Host::GetResources().LoadTemplate("Picture"));
+    EXPECT_EQ(picture.GetComponent<Host::Image>()->color.a, 0.5f);
+
+    try {
+        (void)ModelViewFactoryExtensions::Create<Gift>(*parcels, Parcel(),
+                                                       Host::GetResources().LoadTemplate("Notification/Toast"));
+        ADD_FAILURE();
+    } catch (const Support::InvalidOperationException& failure) {
+        EXPECT_STREQ(failure.what(), "SceneObject not supported by factory.");
+    }
+    IModelViewFactory<Gift>& typed = *parcels;
+    EXPECT_THROW(typed.Setup(Gift(), picture), Support::InvalidOperationException);
+    EXPECT_THROW(family.Add(nullptr), Support::ArgumentNullException);
+}
+
+TEST_F(SharedWidgetsTest, ACachedReferenceKeepsWhatItLoadedWhileItLives) {
+    WriteContent("Band", R"({"$type": "AspectRatioVariant"})");
+    CachedHostObjectReference<AspectRatioVariant> cached;
+    HostObjectReference<AspectRatioVariant> plain;
+    cached.Path = plain.Path = "Band";
+    const auto first = cached.Get();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(plain.Get(), first);
+    Host::GetResources().UnloadAll();
+    EXPECT_EQ(cached.Get(), first);
+    EXPECT_NE(plain.Get(), first);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/assets/Resources.h"
+#include "host/render/Sprite.h"
 #include "host/scene/SceneObject.h"
 
 #include <string>
@@ -42,11 +43,26 @@ struct HostObjectReference : HostObjectReferenceParent {
     [[nodiscard]] static const std::type_info& GetReferenceType() { return typeid(T); }
 };
 
-/// `Host::Resources` keeps whatever it has loaded, so every reference is a cached one.
+/// Keeps what it loaded while that lives, so that a later `Get` need not look it up again.
 template <class T>
-using CachedHostObjectReference = HostObjectReference<T>;
+struct CachedHostObjectReference : HostObjectReference<T> {
+    [[nodiscard]] std::shared_ptr<const T> Get() const {
+        if (auto kept = m_reference.lock()) {
+            return kept;
+        }
+        auto loaded = HostObjectReference<T>::Get();
+        m_reference = loaded;
+        return loaded;
+    }
+
+private:
+    mutable std::weak_ptr<const T> m_reference;
+};
 
 using GameHostObjectReference = HostObjectReference<Host::SceneObject>;
+using SpriteReference = HostObjectReference<Host::Sprite>;
+/// A texture is a picture like any other here.
+using Texture2DReference = HostObjectReference<Host::Sprite>;
 using DataAssetReference = CachedHostObjectReference<Host::Asset>;
 
 } // namespace M3Core
@@ -58,3 +74,6 @@ struct Host::FieldTraits<M3Core::HostObjectReference<T>> {
     }
     static Json Write(const M3Core::HostObjectReferenceParent& value) { return value.Write(); }
 };
+
+template <class T>
+struct Host::FieldTraits<M3Core::CachedHostObjectReference<T>> : Host::FieldTraits<M3Core::HostObjectReference<T>> {};
