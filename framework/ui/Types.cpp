@@ -8,6 +8,11 @@
 #include "framework/ui/input/PinchableScrollRect.h"
 #include "framework/ui/input/QZStandaloneInputModule.h"
 #include "framework/ui/lists/UIScrollRectPagination.h"
+#include "framework/ui/stepanimation/AnchorsEffect.h"
+#include "framework/ui/stepanimation/Animation.h"
+#include "framework/ui/stepanimation/GraphicEffects.h"
+#include "framework/ui/stepanimation/TransformEffects.h"
+#include "framework/ui/stepanimation/TriggerEffects.h"
 #include "framework/ui/tooltips/UITooltipController.h"
 #include "framework/ui/transitions/FrameAnimations.h"
 #include "framework/ui/transitions/TweenAnimations.h"
@@ -18,6 +23,19 @@
 #include "host/assets/TypeRegistry.h"
 
 namespace Orvane {
+
+namespace {
+
+void RegisterStepAnimationTypes(Host::TypeRegistry& types) {
+    using namespace GUIAnimation;
+    types.Add<Animation, Group, EffectsGroup>();
+    types.Add<PositionEffect, TransformEffect, RotationEffect, ScaleEffect, AnchorsEffect, ColorEffect, OpacityEffect,
+              UniformEffect>();
+    types.Add<CallbackEffect, AnimatorEffect, SceneObjectEnablerEffect, ParticleSpawnerEffect, ParticlePlayerEffect,
+              ParticleStopperEffect>();
+}
+
+} // namespace
 
 void RegisterUITypes(Host::TypeRegistry& types) {
     using namespace GUIControl;
@@ -30,6 +48,7 @@ void RegisterUITypes(Host::TypeRegistry& types) {
     types.Add<UITooltipController, QZTooltipTrigger, QZTooltipViewController, UIScrollRectPagination>();
     types.Add<QZText, UISafeAreaView, QZHorizontalLayoutGroup, QZVerticalLayoutGroup,
               UIComponents::BasicProgressBarController>();
+    RegisterStepAnimationTypes(types);
 }
 
 } // namespace Orvane
