@@ -13,6 +13,8 @@
 #include "framework/ui/stepanimation/GraphicEffects.h"
 #include "framework/ui/stepanimation/TransformEffects.h"
 #include "framework/ui/stepanimation/TriggerEffects.h"
+#include "framework/ui/timeline/EventTracks.h"
+#include "framework/ui/timeline/ValueTracks.h"
 #include "framework/ui/tooltips/UITooltipController.h"
 #include "framework/ui/transitions/FrameAnimations.h"
 #include "framework/ui/transitions/TweenAnimations.h"
@@ -35,6 +37,16 @@ void RegisterStepAnimationTypes(Host::TypeRegistry& types) {
               ParticleStopperEffect>();
 }
 
+void RegisterTimelineTypes(Host::TypeRegistry& types) {
+    using namespace TimelinePlayables;
+    types.Add<PositionPlayableTrack, PositionPlayableAsset, RotationPlayableTrack, RotationPlayableAsset,
+              ScalePlayableTrack, ScalePlayableAsset, ColorPlayableTrack, ColorPlayableAsset, OpacityPlayableTrack,
+              OpacityPlayableAsset>();
+    types.Add<AudioPlayableTrack, AudioPlayableAsset, TextPlayableTrack, TextPlayableAsset, TimeScalePlayableTrack,
+              TimeScalePlayableAsset, InstantiatePlayableTrack, InstantiatePlayableAsset, DestroyPlayableTrack,
+              DestroyPlayableAsset>();
+}
+
 } // namespace
 
 void RegisterUITypes(Host::TypeRegistry& types) {
@@ -49,6 +61,7 @@ void RegisterUITypes(Host::TypeRegistry& types) {
     types.Add<QZText, UISafeAreaView, QZHorizontalLayoutGroup, QZVerticalLayoutGroup,
               UIComponents::BasicProgressBarController>();
     RegisterStepAnimationTypes(types);
+    RegisterTimelineTypes(types);
 }
 
 } // namespace Orvane
