@@ -6,17 +6,25 @@
 #include "framework/core/dependency/Binding.h"
 #include "framework/core/events/IAppEvents.h"
 #include "framework/http/IHttpClient.h"
+#include "framework/services/purchases/AndroidPurchaseStore.h"
 #include "framework/services/purchases/MockStores.h"
 #include "framework/services/purchases/OrvanePurchaseStore.h"
+#include "host/platform/Platform.h"
 
 namespace Orvane::Purchase {
 namespace {
 
 using Dependency::IResolutionContainer;
 
+std::shared_ptr<IPurchaseStore> CreatePlatformStore() {
+    if (Host::GetPlatform().kind == Host::PlatformKind::Android) {
+        return std::make_shared<AndroidPurchaseStore>();
+    }
+    return std::make_shared<MockPurchaseStore>();
+}
+
 std::shared_ptr<OrvanePurchaseStore> CreateStore(IResolutionContainer& container) {
-    return std::make_shared<OrvanePurchaseStore>(std::make_shared<MockPurchaseStore>(),
-                                                 *container.Resolve<AppEvents::IAppEvents>());
+    return std::make_shared<OrvanePurchaseStore>(CreatePlatformStore(), *container.Resolve<AppEvents::IAppEvents>());
 }
 
 void SetupStore(IResolutionContainer& container, OrvanePurchaseStore& store) {
