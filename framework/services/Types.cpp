@@ -3,6 +3,7 @@
 #include "framework/services/alerts/AlertInstaller.h"
 #include "framework/services/alerts/HostAlertView.h"
 #include "framework/services/purchases/PurchaseInstaller.h"
+#include "framework/services/rating/RatingInstaller.h"
 #include "host/assets/TypeRegistry.h"
 
 namespace Orvane {
@@ -10,6 +11,7 @@ namespace Orvane {
 void RegisterServiceTypes(Host::TypeRegistry& types) {
     types.Add<Alert::AlertInstaller, Alert::HostAlertViewController, Alert::HostAlertViewButton>();
     types.Add<Purchase::PurchaseInstaller>();
+    types.Add<Rating::RatingInstaller>();
 }
 
 } // namespace Orvane
