@@ -1,5 +1,6 @@
 #include "framework/services/Types.h"
 
+#include "framework/services/ads/AdsInstaller.h"
 #include "framework/services/alerts/AlertInstaller.h"
 #include "framework/services/alerts/HostAlertView.h"
 #include "framework/services/purchases/PurchaseInstaller.h"
@@ -12,6 +13,7 @@ void RegisterServiceTypes(Host::TypeRegistry& types) {
     types.Add<Alert::AlertInstaller, Alert::HostAlertViewController, Alert::HostAlertViewButton>();
     types.Add<Purchase::PurchaseInstaller>();
     types.Add<Rating::RatingInstaller>();
+    types.Add<Ads::AdsInstaller>();
 }
 
 } // namespace Orvane
