@@ -44,16 +44,28 @@ const T& SameClass(const Effect& self, const Effect& other) {
 
 void PivotEffect::SetIsLocal(bool isLocal) {
     if (isLocal != m_isLocal && Target() != nullptr) {
-        for (const auto& pivot : {m_startValue, m_endValue}) {
-            if (pivot) {
-                isLocal ? ChangeFromWorldToLocal(*pivot) : ChangeFromLocalToWorld(*pivot);
-            }
-        }
+        isLocal ? ChangeFromWorldToLocal() : ChangeFromLocalToWorld();
     }
     m_isLocal = isLocal;
 }
 
-void PivotEffect::ChangeFromWorldToLocal(Host::Transform& pivot) {
+void PivotEffect::ChangeFromWorldToLocal() {
+    for (const auto& pivot : {m_startValue, m_endValue}) {
+        if (pivot) {
+            ChangeFromWorldToLocalTransform(*pivot);
+        }
+    }
+}
+
+void PivotEffect::ChangeFromLocalToWorld() {
+    for (const auto& pivot : {m_startValue, m_endValue}) {
+        if (pivot) {
+            ChangeFromLocalToWorldTransform(*pivot);
+        }
+    }
+}
+
+void PivotEffect::ChangeFromWorldToLocalTransform(Host::Transform& pivot) {
     Host::Transform& probe = *Target();
     const Host::Vector3 kept = probe.Position();
     probe.SetPosition(pivot.Position());
@@ -61,7 +73,7 @@ void PivotEffect::ChangeFromWorldToLocal(Host::Transform& pivot) {
     probe.SetPosition(kept);
 }
 
-void PivotEffect::ChangeFromLocalToWorld(Host::Transform& pivot) {
+void PivotEffect::ChangeFromLocalToWorldTransform(Host::Transform& pivot) {
     Host::Transform& probe = *Target();
     const Host::Vector3 kept = probe.Position();
     probe.SetLocalPosition(pivot.LocalPosition());

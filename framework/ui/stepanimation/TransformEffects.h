@@ -73,8 +73,11 @@ protected:
     /// Gives `destination` the world values of `source` that this kind keeps in its pivots.
     void CopyTransformValues(Host::Transform& destination, const Host::Transform& source) const;
     [[nodiscard]] Host::Transform& Pivot(float t) const;
-    void ChangeFromWorldToLocal(Host::Transform& pivot);
-    void ChangeFromLocalToWorld(Host::Transform& pivot);
+    /// Both pivots, one at a time.
+    void ChangeFromWorldToLocal();
+    void ChangeFromLocalToWorld();
+    void ChangeFromWorldToLocalTransform(Host::Transform& pivot);
+    void ChangeFromLocalToWorldTransform(Host::Transform& pivot);
 
 private:
     Host::Ref<Host::Transform> CreatePivot(const std::string& suffix);

@@ -152,7 +152,7 @@ void SceneObjectEnablerEffect::Describe(Host::Fields& fields) {
     fields("disableAfterPlay", m_disableAfterPlay);
 }
 
-Host::SceneObject& DefaultParticleSpawner::Spawn(const Host::SceneObject& original) {
+Host::SceneObject& DefaultSpawner::Spawn(const Host::SceneObject& original) {
     return Host::Instantiate(original);
 }
 
@@ -161,7 +161,7 @@ namespace {
 /// One spawner for all effects of a kind.
 template <class Kind>
 struct ClassSpawner {
-    std::shared_ptr<IParticleSpawner> spawner = std::make_shared<DefaultParticleSpawner>();
+    std::shared_ptr<IParticleSpawner> spawner = std::make_shared<DefaultSpawner>();
 };
 
 template <class Kind>

@@ -109,7 +109,7 @@ public:
 };
 
 /// A new instance of the template.
-class DefaultParticleSpawner : public IParticleSpawner {
+class DefaultSpawner : public IParticleSpawner {
 public:
     Host::SceneObject& Spawn(const Host::SceneObject& original) override;
 };

@@ -6,6 +6,7 @@
 namespace {
 
 using namespace Orvane::GUIAnimation;
+using Host::Vector3;
 using Testing::CountingTrigger;
 using testing::ElementsAre;
 using testing::FloatEq;
@@ -313,6 +314,32 @@ TEST_F(AnimationUtilityTest, AToolAnimationPlaysItsStepAnimationToTheEndFromItsS
     missing.Load(m_view);
     EXPECT_FALSE(missing.Revert());
     EXPECT_TRUE(m_view.GetTransform().StartCoroutine(missing.Animate()).IsDone());
+}
+
+} // namespace
+
+namespace {
+
+using AuthoredAnimationTest = Testing::UITest;
+
+TEST_F(AuthoredAnimationTest, AViewPlaysAStepAnimationWrittenInItsTemplate) {
+    Host::SceneObject& view = Make(R"("children": {
+        "Frame": {},
+        "Animations": {"children": {"Show": {
+            "components": {"Orvane.GUIAnimation.Animation": {"ignoreTimeScale": false},
+                           "Orvane.GUIAnimation.Group": {"stepName": "Root", "endTime": 0.5, "itemsRoot": "#RootEffects"}},
+            "children": {"RootEffects": {"components": {"ScaleEffect": {
+                "target": "#Frame", "startValue": [0, 0, 0], "endValue": [2, 2, 2], "easeType": "OutQuad"}}}}}}}})");
+    Orvane::GUIControl::UIToolAnimation show("Show");
+    show.Load(view);
+    SetFrameTime(0.125f);
+    const auto routine = view.GetTransform().StartCoroutine(show.Animate());
+    const Host::Transform& frame = *view.GetTransform().Find("Frame");
+    EXPECT_EQ(frame.LocalScale(), Vector3(0));
+    RunFrames(4);
+    EXPECT_EQ(frame.LocalScale(), Vector3(2));
+    RunFrames();
+    EXPECT_TRUE(routine.IsDone());
 }
 
 } // namespace
