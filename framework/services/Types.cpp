@@ -3,6 +3,8 @@
 #include "framework/services/ads/AdsInstaller.h"
 #include "framework/services/alerts/AlertInstaller.h"
 #include "framework/services/alerts/HostAlertView.h"
+#include "framework/services/helpshift/HelpshiftInstaller.h"
+#include "framework/services/marketing/MarketingInstaller.h"
 #include "framework/services/purchases/PurchaseInstaller.h"
 #include "framework/services/rating/RatingInstaller.h"
 #include "host/assets/TypeRegistry.h"
@@ -14,6 +16,8 @@ void RegisterServiceTypes(Host::TypeRegistry& types) {
     types.Add<Purchase::PurchaseInstaller>();
     types.Add<Rating::RatingInstaller>();
     types.Add<Ads::AdsInstaller>();
+    types.Add<Marketing::MarketingInstaller, Marketing::AppsFlyerInstaller>();
+    types.Add<Helpshift::HelpshiftInstaller>();
 }
 
 } // namespace Orvane
