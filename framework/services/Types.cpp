@@ -3,6 +3,7 @@
 #include "framework/services/ads/AdsInstaller.h"
 #include "framework/services/alerts/AlertInstaller.h"
 #include "framework/services/alerts/HostAlertView.h"
+#include "framework/services/crosspromotion/CrossPromotionManager.h"
 #include "framework/services/helpshift/HelpshiftInstaller.h"
 #include "framework/services/marketing/MarketingInstaller.h"
 #include "framework/services/purchases/PurchaseInstaller.h"
@@ -18,6 +19,7 @@ void RegisterServiceTypes(Host::TypeRegistry& types) {
     types.Add<Ads::AdsInstaller>();
     types.Add<Marketing::MarketingInstaller, Marketing::AppsFlyerInstaller>();
     types.Add<Helpshift::HelpshiftInstaller>();
+    types.Add<CrossPromotion::CrossPromotionIconConfiguration>();
 }
 
 } // namespace Orvane
