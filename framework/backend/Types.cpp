@@ -1,6 +1,5 @@
 #include "framework/backend/Types.h"
 
-#include "framework/backend/BackendServicesInstaller.h"
 #include "framework/backend/loading/ErrorPopups.h"
 #include "framework/backend/loading/GameLoadingController.h"
 #include "framework/backend/loading/RestarterInstaller.h"
@@ -15,7 +14,7 @@ void RegisterBackendTypes(Host::TypeRegistry& types) {
     using namespace GameLoading;
     types.Add<GameLoadingController, MaintenanceModePopupController, InvalidSecurityTokenPopupController,
               GameLoadingErrorPopupController, Restart::RestarterInstaller>();
-    types.Add<Login::PrototypeInstaller, Login::UserAgreementViewController, Service::BackendServicesInstaller>();
+    types.Add<Login::PrototypeInstaller, Login::UserAgreementViewController>();
     types.Add<PerformanceSettings::PerformanceSettingsInstaller>();
 }
 

@@ -1,5 +1,6 @@
 #include "framework/services/Types.h"
 
+#include "framework/services/BackendServicesInstaller.h"
 #include "framework/services/ads/AdsInstaller.h"
 #include "framework/services/alerts/AlertInstaller.h"
 #include "framework/services/alerts/HostAlertView.h"
@@ -13,6 +14,7 @@
 namespace Orvane {
 
 void RegisterServiceTypes(Host::TypeRegistry& types) {
+    types.Add<Service::BackendServicesInstaller>();
     types.Add<Alert::AlertInstaller, Alert::HostAlertViewController, Alert::HostAlertViewButton>();
     types.Add<Purchase::PurchaseInstaller>();
     types.Add<Rating::RatingInstaller>();

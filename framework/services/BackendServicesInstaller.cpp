@@ -1,4 +1,4 @@
-#include "framework/backend/BackendServicesInstaller.h"
+#include "framework/services/BackendServicesInstaller.h"
 
 #include "host/assets/Fields.h"
 
@@ -26,6 +26,7 @@ void BackendServicesInstaller::SettingsData::Describe(Host::Fields& fields) {
     fields("qualityStats", QualityStats);
     fields("messageCenter", MessageCenter);
     fields("userAgreementService", UserAgreementService);
+    fields("crossPromotion", CrossPromotion);
 }
 
 void BackendServicesInstaller::Describe(Host::Fields& fields) {
@@ -42,6 +43,7 @@ void BackendServicesInstaller::InstallBindings(Dependency::IBindingContainer& co
     InstallOnce<QualityStats::QualityStatsInstaller>(container, Settings.QualityStats);
     InstallOnce<ServerMessaging::MessageCenterInstaller>(container, Settings.MessageCenter);
     InstallOnce<Login::UserAgreementServiceInstaller>(container, Settings.UserAgreementService);
+    InstallOnce<CrossPromotion::CrossPromotionInstaller>(container, Settings.CrossPromotion);
 }
 
 } // namespace Orvane::Service

@@ -1,4 +1,3 @@
-#include "framework/backend/BackendServicesInstaller.h"
 #include "framework/backend/commands/IMessageCenter.h"
 #include "framework/core/base/BackendEnvironmentsInstaller.h"
 #include "framework/core/base/Log.h"
@@ -6,6 +5,7 @@
 #include "framework/core/storage/StorageInstaller.h"
 #include "framework/core/utils/Base64.h"
 #include "framework/http/CurlHttpClient.h"
+#include "framework/services/BackendServicesInstaller.h"
 #include "host/Console.h"
 #include "tests/fixtures/framework_backend/SenderTest.h"
 #include "tests/fixtures/framework_http/LoopbackBackend.h"
@@ -80,6 +80,7 @@ TEST_F(BackendServicesTest, WhatAGameHasInstalledBeforeIsKept) {
     EXPECT_EQ(Container().ResolveList<ICommandQueue>().size(), 1u);
     EXPECT_EQ(Container().ResolveList<Login::ILogin>().size(), 1u);
     EXPECT_TRUE(Resolve<Crash::ICrashReporter>()->IsEnabled());
+    EXPECT_TRUE(Container().HasInstalled<CrossPromotion::CrossPromotionInstaller>());
 }
 
 TEST_F(BackendServicesTest, DocumentsEventsMessagesAndErrorsReachTheBackend) {
@@ -200,7 +201,7 @@ TEST_P(CrashingChildDeathTest, TheNextRunReportsIt) {
     EXPECT_THAT(backend->Requests("/unauthorized/track").at(0).body, HasSubstr("errors.mobile_crash_triggered"));
     const Attr crash = backend->Requests("/crash")[0].Json()["crash"];
     const IO::Bytes dump = Utils::Base64::Decode(crash["stacktrace"].ToString());
-    EXPECT_THAT(std::string(dump.begin(), dump.end()), HasSubstr("framework_backend_tests"));
+    EXPECT_THAT(std::string(dump.begin(), dump.end()), HasSubstr("framework_services_tests"));
     EXPECT_THAT(crash["logcat"].ToString(), HasSubstr("Fatal signal " + std::to_string(GetParam().signal) + " "));
     EXPECT_THAT(crash["breadcrumb"].ToString(), testing::ContainsRegex("\tOpening the shop\n.*\tOnCrashDumped\n$"));
     EXPECT_EQ(crash["crash_build_id"].ToString(), "7");

@@ -8,6 +8,7 @@
 #include "framework/backend/notifications/NotificationInstaller.h"
 #include "framework/backend/performance/OrvaneQualityStats.h"
 #include "framework/backend/tracking/ServerEventsInstaller.h"
+#include "framework/services/crosspromotion/CrossPromotionInstaller.h"
 
 namespace Orvane::Service {
 
@@ -23,6 +24,7 @@ public:
         Orvane::QualityStats::QualityStatsInstaller::SettingsData QualityStats;
         ServerMessaging::MessageCenterInstaller::SettingsData MessageCenter;
         Orvane::Login::UserAgreementServiceInstaller::SettingsData UserAgreementService;
+        CrossPromotion::CrossPromotionInstaller::SettingsData CrossPromotion;
 
         void Describe(Host::Fields& fields);
     };
