@@ -4,7 +4,9 @@
 #include "game/widgets/AtlasImage.h"
 #include "game/widgets/Buttons.h"
 #include "game/widgets/Difficulty.h"
+#include "game/widgets/SmallWidgets.h"
 #include "game/widgets/TarnTextPro.h"
+#include "game/widgets/VisualEffects.h"
 #include "host/assets/TypeRegistry.h"
 
 namespace M3Core {
@@ -16,6 +18,10 @@ void RegisterWidgetTypes(Host::TypeRegistry& types) {
     types.Add<AspectRatioVariant, AdaptContentSizeFitterToAspectRatio, AdaptLayoutGroupToAspectRatio,
               AdaptRectTransformToAspectRatio, AdaptTransformToAspectRatio>();
     types.Add<SpriteAtlas, AtlasImage, AtlasSpriteRenderer>();
+    types.Add<ProgressBar, UpgradeSliderController, Spinner, TabBar, UI::TabBarButton, AnimationDelay, SetSortingLayer,
+              XtestScript, CustomList>();
+    types.Add<ScreenTransitionImageEffect, MaterialVectorExposer, BackgroundScroller, VertexAnimationScript,
+              ParallaxAnimator, ParallaxTweenAnimator>();
 }
 
 } // namespace M3Core
