@@ -7,6 +7,13 @@
 #include "tests/fixtures/game/GameTest.h"
 
 #include <gmock/gmock.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <random>
+#include <thread>
 
 namespace M3Core {
 namespace {
@@ -80,6 +87,51 @@ TEST_F(GameDataTest, AFolderThatCannotBeWrittenIsReportedOnceAndTheServerStillGe
         EXPECT_EQ(Game().GameDataLoader->OnAutoSync()["_lives"]["_maxLives"].ToInt(), 5);
     }
     EXPECT_THAT(TakeErrors(), testing::ElementsAre(HasSubstr("cannot be saved")));
+}
+
+TEST_F(GameDataTest, AKillAtAnyMomentLeavesTheLastSavedDocumentWhole) {
+    std::minstd_rand random(11);
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        const int level = Game().PlayerModel->Level;
+        int saved[2];
+        ASSERT_EQ(pipe(saved), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(saved[0]);
+            try {
+                for (int round = 1;; ++round) {
+                    Game().PlayerModel->Level = level + round;
+                    (void)Game().GameDataLoader->OnAutoSync();
+                    if (write(saved[1], &round, sizeof round) != sizeof round) {
+                        _exit(2);
+                    }
+                }
+            } catch (...) {
+                _exit(1);
+            }
+        }
+        close(saved[1]);
+        int round = 0, last = 0;
+        ASSERT_EQ(read(saved[0], &last, sizeof last), static_cast<ssize_t>(sizeof last));
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving process ended by itself";
+        while (read(saved[0], &round, sizeof round) == static_cast<ssize_t>(sizeof round)) {
+            last = round;
+        }
+        close(saved[0]);
+
+        RestartGame();
+        LoadPlayer();
+        const int reached = Game().PlayerModel->Level - level;
+        ASSERT_TRUE(reached == last || reached == last + 1) << "saved " << last << ", found " << reached;
+        ASSERT_EQ(Game().LivesManager->LivesAmount(), 5);
+        ASSERT_EQ(Game().CoinsManager->CoinsAmount(), 500);
+        ASSERT_FALSE(std::filesystem::exists(GameDataLoader::ModelFilePath().string() + ".unreadable"));
+    }
 }
 
 } // namespace
