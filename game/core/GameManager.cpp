@@ -31,6 +31,9 @@
 #include "game/store/StorePopup.h"
 #include "host/Clock.h"
 #include "host/Console.h"
+#include "host/input/Input.h"
+#include "host/platform/Platform.h"
+#include "host/scene/SceneObject.h"
 
 namespace M3Core {
 
@@ -227,6 +230,12 @@ void GameManager::ResetWorldState() {
 void GameManager::Update() {
     if (LivesManager) {
         LivesManager->Update();
+    }
+    // A development aid, which a player must not be able to set off.
+    if (Host::GetPlatform().isDebugBuild && PreloadManager && Host::GetInput().IsHeld(Host::Key::A)) {
+        PreloadManager->GetAsset(kTestAsset, [](Host::SceneObject* asset) {
+            Host::LogInfo("GET ASSET " + (asset != nullptr ? asset->Name() : std::string("null")));
+        });
     }
 }
 

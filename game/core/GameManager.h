@@ -41,6 +41,9 @@ struct LevelOutcome {
 /// one of them keeps the shared pointer.
 class GameManager : public Orvane::Utils::IUpdateable, public Support::IDisposable {
 public:
+    /// What the A key fetches in a debug build, to try the bundles.
+    static constexpr const char* kTestAsset = "TestAsset";
+
     GameManager(std::shared_ptr<Orvane::Utils::IUpdateScheduler> scheduler,
                 std::shared_ptr<Orvane::AppEvents::IAppEvents> appEvents,
                 std::shared_ptr<M3Core::TrackManager> trackManager,

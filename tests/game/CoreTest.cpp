@@ -5,6 +5,9 @@
 #include "game/core/assets/AssetManager.h"
 #include "game/core/assets/PreloadManager.h"
 #include "game/core/loading/ErrorViews.h"
+#include "game/core/data/GameConfig.h"
+#include "game/core/data/GameDataLoader.h"
+#include "game/economy/BoosterModels.h"
 #include "game/economy/BoostersManager.h"
 #include "game/meta/notifications/InGameNotifications.h"
 #include "game/widgets/ModelError.h"
@@ -117,6 +120,29 @@ TEST_F(CoreTest, EachBoosterTemplateIsFetchedOnItsOwnAndAFailureOnlyLogs) {
     RunFrames(10);
     EXPECT_EQ(answers, 1);
     EXPECT_EQ(TakeErrors().size(), kinds + 1);
+}
+
+TEST_F(CoreTest, TheTestAssetKeyWorksOnlyInADebugBuild) {
+    for (const bool debug : {false, true}) {
+        Host::GetPlatform().isDebugBuild = debug;
+        Host::GetInput().SetKey(Host::Key::A, true);
+        RunFrames(3);
+        Host::GetInput().SetKey(Host::Key::A, false);
+        RunFrames(10);
+        EXPECT_EQ(TakeErrors().empty(), !debug) << debug;
+    }
+    Host::GetPlatform().isDebugBuild = false;
+}
+
+TEST_F(CoreTest, AnUnknownBoosterTestFallsBackToTheBaselineAndNoneLeavesNoBoosters) {
+    const auto& config = *Game().GameDataLoader->GetGameConfig()->BoostersListConfig;
+    const BoostersManager unknown(Game(), "no-such-test", std::make_shared<Boosters::BoosterListModel>(), config);
+    EXPECT_FALSE(unknown.GetInGameBoosters().empty());
+    EXPECT_EQ(unknown.GetInGameBoosters().size(), Game().BoostersManager->GetInGameBoosters().size());
+    const BoostersManager none(Game(), "no-such-test", std::make_shared<Boosters::BoosterListModel>(),
+                               BoostersListConfig());
+    EXPECT_TRUE(none.GetInGameBoosters().empty());
+    EXPECT_EQ(none.GetBoosterAmount("Hammer"), 0);
 }
 
 /// A tar archive of one file.
