@@ -65,3 +65,23 @@ Host::Color ParseColor(std::string_view text) {
 }
 
 } // namespace M3Core::ParseUtils
+
+namespace M3Core::EnumUtils::Detail {
+
+std::optional<int> Find(std::string_view names, std::string_view text, bool ignoreCase) {
+    int value = 0;
+    for (const std::string& entry : Support::Split(names, ' ')) {
+        std::string_view name = entry;
+        if (const auto equals = name.find('='); equals != std::string_view::npos) {
+            value = Support::Parse<int>(name.substr(equals + 1)).value_or(value);
+            name = name.substr(0, equals);
+        }
+        if (ignoreCase ? Support::EqualsIgnoreCase(name, text) : name == text) {
+            return value;
+        }
+        ++value;
+    }
+    return std::nullopt;
+}
+
+} // namespace M3Core::EnumUtils::Detail

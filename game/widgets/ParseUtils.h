@@ -6,6 +6,7 @@
 #include "support/Text.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,17 +46,19 @@ template <class T>
 
 } // namespace M3Core::ParseUtils
 
-/// Enumerators by name, for enums that list their names in `EnumNames`.
+/// Enumerators by name, for enums that list their names in `EnumNames` ("None=-1 Up Right").
 namespace M3Core::EnumUtils {
+
+namespace Detail {
+/// The value of the name that matches, in the order of the list.
+[[nodiscard]] std::optional<int> Find(std::string_view names, std::string_view text, bool ignoreCase);
+} // namespace Detail
 
 /// Case is ignored. `ArgumentException` when no member has that name.
 template <class T>
 [[nodiscard]] T ParseEnum(std::string_view text) {
-    const auto names = Support::Split(EnumNames(T{}), ' ');
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (Support::EqualsIgnoreCase(names[i], text)) {
-            return static_cast<T>(i);
-        }
+    if (const auto value = Detail::Find(EnumNames(T{}), text, true)) {
+        return static_cast<T>(*value);
     }
     throw Support::ArgumentException("Requested value '" + std::string(text) + "' was not found.");
 }
@@ -63,13 +66,8 @@ template <class T>
 /// Only an exact name counts.
 template <class T>
 [[nodiscard]] T TryParseEnum(std::string_view text, T fallback) {
-    const auto names = Support::Split(EnumNames(T{}), ' ');
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (names[i] == text) {
-            return static_cast<T>(i);
-        }
-    }
-    return fallback;
+    const auto value = Detail::Find(EnumNames(T{}), text, false);
+    return value ? static_cast<T>(*value) : fallback;
 }
 
 } // namespace M3Core::EnumUtils

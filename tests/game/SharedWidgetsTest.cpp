@@ -1,4 +1,5 @@
 #include "game/core/data/HostObjectReference.h"
+#include "game/meta/inbox/NewsManager.h"
 #include "game/meta/map/CameraModel.h"
 #include "game/meta/map/MovingLocations.h"
 #include "game/widgets/AspectRatio.h"
@@ -6,6 +7,7 @@
 #include "game/widgets/ModelViewFactory.h"
 #include "game/widgets/ParseUtils.h"
 #include "game/widgets/SceneObjectUtils.h"
+#include "game/widgets/Simulateable.h"
 #include "host/assets/Resources.h"
 #include "host/render/Camera.h"
 #include "host/render/Screen.h"
@@ -50,6 +52,23 @@ TEST(ParseUtilsTest, EnumsAreFoundByNameCaseIgnoredOnlyWhenParsing) {
     EXPECT_THROW((void)EnumUtils::ParseEnum<Moment>("Later"), Support::ArgumentException);
     EXPECT_EQ(EnumUtils::TryParseEnum("OnDemand", Moment::OnAwake), Moment::OnDemand);
     EXPECT_EQ(EnumUtils::TryParseEnum("ondemand", Moment::OnAwake), Moment::OnAwake);
+    EXPECT_EQ(EnumUtils::TryParseEnum("link", NewsItemType::Update), NewsItemType::Update);
+    EXPECT_EQ(EnumUtils::TryParseEnum("Link", NewsItemType::Update), NewsItemType::Link);
+    EXPECT_EQ(EnumUtils::ParseEnum<NewsItemType>("NONE"), NewsItemType::None);
+}
+
+TEST(SimulateableTest, TheKeyTimeIsTheEarliestThatIsSet) {
+    struct Timed : ISimulateable {
+        explicit Timed(std::int64_t time) : time(time) {}
+        std::int64_t KeyTimestamp() const override { return time; }
+        std::int64_t time;
+    };
+    const Timed zero(0), seven(7), five(5);
+    const ISimulateable* mixed[] = {&zero, &seven, &five, &zero};
+    const ISimulateable* none[] = {&zero, &zero};
+    EXPECT_EQ(SimulateableUtils::KeyTimestamp(mixed), 5);
+    EXPECT_EQ(SimulateableUtils::KeyTimestamp(none), 0);
+    EXPECT_EQ(SimulateableUtils::KeyTimestamp({}), 0);
 }
 
 TEST(SceneObjectUtilsTest, ResourcePathsLoseTheirFolderAndExtension) {

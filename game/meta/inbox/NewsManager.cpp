@@ -2,6 +2,7 @@
 
 #include "framework/backend/commands/Command.h"
 #include "framework/backend/commands/ICommandQueue.h"
+#include "game/widgets/ParseUtils.h"
 #include "host/Console.h"
 
 namespace M3Core {
@@ -14,17 +15,12 @@ std::string TextOf(const Attr& value) {
     return value.AsValue().ToValue<std::string>();
 }
 
-NewsItemType ParseType(const std::string& name) {
-    using enum NewsItemType;
-    return name == "None" ? None : name == "Rewards" ? Rewards : name == "Update" ? Update : Link;
-}
-
 } // namespace
 
 NewsItemModel NewsItemModelParser::Parse(const Attr& message) {
     const AttrDic payload = message["payload"].AsDic();
     NewsItemModel item{.Id = TextOf(message["message_id"]),
-                       .Type = ParseType(TextOf(payload["message_type"])),
+                       .Type = EnumUtils::TryParseEnum(TextOf(payload["message_type"]), NewsItemType::Link),
                        .CreationTimestamp = message["creation_ts"].ToLong(),
                        .ButtonTextKey = TextOf(payload["button_key"]),
                        .HeaderKey = TextOf(payload["subject_key"]),

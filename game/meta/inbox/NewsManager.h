@@ -14,6 +14,10 @@ namespace M3Core {
 
 enum class NewsItemType { None = -1, Rewards, Update, Link };
 
+inline std::string_view EnumNames(NewsItemType) {
+    return "None=-1 Rewards Update Link";
+}
+
 /// One message of the inbox.
 struct NewsItemModel {
     std::string Id;
