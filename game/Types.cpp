@@ -24,6 +24,7 @@ void RegisterTypes(Host::TypeRegistry& types) {
 
     RegisterLevelTypes(types);
     RegisterMetaTypes(types);
+    RegisterTutorialTypes(types);
 
     RegisterWidgetTypes(types);
 }

@@ -20,6 +20,8 @@ void RegisterLevelTypes(Host::TypeRegistry& types);
 
 void RegisterMetaTypes(Host::TypeRegistry& types);
 
+void RegisterTutorialTypes(Host::TypeRegistry& types);
+
 void RegisterWidgetTypes(Host::TypeRegistry& types);
 
 } // namespace M3Core

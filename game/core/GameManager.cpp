@@ -9,13 +9,17 @@
 #include "framework/core/utils/RandomUtils.h"
 #include "framework/core/utils/TimeUtils.h"
 #include "framework/device/bundles/AssetBundleManager.h"
+#include "framework/device/locale/Localization.h"
 #include "framework/services/purchases/IPurchaseStore.h"
+#include "framework/ui/controllers/UIStackController.h"
 #include "game/core/assets/PreloadManager.h"
 #include "game/core/config/ABTestingConfig.h"
 #include "game/core/config/AssetBundleListConfig.h"
 #include "game/core/config/Globals.h"
 #include "game/core/config/StepFunctions.h"
 #include "game/core/data/GameDataLoader.h"
+#include "game/core/scenes/SceneTransitionManager.h"
+#include "game/core/scenes/ScreenStacks.h"
 #include "game/core/tracking/TrackManager.h"
 #include "game/economy/BoostersManager.h"
 #include "game/economy/CoinsManager.h"
@@ -29,6 +33,10 @@
 #include "game/meta/notifications/InGameNotifications.h"
 #include "game/store/StoreManager.h"
 #include "game/store/StorePopup.h"
+#include "game/tutorial/TutorialData.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/tutorial/TutorialSystem.h"
+#include "game/tutorial/TutorialTriggers.h"
 #include "host/Clock.h"
 #include "host/Console.h"
 #include "host/input/Input.h"
@@ -96,6 +104,7 @@ void GameManager::InitManagers() {
     ExtraMoveManager = make_shared<M3Core::ExtraMoveManager>(*config.ExtraMoveListConfig);
     UnlockFeaturesManager =
         make_shared<UnlockFeatures::UnlockFeaturesManager>(PlayerModel, config.UnlockFeaturesConfig);
+    InitTutorialManager();
 
     StoreManager = make_shared<M3Core::StoreManager>(Services::Resolve<Orvane::Purchase::IGamePurchaseStore>(),
                                                      config.StoreListConfig, model.Store, CoinsManager, BoostersManager,
@@ -127,6 +136,34 @@ void GameManager::OnWasOnBackground() {
     if (GlobalsManager && elapsed > GlobalsManager->GetLong("MAX_BACKGROUND_TIME_UNTIL_RESTART") && m_appEvents) {
         m_appEvents->TriggerGameWillRestart();
     }
+}
+
+void GameManager::InitTutorialManager() {
+    const GameModel& model = *GameDataLoader->GetGameModel();
+    const GameConfig& config = *GameDataLoader->GetGameConfig();
+    if (!model.TutorialList || !config.TutorialListConfig) {
+        return;
+    }
+    Tutorial::TutorialServices services;
+    services.Game = this;
+    services.TutorialRoot = &Tutorial::InstantiateTutorialRoot();
+    services.UIStack = Services::Resolve<Orvane::GUIControl::UIStackController>().get();
+    services.Screens = Services::Resolve<ScreensController>().get();
+    services.Popups = Services::Resolve<PopupsController>().get();
+    services.SceneTransitions = Services::Resolve<SceneTransitionManager>();
+    services.Localization = Services::Resolve<Orvane::Locale::Localization>();
+    services.ScriptEvents = Services::Resolve<Orvane::ScriptEvents::IScriptEventProcessor>();
+    const std::string levelTest = config.ABTestingConfig->GetTestingNameToLevels();
+    auto system = Tutorial::BuildTutorialSystem(services, model.TutorialList, *config.TutorialListConfig,
+                                                m_commandQueue, levelTest, NeedToCleanTutorials());
+    TutorialManager = std::move(system.Manager);
+    TutorialTriggerManager = std::move(system.Triggers);
+    PlayerModel->PreviousABTestingLevels = levelTest;
+}
+
+bool GameManager::NeedToCleanTutorials() const {
+    const std::string& previous = PlayerModel->PreviousABTestingLevels;
+    return !previous.empty() && previous != GameDataLoader->GetGameConfig()->ABTestingConfig->GetTestingNameToLevels();
 }
 
 void GameManager::OpenStore() {
@@ -228,6 +265,9 @@ void GameManager::ResetWorldState() {
 }
 
 void GameManager::Update() {
+    if (TutorialManager) {
+        TutorialManager->Update(Host::GetClock().DeltaTime());
+    }
     if (LivesManager) {
         LivesManager->Update();
     }
@@ -258,6 +298,14 @@ void GameManager::DisposeManagers() {
     LevelManager.reset();
     if (MetaManager) {
         MetaManager->Dispose();
+    }
+    if (TutorialManager) {
+        TutorialManager->Dispose();
+        TutorialManager.reset();
+    }
+    if (TutorialTriggerManager) {
+        TutorialTriggerManager->Dispose();
+        TutorialTriggerManager.reset();
     }
 }
 

@@ -95,6 +95,8 @@ public:
     /// Restarts the game's services after a stay in the background longer than the global
     /// "MAX_BACKGROUND_TIME_UNTIL_RESTART". Nothing calls it on coming back yet.
     void OnWasOnBackground();
+    /// Whether the saved tutorial progress belongs to another level test than the current one.
+    [[nodiscard]] bool NeedToCleanTutorials() const;
 
     void Update() override;
     void Dispose() override;
@@ -103,6 +105,7 @@ private:
     void DisposeManagers();
     void InitAssetBundles();
     void OnWillGoBackground();
+    void InitTutorialManager();
     void TrackInitialResources();
     void OpenStore();
     void OnStoreClosed();

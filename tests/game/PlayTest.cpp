@@ -41,15 +41,34 @@ protected:
         Await("Lives");
     }
 
-    void OpenCurrentLevel() {
-        RunSeconds(5);
-        Screenshot("map");
-        if (TryFindUI("PreLevelStart") == nullptr) {
-            Click(ScreenPointOf(FindUI("LevelButtonCurrent")));
+    /// Taps what the tutorial points at, through its blocker, once it has been up for a while.
+    void TapThroughBlocker(std::string_view path) {
+        ASSERT_TRUE(RunUntil([path] { return TryFindUI(path) != nullptr; }, 900)) << path;
+        RunSeconds(1);
+        Click(ScreenPointOf(FindUI(path)));
+    }
+
+    /// The welcome, the first level opened from the map, and the swap that the tutorial shows.
+    void FollowFirstTutorial() {
+        Await("ScreenTutorialNarrative(Clone)/Frame/Next");
+        Screenshot("tutorial-welcome");
+        while (TryFindUI("ScreenTutorialNarrative(Clone)/Frame/Next") != nullptr) {
+            ClickUI(*this, "ScreenTutorialNarrative(Clone)/Frame/Next");
+            RunSeconds(1);
         }
-        Await("PlayButton");
-        Screenshot("pre-level");
-        Play();
+        TapThroughBlocker("LevelButtonCurrent");
+        TapThroughBlocker("PlayButton");
+        Await("GoalsPopup/Frame");
+        Await("HUD/Pause");
+        ASSERT_TRUE(RunUntil([] { return TryFindUI("TutorialHighlightPiece(Clone)") != nullptr; }));
+        RunSeconds(1);
+        Screenshot("tutorial-swap");
+        const auto pointOf = [](Vesk::Vector2Int cell) {
+            return Host::Vector2(Host::Camera::Main()->WorldToScreenPoint(Level().GetSlotPosition(cell)));
+        };
+        Drag(pointOf({3, 4}), pointOf({3, 3}));
+        RunSeconds(1);
+        ASSERT_TRUE(RunUntil([] { return Level().CurrentBoard()->IsIdling(); }));
     }
 
     void Play() {
@@ -79,7 +98,7 @@ protected:
 TEST_F(PlayTest, AWinPaysOpensTheNextLevelAndSurvivesAKill) {
     BootForTheFirstTime();
     const int coins = Game().CoinsManager->CoinsAmount();
-    OpenCurrentLevel();
+    FollowFirstTutorial();
     Screenshot("level");
     Level().SetRemainingMoves(60);
     for (int move = 0; move < 60 && FindUI<Host::Button>("HUD/Pause").interactable; ++move) {
@@ -106,7 +125,7 @@ TEST_F(PlayTest, MovesCanBeBoughtAndGivingUpCostsALifeButLeavingAtOnceDoesNot) {
     BootForTheFirstTime();
     const int lives = Game().LivesManager->LivesAmount();
     const int coins = Game().CoinsManager->CoinsAmount();
-    OpenCurrentLevel();
+    FollowFirstTutorial();
     Level().SetRemainingMoves(1);
     MakeMove();
     Await("BuyMoreMovesPopup/Buy");

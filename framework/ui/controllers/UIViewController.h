@@ -126,6 +126,9 @@ public:
     void Start() override { OnStart(); }
     void OnDestroy() override;
 
+    /// Stops any transition and goes back to `Initial`, without an event. A screen may reload its content too.
+    virtual void Reset();
+
 protected:
     virtual void DebugLog(std::string_view /*message*/) {}
     virtual void OnAwake() {}
@@ -142,8 +145,6 @@ protected:
     virtual void OnDisappearing();
     virtual Support::Coroutine Disappear();
     virtual void OnDisappeared();
-    /// Stops any transition and goes back to `Initial`, without an event.
-    virtual void Reset();
     virtual void Disable();
 
     // For overrides that manage the state themselves.

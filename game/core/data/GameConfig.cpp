@@ -13,6 +13,7 @@
 #include "game/meta/UnlockFeatures.h"
 #include "game/meta/map/MapListConfig.h"
 #include "game/store/StoreData.h"
+#include "game/tutorial/TutorialData.h"
 #include "host/Console.h"
 #include "host/assets/Fields.h"
 
@@ -52,6 +53,7 @@ void GameConfig::ForEachSection(const Visit& visit) {
     visit("_livesConfig", LivesConfig);
     visit("_mapListConfig", MapListConfig);
     visit("_stepFunctionsConfig", StepFunctionsConfig);
+    visit("_tutorialListConfig", TutorialListConfig);
     visit("_assetBundleListConfig", AssetBundleListConfig);
 }
 

@@ -6,6 +6,7 @@
 #include "game/economy/ResourcesManager.h"
 #include "game/level/LevelManager.h"
 #include "game/store/StoreData.h"
+#include "game/tutorial/TutorialData.h"
 #include "host/assets/Fields.h"
 
 namespace M3Core {
@@ -34,7 +35,7 @@ void GameModel::ForEachPart(const Visit& visit) {
     visit("_lives", &GameModel::Lives);
     visit("_player", &GameModel::Player);
     visit("_resources", &GameModel::Resources);
-
+    visit("_tutorialList", &GameModel::TutorialList);
     visit("_store", &GameModel::Store);
     visit("_levels", &GameModel::Levels);
     visit("_settings", &GameModel::Settings);

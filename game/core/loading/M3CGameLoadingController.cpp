@@ -17,6 +17,7 @@
 #include "game/core/scenes/ScreenStacks.h"
 #include "game/core/tracking/TrackManager.h"
 #include "game/meta/inbox/NewsManager.h"
+#include "game/tutorial/TutorialManager.h"
 #include "host/assets/Fields.h"
 #include "host/render/Sprite.h"
 
@@ -127,6 +128,9 @@ void M3CGameLoadingController::LoadMainScene() {
 
 void M3CGameLoadingController::OnMainSceneLoaded() {
     TrackFunnel("00-10400");
+    if (m_gameManager->TutorialManager) {
+        m_gameManager->TutorialManager->Start();
+    }
     m_sceneOperation->Finish("main scene loaded");
 }
 

@@ -1,0 +1,363 @@
+#include "game/tutorial/guides/TutorialGuides.h"
+
+#include "framework/core/dependency/Services.h"
+#include "framework/device/locale/ILocalizationManager.h"
+#include "framework/device/locale/Localization.h"
+#include "framework/ui/controllers/UILayersController.h"
+#include "framework/ui/controllers/UIStackController.h"
+#include "game/level/scene/BoardFeedback.h"
+#include "game/tutorial/actions/StepActions.h"
+#include "game/widgets/Buttons.h"
+#include "host/Clock.h"
+#include "host/animation/Tween.h"
+#include "host/assets/Fields.h"
+#include "host/render/Camera.h"
+#include "host/scene/Transform.h"
+#include "host/scene/World.h"
+#include "host/ui/Canvas.h"
+#include "host/ui/EventSystem.h"
+#include "host/ui/Graphic.h"
+#include "host/ui/Raycaster.h"
+#include "host/ui/RectTransform.h"
+#include "support/Exceptions.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace Tutorial {
+
+using Orvane::Dependency::Services;
+
+namespace {
+
+/// The active object of that name in any scene, the ones that outlive scenes included.
+Host::SceneObject* FindActiveObject(const std::string& name) {
+    for (Host::SceneObject* object : Host::GetWorld().AllObjects(Host::Inactive::Skip)) {
+        if (object->Name() == name && object->ActiveInHierarchy() && !object->IsDoomed()) {
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+bool HandlesClicks(const Host::SceneObject& object) {
+    return !object.GetComponents<Host::IPointerClickHandler>().empty();
+}
+
+} // namespace
+
+void TutorialBlockerController::Describe(Host::Fields& fields) {
+    fields("blockerButton", m_blockerButton);
+}
+
+void TutorialBlockerController::Awake() {
+    if (m_blockerButton) {
+        m_blockerButton->OnBlockerClicked.Add(this, &TutorialBlockerController::OnClicked);
+    }
+}
+
+void TutorialBlockerController::Setup(const std::vector<std::string>& allowedButtons) {
+    m_buttonsInCanvas.clear();
+    for (const std::string& name : allowedButtons) {
+        Host::SceneObject* object = FindActiveObject(name);
+        if (object == nullptr || !HandlesClicks(*object)) {
+            continue;
+        }
+        auto* canvas = object->GetComponentInParent<Host::Canvas>();
+        if (canvas == nullptr) {
+            continue;
+        }
+        auto entry =
+            std::ranges::find_if(m_buttonsInCanvas, [&](const CanvasButtons& each) { return each.canvas == canvas; });
+        if (entry == m_buttonsInCanvas.end()) {
+            entry = m_buttonsInCanvas.insert(m_buttonsInCanvas.end(), CanvasButtons{canvas, {}});
+        }
+        entry->buttons.emplace_back(object);
+    }
+}
+
+void TutorialBlockerController::OnClicked(Host::PointerEventData& data) {
+    for (const CanvasButtons& entry : m_buttonsInCanvas) {
+        if (!entry.canvas) {
+            continue;
+        }
+        std::vector<Host::RaycastResult> hits;
+        entry.canvas->Raycast(data, hits);
+        for (const Host::RaycastResult& hit : hits) {
+            if (!hit.object) {
+                continue;
+            }
+            const auto target = std::ranges::find_if(
+                entry.buttons, [&](const auto& button) { return button && button->Name() == hit.object->Name(); });
+            if (target == entry.buttons.end()) {
+                continue;
+            }
+            // Fresh data, so that the target sees a press and a click of its own.
+            Host::PointerEventData forwarded;
+            forwarded.position = data.position;
+            forwarded.pressPosition = data.position;
+            forwarded.pointerCurrentRaycast = hit;
+            forwarded.pointerPressRaycast = hit;
+            forwarded.eligibleForClick = true;
+            Host::SceneObject* object = target->Get();
+            Host::ExecuteEvent(Host::FindEventHandler(object, Host::PointerEvent::Down), Host::PointerEvent::Down,
+                               forwarded);
+            forwarded.pointerPress = object;
+            Host::ExecuteEvent(Host::FindEventHandler(object, Host::PointerEvent::Click), Host::PointerEvent::Click,
+                               forwarded);
+            return;
+        }
+    }
+}
+
+void TutorialArrowController::Awake() {
+    if (Host::Transform* child = GetTransform().ChildCount() > 0 ? &GetTransform().GetChild(0) : nullptr) {
+        m_arrowRoot = dynamic_cast<Host::RectTransform*>(child);
+    }
+    m_uiStackController = Services::Resolve<Orvane::GUIControl::UIStackController>().get();
+}
+
+void TutorialArrowController::Setup(float x, float y, float offsetX, float offsetY, OrientationType orientation) {
+    SetPosition({x, y}, {offsetX, offsetY});
+    SetOrientation(orientation);
+}
+
+void TutorialArrowController::SetPosition(Host::Vector2 screenPosition, Host::Vector2 offset) {
+    const auto* canvas = Owner().GetComponentInParent<Host::Canvas>(Host::Inactive::Include);
+    if (!m_arrowRoot || canvas == nullptr) {
+        return;
+    }
+    const Host::Vector2 scale = Orvane::GUIControl::UILayersController::GetCanvasScale(*canvas);
+    m_arrowRoot->SetAnchoredPosition(screenPosition * scale + offset);
+}
+
+void TutorialArrowController::SetOrientation(OrientationType orientation) {
+    float degrees = 0;
+    switch (orientation) {
+    case OrientationType::UP: degrees = 180; break;
+    case OrientationType::DOWN: degrees = 0; break;
+    case OrientationType::LEFT: degrees = -90; break;
+    case OrientationType::RIGHT: degrees = 90; break;
+    default: throw Support::ArgumentOutOfRangeException("orientation");
+    }
+    if (m_arrowRoot) {
+        m_arrowRoot->SetRotation(Host::FromEuler({0, 0, degrees}));
+    }
+}
+
+void TutorialMentorController::EnableMentor() {
+    for (const auto& part : {m_bubble, m_background}) {
+        if (part) {
+            part->SetActive(true);
+        }
+    }
+    Owner().SetActive(true);
+}
+
+void TutorialMentorController::Setup(const std::string& text) {
+    if (m_description) {
+        m_description->SetText(text);
+    }
+    m_isFinished = false;
+}
+
+void TutorialMentorController::EndStep(bool onlyHideMentor) {
+    if (!onlyHideMentor) {
+        Owner().SetActive(false);
+        return;
+    }
+    for (const auto& part : {m_bubble, m_background}) {
+        if (part) {
+            part->SetActive(false);
+        }
+    }
+}
+
+void TutorialMentorController::Describe(Host::Fields& fields) {
+    fields("description", m_description);
+    fields("bubble", m_bubble);
+    fields("background", m_background);
+}
+
+void TutorialNarrativeController::Character::Show(bool selected) const {
+    for (const auto& [part, shown] : {std::pair{NameRoot, selected}, std::pair{ImageSelectedRoot, selected},
+                                      std::pair{ImageUnselectedRoot, !selected}}) {
+        if (part) {
+            part->SetActive(shown);
+        }
+    }
+}
+
+void TutorialNarrativeController::Character::Hide() const {
+    for (const auto& part : {NameRoot, ImageSelectedRoot, ImageUnselectedRoot}) {
+        if (part) {
+            part->SetActive(false);
+        }
+    }
+}
+
+void TutorialNarrativeController::Character::Describe(Host::Fields& fields) {
+    fields("nameRoot", NameRoot);
+    fields("imageSelectedRoot", ImageSelectedRoot);
+    fields("imageUnselectedRoot", ImageUnselectedRoot);
+}
+
+void TutorialNarrativeController::Describe(Host::Fields& fields) {
+    fields("characterLeft", m_characterLeft);
+    fields("characterRight", m_characterRight);
+    fields("textLabel", m_textLabel);
+    fields("nextStepButton", m_nextStepButton);
+    fields("skipButton", m_skipButton);
+}
+
+void TutorialNarrativeController::Awake() {
+    m_localizationManager = Services::Resolve<Orvane::Locale::ILocalizationManager>();
+    if (m_nextStepButton) {
+        m_nextClicked = m_nextStepButton->Clicked.Subscribe(Support::Weakly(this, [this] { OnNext(); }));
+    }
+    if (m_skipButton) {
+        m_skipClicked = m_skipButton->Clicked.Subscribe(Support::Weakly(this, [this] { OnSkip(); }));
+    }
+}
+
+void TutorialNarrativeController::Setup(const NarrativeDialogStepActionConfig& config) {
+    m_idxToCharacter.clear();
+    m_characterLeft.Hide();
+    m_characterRight.Hide();
+    for (const std::string& id : config.Characters()) {
+        if (id == "mirel") {
+            m_idxToCharacter.push_back(&m_characterLeft);
+        } else if (id == "dorun") {
+            m_idxToCharacter.push_back(&m_characterRight);
+        }
+    }
+    m_scriptLines.clear();
+    for (const auto& line : config.Lines()) {
+        m_scriptLines.push_back({line.CharacterIdx, line.Tid});
+    }
+    m_lineIdx = -1;
+    m_isFinished = false;
+    m_isTextShown = true;
+    NextLine();
+}
+
+void TutorialNarrativeController::NextLine() {
+    ++m_lineIdx;
+    if (m_lineIdx >= std::ssize(m_scriptLines)) {
+        m_isFinished = true;
+        return;
+    }
+    const Line& line = m_scriptLines[m_lineIdx];
+    for (int index = 0; index < std::ssize(m_idxToCharacter); ++index) {
+        m_idxToCharacter[index]->Show(index == line.Char);
+    }
+    StartCoroutine(TypeLine(line.Tid));
+}
+
+Support::Coroutine TutorialNarrativeController::TypeLine(std::string key) {
+    m_isTextShown = false;
+    float elapsed = 0;
+    const auto localization = Services::Resolve<Orvane::Locale::Localization>();
+    m_currentText = localization ? localization->Get(key) : key;
+    co_yield Support::NextFrame{};
+    while (!m_isTextShown) {
+        elapsed += Host::GetClock().DeltaTime();
+        const float typed = elapsed * kTextSpeed;
+        std::size_t shown =
+            typed >= static_cast<float>(m_currentText.size()) ? m_currentText.size() : static_cast<std::size_t>(typed);
+        if (shown >= m_currentText.size()) {
+            m_isTextShown = true;
+            shown = m_currentText.size();
+        }
+        if (m_textLabel) {
+            m_textLabel->SetText(m_currentText.substr(0, shown));
+        }
+        co_yield Support::NextFrame{};
+    }
+}
+
+void TutorialNarrativeController::OnNext() {
+    if (m_isFinished) {
+        return;
+    }
+    if (m_isTextShown) {
+        NextLine();
+        return;
+    }
+    if (m_textLabel) {
+        m_textLabel->SetText(m_currentText);
+    }
+    m_isTextShown = true;
+}
+
+void TutorialHighlightMatchController::Describe(Host::Fields& fields) {
+    fields("arrow", m_arrow);
+    fields("highlightPieceController", m_highlightPieceController);
+}
+
+void TutorialHighlightMatchController::Init() {
+    Owner().SetActive(true);
+}
+
+void TutorialHighlightMatchController::SetupHighlight(Host::Vector3 position) {
+    SetupHighlight(position + Host::Vector3(0, 0.1f, 0), position);
+}
+
+void TutorialHighlightMatchController::SetupHighlight(Host::Vector3 start, Host::Vector3 end) {
+    if (!m_arrow) {
+        return;
+    }
+    Host::Transform& pointer = m_arrow->GetTransform();
+    Host::KillTweens(pointer);
+    pointer.SetPosition(start);
+    Host::TweenPosition(pointer, end, kTimeMoving)
+        .SetEase(Host::Ease::Linear)
+        .SetLoops(kLoopMovement, Host::LoopType::Yoyo);
+}
+
+void TutorialHighlightMatchController::CreateHighlighPiece(Host::Vector3 position,
+                                                           const std::vector<std::string>& sides) const {
+    if (m_highlightPieceController) {
+        m_highlightPieceController->CreateHighlightPiece(position, sides);
+    }
+}
+
+void TutorialHighlightMatchController::ShowDarkPieces(const std::vector<Host::Vector3>& positions) const {
+    if (m_highlightPieceController) {
+        m_highlightPieceController->ShowDarkPieces(positions);
+    }
+}
+
+void TutorialHighlightMatchController::EndStep() {
+    Owner().SetActive(false);
+}
+
+void ArrowIndicator::Describe(Host::Fields& fields) {
+    fields("camera", m_camera);
+    fields("target", m_target);
+    fields("offsetViewportX", m_offsetViewportX);
+    fields("offsetViewportY", m_offsetViewportY);
+    fields("percentViewportX", m_percentViewportX);
+    fields("percentViewportY", m_percentViewportY);
+}
+
+void ArrowIndicator::Update() {
+    if (!m_active || !m_camera || !m_target) {
+        return;
+    }
+    const Host::Vector3 viewport = m_camera->WorldToViewportPoint(m_target->Position());
+    const bool visible = viewport.x >= 0 && viewport.x <= 1 && viewport.y >= 0 && viewport.y <= 1;
+    if (viewport.z < m_camera->nearClipPlane || visible) {
+        return;
+    }
+    const float angle = std::atan2(viewport.x - 0.5f, viewport.y - 0.5f);
+    GetTransform().SetLocalRotation(Host::FromEuler({0, 0, angle * -57.29578f}));
+    GetTransform().SetPosition(m_camera->ViewportToWorldPoint(
+        {0.5f + std::sin(angle) / 2, 0.5f + std::cos(angle) / 2, m_camera->nearClipPlane + 0.01f}));
+    Host::Vector3 local = GetTransform().LocalPosition();
+    local.x = std::clamp(local.x, -m_percentViewportX, m_percentViewportX);
+    local.y = std::clamp(local.y, -m_percentViewportY, m_percentViewportY);
+    GetTransform().SetLocalPosition(local);
+}
+
+} // namespace Tutorial
