@@ -180,6 +180,8 @@ void CommandQueue::Update() {
 
 void CommandQueue::Send(std::function<void()> finished) {
     if (m_sending) {
+        // The document as it is now: by the time the send can go, automatic snapshots may have been switched off.
+        QueueSnapshot();
         m_pendingSends.push_back(std::move(finished));
     } else {
         SendExplicitly({std::move(finished)});

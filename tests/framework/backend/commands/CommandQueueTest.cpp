@@ -241,6 +241,21 @@ TEST_F(CommandQueueTest, SendsAskedForDuringASendBecomeOne) {
     EXPECT_THAT(finished, ElementsAre("a", "b", "first", "second"));
 }
 
+TEST_F(CommandQueueTest, ASendAskedForDuringASendCarriesTheDocumentAsItWasThen) {
+    std::string step = "saved";
+    queue->SetAutoSync([&] { return AttrDic{{"step", step}}; });
+    queue->SetAutoSyncEnabled(false);
+    Add("a");
+    queue->Send();
+    queue->SetAutoSyncEnabled(true);
+    queue->Send();
+    queue->SetAutoSyncEnabled(false);
+    step = "unsaved";
+    AnswerLastPacket();
+    ASSERT_EQ(SentCount(), 2);
+    EXPECT_EQ(Sent()["commands"][0]["args"]["value"]["step"].ToString(), "saved");
+}
+
 TEST_F(CommandQueueTest, WithoutASessionTheSnapshotIsStillTakenAndNothingIsLost) {
     int snapshots = 0;
     queue->SetAutoSync([&] { return Attr(++snapshots); });
