@@ -1,0 +1,270 @@
+#include "game/tutorial/TutorialManager.h"
+
+#include "framework/backend/commands/CommandQueue.h"
+#include "framework/core/scripting/IScriptEventProcessor.h"
+#include "host/assets/Fields.h"
+#include "host/assets/Resources.h"
+#include "support/Exceptions.h"
+#include "tests/fixtures/game/GameTest.h"
+
+#include <gmock/gmock.h>
+
+namespace Testing {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using namespace Tutorial;
+
+/// Remembers when automatic snapshots were switched and when a send was asked for.
+class RecordingQueue : public Orvane::ServerSync::EmptyCommandQueue {
+public:
+    std::vector<std::string> log;
+
+    bool AutoSyncEnabled() const override { return m_enabled; }
+    void SetAutoSyncEnabled(bool enabled) override {
+        m_enabled = enabled;
+        log.emplace_back(enabled ? "on" : "off");
+    }
+    void Send(std::function<void()>) override { log.emplace_back(m_enabled ? "send" : "send without snapshot"); }
+
+private:
+    bool m_enabled = true;
+};
+
+/// A JSON text as a string inside JSON.
+std::string Quoted(std::string_view json) {
+    std::string quoted = "\"";
+    for (const char c : json) {
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+        }
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+std::string Step(std::string_view id, std::string_view exit = "", bool canBeSaved = false,
+                 std::vector<std::string_view> actions = {}) {
+    std::string list;
+    for (const std::string_view action : actions) {
+        list += (list.empty() ? "" : ", ") + Quoted(action);
+    }
+    return fmt::format(R"({{"_stepId": "{}", "_canBeSaved": {}, "_actions": [{}], "_exitCondition": {}}})", id,
+                       canBeSaved, list, Quoted(exit));
+}
+
+std::string Tutorial(std::string_view id, const std::vector<std::string>& steps,
+                     std::string_view conditions = R"("{\"type\": \"max_level\", \"level\": 99}")") {
+    std::string list;
+    for (const std::string& step : steps) {
+        list += (list.empty() ? "" : ", ") + step;
+    }
+    return fmt::format(R"({{"_id": "{}", "_enabled": true, "_triggers": [{{"_conditions": [{}]}}],
+                            "_steps": {{"array": [{}]}}}})",
+                       id, conditions, list);
+}
+
+/// The manager over tutorials written for the test, with the game's own kinds of steps.
+class TutorialManagerTest : public GameTest {
+protected:
+    TutorialManagerTest() {
+        LoadPlayer();
+        m_saved = std::make_shared<TutorialListModel>();
+    }
+
+    void Configure(const std::vector<std::string>& tutorials, std::string_view test = "baseline") {
+        std::string list;
+        for (const std::string& tutorial : tutorials) {
+            list += (list.empty() ? "" : ", ") + tutorial;
+        }
+        // Each under a path of its own, since a loaded asset stays.
+        m_configPath = "Test/Tutorials" + std::to_string(++m_configs);
+        WriteContent(m_configPath, fmt::format(R"({{"$type": "TutorialListConfig", "_tutorialsContainer": {{"array": [
+            {{"_idConfig": "{}", "_tutorials": {{"_enabled": true, "_tutorials": {{"array": [{}]}}}}}},
+            {{"_idConfig": "{}", "_tutorials": {{"_enabled": false}}}}]}}}})",
+                                               test, list, test));
+    }
+
+    TutorialManager& Build(bool clean = false) {
+        const auto config = Host::GetResources().Require<TutorialListConfig>(m_configPath);
+        TutorialServices services;
+        services.Game = &Game();
+        services.ScriptEvents = Resolve<Orvane::ScriptEvents::IScriptEventProcessor>();
+        StepActionsConfigFactory actionConfigs;
+        StepActionsModelFactory actionModels;
+        StepConditionsConfigFactory conditionConfigs;
+        StepConditionsModelFactory conditionModels;
+        TriggerConditionsConfigFactory triggerConfigs;
+        TriggerConditionsModelFactory triggerModels;
+        TutorialStepFactoryHelper::InitStepActionsConfig(actionConfigs);
+        TutorialStepFactoryHelper::InitStepActionsModel(actionModels, services);
+        TutorialStepFactoryHelper::InitStepConditionsConfig(conditionConfigs);
+        TutorialStepFactoryHelper::InitStepConditionsModel(conditionModels, services);
+        TutorialTriggerConditionFactoryHelper::InitTriggerConditionsConfig(triggerConfigs);
+        TutorialTriggerConditionFactoryHelper::InitTriggerConditionsModel(triggerModels, services);
+        m_manager = std::make_shared<TutorialManager>(m_saved, *config, triggerConfigs, triggerModels, actionConfigs,
+                                                      actionModels, conditionConfigs, conditionModels, m_queue,
+                                                      "baseline", clean);
+        return *m_manager;
+    }
+
+    [[nodiscard]] std::vector<std::string> SavedIds() const {
+        std::vector<std::string> ids;
+        for (const auto& tutorial : m_saved->Tutorials()) {
+            ids.push_back(tutorial->TutorialId());
+        }
+        return ids;
+    }
+
+    [[nodiscard]] std::string CurrentStep() const {
+        const TutorialModel* tutorial = m_saved->CurrentTutorial();
+        return tutorial != nullptr ? tutorial->CurrentStepId() : "none";
+    }
+
+    /// The saved progress as a later load finds it.
+    void Reload() {
+        const std::string json = Host::ToFieldJson(*m_saved);
+        m_saved = std::make_shared<TutorialListModel>();
+        Host::OverwriteFromFieldJson(*m_saved, json);
+    }
+
+    std::string m_configPath;
+    int m_configs = 0;
+    std::shared_ptr<RecordingQueue> m_queue = std::make_shared<RecordingQueue>();
+    std::shared_ptr<TutorialListModel> m_saved;
+    std::shared_ptr<TutorialManager> m_manager;
+};
+
+TEST_F(TutorialManagerTest, StepsRunInOrderAndSaveOnlyWhereAllowed) {
+    Configure({Tutorial("intro", {Step("a", R"({"type": "wait_time", "time_to_wait": 1})"),
+                                  Step("b", "", /*canBeSaved=*/true), Step("c", R"({"type": "or"})")})});
+    TutorialManager& manager = Build();
+    manager.Start();
+    ASSERT_TRUE(manager.TryStartTutorial("intro"));
+    EXPECT_EQ(CurrentStep(), "a");
+    EXPECT_THAT(m_queue->log, ElementsAre("off"));
+
+    manager.Update(0.6f);
+    EXPECT_EQ(CurrentStep(), "a");
+    manager.Update(0.6f);
+    EXPECT_EQ(CurrentStep(), "b");
+    EXPECT_THAT(m_queue->log, ElementsAre("off", "on", "send", "off"));
+
+    // Without an exit condition a step ends at its first update, and the next starts at once.
+    manager.Update(0);
+    EXPECT_EQ(CurrentStep(), "c");
+    for (int frame = 0; frame < 100; ++frame) {
+        manager.Update(1);
+    }
+    EXPECT_EQ(CurrentStep(), "c") << "an empty \"or\" never ends";
+    EXPECT_TRUE(manager.IsTutorialActive());
+}
+
+TEST_F(TutorialManagerTest, ATutorialWithoutStepsFinishesAsItStarts) {
+    Configure({Tutorial("empty", {})});
+    TutorialManager& manager = Build();
+    ASSERT_TRUE(manager.TryStartTutorial("empty"));
+    EXPECT_FALSE(manager.IsTutorialActive());
+    EXPECT_TRUE(m_saved->GetTutorial("empty")->IsCompleted());
+    EXPECT_THAT(m_queue->log, ElementsAre("off", "on", "send"));
+}
+
+TEST_F(TutorialManagerTest, ALoadResumesTheSavedStepOrFinishesACompletedTutorial) {
+    Configure({Tutorial("intro", {Step("a", "", true), Step("b", R"({"type": "or"})")})});
+    Build().TryStartTutorial("intro");
+    m_manager->Start();
+    m_manager->Update(0);
+    EXPECT_EQ(CurrentStep(), "b");
+
+    Reload();
+    EXPECT_EQ(m_saved->CurrentTutorial()->CurrentStepId(), "b") << "the test saves what the manager holds";
+    m_queue->log.clear();
+    Build().Start();
+    EXPECT_EQ(CurrentStep(), "b");
+    EXPECT_THAT(m_queue->log, ElementsAre("off")) << "a resumed step is not a save point";
+
+    m_saved->CurrentTutorial()->SetIsCompleted(true);
+    Reload();
+    m_queue->log.clear();
+    Build().Start();
+    EXPECT_EQ(m_saved->CurrentTutorial(), nullptr);
+    EXPECT_THAT(m_queue->log, ElementsAre("off", "on", "send"));
+}
+
+// A tutorial that could not go on used to keep automatic snapshots off for good.
+TEST_F(TutorialManagerTest, NoTutorialLeavesSavingSwitchedOff) {
+    Configure({Tutorial("repeats", {Step("same"), Step("same"), Step(""), Step("")}),
+               Tutorial("other", {Step("x", R"({"type": "or"})")})});
+    TutorialManager& manager = Build();
+    manager.Start();
+    ASSERT_TRUE(manager.TryStartTutorial("repeats"));
+    for (int frame = 0; frame < 4; ++frame) {
+        manager.Update(0);
+    }
+    EXPECT_TRUE(m_saved->GetTutorial("repeats")->IsCompleted()) << "steps of one id, or of none, all run";
+    EXPECT_TRUE(m_queue->AutoSyncEnabled());
+
+    ASSERT_TRUE(manager.TryStartTutorial("other"));
+    EXPECT_FALSE(manager.TryStartTutorial("unknown"));
+    EXPECT_EQ(m_saved->CurrentTutorial(), nullptr);
+    EXPECT_TRUE(m_queue->AutoSyncEnabled());
+}
+
+TEST_F(TutorialManagerTest, AStepThatIsNoLongerConfiguredStartsTheTutorialOver) {
+    Configure({Tutorial("intro", {Step("a", R"({"type": "or"})"), Step("b")})});
+    Build().TryStartTutorial("intro");
+    Reload();
+    Configure({Tutorial("intro", {Step("renamed", R"({"type": "or"})"), Step("b")})});
+    Build().Start();
+    EXPECT_EQ(CurrentStep(), "renamed");
+    EXPECT_FALSE(m_queue->AutoSyncEnabled());
+    m_manager->Update(0);
+    EXPECT_EQ(CurrentStep(), "renamed");
+}
+
+TEST_F(TutorialManagerTest, TheSavedListFollowsTheConfiguration) {
+    Configure({Tutorial("kept", {}), Tutorial("gone", {})});
+    Build();
+    m_saved->GetTutorial("kept")->SetIsCompleted(true);
+    Configure({Tutorial("new", {}), Tutorial("kept", {}), Tutorial("new", {Step("ignored")})});
+    Build();
+    EXPECT_THAT(SavedIds(), ElementsAre("kept", "new"));
+    EXPECT_TRUE(m_saved->GetTutorial("kept")->IsCompleted());
+    EXPECT_TRUE(m_saved->GetTutorial("new")->Steps().empty()) << "the first of an id is the one";
+
+    Build(/*clean=*/true);
+    EXPECT_FALSE(m_saved->GetTutorial("kept")->IsCompleted());
+    EXPECT_THAT(SavedIds(), ElementsAre("new", "kept"));
+
+    // The models go with the load, the progress stays in the document.
+    m_manager->Dispose();
+    EXPECT_THAT(SavedIds(), ElementsAre("new", "kept"));
+}
+
+TEST_F(TutorialManagerTest, TextsThatAreNoObjectAreSkippedAndUnknownKindsFailTheLoad) {
+    Configure(
+        {Tutorial("intro", {Step("a", "  ", false, {"", "7", "\"text\"", "{}", R"({"type": "empty_action"})"})})});
+    Build();
+    EXPECT_EQ(m_saved->GetTutorial("intro")->Steps().front()->Actions().size(), 1u);
+    EXPECT_EQ(m_saved->GetTutorial("intro")->Steps().front()->ExitCondition(), nullptr);
+
+    for (const char* action : {R"([1])", R"({"type": "Empty_Action"})", R"({"type": "hide_map_dogs"})"}) {
+        Configure({Tutorial("intro", {Step("a", "", false, {action})})});
+        EXPECT_THAT([this] { Build(); }, testing::ThrowsMessage<Support::InvalidOperationException>(
+                                             HasSubstr("Could not find any factory that supports this model")))
+            << action;
+    }
+    Configure({Tutorial("intro", {Step("a", R"({"type": "and", "conditions": [{"type": "nope"}]})")})});
+    EXPECT_THROW(Build(), Support::InvalidOperationException);
+}
+
+TEST_F(TutorialManagerTest, OnlyTheFirstContainerOfTheTestCounts) {
+    Configure({Tutorial("intro", {})});
+    Build();
+    EXPECT_TRUE(m_manager->TutorialsGloballyEnabled());
+    EXPECT_THAT(SavedIds(), ElementsAre("intro"));
+}
+
+} // namespace
+} // namespace Testing
