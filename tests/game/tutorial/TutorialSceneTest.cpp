@@ -1,0 +1,183 @@
+#include "engine/board/Board.h"
+#include "engine/level/Level.h"
+#include "framework/device/locale/ILocalizationManager.h"
+#include "game/economy/BoostersManager.h"
+#include "game/level/LevelManager.h"
+#include "game/tutorial/TutorialManager.h"
+#include "host/render/Screen.h"
+#include "host/scene/World.h"
+#include "host/ui/Graphic.h"
+#include "tests/fixtures/game/LevelSceneTest.h"
+
+#include <gmock/gmock.h>
+
+namespace Testing {
+namespace {
+
+constexpr char kNext[] = "ScreenTutorialNarrative(Clone)/Frame/Next";
+constexpr char kHighlight[] = "TutorialHighlightPiece(Clone)";
+
+/// The tutorials in the real scenes, driven with the pointer.
+class TutorialSceneTest : public LevelSceneTest {
+protected:
+    TutorialSceneTest() { SetFrameTime(1.0f / 30); }
+
+    static const Tutorial::TutorialListModel& Saved() { return Game().TutorialManager->Model(); }
+
+    static std::string CurrentStep() {
+        const Tutorial::TutorialModel* tutorial = Saved().CurrentTutorial();
+        return tutorial != nullptr ? tutorial->TutorialId() + "/" + tutorial->CurrentStepId() : "none";
+    }
+
+    /// From a player who has won the levels before it, as far as the goals reminder.
+    void StartLevel(int index) {
+        LoadPlayer();
+        Game().TutorialManager->Start();
+        Game().LevelManager->SetLastLevelIndex(index);
+        OpenLevel(index);
+    }
+
+    void WaitForStep(const std::string& step) {
+        ASSERT_TRUE(RunUntil([&] { return CurrentStep() == step; }, 1500)) << "at " << CurrentStep();
+        RunSeconds(0.8f);
+    }
+
+    /// Taps where the object is; the tutorial's blocker passes it on when the step allows it.
+    void TapAt(std::string_view path) {
+        ASSERT_TRUE(RunUntil([path] { return TryFindUI(path) != nullptr; }, 900)) << path;
+        RunSeconds(0.8f);
+        Click(ScreenPointOf(FindUI(path)));
+    }
+
+    void ReadTheWelcome() {
+        ASSERT_TRUE(RunUntil([] { return TryFindUI(kNext) != nullptr && IsReachable(FindUI(kNext)); }, 900));
+        while (TryFindUI(kNext) != nullptr) {
+            ClickUI(*this, kNext);
+            RunSeconds(1);
+        }
+    }
+
+    void BootForTheFirstTime() {
+        Host::GetWorld().LoadScene("Boot");
+        ASSERT_TRUE(RunUntil([] { return TryFindUI("AgeSlider") != nullptr; }, 900));
+        RunSeconds(0.5f);
+        ClickUI(*this, "AgeSlider");
+        RunSeconds(0.5f);
+        ClickUI(*this, "Accept");
+    }
+
+    /// No text of a guide may show a key in place of its words.
+    static void ExpectNoKeysShown() {
+        for (const Host::Text* text : Host::GetWorld().FindAll<Host::Text>()) {
+            EXPECT_THAT(text->GetText(), testing::Not(testing::HasSubstr("LID_"))) << text->Owner().Name();
+        }
+    }
+};
+
+TEST_F(TutorialSceneTest, ARestartInTheMiddleResumesAtTheLastStepThatWasSaved) {
+    BootForTheFirstTime();
+    ReadTheWelcome();
+    TapAt("LevelButtonCurrent");
+    TapAt("PlayButton");
+    WaitForStep("first_swap/swap");
+    EXPECT_TRUE(Game().LevelManager->PlayingLevel);
+
+    RestartGame();
+    Host::GetWorld().LoadScene("Boot");
+    ASSERT_TRUE(RunUntil([] { return TryFindUI(kNext) != nullptr; }, 1500)) << "back at the welcome, on the map";
+    EXPECT_EQ(CurrentStep(), "first_swap/welcome");
+    ReadTheWelcome();
+    WaitForStep("first_swap/tap_level");
+    EXPECT_TRUE(TryFindUI("TutorialArrow(Clone)/Pointer") != nullptr);
+}
+
+TEST_F(TutorialSceneTest, TheBoosterTutorialGivesTheHammerAndShowsWhereToUseIt) {
+    EXPECT_EQ(Game().BoostersManager, nullptr);
+    StartLevel(4);
+    auto& boosters = *Game().BoostersManager;
+    EXPECT_EQ(boosters.GetBoosterAmount("Hammer"), 0) << "a new player has none";
+    WaitForStep("first_booster/gift");
+    EXPECT_EQ(boosters.GetBoosterAmount("Hammer"), 3);
+    EXPECT_FALSE(Level().ListenToInput()) << "the board waits for the hammer";
+
+    TapAt("Hammer");
+    WaitForStep("first_booster/hammer");
+    ASSERT_NE(TryFindUI(kHighlight), nullptr);
+    Click(ScreenPointOfCell({2, 2}));
+    RunSeconds(1);
+    EXPECT_EQ(CurrentStep(), "first_booster/hammer") << "only the highlighted cell takes the hammer";
+    Click(ScreenPointOfCell({4, 3}));
+    WaitForStep("first_booster/hammer_done");
+    EXPECT_EQ(TryFindUI(kHighlight), nullptr);
+    EXPECT_EQ(boosters.GetBoosterAmount("Hammer"), 2);
+}
+
+struct TaughtMove {
+    int level;
+    Vesk::Vector2Int from, to;
+    std::string tutorial;
+};
+
+class TaughtMoveTest : public TutorialSceneTest, public testing::WithParamInterface<TaughtMove> {};
+
+// The levels' seeds make the board that the tutorial points at.
+TEST_P(TaughtMoveTest, TheMoveShownMakesAMatch) {
+    const TaughtMove& move = GetParam();
+    StartLevel(move.level);
+    ASSERT_TRUE(RunUntil([] { return TryFindUI(kHighlight) != nullptr; }, 900)) << CurrentStep();
+    RunSeconds(1);
+    int validSwaps = 0;
+    const auto counting = Level().Events().Board.MadeValidSwap.Subscribe([&] { ++validSwaps; });
+
+    Drag(ScreenPointOfCell(move.from), ScreenPointOfCell(move.to));
+    RunSeconds(1);
+    EXPECT_EQ(validSwaps, 1);
+    EXPECT_EQ(TryFindUI(kHighlight), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return CurrentStep().ends_with("_done"); }, 300)) << CurrentStep();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, TaughtMoveTest,
+                         testing::Values(TaughtMove{1, {3, 4}, {3, 3}, "first_striped"},
+                                         TaughtMove{2, {2, 3}, {3, 3}, "first_bomb"},
+                                         TaughtMove{3, {3, 4}, {3, 3}, "first_crate"}),
+                         [](const auto& info) { return info.param.tutorial; });
+
+struct Look {
+    std::string language;
+    int width, height;
+};
+
+class TutorialLooksTest : public TutorialSceneTest, public testing::WithParamInterface<Look> {};
+
+TEST_P(TutorialLooksTest, EveryGuideShowsItsTextsAndLeavesWhatItPointsAtFree) {
+    const Look& look = GetParam();
+    const std::string suffix = "-" + look.language + std::to_string(look.width);
+    Host::GetScreen() = {.width = look.width, .height = look.height};
+    BootForTheFirstTime();
+    Resolve<Orvane::Locale::ILocalizationManager>()->SetCurrentLanguage(look.language);
+    ASSERT_TRUE(RunUntil([] { return TryFindUI(kNext) != nullptr; }, 900));
+    RunSeconds(1.5f);
+    Screenshot("tutorial-narrative" + suffix);
+    ExpectNoKeysShown();
+    ReadTheWelcome();
+
+    WaitForStep("first_swap/tap_level");
+    Screenshot("tutorial-mentor-arrow" + suffix);
+    ExpectNoKeysShown();
+    TapAt("LevelButtonCurrent");
+    WaitForStep("first_swap/press_play");
+    Screenshot("tutorial-arrow-popup" + suffix);
+    TapAt("PlayButton");
+    WaitForStep("first_swap/swap");
+    RunSeconds(1);
+    Screenshot("tutorial-highlight" + suffix);
+    ExpectNoKeysShown();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TutorialLooksTest,
+                         testing::Values(Look{"en", 540, 960}, Look{"es", 540, 960}, Look{"en", 720, 960},
+                                         Look{"es", 720, 960}),
+                         [](const auto& info) { return info.param.language + std::to_string(info.param.width); });
+
+} // namespace
+} // namespace Testing
