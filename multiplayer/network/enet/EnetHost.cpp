@@ -1,0 +1,278 @@
+#include "multiplayer/network/enet/EnetHost.h"
+
+#include <enet/enet.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace Orvane::Network {
+
+namespace {
+
+bool InitializeLibrary() {
+    static const bool initialized = [] {
+        if (enet_initialize() != 0) {
+            return false;
+        }
+        std::atexit(enet_deinitialize);
+        return true;
+    }();
+    return initialized;
+}
+
+/// What a server sends once a peer has shown the right key.
+constexpr std::uint8_t Accepted[] = {'O', 'K'};
+
+void Limit(ENetHost* host) {
+    host->maximumPacketSize = EnetHost::MaxPacketSize;
+    host->maximumWaitingData = EnetHost::MaxPacketSize * 2;
+}
+
+} // namespace
+
+EnetHost::EnetHost(ENetHost* host, Options options, bool server)
+    : m_host(host), m_options(std::move(options)), m_server(server) {
+    Limit(m_host);
+    m_port = m_host->address.port;
+    if (m_options.UpdateTime > 0) {
+        m_thread = std::thread(&EnetHost::RunThread, this);
+    }
+}
+
+std::unique_ptr<EnetHost> EnetHost::Listen(const std::string& address, int port, Options options) {
+    if (!InitializeLibrary()) {
+        return nullptr;
+    }
+    ENetAddress local{};
+    if (enet_address_set_host_ip(&local, address.c_str()) != 0) {
+        return nullptr;
+    }
+    local.port = static_cast<enet_uint16>(port);
+    ENetHost* host = enet_host_create(&local, static_cast<std::size_t>(std::max(options.PeerLimit, 1)), 2, 0, 0);
+    if (host == nullptr) {
+        return nullptr;
+    }
+    return std::unique_ptr<EnetHost>(new EnetHost(host, std::move(options), true));
+}
+
+std::unique_ptr<EnetHost> EnetHost::Client(Options options) {
+    if (!InitializeLibrary()) {
+        return nullptr;
+    }
+    ENetHost* host = enet_host_create(nullptr, 1, 2, 0, 0);
+    if (host == nullptr) {
+        return nullptr;
+    }
+    return std::unique_ptr<EnetHost>(new EnetHost(host, std::move(options), false));
+}
+
+EnetHost::~EnetHost() {
+    m_stopping = true;
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+    // What is queued goes out before the goodbyes.
+    enet_host_flush(m_host);
+    for (std::size_t i = 0; i < m_host->peerCount; ++i) {
+        ENetPeer& peer = m_host->peers[i];
+        if (peer.state != ENET_PEER_STATE_DISCONNECTED) {
+            enet_peer_disconnect_now(&peer, 0);
+        }
+    }
+    enet_host_destroy(m_host);
+}
+
+std::optional<EnetPeerId> EnetHost::Connect(const std::string& host, int port) {
+    ENetAddress remote{};
+    if (enet_address_set_host(&remote, host.c_str()) != 0) {
+        return std::nullopt;
+    }
+    remote.port = static_cast<enet_uint16>(port);
+    const std::scoped_lock lock(m_mutex);
+    ENetPeer* peer = enet_host_connect(m_host, &remote, 2, 0);
+    if (peer == nullptr) {
+        return std::nullopt;
+    }
+    peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(++m_sessions));
+    m_peers[peer->incomingPeerID] = {PeerState::Pending, std::chrono::steady_clock::now()};
+    if (m_options.UpdateTime <= 0) {
+        enet_host_flush(m_host);
+    }
+    return IdOf(peer);
+}
+
+void EnetHost::Send(EnetPeerId id, std::span<const std::uint8_t> data, bool reliable) {
+    const std::scoped_lock lock(m_mutex);
+    ENetPeer* peer = Find(id);
+    if (peer == nullptr || peer->state != ENET_PEER_STATE_CONNECTED || m_peers[id.Index].State != PeerState::Accepted) {
+        return;
+    }
+    enet_uint32 flags = ENET_PACKET_FLAG_RELIABLE;
+    if (!reliable) {
+        flags = data.size() > peer->mtu ? ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT : 0;
+    }
+    ENetPacket* packet = enet_packet_create(data.data(), data.size(), flags);
+    if (packet == nullptr) {
+        return;
+    }
+    if (enet_peer_send(peer, reliable ? ReliableChannel : UnreliableChannel, packet) != 0) {
+        enet_packet_destroy(packet);
+    }
+    if (m_options.UpdateTime <= 0) {
+        enet_host_flush(m_host);
+    }
+}
+
+void EnetHost::Disconnect(EnetPeerId id) {
+    const std::scoped_lock lock(m_mutex);
+    if (ENetPeer* peer = Find(id)) {
+        enet_peer_disconnect_later(peer, 0);
+        if (m_options.UpdateTime <= 0) {
+            enet_host_flush(m_host);
+        }
+    }
+}
+
+void EnetHost::DisconnectNow(EnetPeerId id) {
+    const std::scoped_lock lock(m_mutex);
+    if (ENetPeer* peer = Find(id)) {
+        const bool announced = m_peers[id.Index].State == PeerState::Accepted || !m_server;
+        enet_peer_disconnect_now(peer, 0);
+        m_peers.erase(id.Index);
+        peer->data = nullptr;
+        // The library reports no event for a peer it drops at once.
+        if (announced) {
+            m_events.push_back({EnetEvent::Kind::Disconnected, id, {}});
+        }
+    }
+}
+
+std::vector<EnetEvent> EnetHost::Poll() {
+    const std::scoped_lock lock(m_mutex);
+    if (m_options.UpdateTime <= 0) {
+        Service();
+    }
+    return std::exchange(m_events, {});
+}
+
+int EnetHost::RoundTripTime(EnetPeerId id) const {
+    const std::scoped_lock lock(m_mutex);
+    const ENetPeer* peer = Find(id);
+    return peer != nullptr ? static_cast<int>(peer->roundTripTime) : -1;
+}
+
+void EnetHost::RunThread() {
+    while (!m_stopping) {
+        {
+            const std::scoped_lock lock(m_mutex);
+            Service();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(m_options.UpdateTime));
+    }
+}
+
+void EnetHost::Service() {
+    ENetEvent event;
+    while (enet_host_service(m_host, &event, 0) > 0) {
+        switch (event.type) {
+        case ENET_EVENT_TYPE_CONNECT: OnConnect(event.peer); break;
+        case ENET_EVENT_TYPE_RECEIVE:
+            OnReceive(event.peer, std::span(event.packet->data, event.packet->dataLength));
+            enet_packet_destroy(event.packet);
+            break;
+        case ENET_EVENT_TYPE_DISCONNECT: OnDisconnect(event.peer); break;
+        case ENET_EVENT_TYPE_NONE: break;
+        }
+    }
+    DropSlowHandshakes();
+    enet_host_flush(m_host);
+}
+
+void EnetHost::OnConnect(ENetPeer* peer) {
+    if (m_server) {
+        peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(++m_sessions));
+        m_peers[peer->incomingPeerID] = {PeerState::Pending, std::chrono::steady_clock::now()};
+        return;
+    }
+    const auto& key = m_options.ConnectionKey;
+    ENetPacket* packet = enet_packet_create(key.data(), key.size(), ENET_PACKET_FLAG_RELIABLE);
+    if (packet != nullptr && enet_peer_send(peer, ReliableChannel, packet) != 0) {
+        enet_packet_destroy(packet);
+    }
+}
+
+void EnetHost::OnReceive(ENetPeer* peer, std::span<const std::uint8_t> data) {
+    const auto found = m_peers.find(peer->incomingPeerID);
+    if (found == m_peers.end() || peer->data == nullptr) {
+        return;
+    }
+    if (found->second.State == PeerState::Accepted) {
+        m_events.push_back({EnetEvent::Kind::Received, IdOf(peer), IO::Bytes(data.begin(), data.end())});
+        return;
+    }
+    if (!m_server) {
+        // The server speaks first only to accept.
+        found->second.State = PeerState::Accepted;
+        m_events.push_back({EnetEvent::Kind::Connected, IdOf(peer), {}});
+        return;
+    }
+    const auto& key = m_options.ConnectionKey;
+    if (data.size() != key.size() || !std::equal(data.begin(), data.end(), key.begin())) {
+        m_peers.erase(found);
+        peer->data = nullptr;
+        enet_peer_disconnect_now(peer, 0);
+        return;
+    }
+    found->second.State = PeerState::Accepted;
+    ENetPacket* packet = enet_packet_create(Accepted, sizeof Accepted, ENET_PACKET_FLAG_RELIABLE);
+    if (packet != nullptr && enet_peer_send(peer, ReliableChannel, packet) != 0) {
+        enet_packet_destroy(packet);
+    }
+    m_events.push_back({EnetEvent::Kind::Connected, IdOf(peer), {}});
+}
+
+void EnetHost::OnDisconnect(ENetPeer* peer) {
+    const auto found = m_peers.find(peer->incomingPeerID);
+    if (found == m_peers.end() || peer->data == nullptr) {
+        return;
+    }
+    const bool announced = found->second.State == PeerState::Accepted || !m_server;
+    const EnetPeerId id = IdOf(peer);
+    m_peers.erase(found);
+    peer->data = nullptr;
+    if (announced) {
+        m_events.push_back({EnetEvent::Kind::Disconnected, id, {}});
+    }
+}
+
+void EnetHost::DropSlowHandshakes() {
+    if (!m_server) {
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    for (auto it = m_peers.begin(); it != m_peers.end();) {
+        if (it->second.State == PeerState::Pending && now - it->second.Since > HandshakeTimeout) {
+            ENetPeer& peer = m_host->peers[it->first];
+            peer.data = nullptr;
+            enet_peer_disconnect_now(&peer, 0);
+            it = m_peers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+ENetPeer* EnetHost::Find(EnetPeerId id) const {
+    if (id.Index >= m_host->peerCount) {
+        return nullptr;
+    }
+    ENetPeer* peer = &m_host->peers[id.Index];
+    return peer->data == reinterpret_cast<void*>(static_cast<std::uintptr_t>(id.Session)) && id.Session != 0 ? peer
+                                                                                                             : nullptr;
+}
+
+EnetPeerId EnetHost::IdOf(const ENetPeer* peer) {
+    return {peer->incomingPeerID, static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(peer->data))};
+}
+
+} // namespace Orvane::Network

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "framework/core/serialization/Stream.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+struct _ENetHost;
+struct _ENetPeer;
+
+namespace Orvane::Network {
+
+/// A peer of a host: its slot, which the library reuses, and the session that tells one occupant of the slot from the
+/// next.
+struct EnetPeerId {
+    std::uint16_t Index = 0;
+    std::uint32_t Session = 0;
+
+    bool operator==(const EnetPeerId&) const = default;
+};
+
+/// What happened on a host, for the thread that polls it.
+struct EnetEvent {
+    enum class Kind { Connected, Disconnected, Received };
+
+    Kind Type;
+    EnetPeerId Peer;
+    IO::Bytes Data;
+};
+
+/// The one wrapper around the reliable-UDP library, shared by the UDP and the engine-networking transports.
+///
+/// A peer counts as connected only once it has shown the host's connection key in its first reliable packet, which the
+/// host acknowledges: the library's own connect data is too short for a key. A peer that shows another key, or none
+/// within `HandshakeTimeout`, is dropped unannounced. Packets are bounded by `MaxPacketSize`.
+///
+/// With an update time the library runs on a thread of its own, every so many milliseconds, and only queues events;
+/// without, it works inside `Poll`. Either way every event reaches the caller through `Poll`.
+class EnetHost {
+public:
+    static constexpr std::size_t MaxPacketSize = (std::size_t{1} << 22) + 16;
+    static constexpr std::chrono::milliseconds HandshakeTimeout{5000};
+    static constexpr std::uint8_t ReliableChannel = 0;
+    static constexpr std::uint8_t UnreliableChannel = 1;
+
+    struct Options {
+        std::string ConnectionKey;
+        /// Milliseconds between the library's passes on its thread; 0 for no thread.
+        int UpdateTime = 0;
+        int PeerLimit = 1;
+    };
+
+    /// Listens on a numeric address; port 0 takes a free one. Null when the port cannot be bound.
+    [[nodiscard]] static std::unique_ptr<EnetHost> Listen(const std::string& address, int port, Options options);
+    /// A host that connects out. Null when the library cannot make one.
+    [[nodiscard]] static std::unique_ptr<EnetHost> Client(Options options);
+
+    EnetHost(const EnetHost&) = delete;
+    /// Sends what is queued, then drops every peer at once.
+    ~EnetHost();
+
+    /// Starts a connection to a host name or address; null when it cannot be begun.
+    [[nodiscard]] std::optional<EnetPeerId> Connect(const std::string& host, int port);
+    /// Large unreliable packets go as unreliable fragments, so that they stay unreliable.
+    void Send(EnetPeerId peer, std::span<const std::uint8_t> data, bool reliable);
+    /// Once what is queued for the peer has gone out.
+    void Disconnect(EnetPeerId peer);
+    void DisconnectNow(EnetPeerId peer);
+
+    [[nodiscard]] std::vector<EnetEvent> Poll();
+
+    [[nodiscard]] int Port() const { return m_port; }
+    /// Milliseconds, as the library measures them; -1 for a peer that is gone.
+    [[nodiscard]] int RoundTripTime(EnetPeerId peer) const;
+
+private:
+    enum class PeerState { Pending, Accepted };
+
+    struct PeerInfo {
+        PeerState State;
+        std::chrono::steady_clock::time_point Since;
+    };
+
+    EnetHost(_ENetHost* host, Options options, bool server);
+
+    void Service();
+    void OnConnect(_ENetPeer* peer);
+    void OnReceive(_ENetPeer* peer, std::span<const std::uint8_t> data);
+    void OnDisconnect(_ENetPeer* peer);
+    void DropSlowHandshakes();
+    [[nodiscard]] _ENetPeer* Find(EnetPeerId peer) const;
+    [[nodiscard]] static EnetPeerId IdOf(const _ENetPeer* peer);
+    void RunThread();
+
+    _ENetHost* m_host;
+    Options m_options;
+    bool m_server;
+    int m_port = 0;
+    std::uint32_t m_sessions = 0;
+    std::unordered_map<std::uint16_t, PeerInfo> m_peers;
+    std::vector<EnetEvent> m_events;
+    mutable std::mutex m_mutex;
+    std::atomic<bool> m_stopping = false;
+    std::thread m_thread;
+};
+
+} // namespace Orvane::Network

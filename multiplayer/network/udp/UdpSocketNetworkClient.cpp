@@ -1,0 +1,110 @@
+#include "multiplayer/network/udp/UdpSocketNetworkClient.h"
+
+#include "multiplayer/network/udp/UdpSocketNetworkMessage.h"
+#include "support/Exceptions.h"
+
+namespace Orvane::Network {
+
+UdpSocketNetworkClient::UdpSocketNetworkClient(std::shared_ptr<Utils::IUpdateScheduler> scheduler,
+                                               std::string connectionKey, int updateTime)
+    : m_scheduler(std::move(scheduler)), m_connectionKey(std::move(connectionKey)), m_updateTime(updateTime) {}
+
+UdpSocketNetworkClient::~UdpSocketNetworkClient() {
+    Dispose();
+}
+
+std::uint8_t UdpSocketNetworkClient::ClientId() const {
+    throw Support::NotSupportedException("A UDP client has no id.");
+}
+
+void UdpSocketNetworkClient::Connect() {
+    if (m_manager) {
+        return;
+    }
+    m_manager = EnetHost::Client({m_connectionKey, std::max(m_updateTime, 1), 1});
+    if (m_manager) {
+        m_peer = m_manager->Connect(ServerAddress, ServerPort);
+    }
+    if (m_scheduler) {
+        m_scheduler->Add(static_cast<Utils::IUpdateable*>(this), Utils::UpdateableTimeMode::GameTimeUnscaled, 0);
+    }
+}
+
+void UdpSocketNetworkClient::Disconnect() {
+    if (m_manager && m_peer) {
+        m_manager->Disconnect(*m_peer);
+    }
+}
+
+void UdpSocketNetworkClient::AddDelegate(INetworkClientDelegate* dlg) {
+    if (dlg == nullptr) {
+        return;
+    }
+    m_delegates.Add(dlg);
+    dlg->OnClientRegistered(*this);
+}
+
+std::unique_ptr<INetworkMessage> UdpSocketNetworkClient::CreateMessage(const NetworkMessageData& data) {
+    std::vector<EnetPeerId> targets;
+    if (m_peer) {
+        targets.push_back(*m_peer);
+    }
+    return std::make_unique<UdpSocketNetworkMessage>(data, m_manager, std::move(targets));
+}
+
+void UdpSocketNetworkClient::Stop() {
+    m_manager.reset();
+    m_peer.reset();
+    if (m_scheduler) {
+        m_scheduler->Remove(this);
+    }
+}
+
+void UdpSocketNetworkClient::Dispose() {
+    Stop();
+    m_reader->MessageReceived.Clear();
+    m_delegates.Clear();
+    m_receiver = nullptr;
+    m_connected = false;
+}
+
+void UdpSocketNetworkClient::Update() {
+    if (!m_manager) {
+        return;
+    }
+    std::exception_ptr first;
+    const auto manager = m_manager;
+    for (const EnetEvent& event : manager->Poll()) {
+        if (m_manager != manager) {
+            break;
+        }
+        try {
+            if (event.Type == EnetEvent::Kind::Connected) {
+                m_connected = true;
+                m_delegates.ForEach([](INetworkClientDelegate& dlg) { dlg.OnClientConnected(); });
+                m_reader->MessageReceived.Add(this, &UdpSocketNetworkClient::OnMessage);
+            } else if (event.Type == EnetEvent::Kind::Disconnected) {
+                m_connected = false;
+                m_reader->MessageReceived.Clear();
+                Stop();
+                m_delegates.ForEach([](INetworkClientDelegate& dlg) { dlg.OnClientDisconnected(); });
+            } else if (m_connected && !m_reader->Receive(event.Data)) {
+                manager->DisconnectNow(event.Peer);
+            }
+        } catch (...) {
+            first = first ? first : std::current_exception();
+        }
+    }
+    if (first) {
+        std::rethrow_exception(first);
+    }
+}
+
+void UdpSocketNetworkClient::OnMessage(const NetworkMessageData& data, IO::IReader& reader) {
+    m_delegates.ForEach([&data](INetworkClientDelegate& dlg) { dlg.OnMessageReceived(data); });
+    if (const auto receiver = m_receiver.Get()) {
+        receiver->OnMessageReceived(data, reader);
+    }
+}
+
+} // namespace Orvane::Network

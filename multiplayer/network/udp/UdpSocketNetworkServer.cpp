@@ -1,0 +1,182 @@
+#include "multiplayer/network/udp/UdpSocketNetworkServer.h"
+
+#include "framework/core/utils/TimeUtils.h"
+#include "multiplayer/network/SocketException.h"
+#include "multiplayer/network/udp/UdpSocketNetworkMessage.h"
+
+#include <algorithm>
+#include <cerrno>
+
+namespace Orvane::Network {
+
+UdpSocketNetworkServer::UdpSocketNetworkServer(std::shared_ptr<Utils::IUpdateScheduler> scheduler, int peerLimit,
+                                               std::string connectionKey, int updateTime)
+    : m_scheduler(std::move(scheduler)), m_peerLimit(peerLimit), m_connectionKey(std::move(connectionKey)),
+      m_updateTime(updateTime) {}
+
+UdpSocketNetworkServer::~UdpSocketNetworkServer() {
+    Dispose();
+}
+
+void UdpSocketNetworkServer::Start() {
+    if (m_running) {
+        return;
+    }
+    m_manager = EnetHost::Listen(Address, Port, {m_connectionKey, std::max(m_updateTime, 1), m_peerLimit});
+    if (!m_manager) {
+        throw SocketException(EADDRINUSE, "Cannot listen on " + Address + ":" + std::to_string(Port));
+    }
+    Port = m_manager->Port();
+    m_running = true;
+    m_delegates.ForEach([](INetworkServerDelegate& dlg) { dlg.OnServerStarted(); });
+    if (m_scheduler) {
+        m_scheduler->Add(static_cast<Utils::IUpdateable*>(this), Utils::UpdateableTimeMode::GameTimeUnscaled, 0);
+    }
+}
+
+void UdpSocketNetworkServer::Stop() {
+    if (!m_running) {
+        return;
+    }
+    m_running = false;
+    for (const ClientData& client : std::exchange(m_clients, {})) {
+        m_delegates.ForEach([id = client.Id](INetworkServerDelegate& dlg) { dlg.OnClientDisconnected(id); });
+        m_manager->Disconnect(client.Client);
+    }
+    m_delegates.ForEach([](INetworkServerDelegate& dlg) { dlg.OnServerStopped(); });
+    m_manager.reset();
+    if (m_scheduler) {
+        m_scheduler->Remove(this);
+    }
+}
+
+void UdpSocketNetworkServer::Fail(const Base::Error& err) {
+    m_delegates.ForEach([&err](INetworkServerDelegate& dlg) { dlg.OnNetworkError(err); });
+}
+
+void UdpSocketNetworkServer::AddDelegate(INetworkServerDelegate* dlg) {
+    if (dlg == nullptr) {
+        return;
+    }
+    m_delegates.Add(dlg);
+    if (m_running) {
+        dlg->OnServerStarted();
+    }
+}
+
+int UdpSocketNetworkServer::GetTimestamp() const {
+    return static_cast<int>(Utils::TimeUtils::Timestamp());
+}
+
+std::unique_ptr<INetworkMessage> UdpSocketNetworkServer::CreateMessage(const NetworkMessageData& data) {
+    NetworkMessageData header = data;
+    if (!header.ClientIds || header.ClientIds->empty()) {
+        header.ClientIds.emplace();
+        for (const ClientData& client : m_clients) {
+            header.ClientIds->push_back(client.Id);
+        }
+    }
+    std::vector<EnetPeerId> targets;
+    for (const ClientData& client : m_clients) {
+        if (std::ranges::find(*header.ClientIds, client.Id) != header.ClientIds->end()) {
+            targets.push_back(client.Client);
+        }
+    }
+    return std::make_unique<UdpSocketNetworkMessage>(std::move(header), m_manager, std::move(targets));
+}
+
+void UdpSocketNetworkServer::Dispose() {
+    m_manager.reset();
+    m_running = false;
+    if (m_scheduler) {
+        m_scheduler->Remove(this);
+    }
+    m_delegates.Clear();
+    m_receiver = nullptr;
+    m_clients.clear();
+}
+
+void UdpSocketNetworkServer::Update() {
+    if (!m_manager) {
+        return;
+    }
+    // A handler that throws does not cost the events after it; its exception comes out at the end.
+    std::exception_ptr first;
+    const auto manager = m_manager;
+    for (const EnetEvent& event : manager->Poll()) {
+        if (!m_running || m_manager != manager) {
+            break; // stopped by a handler: what is left belongs to a host that is gone
+        }
+        try {
+            Dispatch(event);
+        } catch (...) {
+            first = first ? first : std::current_exception();
+        }
+    }
+    if (first) {
+        std::rethrow_exception(first);
+    }
+}
+
+void UdpSocketNetworkServer::Dispatch(const EnetEvent& event) {
+    switch (event.Type) {
+    case EnetEvent::Kind::Connected: OnPeerConnected(event.Peer); break;
+    case EnetEvent::Kind::Disconnected: OnPeerDisconnected(event.Peer); break;
+    case EnetEvent::Kind::Received: OnPacket(event.Peer, event.Data); break;
+    }
+}
+
+std::optional<std::uint8_t> UdpSocketNetworkServer::NextId() {
+    for (int tries = 0; tries < 255; ++tries) {
+        const std::uint8_t id = m_nextClientId;
+        m_nextClientId = m_nextClientId == 255 ? 1 : m_nextClientId + 1;
+        if (std::ranges::none_of(m_clients, [id](const ClientData& c) { return c.Id == id; })) {
+            return id;
+        }
+    }
+    return std::nullopt;
+}
+
+void UdpSocketNetworkServer::OnPeerConnected(EnetPeerId peer) {
+    const auto id = NextId();
+    if (!id) {
+        m_manager->DisconnectNow(peer);
+        return;
+    }
+    auto reader = std::make_shared<UdpSocketMessageReader>(*id);
+    reader->MessageReceived.Add(this, &UdpSocketNetworkServer::OnMessage);
+    m_clients.push_back({peer, *id, std::move(reader)});
+    m_delegates.ForEach([id = *id](INetworkServerDelegate& dlg) { dlg.OnClientConnected(id); });
+}
+
+void UdpSocketNetworkServer::OnPeerDisconnected(EnetPeerId peer) {
+    const auto found = std::ranges::find_if(m_clients, [peer](const ClientData& c) { return c.Client == peer; });
+    if (found == m_clients.end()) {
+        return;
+    }
+    const ClientData client = *found;
+    m_clients.erase(found);
+    m_manager->Disconnect(peer);
+    client.Reader->MessageReceived.Clear();
+    m_delegates.ForEach([id = client.Id](INetworkServerDelegate& dlg) { dlg.OnClientDisconnected(id); });
+}
+
+void UdpSocketNetworkServer::OnPacket(EnetPeerId peer, std::span<const std::uint8_t> packet) {
+    const auto found = std::ranges::find_if(m_clients, [peer](const ClientData& c) { return c.Client == peer; });
+    if (found == m_clients.end()) {
+        return;
+    }
+    const auto reader = found->Reader;
+    if (!reader->Receive(packet)) {
+        m_manager->DisconnectNow(peer);
+    }
+}
+
+void UdpSocketNetworkServer::OnMessage(const NetworkMessageData& data, IO::IReader& reader) {
+    m_delegates.ForEach([&data](INetworkServerDelegate& dlg) { dlg.OnMessageReceived(data); });
+    if (const auto receiver = m_receiver.Get()) {
+        receiver->OnMessageReceived(data, reader);
+    }
+}
+
+} // namespace Orvane::Network

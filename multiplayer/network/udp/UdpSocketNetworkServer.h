@@ -1,0 +1,85 @@
+#pragma once
+
+#include "framework/core/network/INetworkServer.h"
+#include "framework/core/scheduling/IUpdateScheduler.h"
+#include "multiplayer/network/DelegateList.h"
+#include "multiplayer/network/enet/EnetHost.h"
+#include "multiplayer/network/udp/UdpSocketMessageReader.h"
+
+namespace Orvane::Network {
+
+/// A server of reliable-UDP peers, each message one datagram. The library works on its own thread and queues its
+/// events; the scheduler's pass hands them on, so every callback runs on the caller's thread.
+///
+/// Ids run 1, 2, 3, ... in order of connection; past 255 they go round again, skipping those in use, and a peer that
+/// finds no free id is refused.
+class UdpSocketNetworkServer : public INetworkServer, public Utils::IUpdateable {
+public:
+    static constexpr const char* DefaultAddress = "127.0.0.1";
+    static constexpr int DefaultPort = 8888;
+    static constexpr int DefaultPeerLimit = 100;
+    /// The key that clients and servers share unless the settings give another.
+    static constexpr const char* DefaultConnectionKey = "OrvaneUdpNetworks";
+    static constexpr int DefaultUpdateTime = 10;
+
+    struct ClientData {
+        EnetPeerId Client;
+        std::uint8_t Id;
+        std::shared_ptr<UdpSocketMessageReader> Reader;
+    };
+
+    UdpSocketNetworkServer(std::shared_ptr<Utils::IUpdateScheduler> scheduler, int peerLimit = DefaultPeerLimit,
+                           std::string connectionKey = DefaultConnectionKey, int updateTime = DefaultUpdateTime);
+    ~UdpSocketNetworkServer() override;
+
+    /// 0 takes a free port at `Start`, which this then reads.
+    int Port = DefaultPort;
+    /// The numeric address to listen on.
+    std::string Address = DefaultAddress;
+
+    [[nodiscard]] bool Running() const override { return m_running; }
+    [[nodiscard]] std::string Id() const override { return {}; }
+    /// Throws `SocketException`, still stopped, when it cannot listen.
+    void Start() override;
+    void Stop() override;
+    /// Only reports the error to the delegates.
+    void Fail(const Base::Error& err) override;
+
+    void AddDelegate(INetworkServerDelegate* dlg) override;
+    void RemoveDelegate(INetworkServerDelegate* dlg) override { m_delegates.Remove(dlg); }
+    void RegisterReceiver(INetworkMessageReceiver* receiver) override { m_receiver = receiver; }
+
+    /// Whole seconds since the epoch.
+    [[nodiscard]] int GetTimestamp() const override;
+    [[nodiscard]] bool LatencySupported() const override { return false; }
+
+    /// To the clients named, or to all, whom the header then names.
+    [[nodiscard]] std::unique_ptr<INetworkMessage> CreateMessage(const NetworkMessageData& data) override;
+    /// Lets everything go without announcing it.
+    void Dispose() override;
+
+    void Update() override;
+
+    [[nodiscard]] const std::vector<ClientData>& Clients() const { return m_clients; }
+
+private:
+    void Dispatch(const EnetEvent& event);
+    void OnPeerConnected(EnetPeerId peer);
+    void OnPeerDisconnected(EnetPeerId peer);
+    void OnPacket(EnetPeerId peer, std::span<const std::uint8_t> packet);
+    void OnMessage(const NetworkMessageData& data, IO::IReader& reader);
+    [[nodiscard]] std::optional<std::uint8_t> NextId();
+
+    Support::Ref<INetworkMessageReceiver> m_receiver;
+    DelegateList<INetworkServerDelegate> m_delegates;
+    std::shared_ptr<Utils::IUpdateScheduler> m_scheduler;
+    std::vector<ClientData> m_clients;
+    std::shared_ptr<EnetHost> m_manager;
+    int m_peerLimit;
+    std::string m_connectionKey;
+    int m_updateTime;
+    std::uint8_t m_nextClientId = 1;
+    bool m_running = false;
+};
+
+} // namespace Orvane::Network

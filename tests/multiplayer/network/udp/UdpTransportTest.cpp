@@ -1,0 +1,150 @@
+#include "multiplayer/network/NetworkMessageSenderExtensions.h"
+#include "multiplayer/network/SocketException.h"
+#include "multiplayer/network/enet/EnetHost.h"
+#include "multiplayer/network/udp/UdpSocketNetworkClient.h"
+#include "multiplayer/network/udp/UdpSocketNetworkServer.h"
+#include "tests/fixtures/host/HostTest.h"
+#include "tests/fixtures/multiplayer_network/NetworkRecorders.h"
+#include "tests/fixtures/multiplayer_network/TransportRig.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace Orvane::Network {
+namespace {
+
+using IO::Bytes;
+using NetworkMessageSenderExtensions::SendMessage;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr const char* Key = "TestConnectionKey";
+
+/// A UDP server on a free loopback port, and raw hosts of the library that speak to it packet by packet.
+class UdpTransportTest : public Testing::HostTest, public TransportRig {
+protected:
+    UdpTransportTest() {
+        server->Port = 0;
+        server->AddDelegate(&serverLog);
+        server->RegisterReceiver(&inbox);
+        server->Start();
+        serverLog.Take();
+    }
+    ~UdpTransportTest() override { server->Dispose(); }
+
+    std::shared_ptr<INetworkServer> MakeServer() override { return server; }
+    std::shared_ptr<INetworkClient> MakeClient() override { return nullptr; }
+
+    /// A raw peer that has shown the given key, with the packets it has received so far.
+    struct RawPeer {
+        std::unique_ptr<EnetHost> host;
+        EnetPeerId peer;
+        std::vector<Bytes> received;
+        bool connected = false;
+        bool disconnected = false;
+
+        void Poll() {
+            for (EnetEvent& event : host->Poll()) {
+                connected |= event.Type == EnetEvent::Kind::Connected;
+                disconnected |= event.Type == EnetEvent::Kind::Disconnected;
+                if (event.Type == EnetEvent::Kind::Received) {
+                    received.push_back(std::move(event.Data));
+                }
+            }
+        }
+    };
+
+    RawPeer Dial(const std::string& key = Key) {
+        RawPeer raw{EnetHost::Client({key, 0, 1})};
+        raw.peer = *raw.host->Connect("127.0.0.1", server->Port);
+        EXPECT_TRUE(PumpUntil([&] {
+            raw.Poll();
+            return raw.connected || raw.disconnected;
+        }));
+        return raw;
+    }
+
+    std::shared_ptr<UdpSocketNetworkServer> server = std::make_shared<UdpSocketNetworkServer>(Scheduler, 8, Key, 2);
+    ServerRecorder serverLog;
+    RecordingReceiver inbox;
+};
+
+TEST_F(UdpTransportTest, AMessageIsOneDatagramOfTypeAndPayload) {
+    RawPeer first = Dial();
+    RawPeer second = Dial();
+    ASSERT_TRUE(PumpUntil([&] { return serverLog.Log.size() == 2; }));
+    SendMessage(*server, {7}, Bytes{1, 2, 3});
+    SendMessage(*server, {8}, Bytes{4});
+    ASSERT_TRUE(PumpUntil([&] {
+        first.Poll();
+        second.Poll();
+        return first.received.size() == 2 && second.received.size() == 2;
+    }));
+    EXPECT_THAT(first.received, ElementsAre(Bytes{7, 1, 2, 3}, Bytes{8, 4}));
+    EXPECT_THAT(second.received, ElementsAre(Bytes{7, 1, 2, 3}, Bytes{8, 4}));
+
+    first.host->Send(first.peer, Bytes{9, 5, 6}, true);
+    first.host->Send(first.peer, Bytes{2}, true);
+    ASSERT_TRUE(PumpUntil([&] { return inbox.Messages.size() == 2; }));
+    EXPECT_EQ(inbox.Messages[0].Body, (Bytes{5, 6}));
+    EXPECT_THAT(inbox.Messages[1].Body, IsEmpty()) << "a short datagram after a longer one shows none of it";
+    EXPECT_EQ(inbox.Messages[1].Data.ClientIds, Bytes{1});
+}
+
+TEST_F(UdpTransportTest, APeerWithAnotherKeyIsNeverAnnounced) {
+    RawPeer stranger = Dial("SomeOtherKey");
+    EXPECT_TRUE(stranger.disconnected);
+    EXPECT_FALSE(stranger.connected);
+
+    UdpSocketNetworkClient client(Scheduler, "WrongKeyForThis", 2);
+    client.ServerPort = server->Port;
+    ClientRecorder log;
+    client.AddDelegate(&log);
+    client.Connect();
+    ASSERT_TRUE(PumpUntil([&] { return log.Log.size() == 2; }));
+    EXPECT_THAT(log.Log, ElementsAre("registered", "disconnected"));
+    EXPECT_THAT(serverLog.Log, IsEmpty());
+}
+
+TEST_F(UdpTransportTest, AnEmptyDatagramDropsOnlyItsPeer) {
+    RawPeer bad = Dial();
+    RawPeer good = Dial();
+    ASSERT_TRUE(PumpUntil([&] { return serverLog.Log.size() == 2; }));
+    bad.host->Send(bad.peer, Bytes{}, true);
+    good.host->Send(good.peer, Bytes{3, 1}, true);
+    ASSERT_TRUE(PumpUntil([&] { return serverLog.Log.size() == 4; }));
+    EXPECT_THAT(serverLog.Take(),
+                testing::UnorderedElementsAre("connected 1", "connected 2", "disconnected 1", "message 3 from 2"));
+}
+
+TEST_F(UdpTransportTest, AnUnreliableMessageLargerThanAPacketStillArrivesOnLoopback) {
+    UdpSocketNetworkClient client(Scheduler, Key, 2);
+    client.ServerPort = server->Port;
+    client.Connect();
+    ASSERT_TRUE(PumpUntil([&] { return client.Connected(); }));
+    const Bytes large(5000, 42);
+    SendMessage(client, {4, true}, large);
+    ASSERT_TRUE(PumpUntil([&] { return inbox.Messages.size() == 1; }));
+    EXPECT_EQ(inbox.Messages[0].Body, large);
+    EXPECT_FALSE(inbox.Messages[0].Data.Unreliable);
+
+    ClientRecorder log;
+    client.AddDelegate(&log);
+    client.Disconnect();
+    EXPECT_TRUE(client.Connected()) << "the library reports the disconnection later";
+    ASSERT_TRUE(PumpUntil([&] { return !client.Connected(); }));
+    EXPECT_THAT(log.Log, ElementsAre("registered", "disconnected"));
+}
+
+TEST_F(UdpTransportTest, APortInUseLeavesTheServerStopped) {
+    UdpSocketNetworkServer taken(Scheduler, 8, Key, 2);
+    taken.Port = server->Port;
+    ServerRecorder log;
+    taken.AddDelegate(&log);
+    EXPECT_THROW(taken.Start(), SocketException);
+    EXPECT_FALSE(taken.Running());
+    EXPECT_THAT(log.Log, IsEmpty());
+}
+
+} // namespace
+} // namespace Orvane::Network
