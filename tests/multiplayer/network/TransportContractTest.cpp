@@ -13,9 +13,14 @@ namespace {
 
 using IO::Bytes;
 using NetworkMessageSenderExtensions::SendMessage;
+using testing::AllOf;
+using testing::Contains;
+using testing::Each;
 using testing::ElementsAre;
+using testing::Eq;
 using testing::IsEmpty;
-using testing::UnorderedElementsAre;
+using testing::IsSupersetOf;
+using testing::Not;
 
 /// What every transport promises, whatever carries the bytes.
 class TransportContractTest : public Testing::HostTest, public testing::WithParamInterface<TransportKind> {
@@ -86,9 +91,10 @@ TEST_P(TransportContractTest, ClientsConnectUnderDistinctIds) {
     ClientRecorder late;
     peers[0].client->AddDelegate(&late);
     EXPECT_EQ(late.Log.front(), "registered");
+    // A bridge's delegate hears each of its two servers.
     ServerRecorder lateServer;
     server->AddDelegate(&lateServer);
-    EXPECT_THAT(lateServer.Log, ElementsAre("started"));
+    EXPECT_THAT(lateServer.Log, AllOf(Not(IsEmpty()), Each(Eq("started"))));
 }
 
 TEST_P(TransportContractTest, AClientMessageArrivesWhole_WithItsSenderAlone) {
@@ -111,7 +117,7 @@ TEST_P(TransportContractTest, AClientMessageArrivesWhole_WithItsSenderAlone) {
     EXPECT_THAT(messages[1].Body, IsEmpty());
     EXPECT_EQ(messages[2].Body, large);
     const std::string from = " from " + std::to_string(second);
-    EXPECT_THAT(serverLog.Take(), testing::IsSupersetOf({"message 7" + from, "message 8" + from, "message 9" + from}));
+    EXPECT_THAT(serverLog.Take(), IsSupersetOf({"message 7" + from, "message 8" + from, "message 9" + from}));
 }
 
 TEST_P(TransportContractTest, AServerMessageReachesTheNamedClientsOrAll) {
@@ -182,14 +188,15 @@ TEST_P(TransportContractTest, StopDisconnectsEveryClientAndAnnouncesTheStop) {
     server->Stop();
     EXPECT_FALSE(server->Running());
     const auto log = serverLog.Take();
-    EXPECT_THAT(log, UnorderedElementsAre("disconnected " + std::to_string(first),
-                                          "disconnected " + std::to_string(second), "stopped"));
+    EXPECT_THAT(log, IsSupersetOf({"disconnected " + std::to_string(first), "disconnected " + std::to_string(second)}));
+    EXPECT_THAT(log, Contains("stopped"));
+    EXPECT_EQ(log.size(), 2 + std::ranges::count(log, "stopped"));
     EXPECT_TRUE(rig->PumpUntil(
         [&] { return std::ranges::all_of(peers, [](const Peer& peer) { return !peer.client->Connected(); }); }));
     EXPECT_EQ(peers[1].log->Log.back(), "disconnected");
 
     server->Start();
-    EXPECT_THAT(serverLog.Take(), ElementsAre("started"));
+    EXPECT_THAT(serverLog.Take(), AllOf(Not(IsEmpty()), Each(Eq("started"))));
 }
 
 INSTANTIATE_TEST_SUITE_P(, TransportContractTest, testing::ValuesIn(AllTransports()),
