@@ -2,6 +2,7 @@
 
 #include <enet/enet.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -173,7 +174,8 @@ void EnetHost::RunThread() {
 
 void EnetHost::Service() {
     ENetEvent event;
-    while (enet_host_service(m_host, &event, 0) > 0) {
+    int serviced = 0;
+    while ((serviced = enet_host_service(m_host, &event, 0)) > 0) {
         switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT: OnConnect(event.peer); break;
         case ENET_EVENT_TYPE_RECEIVE:
@@ -183,6 +185,9 @@ void EnetHost::Service() {
         case ENET_EVENT_TYPE_DISCONNECT: OnDisconnect(event.peer); break;
         case ENET_EVENT_TYPE_NONE: break;
         }
+    }
+    if (serviced < 0) {
+        m_events.push_back({EnetEvent::Kind::Error, {}, {}, errno});
     }
     DropSlowHandshakes();
     enet_host_flush(m_host);

@@ -30,11 +30,13 @@ struct EnetPeerId {
 
 /// What happened on a host, for the thread that polls it.
 struct EnetEvent {
-    enum class Kind { Connected, Disconnected, Received };
+    enum class Kind { Connected, Disconnected, Received, Error };
 
     Kind Type;
     EnetPeerId Peer;
     IO::Bytes Data;
+    /// The system's error number, for an error.
+    int Code = 0;
 };
 
 /// The one wrapper around the reliable-UDP library, shared by the UDP and the engine-networking transports.

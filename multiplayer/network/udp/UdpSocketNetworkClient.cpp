@@ -88,6 +88,9 @@ void UdpSocketNetworkClient::Update() {
                 m_reader->MessageReceived.Clear();
                 Stop();
                 m_delegates.ForEach([](INetworkClientDelegate& dlg) { dlg.OnClientDisconnected(); });
+            } else if (event.Type == EnetEvent::Kind::Error) {
+                m_delegates.ForEach(
+                    [code = event.Code](INetworkClientDelegate& dlg) { dlg.OnNetworkError(Base::Error(code)); });
             } else if (m_connected && !m_reader->Receive(event.Data)) {
                 manager->DisconnectNow(event.Peer);
             }

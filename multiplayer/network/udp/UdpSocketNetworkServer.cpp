@@ -123,6 +123,7 @@ void UdpSocketNetworkServer::Dispatch(const EnetEvent& event) {
     case EnetEvent::Kind::Connected: OnPeerConnected(event.Peer); break;
     case EnetEvent::Kind::Disconnected: OnPeerDisconnected(event.Peer); break;
     case EnetEvent::Kind::Received: OnPacket(event.Peer, event.Data); break;
+    case EnetEvent::Kind::Error: Fail(Base::Error(event.Code)); break;
     }
 }
 

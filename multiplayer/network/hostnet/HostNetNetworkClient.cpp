@@ -1,0 +1,166 @@
+#include "multiplayer/network/hostnet/HostNetNetworkClient.h"
+
+#include "multiplayer/network/hostnet/HostNetNetworkMessage.h"
+
+namespace Orvane::Network {
+
+HostNetNetworkClient::HostNetNetworkClient(std::string serverAddress, int serverPort,
+                                           std::optional<HostNetTopology> topology,
+                                           std::shared_ptr<Utils::IUpdateScheduler> scheduler)
+    : m_client(EnetHost::Client({"", 0, topology.value_or(HostNetTopology{}).MaxConnections})),
+      m_serverAddr(serverAddress.empty() ? DefaultServerAddr : std::move(serverAddress)), m_serverPort(serverPort),
+      m_scheduler(std::move(scheduler)) {
+    RegisterHandlers();
+    if (m_scheduler) {
+        m_scheduler->Add(static_cast<Utils::IUpdateable*>(this), Utils::UpdateableTimeMode::GameTimeUnscaled, 0);
+    }
+}
+
+HostNetNetworkClient::~HostNetNetworkClient() {
+    Dispose();
+}
+
+void HostNetNetworkClient::RegisterHandlers() {
+    UnregisterHandlers();
+    for (const std::uint16_t id :
+         {HostNetMsgType::Connect, HostNetMsgType::Disconnect, HostNetMsgType::Error, HostNetMsgType::Fail}) {
+        m_handlers.set(id);
+    }
+    for (int id = HostNetMsgType::FirstMessage; id <= HostNetMsgType::LastMessage; ++id) {
+        m_handlers.set(static_cast<std::size_t>(id));
+    }
+}
+
+std::uint8_t HostNetNetworkClient::ClientId() const {
+    return Connected() ? static_cast<std::uint8_t>(m_connection->Index + 1) : 0;
+}
+
+void HostNetNetworkClient::Connect() {
+    if (!m_client || m_connected || m_connection) {
+        return;
+    }
+    m_connection = m_client->Connect(m_serverAddr, m_serverPort);
+}
+
+void HostNetNetworkClient::Disconnect() {
+    if (Connected()) {
+        m_client->Disconnect(*m_connection);
+    }
+}
+
+void HostNetNetworkClient::AddDelegate(INetworkClientDelegate* dlg) {
+    if (dlg == nullptr) {
+        return;
+    }
+    m_delegates.Add(dlg);
+    dlg->OnClientRegistered(*this);
+    if (Connected()) {
+        dlg->OnClientConnected();
+    }
+}
+
+int HostNetNetworkClient::GetDelay(int) const {
+    if (!Connected()) {
+        return 0;
+    }
+    return std::max(m_client->RoundTripTime(*m_connection), 0) / 2;
+}
+
+std::unique_ptr<INetworkMessage> HostNetNetworkClient::CreateMessage(const NetworkMessageData& data) {
+    std::vector<EnetPeerId> connections;
+    if (m_connection) {
+        connections.push_back(*m_connection);
+    }
+    return std::make_unique<HostNetNetworkMessage>(data, m_client, std::move(connections));
+}
+
+void HostNetNetworkClient::Dispose() {
+    Disconnect();
+    UnregisterHandlers();
+    m_client.reset();
+    m_connection.reset();
+    m_connected = false;
+    m_delegates.Clear();
+    m_receiver = nullptr;
+    if (m_scheduler) {
+        m_scheduler->Remove(this);
+    }
+}
+
+void HostNetNetworkClient::Update() {
+    if (!m_client) {
+        return;
+    }
+    std::exception_ptr first;
+    const auto client = m_client;
+    for (const EnetEvent& event : client->Poll()) {
+        if (m_client != client) {
+            break;
+        }
+        try {
+            Dispatch(event);
+        } catch (...) {
+            first = first ? first : std::current_exception();
+        }
+    }
+    if (first) {
+        std::rethrow_exception(first);
+    }
+}
+
+void HostNetNetworkClient::Dispatch(const EnetEvent& event) {
+    switch (event.Type) {
+    case EnetEvent::Kind::Connected:
+        if (m_handlers.test(HostNetMsgType::Connect)) {
+            m_connected = true;
+            m_delegates.ForEach([](INetworkClientDelegate& dlg) { dlg.OnClientConnected(); });
+        }
+        break;
+    case EnetEvent::Kind::Disconnected:
+        m_connected = false;
+        m_connection.reset();
+        if (m_handlers.test(HostNetMsgType::Disconnect)) {
+            m_delegates.ForEach([](INetworkClientDelegate& dlg) { dlg.OnClientDisconnected(); });
+        }
+        break;
+    case EnetEvent::Kind::Error:
+        if (m_handlers.test(HostNetMsgType::Error)) {
+            const Base::Error err(event.Code, "The network layer failed.");
+            m_delegates.ForEach([&err](INetworkClientDelegate& dlg) { dlg.OnNetworkError(err); });
+        }
+        break;
+    case EnetEvent::Kind::Received: {
+        if (event.Data.size() < 2) {
+            return;
+        }
+        IO::SystemBinaryReader reader(event.Data);
+        const std::uint16_t id = reader.ReadUInt16();
+        if (id < HostNetMsgType::Fail || !m_handlers.test(id)) {
+            return;
+        }
+        if (id == HostNetMsgType::Fail) {
+            OnFail(reader);
+        } else {
+            OnMessage(id, reader);
+        }
+        break;
+    }
+    }
+}
+
+void HostNetNetworkClient::OnMessage(std::uint16_t id, IO::SystemBinaryReader& reader) {
+    const NetworkMessageData header{HostNetMsgType::ConvertType(id)};
+    if (const auto receiver = m_receiver.Get()) {
+        HostNetNetworkReader body(reader);
+        receiver->OnMessageReceived(header, body);
+    }
+    m_delegates.ForEach([&header](INetworkClientDelegate& dlg) { dlg.OnMessageReceived(header); });
+}
+
+void HostNetNetworkClient::OnFail(IO::SystemBinaryReader& reader) {
+    const Base::Error err = Base::Error::FromString(reader.ReadString());
+    m_delegates.ForEach([&err](INetworkClientDelegate& dlg) { dlg.OnNetworkError(err); });
+    Disconnect();
+}
+
+} // namespace Orvane::Network

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "framework/core/network/INetworkClient.h"
+#include "framework/core/scheduling/IUpdateScheduler.h"
+#include "framework/core/serialization/SystemBinaryReader.h"
+#include "multiplayer/network/DelegateList.h"
+#include "multiplayer/network/enet/EnetHost.h"
+#include "multiplayer/network/hostnet/HostNetTopology.h"
+
+#include <bitset>
+
+namespace Orvane::Network {
+
+/// A client over the engine's own networking layer, which maps each message type t to the layer's id t + 49 and the
+/// layer's connection events to the delegates. The layer works once a frame, in the scheduler's pass.
+class HostNetNetworkClient : public INetworkClient, public Utils::IUpdateable {
+public:
+    static constexpr const char* DefaultServerAddr = "localhost";
+
+    /// An empty address means `DefaultServerAddr`. Without a scheduler the owner calls `Update`.
+    HostNetNetworkClient(std::string serverAddress, int serverPort, std::optional<HostNetTopology> topology = {},
+                         std::shared_ptr<Utils::IUpdateScheduler> scheduler = nullptr);
+    ~HostNetNetworkClient() override;
+
+    /// The layer's id of this end of the connection while connected, else 0.
+    [[nodiscard]] std::uint8_t ClientId() const override;
+    [[nodiscard]] bool Connected() const override { return m_client && m_connected; }
+    void Connect() override;
+    /// Announced when the layer reports it.
+    void Disconnect() override;
+
+    void AddDelegate(INetworkClientDelegate* dlg) override;
+    void RemoveDelegate(INetworkClientDelegate* dlg) override { m_delegates.Remove(dlg); }
+    void RegisterReceiver(INetworkMessageReceiver* receiver) override { m_receiver = receiver; }
+
+    /// The layer's estimate: half the round trip.
+    [[nodiscard]] int GetDelay(int networkTimestamp) const override;
+    [[nodiscard]] bool LatencySupported() const override { return false; }
+    [[nodiscard]] int Latency() const override { return -1; }
+
+    /// To the server; the header's ids play no part.
+    [[nodiscard]] std::unique_ptr<INetworkMessage> CreateMessage(const NetworkMessageData& data) override;
+    void Dispose() override;
+
+    void Update() override;
+
+private:
+    void RegisterHandlers();
+    void UnregisterHandlers() { m_handlers.reset(); }
+    void Dispatch(const EnetEvent& event);
+    void OnMessage(std::uint16_t id, IO::SystemBinaryReader& reader);
+    void OnFail(IO::SystemBinaryReader& reader);
+
+    Support::Ref<INetworkMessageReceiver> m_receiver;
+    DelegateList<INetworkClientDelegate> m_delegates;
+    std::shared_ptr<EnetHost> m_client;
+    std::optional<EnetPeerId> m_connection;
+    bool m_connected = false;
+    std::string m_serverAddr;
+    int m_serverPort;
+    std::shared_ptr<Utils::IUpdateScheduler> m_scheduler;
+    std::bitset<65536> m_handlers;
+};
+
+} // namespace Orvane::Network
