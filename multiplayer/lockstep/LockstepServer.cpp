@@ -1,0 +1,199 @@
+#include "multiplayer/lockstep/LockstepServer.h"
+
+#include "framework/core/utils/TimeUtils.h"
+#include "multiplayer/lockstep/LockstepClient.h"
+#include "multiplayer/lockstep/LockstepMessages.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace Orvane::Lockstep {
+
+using Network::ServerEvents::Metric;
+using Network::ServerEvents::MetricType;
+
+LockstepServer::LockstepServer(Utils::IUpdateScheduler* scheduler) : m_updateScheduler(scheduler) {
+    Stop();
+}
+
+void LockstepServer::Start(int startTime) {
+    m_running = true;
+    m_time = startTime;
+    m_lastCmdTime = 0;
+    m_timestamp = Utils::TimeUtils::TimestampMilliseconds();
+    m_turns.clear();
+    m_openTurns.clear();
+    if (m_localClient) {
+        m_localClient->SetExternalUpdate(true);
+    }
+    if (m_updateScheduler != nullptr) {
+        m_updateScheduler->Add(static_cast<Utils::IUpdateable*>(this), Utils::UpdateableTimeMode::GameTimeUnscaled, 0);
+    }
+}
+
+void LockstepServer::Stop() {
+    if (!m_running) {
+        return;
+    }
+    m_running = false;
+    if (m_localClient) {
+        m_localClient->SetExternalUpdate(false);
+        m_localClient->Stop();
+    }
+    if (m_updateScheduler != nullptr) {
+        m_updateScheduler->Remove(this);
+    }
+}
+
+void LockstepServer::Dispose() {
+    Stop();
+    m_turns.clear();
+    m_openTurns.clear();
+    TurnReady.Clear();
+    UnregisterLocalClient();
+}
+
+void LockstepServer::Update() {
+    const std::int64_t now = Utils::TimeUtils::TimestampMilliseconds();
+    Update(static_cast<int>(now - m_timestamp));
+    m_timestamp = now;
+}
+
+void LockstepServer::Update(int elapsed) {
+    if (elapsed < 0 || !m_running) {
+        return;
+    }
+    if (m_localClient) {
+        m_localClient->Update(elapsed);
+        if (!m_running) {
+            return;
+        }
+    }
+    m_time += elapsed;
+    m_timeSendMetric += elapsed;
+    if (m_timeSendMetric > MetricSendInterval) {
+        m_timeSendMetric -= MetricSendInterval;
+        SendProcessingTimeMetric();
+    }
+    while (m_running && m_lastCmdTime + Config->CommandStepDuration <= m_time) {
+        CloseTurn(m_lastCmdTime / Config->CommandStepDuration);
+        m_lastCmdTime += Config->CommandStepDuration;
+    }
+}
+
+void LockstepServer::CloseTurn(int turnNumber) {
+    const auto open = m_openTurns.find(turnNumber);
+    if (open == m_openTurns.end()) {
+        m_turns[turnNumber] = ServerTurnData::Empty();
+        ++m_pendingEmptyTurns;
+        AnnouncePendingEmptyTurns(false);
+        return;
+    }
+    const std::shared_ptr<const ServerTurnData> turn = std::move(open->second);
+    m_openTurns.erase(open);
+    m_turns[turnNumber] = turn;
+    AnnouncePendingEmptyTurns(true);
+    TurnReady.Raise(turn);
+    if (m_localClient && m_localFactory != nullptr) {
+        m_localClient->AddConfirmedTurn(turn->ToClient(*m_localFactory));
+    }
+}
+
+void LockstepServer::AnnouncePendingEmptyTurns(bool forced) {
+    const int pending = m_pendingEmptyTurns;
+    if (pending == 0) {
+        return;
+    }
+    if (!forced && Config->MaxSkippedEmptyTurns > 0 && pending < Config->MaxSkippedEmptyTurns) {
+        return;
+    }
+    m_pendingEmptyTurns = 0;
+    if (EmptyTurnsReady.HasHandlers()) {
+        EmptyTurnsReady.Raise(pending);
+    } else if (TurnReady.HasHandlers()) {
+        for (int i = 0; i < pending; ++i) {
+            TurnReady.Raise(nullptr);
+        }
+    }
+    if (m_localClient) {
+        m_localClient->AddConfirmedEmptyTurns(EmptyTurnsMessage(pending));
+    }
+}
+
+void LockstepServer::AddCommand(const ServerCommandData& command) {
+    if (!m_running || m_time < 0) {
+        return;
+    }
+    int turnNumber = CurrentTurnNumber();
+    while (true) {
+        auto& turn = m_openTurns[turnNumber];
+        if (turn == nullptr) {
+            turn = std::make_shared<ServerTurnData>();
+        }
+        if (turn->CommandCount() < ClientCommandData::MaxCommandsPerTurn) {
+            turn->AddCommand(command);
+            return;
+        }
+        ++turnNumber;
+    }
+}
+
+std::vector<std::shared_ptr<const ServerTurnData>> LockstepServer::GetTurnsEnumerator(int afterTurn) const {
+    const int announced = CurrentTurnNumber() - m_pendingEmptyTurns;
+    std::vector<std::shared_ptr<const ServerTurnData>> turns;
+    for (int turnNumber = std::max(afterTurn, 0); turnNumber < announced; ++turnNumber) {
+        const auto found = m_turns.find(turnNumber);
+        turns.push_back(found != m_turns.end() ? found->second : ServerTurnData::Empty());
+    }
+    return turns;
+}
+
+void LockstepServer::RegisterLocalClient(LockstepClient* client, LockstepCommandFactory* factory) {
+    UnregisterLocalClient();
+    if (client == nullptr) {
+        return;
+    }
+    m_localClient = client;
+    m_localFactory = factory;
+    client->Config = Config;
+    client->GameParams = GameParams;
+    client->CommandAdded.Add(this, &LockstepServer::OnLocalCommandAdded);
+    client->TurnApplied.Add(this, &LockstepServer::OnLocalTurnApplied);
+}
+
+void LockstepServer::UnregisterLocalClient() {
+    if (m_localClient) {
+        m_localClient->CommandAdded.Remove(this, &LockstepServer::OnLocalCommandAdded);
+        m_localClient->TurnApplied.Remove(this, &LockstepServer::OnLocalTurnApplied);
+    }
+    m_localClient = nullptr;
+    m_localFactory = nullptr;
+}
+
+void LockstepServer::OnLocalCommandAdded(const ClientCommandData& command) {
+    if (m_localFactory != nullptr) {
+        AddCommand(command.ToServer(*m_localFactory));
+    }
+}
+
+void LockstepServer::OnLocalTurnApplied(const ClientTurnData&, int processingTime) {
+    if (!SendMetric) {
+        return;
+    }
+    if (processingTime >= Config->CommandStepDuration) {
+        SendMetric(Metric(MetricType::Counter, std::string(TurnProcessingTimeExceedMetricName), 1));
+    }
+    m_processingTimes.push_back(processingTime);
+}
+
+void LockstepServer::SendProcessingTimeMetric() {
+    if (!SendMetric) {
+        return;
+    }
+    const std::int64_t sum = std::accumulate(m_processingTimes.begin(), m_processingTimes.end(), std::int64_t{0});
+    const int mean = sum < 1 ? 0 : static_cast<int>(sum / static_cast<std::int64_t>(m_processingTimes.size()));
+    SendMetric(Metric(MetricType::Gauge, std::string(TurnProcessingTimeMetricName), mean));
+    m_processingTimes.clear();
+}
+
+} // namespace Orvane::Lockstep

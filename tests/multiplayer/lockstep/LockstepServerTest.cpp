@@ -1,0 +1,159 @@
+#include "multiplayer/lockstep/LockstepServer.h"
+
+#include "multiplayer/lockstep/LockstepClient.h"
+#include "tests/fixtures/host/HostTest.h"
+#include "tests/fixtures/multiplayer_lockstep/TestCommands.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace Orvane::Lockstep {
+namespace {
+
+using namespace Testing;
+
+ServerCommandData Command(std::uint32_t id) {
+    return ServerCommandData(id, 0, {kPassCode});
+}
+
+/// A producer without a scheduler whose announcements are written down: "T<commands>" or "E<count>".
+class LockstepServerTest : public ::Testing::HostTest {
+protected:
+    void ListenToBoth() {
+        m_subscriptions.push_back(
+            producer.TurnReady.Subscribe([this](const std::shared_ptr<const ServerTurnData>& turn) {
+                announced.push_back(turn ? "T" + std::to_string(turn->CommandCount()) : "T-");
+            }));
+        m_subscriptions.push_back(producer.EmptyTurnsReady.Subscribe(
+            [this](int count) { announced.push_back("E" + std::to_string(count)); }));
+    }
+    static std::vector<int> Counts(const std::vector<std::shared_ptr<const ServerTurnData>>& turns) {
+        std::vector<int> counts;
+        for (const auto& turn : turns) {
+            counts.push_back(turn->CommandCount());
+        }
+        return counts;
+    }
+
+    LockstepServer producer;
+    std::vector<std::string> announced;
+
+private:
+    std::vector<Support::Subscription> m_subscriptions;
+};
+
+TEST_F(LockstepServerTest, CommandsBeforeTheClocksZeroAreDropped) {
+    ListenToBoth();
+    producer.Start(-2000);
+    producer.Update(1999);
+    producer.AddCommand(Command(1));
+    producer.Update(1);
+    producer.AddCommand(Command(2));
+    producer.Update(99);
+    EXPECT_TRUE(announced.empty());
+    producer.Update(1);
+    EXPECT_EQ(announced, std::vector<std::string>{"T1"});
+}
+
+TEST_F(LockstepServerTest, EmptyTurnsGoOutOneByOneOrInBatches) {
+    producer.Start(0);
+    ListenToBoth();
+    producer.Update(100);
+    EXPECT_EQ(announced, std::vector<std::string>{"E1"});
+
+    LockstepServer turnsOnly;
+    std::vector<bool> turns;
+    const auto listener = turnsOnly.TurnReady.Subscribe(
+        [&](const std::shared_ptr<const ServerTurnData>& turn) { turns.push_back(turn != nullptr); });
+    turnsOnly.Start(0);
+    turnsOnly.Update(200);
+    EXPECT_EQ(turns, (std::vector<bool>{false, false}));
+
+    announced.clear();
+    producer.Config->MaxSkippedEmptyTurns = 3;
+    producer.Start(0);
+    producer.Update(300);
+    producer.Update(200);
+    producer.AddCommand(Command(1));
+    producer.Update(100);
+    EXPECT_EQ(announced, (std::vector<std::string>{"E3", "E2", "T1"}));
+}
+
+TEST_F(LockstepServerTest, OneUpdateClosesEveryDueTurnInOrder) {
+    ListenToBoth();
+    producer.Start(0);
+    producer.AddCommand(Command(1));
+    producer.Update(350);
+    EXPECT_EQ(announced, (std::vector<std::string>{"T1", "E1", "E1"}));
+}
+
+TEST_F(LockstepServerTest, TheHistoryHoldsEveryAnnouncedTurn) {
+    producer.Start(0);
+    producer.Update(200);
+    producer.AddCommand(Command(1));
+    producer.Update(300);
+    EXPECT_EQ(Counts(producer.GetTurnsEnumerator(0)), (std::vector<int>{0, 0, 1, 0, 0}));
+    EXPECT_EQ(Counts(producer.GetTurnsEnumerator(3)), (std::vector<int>{0, 0}));
+    // A turn number reported by a peer cannot make the history longer than the match.
+    EXPECT_EQ(Counts(producer.GetTurnsEnumerator(-2000000000)), (std::vector<int>{0, 0, 1, 0, 0}));
+    EXPECT_TRUE(producer.GetTurnsEnumerator(2000000000).empty());
+}
+
+// Empty turns held back for a batch have not been announced: a history given meanwhile must leave them to the batch,
+// or its reader hears them twice.
+TEST_F(LockstepServerTest, TheHistoryLeavesOutEmptyTurnsThatAreHeldBack) {
+    producer.Config->MaxSkippedEmptyTurns = 5;
+    ListenToBoth();
+    producer.Start(0);
+    producer.AddCommand(Command(1));
+    producer.Update(400);
+    EXPECT_EQ(announced, std::vector<std::string>{"T1"});
+    EXPECT_EQ(Counts(producer.GetTurnsEnumerator(0)), std::vector<int>{1});
+}
+
+TEST_F(LockstepServerTest, AFullTurnPassesItsOverflowToTheNext) {
+    ListenToBoth();
+    producer.Start(0);
+    for (std::uint32_t id = 0; id < 300; ++id) {
+        producer.AddCommand(Command(id));
+    }
+    producer.Update(300);
+    EXPECT_EQ(announced, (std::vector<std::string>{"T255", "T45", "E1"}));
+}
+
+TEST_F(LockstepServerTest, ALocalClientIsDrivenAndReportsItsProcessingTime) {
+    LockstepClient client;
+    LockstepCommandFactory factory;
+    RegisterTestCommands(factory);
+    std::vector<int> moves;
+    client.RegisterCommandLogic<MoveCommand>([&](const MoveCommand& move) { moves.push_back(move.Step); });
+    std::vector<std::pair<std::string, int>> metrics;
+    producer.SendMetric = [&](const Network::ServerEvents::Metric& metric) {
+        metrics.emplace_back(metric.Stat, metric.Value);
+    };
+    producer.RegisterLocalClient(&client, &factory);
+    EXPECT_EQ(client.Config, producer.Config);
+
+    producer.Start(0);
+    EXPECT_TRUE(client.ExternalUpdate());
+    client.Start(-1000);
+    producer.Update(1000);
+    client.AddPendingCommand(std::make_shared<MoveCommand>(6));
+    producer.Update(100);
+    EXPECT_TRUE(moves.empty()) << "the client runs a second behind";
+    producer.Update(1000);
+    EXPECT_EQ(moves, std::vector<int>{6});
+    EXPECT_EQ(client.CurrentTurnNumber(), producer.CurrentTurnNumber() - 10);
+
+    producer.MetricSendInterval = 100;
+    producer.Update(101);
+    ASSERT_FALSE(metrics.empty());
+    EXPECT_EQ(metrics.back().first, "multiplayer.lockstep.turn_processing_time");
+
+    producer.Stop();
+    EXPECT_FALSE(client.Running());
+    EXPECT_FALSE(client.ExternalUpdate());
+}
+
+} // namespace
+} // namespace Orvane::Lockstep
