@@ -279,12 +279,6 @@ void LockstepClient::AddConfirmedEmptyTurns(const EmptyTurnsMessage& message) {
     }
 }
 
-void LockstepClient::DiscardTurnsNotRun() {
-    const int current = CurrentTurnNumber();
-    m_confirmedTurns.erase(m_confirmedTurns.upper_bound(current), m_confirmedTurns.end());
-    m_lastConfirmedTurnNumber = std::min(m_lastConfirmedTurnNumber, current);
-}
-
 void LockstepClient::AddReceptionSample(int turn) {
     if (turn < m_lastConfirmedTurnNumber) {
         return;

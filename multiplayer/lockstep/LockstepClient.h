@@ -104,8 +104,6 @@ public:
     /// The next turn in order; null or empty for a turn without commands.
     void AddConfirmedTurn(const std::shared_ptr<const ClientTurnData>& turn);
     void AddConfirmedEmptyTurns(const EmptyTurnsMessage& message);
-    /// Forgets the confirmed turns that have not run, for a server that sends them again from the last turn run.
-    void DiscardTurnsNotRun();
 
     /// Each a new generator from the match's seed; peers that ask in the same order get the same ones.
     [[nodiscard]] Utils::XRandom CreateRandomGenerator();

@@ -45,7 +45,7 @@ private:
 
 /// Codes commands to bytes and back under the one-byte codes that the game registers. Every peer of a match must
 /// register the same codes for the same kinds.
-class LockstepCommandFactory {
+class LockstepCommandFactory : public Support::Object {
 public:
     /// Replaces an earlier prototype of the code, which keeps its place.
     void Register(const CommandKind& kind, std::uint8_t code, std::shared_ptr<ILockstepCommand> prototype);

@@ -57,7 +57,7 @@ public:
 };
 
 /// How one client paces itself.
-struct LockstepClientConfig {
+struct LockstepClientConfig : Support::Object {
     static constexpr int DefaultLocalSimulationDelay = 1000;
     static constexpr int DefaultMaxSimulationStepsPerFrame = 0;
     static constexpr float DefaultSpeedFactor = 1.0f;
@@ -79,7 +79,7 @@ struct LockstepClientConfig {
 };
 
 /// How the match server runs a match.
-struct LockstepServerConfig {
+struct LockstepServerConfig : Support::Object {
     static constexpr std::uint8_t DefaultMaxPlayers = 2;
     static constexpr int DefaultClientStartDelay = 3000;
     static constexpr int DefaultClientSimulationDelay = 1000;

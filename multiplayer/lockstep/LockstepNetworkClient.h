@@ -1,0 +1,85 @@
+#pragma once
+
+#include "framework/core/attributes/Attr.h"
+#include "framework/core/base/Error.h"
+#include "framework/core/network/INetworkClient.h"
+#include "support/Event.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Orvane::Lockstep {
+
+class ClientCommandData;
+class LockstepClient;
+class LockstepCommandFactory;
+
+/// Plays a lockstep client over a message network: it sends the player's commands, takes part in the start, feeds the
+/// turns it receives into the clock, reports the player's result and hears the end of the match. Messages that are not
+/// its own go on to a further receiver.
+class LockstepNetworkClient : public Network::INetworkClientDelegate,
+                              public Network::INetworkMessageReceiver,
+                              public Support::IDisposable {
+public:
+    using TrackCallback = std::function<void(const std::string&, const Attributes::AttrDic&, Base::ErrorDelegate)>;
+
+    LockstepNetworkClient(std::shared_ptr<Network::INetworkClient> network, std::shared_ptr<LockstepClient> lockstep,
+                          std::shared_ptr<LockstepCommandFactory> factory);
+
+    const std::shared_ptr<Network::INetworkClient> Network;
+    const std::shared_ptr<LockstepCommandFactory> CommandFactory;
+    const std::shared_ptr<LockstepClient> Lockstep;
+    /// Tracking events of the match and of the connection's quality.
+    TrackCallback SendTrack;
+
+    std::string MatchId;
+    /// A random token unless the host sets the player's own.
+    std::string PlayerId;
+    std::string ClientVersion;
+
+    /// The clock was started at that time.
+    Support::Event<int> StartScheduled;
+    Support::Event<> PlayerReadySent;
+    Support::Event<const Attributes::Attr&> PlayerFinishSent;
+    /// The match's result, if it has one.
+    Support::Event<const std::optional<Attributes::Attr>&> EndReceived;
+    Support::Event<const Base::Error&> ErrorProduced;
+
+    [[nodiscard]] std::uint8_t PlayerNumber() const;
+    void SetPlayerNumber(std::uint8_t number);
+    /// The players of the last start, in player-number order.
+    [[nodiscard]] const std::vector<std::string>& PlayerIds() const { return m_playerIds; }
+    [[nodiscard]] bool Running() const;
+
+    void RegisterReceiver(Network::INetworkMessageReceiver* receiver) { m_receiver = receiver; }
+
+    /// Goes out once the match's setup has arrived on this connection.
+    void SendPlayerReady();
+    /// Only during the match.
+    void SendPlayerFinish(const Attributes::Attr& data);
+
+    void Dispose() override;
+
+    void OnMessageReceived(const Network::NetworkMessageData& data, IO::IReader& reader) override;
+    void OnClientRegistered(Network::INetworkClient&) override {}
+    void OnClientConnected() override { m_clientSetupReceived = false; }
+    void OnClientDisconnected() override { m_clientSetupReceived = false; }
+    void OnMessageReceived(const Network::NetworkMessageData&) override {}
+    void OnNetworkError(const Base::Error& err) override { ErrorProduced.Raise(err); }
+
+private:
+    void TrySendPlayerReady();
+    void ReceiveStart(IO::IReader& reader);
+    void SendStatistics();
+    void OnCommandAdded(const ClientCommandData& command);
+    void OnStartScheduled(bool reconnect);
+
+    Support::Ref<Network::INetworkMessageReceiver> m_receiver;
+    bool m_sendPlayerReadyPending = false;
+    bool m_clientSetupReceived = false;
+    std::vector<std::string> m_playerIds;
+};
+
+} // namespace Orvane::Lockstep

@@ -1,0 +1,184 @@
+#pragma once
+
+#include "framework/backend/tracking/IServerEventTracker.h"
+#include "framework/core/network/INetworkServer.h"
+#include "multiplayer/lockstep/LockstepServer.h"
+#include "multiplayer/matchmaking/MatchmakingServer.h"
+#include "support/Event.h"
+#include "support/OrderedMap.h"
+
+#include <optional>
+#include <unordered_map>
+
+namespace Orvane::Lockstep {
+
+class LockstepClient;
+
+/// Runs one lockstep match on a message server: it admits and numbers the players, starts the match when they are
+/// ready (after loading them from matchmaking, if that is on), relays the producer's turns, lets late and returning
+/// players catch up, collects the results, ends the match and reports it through its three report callbacks.
+///
+/// A seat is a player token. A new token takes one only while seats are free and the match has not begun, and one
+/// connection holds one seat. A player who disconnects loses the connection's id, so that nobody else acts for it.
+class LockstepNetworkServer : public Network::INetworkServerDelegate,
+                              public Network::INetworkMessageReceiver,
+                              public Matchmaking::IMatchmakingServerDelegate,
+                              public Network::ServerEvents::IServerEventTracker,
+                              public Support::IDisposable {
+public:
+    static constexpr std::string_view MatchStartMetricName = "multiplayer.lockstep.match_start";
+    static constexpr std::string_view MatchEndMetricName = "multiplayer.lockstep.match_end";
+    static constexpr std::string_view MatchEndCorrectedMetricName = "multiplayer.lockstep.match_corrected";
+    static constexpr int CommandFailedErrorCode = 300;
+    static constexpr int MatchmakingErrorCode = 301;
+    static constexpr int NetworkErrorCode = 302;
+
+    struct ClientData {
+        /// Of the player's current connection; 0 while it has none.
+        std::uint8_t ClientId = 0;
+        bool Ready = false;
+        std::string PlayerToken;
+        std::int64_t PlayerId = 0;
+        std::uint8_t PlayerNumber = 0;
+        std::string Version;
+        /// PlayerReady messages since the player was first listed.
+        int Connections = 0;
+    };
+
+    using Results = Support::OrderedMap<std::uint8_t, Attributes::Attr>;
+
+    LockstepNetworkServer(std::shared_ptr<Network::INetworkServer> server,
+                          std::shared_ptr<Matchmaking::IMatchmakingServer> matchmaking,
+                          Utils::IUpdateScheduler* scheduler);
+
+    std::shared_ptr<LockstepServerConfig> ServerConfig = std::make_shared<LockstepServerConfig>();
+
+    Support::Event<> BeforeMatchStarts;
+    /// With the matchmaking information.
+    Support::Event<const IO::Bytes&> MatchStarted;
+    Support::Event<const Base::Error&> ErrorProduced;
+    Support::Event<const Base::Error&, std::uint8_t> CommandFailed;
+    /// Handlers may change the results in place and fill the custom data.
+    Support::Event<Results&, Attributes::AttrDic&> MatchFinished;
+    Support::Event<std::uint8_t> OnClientConnectedEvent;
+    Support::Event<std::uint8_t> OnClientDisconnectedEvent;
+    /// Whether the game itself considers the match over.
+    std::function<bool()> HasMatchEnded;
+
+    [[nodiscard]] const std::shared_ptr<LockstepConfig>& Config() const { return m_serverLockstep.Config; }
+    void SetConfig(std::shared_ptr<LockstepConfig> config) { m_serverLockstep.Config = std::move(config); }
+    [[nodiscard]] const std::shared_ptr<LockstepGameParams>& GameParams() const { return m_serverLockstep.GameParams; }
+    [[nodiscard]] LockstepServer& ServerLockstep() { return m_serverLockstep; }
+    [[nodiscard]] Results& PlayerResults() { return m_playerResults; }
+    [[nodiscard]] const std::vector<ClientData>& Clients() const { return m_clients; }
+
+    /// The producer's update, then the check for a match that a player said had ended.
+    void Update();
+    void Update(int elapsed) { m_serverLockstep.Update(elapsed); }
+    /// For messages that are not the lockstep's own.
+    void RegisterReceiver(Network::INetworkMessageReceiver* receiver) { m_receiver = receiver; }
+
+    [[nodiscard]] bool Running() const;
+    [[nodiscard]] bool Full() const { return ClientCount() >= MaxPlayers(); }
+    [[nodiscard]] int MaxPlayers() const { return ServerConfig->MaxPlayers; }
+    [[nodiscard]] int PlayerCount() const { return m_clientCount; }
+    [[nodiscard]] int ClientCount() const { return m_clientCount; }
+    [[nodiscard]] int ReadyPlayerCount() const;
+    [[nodiscard]] int FinishedPlayerCount() const;
+    [[nodiscard]] int UpdateTime() const { return m_serverLockstep.UpdateTime(); }
+    [[nodiscard]] int ClientUpdateTime() const { return UpdateTime() - ServerConfig->ClientSimulationDelay; }
+    [[nodiscard]] int CommandDeltaTime() const { return m_serverLockstep.CommandDeltaTime(); }
+    [[nodiscard]] int CurrentTurnNumber() const { return m_serverLockstep.CurrentTurnNumber(); }
+    [[nodiscard]] std::string MatchId() const { return m_server->Id(); }
+
+    [[nodiscard]] std::optional<std::string> FindPlayerId(std::uint8_t playerNumber) const;
+    /// Throws for a token that no player has.
+    [[nodiscard]] std::uint8_t FindClientId(const std::string& token);
+
+    [[nodiscard]] const std::string& LocalPlayerId() const { return m_localClientData.PlayerToken; }
+    [[nodiscard]] std::uint8_t LocalPlayerNumber() const { return m_localClientData.PlayerNumber; }
+    [[nodiscard]] bool IsLocalPlayerNumber(std::uint8_t number) const;
+
+    /// A player in this process, which plays without the network.
+    void RegisterLocalClient(LockstepClient* client, LockstepCommandFactory* factory);
+    void UnregisterLocalClient();
+    void LocalPlayerReady(std::optional<std::string> token = std::nullopt);
+    void LocalPlayerFinish(const Attributes::Attr& result);
+    void OnClientMatchEnd() { EndCheck(); }
+
+    /// Gives the client every stored turn as confirmed turns.
+    void Replay(LockstepClient& client, const LockstepCommandFactory& factory) const;
+    void ReplayLocalClient();
+    [[nodiscard]] std::vector<std::shared_ptr<const ServerTurnData>> GetLockstepTurnsEnumerator() const {
+        return m_serverLockstep.GetTurnsEnumerator(0);
+    }
+
+    void Stop();
+    void Fail(const Base::Error& error);
+    void Dispose() override;
+
+    void OnMessageReceived(const Network::NetworkMessageData& data, IO::IReader& reader) override;
+    void OnServerStarted() override;
+    void OnServerStopped() override { Stop(); }
+    void OnClientConnected(std::uint8_t clientId) override;
+    void OnClientDisconnected(std::uint8_t clientId) override;
+    void OnMessageReceived(const Network::NetworkMessageData&) override {}
+    void OnNetworkError(const Base::Error& err) override;
+
+    void OnMatchInfoReceived(const IO::Bytes& info) override;
+    void OnResultsReceived(const Attributes::AttrDic& results) override { SendResults(results); }
+    void OnError(const Base::Error& error) override;
+
+private:
+    void ReceiveReady(std::uint8_t clientId, IO::IReader& reader);
+    void ReceiveFinish(std::uint8_t clientId, IO::IReader& reader);
+    void ReceiveCommand(std::uint8_t clientId, IO::IReader& reader);
+    [[nodiscard]] ClientData* FindByToken(const std::string& token);
+    [[nodiscard]] ClientData* FindByClientId(std::uint8_t clientId);
+    [[nodiscard]] std::uint8_t LowestFreePlayerNumber() const;
+    [[nodiscard]] bool MaySeatNewPlayer(std::uint8_t clientId);
+    [[nodiscard]] bool HasFinished(const ClientData& player) const;
+    [[nodiscard]] std::vector<std::string> TokenList() const;
+
+    void ReadinessCheck();
+    void StartMatch();
+    void BeginMatch();
+    void EndCheck();
+    void EndMatch();
+    [[nodiscard]] Attributes::AttrDic ResultsByToken() const;
+    void SendResults(const Attributes::AttrDic& results);
+
+    void Send(std::uint8_t clientId, std::uint8_t type, const IO::INetworkShareable& body);
+    void SendStart(const ClientData& player);
+    void SendTurn(const ClientData& player, const ServerTurnData* turn);
+    void SendEmptyTurns(const ClientData& player, int count);
+    void SendHistory(const ClientData& player, int afterTurn);
+    void SendConnectionStatus(const ClientData& player, bool connected);
+    void OnTurnReady(const std::shared_ptr<const ServerTurnData>& turn);
+    void OnEmptyTurnsReady(int count);
+    void OnLocalCommandFailed(const Base::Error& error, const ClientCommandData& command);
+
+    void HandleError(const Base::Error& error);
+    void SendErrorLog();
+    void SendLogLine(Network::ServerEvents::LogLevel level, const std::string& text, Attributes::AttrDic data = {});
+
+    std::shared_ptr<Matchmaking::IMatchmakingServer> m_matchmaking;
+    LockstepServer m_serverLockstep;
+    std::shared_ptr<Network::INetworkServer> m_server;
+    std::vector<ClientData> m_clients;
+    std::unordered_map<std::uint32_t, std::uint8_t> m_commandSenders;
+    Support::Ref<Network::INetworkMessageReceiver> m_receiver;
+    Support::Ref<LockstepClient> m_localClient;
+    LockstepCommandFactory* m_localFactory = nullptr;
+    ClientData m_localClientData;
+    /// When a player said that the match had ended while the game said it had not, in milliseconds since the epoch.
+    std::optional<std::int64_t> m_matchEndTimeOut;
+    int m_logCount = 0;
+    bool m_matchEnded = false;
+    /// The players are being loaded from matchmaking, so the match must not be started again meanwhile.
+    bool m_loadingInfo = false;
+    int m_clientCount = 0;
+    Results m_playerResults;
+};
+
+} // namespace Orvane::Lockstep

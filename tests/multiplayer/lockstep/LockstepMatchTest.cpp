@@ -1,0 +1,103 @@
+#include "framework/core/serialization/SystemBinaryReader.h"
+#include "multiplayer/lockstep/LockstepMessages.h"
+#include "multiplayer/lockstep/LockstepReplay.h"
+#include "tests/fixtures/framework_core/WrittenBytes.h"
+#include "tests/fixtures/host/HostTest.h"
+#include "tests/fixtures/multiplayer_lockstep/MatchHarness.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace Orvane::Lockstep {
+namespace {
+
+using namespace Testing;
+
+class LockstepMatchTest : public ::Testing::HostTest {};
+
+std::size_t CommonTurns(const MatchHarness& match) {
+    std::size_t turns = match.players.front().game->HashAfterTurn.size();
+    for (const HarnessPlayer& player : match.players) {
+        turns = std::min(turns, player.game->HashAfterTurn.size());
+    }
+    return turns;
+}
+
+/// Plays a recording into a fresh client and game, for as long as the recording lasts.
+std::vector<std::uint64_t> ReplayedHashes(const IO::Bytes& stream, LockstepCommandFactory& factory) {
+    LockstepClient player;
+    TestGame game(player);
+    LockstepReplay replay(player, factory);
+    IO::SystemBinaryReader reader(stream);
+    replay.Deserialize(reader);
+    replay.Replay();
+    player.Start(0);
+    const int turns = static_cast<int>(replay.GetTurnsEnumerator().size());
+    for (int i = 0; i < turns * 10; ++i) {
+        player.Update(10);
+    }
+    return game.HashAfterTurn;
+}
+
+// Four players with lag, two of whom drop out and come back, one at once and one later, agree on every turn, and a
+// recording of the match plays back to the same states.
+TEST_F(LockstepMatchTest, FourLaggedPlayersWithARejoinEndAsTheirReplayDoes) {
+    MatchHarness match(4, 0.06f, 0.04f);
+    LockstepReplay replay(*match.players[0].lockstep, *match.factory);
+    replay.Record();
+    match.Begin();
+    match.RunFor(400);
+    ASSERT_TRUE(match.server->Running());
+
+    Utils::XRandom random(99);
+    for (int frame = 0; frame < 2000; ++frame) {
+        if (frame == 700) {
+            match.Drop(2);
+        }
+        if (frame == 1000) {
+            match.Rejoin(2);
+        }
+        // Back before it has run the turns that it holds, which the server sends again.
+        if (frame == 1300) {
+            match.Drop(1);
+        }
+        if (frame == 1320) {
+            match.Rejoin(1);
+        }
+        const int player = static_cast<int>(random.Range(0, 16));
+        if (player < 4 && (player != 2 || frame < 690 || frame > 1100) &&
+            (player != 1 || frame < 1290 || frame > 1400)) {
+            match.Move(player, static_cast<int>(random.Range(1, 100)));
+        }
+        match.Step(10);
+    }
+    match.FinishAll();
+    match.RunFor(500);
+
+    for (const HarnessPlayer& player : match.players) {
+        EXPECT_TRUE(player.ended);
+        EXPECT_FALSE(player.lockstep->Running());
+        ASSERT_TRUE(player.end);
+        EXPECT_EQ((*player.end)["player"].ToInt(), static_cast<int>(&player - match.players.data()));
+    }
+    EXPECT_GT(match.players[2].lockstep->Disconnects(), 0);
+    const std::size_t turns = CommonTurns(match);
+    ASSERT_GT(turns, 150u);
+    const std::vector<std::uint64_t>& reference = match.players[0].game->HashAfterTurn;
+    for (const HarnessPlayer& player : match.players) {
+        EXPECT_GT(player.game->Moves, 50);
+        EXPECT_TRUE(std::equal(reference.begin(), reference.begin() + static_cast<std::ptrdiff_t>(turns),
+                               player.game->HashAfterTurn.begin()))
+            << "player " << &player - match.players.data();
+    }
+
+    const auto replayed =
+        ReplayedHashes(IO::WrittenBytes([&](IO::IWriter& writer) { replay.Serialize(writer); }), *match.factory);
+    ASSERT_GT(replayed.size(), turns - 20);
+    const std::size_t compared = std::min(replayed.size(), reference.size());
+    EXPECT_TRUE(
+        std::equal(replayed.begin(), replayed.begin() + static_cast<std::ptrdiff_t>(compared), reference.begin()));
+}
+
+} // namespace
+} // namespace Orvane::Lockstep

@@ -1,0 +1,385 @@
+#include "multiplayer/lockstep/LockstepNetworkServer.h"
+
+#include "multiplayer/lockstep/LockstepClient.h"
+#include "multiplayer/lockstep/LockstepMessages.h"
+#include "tests/fixtures/host/HostTest.h"
+#include "tests/fixtures/multiplayer_lockstep/Peer.h"
+#include "tests/fixtures/multiplayer_lockstep/TestCommands.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace Orvane::Lockstep {
+namespace {
+
+using namespace Testing;
+using Attributes::AttrDic;
+using Network::ServerEvents::LogLevel;
+namespace Type = LockstepMsgType;
+
+/// A matchmaking link that answers when the test says so.
+class LaterMatchmaking : public Matchmaking::IMatchmakingServer {
+public:
+    bool Enabled() const override { return true; }
+    std::string Version() const override { return {}; }
+    void SetVersion(std::string) override {}
+    std::optional<AttrDic> ClientsVersions() const override { return versions; }
+    void SetClientsVersions(std::optional<AttrDic> set) override { versions = std::move(set); }
+    std::shared_ptr<const Network::HttpRequest> InfoRequest() const override { return nullptr; }
+    std::shared_ptr<const Network::HttpRequest> NotifyRequest() const override { return nullptr; }
+    std::shared_ptr<const Network::HttpResponse> InfoResponse() const override { return nullptr; }
+    std::shared_ptr<const Network::HttpResponse> NotifyResponse() const override { return nullptr; }
+    void AddDelegate(Matchmaking::IMatchmakingServerDelegate* dlg) override { delegate = dlg; }
+    void RemoveDelegate(Matchmaking::IMatchmakingServerDelegate*) override { delegate = nullptr; }
+    void LoadInfo(const std::string&, const std::vector<std::string>& tokens) override { loads.push_back(tokens); }
+    void NotifyResults(const std::string&, const AttrDic& results, const AttrDic&) override { notified = results; }
+
+    void Answer(const std::string& json) { delegate->OnMatchInfoReceived(IO::Bytes(json.begin(), json.end())); }
+
+    Matchmaking::IMatchmakingServerDelegate* delegate = nullptr;
+    std::vector<std::vector<std::string>> loads;
+    std::optional<AttrDic> versions;
+    std::optional<AttrDic> notified;
+};
+
+class LockstepNetworkServerTest : public ::Testing::HostTest {
+protected:
+    explicit LockstepNetworkServerTest(std::shared_ptr<Matchmaking::IMatchmakingServer> matchmaking = nullptr)
+        : link(std::move(matchmaking)), server(transport, link, nullptr) {
+        server.SendLog = [this](const Network::ServerEvents::Log& log, bool) {
+            logs.push_back(log.Message);
+            if (log.Level == LogLevel::Error) {
+                errors.push_back(log.Message);
+            }
+        };
+        server.SendMetric = [this](const Network::ServerEvents::Metric& metric) { metrics.push_back(metric.Stat); };
+        server.SendTrack = [this](const std::string& name, const AttrDic& data, Base::ErrorDelegate) {
+            tracks.emplace_back(name, data);
+        };
+        transport->Start();
+    }
+    ~LockstepNetworkServerTest() override { server.Dispose(); }
+
+    Peer& Join(const std::string& token, bool ready = true) {
+        Peer& peer = *peers.emplace_back(std::make_unique<Peer>(transport));
+        peer.client->Connect();
+        if (ready) {
+            Ready(peer, token);
+        }
+        return peer;
+    }
+    static void Ready(Peer& peer, const std::string& token, int turn = 0) {
+        peer.Send(Type::PlayerReady, PlayerReadyMessage(token, turn, "v1"));
+    }
+    static void Finish(Peer& peer, int score) { peer.Send(Type::PlayerFinish, AttrMessage(AttrDic{{"score", score}})); }
+    static void Move(Peer& peer, std::uint32_t id) { peer.Send(Type::Command, ServerCommandData(id, 9, {kPassCode})); }
+    /// In frames, as a host drives it: the local client runs before the producer's clock moves on.
+    void RunMatch(int milliseconds) {
+        for (int elapsed = 0; elapsed < milliseconds; elapsed += 10) {
+            server.Update(10);
+        }
+    }
+    [[nodiscard]] bool Logged(const std::string& text) const {
+        return std::ranges::find(logs, "Lockstep: " + text) != logs.end();
+    }
+
+    std::shared_ptr<Network::LocalNetworkServer> transport = std::make_shared<Network::LocalNetworkServer>();
+    std::shared_ptr<Matchmaking::IMatchmakingServer> link;
+    LockstepNetworkServer server;
+    std::vector<std::unique_ptr<Peer>> peers;
+    std::vector<std::string> logs, errors, metrics;
+    std::vector<std::pair<std::string, AttrDic>> tracks;
+};
+
+TEST_F(LockstepNetworkServerTest, TwoReadyPlayersStartTheMatch) {
+    Peer& a = Join("a");
+    EXPECT_FALSE(server.Running());
+    Peer& b = Join("b");
+    ASSERT_TRUE(server.Running());
+    EXPECT_EQ(server.UpdateTime(), -2000);
+    for (const Peer* peer : {&a, &b}) {
+        EXPECT_EQ(peer->Types(), (std::vector<std::uint8_t>{Type::ClientSetup, Type::ClientStart}));
+        const auto start = peer->Last<ClientStartMessage>(Type::ClientStart);
+        EXPECT_EQ(start.StartTime, -3000);
+        EXPECT_EQ(start.PlayerIds, (std::vector<std::string>{"a", "b"}));
+    }
+    EXPECT_EQ(metrics, std::vector<std::string>{"multiplayer.lockstep.match_start"});
+    ASSERT_EQ(tracks.size(), 1u);
+    EXPECT_EQ(tracks[0].second.Get("lockstep_server_config")["max_players"].ToInt(), 2);
+}
+
+TEST_F(LockstepNetworkServerTest, OnePlayerMayStartWhenAllowed) {
+    server.ServerConfig->AllowMatchStartWithOnePlayerReady = true;
+    Join("a");
+    EXPECT_TRUE(server.Running());
+}
+
+TEST_F(LockstepNetworkServerTest, CommandsOfReadyPlayersGoOutAsTurnsWithTheSendersNumber) {
+    Peer& a = Join("a");
+    Peer& b = Join("b");
+    Peer& idle = Join("idle", false);
+    server.Update(2300);
+    Move(b, 5);
+    Move(idle, 6);
+    server.Update(100);
+    for (const Peer* peer : {&a, &b}) {
+        ASSERT_EQ(peer->Count(Type::Turn), 1);
+        const IO::Bytes& turn = std::ranges::find(peer->received, Type::Turn, &Peer::Received::type)->body;
+        EXPECT_EQ(turn, (IO::Bytes{1, 5, 0, 0, 0, 1, 1, 0, 0, 0, kPassCode}));
+    }
+    EXPECT_EQ(a.Count(Type::EmptyTurns), 3);
+    EXPECT_EQ(idle.Count(Type::Turn), 0);
+}
+
+// A seat is taken by a new token only while there is room and the match has not begun, and one connection holds one.
+TEST_F(LockstepNetworkServerTest, SeatsAreNotGivenAwayBeyondTheMatch) {
+    server.ServerConfig->MaxPlayers = 3;
+    Peer& a = Join("a");
+    Ready(a, "a2");
+    Peer& b = Join("b");
+    EXPECT_FALSE(server.Running());
+    EXPECT_EQ(server.Clients().size(), 2u);
+    Join("c");
+    ASSERT_TRUE(server.Running());
+    Peer& late = Join("d");
+    EXPECT_EQ(server.Clients().size(), 3u);
+    EXPECT_EQ(late.Count(Type::ClientStart), 0);
+    EXPECT_EQ(b.Last<ClientStartMessage>(Type::ClientStart).PlayerIds, (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST_F(LockstepNetworkServerTest, AReturningPlayerCatchesUpAndTheOthersHearOfIt) {
+    Peer& a = Join("a");
+    Peer& b = Join("b");
+    server.Update(2000);
+    Move(a, 1);
+    server.Update(500);
+    a.client->Disconnect();
+    EXPECT_EQ(b.Last<ClientChangedConnectionStatusMessage>(Type::ClientConnectionStatus).Connected, false);
+    server.Update(300);
+
+    a.received.clear();
+    a.client->Connect();
+    Ready(a, "a", 0);
+    const auto types = a.Types();
+    ASSERT_GE(types.size(), 3u);
+    EXPECT_EQ(types[0], Type::ClientSetup);
+    EXPECT_EQ(types[1], Type::ClientStart);
+    EXPECT_EQ(a.Last<ClientStartMessage>(Type::ClientStart).StartTime, server.ClientUpdateTime());
+    EXPECT_EQ(types[2], Type::Turn);
+    EXPECT_EQ(a.Last<EmptyTurnsMessage>(Type::EmptyTurns).EmptyTurns, 7) << "the empty turns after it, in one message";
+
+    // Listed by its own word, the player counts its first return as its first connection, and its second as a return.
+    EXPECT_EQ(b.Count(Type::ClientConnectionStatus), 1);
+    a.client->Disconnect();
+    a.client->Connect();
+    Ready(a, "a", 8);
+    EXPECT_TRUE(b.Last<ClientChangedConnectionStatusMessage>(Type::ClientConnectionStatus).Connected);
+
+    // A report from beyond the match asks for nothing that does not exist.
+    a.client->Disconnect();
+    a.received.clear();
+    a.client->Connect();
+    Ready(a, "a", -2000000000);
+    EXPECT_EQ(a.Count(Type::Turn), 1);
+    a.client->Disconnect();
+    a.received.clear();
+    a.client->Connect();
+    Ready(a, "a", 2000000000);
+    EXPECT_EQ(a.Types(), (std::vector<std::uint8_t>{Type::ClientSetup, Type::ClientStart}));
+}
+
+// The id of a player who left goes to the next connection; that one must not act for the player.
+TEST_F(LockstepNetworkServerTest, ANewcomerWithADepartedPlayersIdCannotActForIt) {
+    Peer& a = Join("a");
+    Peer& b = Join("b");
+    const std::uint8_t id = a.client->ClientId();
+    server.Update(2000);
+    a.client->Disconnect();
+    Peer& stranger = Join("s", false);
+    ASSERT_EQ(stranger.client->ClientId(), id);
+    Move(stranger, 1);
+    Finish(stranger, 3);
+    server.Update(100);
+    EXPECT_EQ(b.Count(Type::Turn), 0);
+    EXPECT_TRUE(server.PlayerResults().empty());
+}
+
+TEST_F(LockstepNetworkServerTest, EveryFinishEndsTheMatchAndEachPlayerGetsItsOwnResult) {
+    Peer& a = Join("a");
+    Peer& b = Join("b");
+    Finish(a, 10);
+    EXPECT_TRUE(server.Running());
+    Finish(a, 99);
+    Finish(b, 20);
+    EXPECT_FALSE(server.Running());
+    EXPECT_EQ(a.Last<AttrMessage>(Type::ClientEnd).Data, Attributes::Attr(AttrDic{{"score", 10}}));
+    EXPECT_EQ(b.Last<AttrMessage>(Type::ClientEnd).Data, Attributes::Attr(AttrDic{{"score", 20}}));
+    EXPECT_EQ(metrics.back(), "multiplayer.lockstep.match_end");
+    EXPECT_EQ(tracks.back().second.Get("match_result").AsDic().Keys(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(Logged("Ended"));
+}
+
+TEST_F(LockstepNetworkServerTest, AMatchThatTheGameSaysIsOverEndsAtTheFirstFinish) {
+    server.HasMatchEnded = [] { return true; };
+    Peer& a = Join("a");
+    Peer& b = Join("b");
+    Finish(a, 1);
+    EXPECT_FALSE(server.Running());
+    EXPECT_EQ(a.Count(Type::ClientEnd), 1);
+    EXPECT_EQ(b.Count(Type::ClientEnd), 0);
+}
+
+TEST_F(LockstepNetworkServerTest, AFinishTheGameDisputesEndsTheMatchAfterTheTimeOut) {
+    server.HasMatchEnded = [] { return false; };
+    Peer& a = Join("a");
+    Join("b");
+    Finish(a, 1);
+    EXPECT_TRUE(Logged("Player said that match ended but game says it had not."));
+    RunSeconds(9);
+    server.Update();
+    EXPECT_TRUE(server.Running());
+    RunSeconds(1.5f);
+    server.Update();
+    EXPECT_FALSE(server.Running());
+    EXPECT_EQ(errors, std::vector<std::string>{"Lockstep: Timed Out After Player Said Game Was Over"});
+}
+
+TEST_F(LockstepNetworkServerTest, AResultChangedAtTheEndIsReportedAsCorrected) {
+    const auto subscription = server.MatchFinished.Subscribe(
+        [](LockstepNetworkServer::Results& results, AttrDic&) { results.Set(0, AttrDic{{"score", 0}}); });
+    Peer& a = Join("a");
+    Peer& b = Join("b");
+    Finish(a, 10);
+    Finish(b, 20);
+    EXPECT_EQ(metrics.back(), "multiplayer.lockstep.match_corrected");
+    EXPECT_TRUE(tracks.back().second.ContainsKey("match_result_corrected"));
+    EXPECT_EQ(a.Last<AttrMessage>(Type::ClientEnd).Data, Attributes::Attr(AttrDic{{"score", 0}}));
+}
+
+TEST_F(LockstepNetworkServerTest, ADisconnectionAfterTheOthersFinishedEndsTheMatch) {
+    Peer& a = Join("a");
+    Peer& b = Join("b");
+    Finish(b, 2);
+    EXPECT_TRUE(server.Running());
+    a.client->Disconnect();
+    EXPECT_FALSE(server.Running());
+    EXPECT_EQ(b.Count(Type::ClientEnd), 1);
+}
+
+// A malformed body from a peer is dropped without harm to the match or the other players.
+TEST_F(LockstepNetworkServerTest, GarbageFromAPeerLeavesTheMatchRunning) {
+    Peer& a = Join("a");
+    Peer& b = Join("b");
+    server.Update(2000);
+    Utils::XRandom random(5);
+    for (int i = 0; i < 3000; ++i) {
+        IO::Bytes body(random.Range(0, 24));
+        for (std::uint8_t& byte : body) {
+            byte = static_cast<std::uint8_t>(random.Range(0, 256));
+        }
+        a.SendRaw(static_cast<std::uint8_t>(random.Range(2, 11)), body);
+        if (i % 30 == 0) {
+            server.Update(10);
+        }
+    }
+    EXPECT_TRUE(server.Running());
+    const int turns = b.Count(Type::Turn) + b.Count(Type::EmptyTurns);
+    Move(b, 1);
+    server.Update(100);
+    EXPECT_EQ(b.Count(Type::Turn) + b.Count(Type::EmptyTurns), turns + 1);
+}
+
+class LockstepMatchmakingServerTest : public LockstepNetworkServerTest {
+protected:
+    LockstepMatchmakingServerTest() : LockstepNetworkServerTest(std::make_shared<LaterMatchmaking>()) {}
+
+    LaterMatchmaking* matchmaking = dynamic_cast<LaterMatchmaking*>(link.get());
+};
+
+// While the players are being loaded a player may come and go; the match starts once, when they arrive.
+TEST_F(LockstepMatchmakingServerTest, TheMatchStartsOnceWhenThePlayersArrive) {
+    int starts = 0;
+    const auto counting = server.BeforeMatchStarts.Subscribe([&] { ++starts; });
+    Peer& a = Join("a");
+    Join("b");
+    ASSERT_EQ(matchmaking->loads.size(), 1u);
+    EXPECT_EQ(matchmaking->loads[0], (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(matchmaking->versions->Get("a").ToString(), "v1");
+    EXPECT_FALSE(server.Running());
+
+    a.client->Disconnect();
+    a.client->Connect();
+    Ready(a, "a");
+    EXPECT_EQ(matchmaking->loads.size(), 1u);
+
+    matchmaking->Answer(R"({"player1_token": "a", "player_1": {"id": 12}, "player2_token": "c"})");
+    EXPECT_TRUE(server.Running());
+    matchmaking->Answer(R"({"player1_token": "a"})");
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(a.Count(Type::ClientStart), 1);
+    ASSERT_EQ(server.Clients().size(), 3u);
+    EXPECT_EQ(server.Clients()[0].PlayerId, 12);
+    EXPECT_EQ(server.Clients()[2].PlayerToken, "c");
+}
+
+class LockstepLocalPlayerTest : public LockstepNetworkServerTest {
+protected:
+    LockstepLocalPlayerTest() {
+        RegisterTestCommands(factory);
+        server.RegisterLocalClient(&local, &factory);
+    }
+
+    LockstepClient local;
+    LockstepCommandFactory factory;
+};
+
+TEST_F(LockstepLocalPlayerTest, ALocalPlayerTakesASeatAndPlaysWithoutTheNetwork) {
+    server.LocalPlayerReady("me");
+    Peer& a = Join("a");
+    ASSERT_TRUE(server.Running());
+    EXPECT_EQ(a.Last<ClientStartMessage>(Type::ClientStart).PlayerIds, (std::vector<std::string>{"me", "a"}));
+    EXPECT_EQ(local.PlayerNumber, 0);
+    EXPECT_TRUE(local.Running());
+    server.Update(3000);
+    ASSERT_TRUE(local.AddPendingCommand(std::make_shared<PassCommand>()));
+    server.Update(100);
+    EXPECT_EQ(a.Count(Type::Turn), 1);
+    server.LocalPlayerFinish(AttrDic{{"score", 1}});
+    EXPECT_TRUE(server.Running());
+}
+
+// A local player who becomes ready during the match gets a number of its own and each turn once.
+TEST_F(LockstepLocalPlayerTest, ALateLocalPlayerIsNumberedAndHearsEachTurnOnce) {
+    Join("a");
+    Join("b");
+    ASSERT_TRUE(server.Running());
+    server.Update(4000);
+    server.LocalPlayerReady("me");
+    EXPECT_EQ(local.PlayerNumber, 2);
+    EXPECT_EQ(server.LocalPlayerNumber(), 2);
+    server.Update(50);
+    EXPECT_EQ(local.CurrentTurnNumber(), server.CurrentTurnNumber() - 10);
+    EXPECT_LE(local.TurnBuffer(), 10);
+}
+
+TEST_F(LockstepLocalPlayerTest, AFailedLocalCommandFailsTheServerUnlessSomeoneListens) {
+    local.RegisterCommandLogic<PassCommand>([] { throw Support::InvalidOperationException("no"); });
+    std::vector<std::pair<int, int>> failures;
+    auto listener = server.CommandFailed.Subscribe(
+        [&](const Base::Error& error, std::uint8_t player) { failures.emplace_back(error.Code(), player); });
+    Peer& a = Join("a");
+    Join("b");
+    server.Update(2000);
+    a.Send(Type::Command, ClientCommandData(std::make_shared<PassCommand>(), nullptr, 0).ToServer(factory));
+    RunMatch(1200);
+    EXPECT_EQ(failures, (std::vector<std::pair<int, int>>{{300, 0}}));
+    EXPECT_TRUE(server.Running());
+
+    listener.Reset();
+    a.Send(Type::Command, ClientCommandData(std::make_shared<PassCommand>(), nullptr, 0).ToServer(factory));
+    RunMatch(1200);
+    EXPECT_FALSE(transport->Running());
+}
+
+} // namespace
+} // namespace Orvane::Lockstep
