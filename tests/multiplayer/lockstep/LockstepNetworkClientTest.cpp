@@ -1,0 +1,161 @@
+#include "multiplayer/lockstep/LockstepNetworkClient.h"
+
+#include "multiplayer/lockstep/LockstepClient.h"
+#include "multiplayer/lockstep/LockstepMessages.h"
+#include "multiplayer/network/stats/NetworkStatsClient.h"
+#include "tests/fixtures/host/HostTest.h"
+#include "tests/fixtures/multiplayer_lockstep/Peer.h"
+#include "tests/fixtures/multiplayer_lockstep/TestCommands.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace Orvane::Lockstep {
+namespace {
+
+using namespace Testing;
+using Attributes::AttrDic;
+namespace Type = LockstepMsgType;
+
+/// Plays the server's side by hand: it records what the client sends and sends what the test says.
+class ServerSide : public Network::INetworkMessageReceiver {
+public:
+    void OnMessageReceived(const Network::NetworkMessageData& data, IO::IReader& reader) override {
+        received.push_back({data.MessageType, reader.ReadBytes(1 << 20)});
+    }
+    std::vector<Peer::Received> received;
+};
+
+class LockstepNetworkClientTest : public ::Testing::HostTest {
+protected:
+    explicit LockstepNetworkClientTest(bool stats = false) {
+        transport->RegisterReceiver(&serverSide);
+        transport->Start();
+        std::shared_ptr<Network::INetworkClient> network = std::make_shared<Network::LocalNetworkClient>(transport);
+        if (stats) {
+            network = std::make_shared<Network::NetworkStatsClient>(network, nullptr);
+        }
+        client = std::make_shared<LockstepNetworkClient>(network, lockstep, factory);
+        client->PlayerId = "me";
+        client->SendTrack = [this](const std::string& name, const AttrDic& data, Base::ErrorDelegate) {
+            tracks.emplace_back(name, data);
+        };
+        RegisterTestCommands(*factory);
+        network->Connect();
+    }
+    ~LockstepNetworkClientTest() override { client->Dispose(); }
+
+    void Send(std::uint8_t type, const IO::INetworkShareable& body) {
+        Network::NetworkMessageData data;
+        data.MessageType = type;
+        transport->SendMessage(data, body);
+    }
+    [[nodiscard]] int Sent(std::uint8_t type) const {
+        return static_cast<int>(std::ranges::count(serverSide.received, type, &Peer::Received::type));
+    }
+
+    std::shared_ptr<Network::LocalNetworkServer> transport = std::make_shared<Network::LocalNetworkServer>();
+    ServerSide serverSide;
+    std::shared_ptr<LockstepClient> lockstep = std::make_shared<LockstepClient>();
+    std::shared_ptr<LockstepCommandFactory> factory = std::make_shared<LockstepCommandFactory>();
+    std::shared_ptr<LockstepNetworkClient> client;
+    std::vector<std::pair<std::string, AttrDic>> tracks;
+};
+
+TEST_F(LockstepNetworkClientTest, ReadinessWaitsForTheSetupOfEachConnection) {
+    client->SendPlayerReady();
+    EXPECT_EQ(Sent(Type::PlayerReady), 0);
+    auto config = std::make_shared<LockstepConfig>();
+    config->CommandStepDuration = 50;
+    Send(Type::ClientSetup, ClientSetupMessage(config, std::make_shared<LockstepGameParams>(8u)));
+    EXPECT_EQ(Sent(Type::PlayerReady), 1);
+    EXPECT_EQ(lockstep->Config->CommandStepDuration, 50);
+    EXPECT_EQ(lockstep->GameParams->RandomSeed, 8u);
+    Send(Type::ClientSetup, ClientSetupMessage());
+    EXPECT_EQ(Sent(Type::PlayerReady), 1);
+
+    client->Network->Disconnect();
+    client->Network->Connect();
+    client->SendPlayerReady();
+    EXPECT_EQ(Sent(Type::PlayerReady), 1);
+    Send(Type::ClientSetup, ClientSetupMessage());
+    EXPECT_EQ(Sent(Type::PlayerReady), 2);
+}
+
+TEST_F(LockstepNetworkClientTest, TheStartNumbersThePlayerAndStartsTheClock) {
+    std::vector<std::string> events;
+    const auto started = client->StartScheduled.Subscribe([&](int time) { events.push_back(std::to_string(time)); });
+    Send(Type::ClientStart, ClientStartMessage(0, -3000, {"other", "me"}));
+    EXPECT_TRUE(lockstep->Running());
+    EXPECT_EQ(client->PlayerNumber(), 1);
+    EXPECT_EQ(lockstep->UpdateTime(), -3000);
+    EXPECT_EQ(events, std::vector<std::string>{"-3000"});
+    ASSERT_EQ(tracks.size(), 1u);
+    EXPECT_EQ(tracks[0].first, "log_battle_start_lockstep");
+    EXPECT_FALSE(tracks[0].second.Get("battle.reconnect").ToBool());
+
+    lockstep->Stop();
+    Send(Type::ClientStart, ClientStartMessage(0, 0, {"other"}));
+    EXPECT_EQ(client->PlayerNumber(), 255);
+}
+
+TEST_F(LockstepNetworkClientTest, CommandsAndTurnsTravelAndForeignMessagesPassOn) {
+    ServerSide further;
+    client->RegisterReceiver(&further);
+    Send(Type::ClientStart, ClientStartMessage(0, 0, {"me"}));
+    ASSERT_TRUE(lockstep->AddPendingCommand(std::make_shared<MoveCommand>(3)));
+    ASSERT_EQ(Sent(Type::Command), 1);
+    IO::SystemBinaryReader reader(serverSide.received.back().body);
+    const auto command = IO::Read<ServerCommandData>(reader);
+    EXPECT_EQ(command.Command(), (IO::Bytes{kMoveCode, 3, 0, 0, 0}));
+
+    ServerTurnData turn;
+    turn.AddCommand(command);
+    Send(Type::EmptyTurns, EmptyTurnsMessage(2));
+    Send(Type::Turn, turn);
+    EXPECT_EQ(lockstep->TurnBuffer(), 3);
+
+    Send(Type::ClientConnectionStatus, ClientChangedConnectionStatusMessage(3, false));
+    Send(1, EmptyTurnsMessage(1));
+    EXPECT_EQ(further.received.size(), 2u);
+}
+
+TEST_F(LockstepNetworkClientTest, TheEndStopsTheClockAndHandsOverTheResult) {
+    std::vector<std::optional<Attributes::Attr>> ends;
+    const auto ended =
+        client->EndReceived.Subscribe([&](const std::optional<Attributes::Attr>& end) { ends.push_back(end); });
+    client->SendPlayerFinish(AttrDic{{"score", 1}});
+    EXPECT_EQ(Sent(Type::PlayerFinish), 0);
+    Send(Type::ClientStart, ClientStartMessage(0, 0, {"me"}));
+    client->SendPlayerFinish(AttrDic{{"score", 1}});
+    EXPECT_EQ(Sent(Type::PlayerFinish), 1);
+    Send(Type::ClientEnd, AttrMessage(AttrDic{{"won", true}}));
+    EXPECT_FALSE(lockstep->Running());
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_TRUE((*ends[0])["won"].ToBool());
+    EXPECT_EQ(tracks.size(), 1u) << "no statistics without a statistics client";
+}
+
+class LockstepStatsClientTest : public LockstepNetworkClientTest {
+protected:
+    LockstepStatsClientTest() : LockstepNetworkClientTest(true) {}
+};
+
+TEST_F(LockstepStatsClientTest, TheEndReportsTheConnectionsFigures) {
+    client->MatchId = "m1";
+    Send(Type::ClientStart, ClientStartMessage(0, 0, {"me"}));
+    Send(Type::ClientEnd, AttrMessage());
+    std::vector<std::string> names;
+    for (const auto& [name, data] : tracks) {
+        names.push_back(name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"log_battle_start_lockstep", "log_battle_end_lag_info",
+                                               "log_battle_end_bandwidth_info", "log_battle_end_buffer_info",
+                                               "log_battle_end_disconects"}));
+    EXPECT_EQ(tracks[4].second.Keys(), (std::vector<std::string>{"battle.unique_id", "user_id", "battle.disconnects",
+                                                                 "battle.disconnect_time"}));
+    EXPECT_EQ(tracks[1].second.Get("battle.unique_id").ToString(), "m1");
+}
+
+} // namespace
+} // namespace Orvane::Lockstep
