@@ -9,8 +9,8 @@ using namespace Orvane;
 using namespace Orvane::Lockstep;
 
 /// Whatever a stranger sends to a running match, as lockstep messages of any type and body, the match goes on: the
-/// server throws nothing and whoever holds a seat keeps getting a turn every turn. The input is a run of messages, each a
-/// type byte, a length byte and that many body bytes; a zero type lets the match run a frame.
+/// server throws nothing and whoever holds a seat keeps getting a turn every turn. The input is a run of messages, each
+/// a type byte, a length byte and that many body bytes; a zero type lets the match run a frame.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static auto& host = *new ::Testing::HostSession();
     const auto transport = std::make_shared<Network::LocalNetworkServer>();
