@@ -96,7 +96,6 @@ private:
     void SubscribeNotificationTopics(const Attributes::AttrDic& notifications);
     void DeliverPendingNotifications(const Attributes::AttrDic& notifications);
     void ReportNotification(const std::string& topic, const WAMP::OptionalDic& kwargs);
-    void Closed();
     void OnBackground();
     void OnForeground();
     void LeaveAppEvents();

@@ -15,7 +15,8 @@ public:
 
     /// Null without a session, after the handler was told so. Nothing is sent yet.
     std::shared_ptr<PublishRequest> CreatePublish(const std::string& topic, const OptionalList& args,
-                                                  const OptionalDic& kwargs, bool acknowledged, OnPublished handler);
+                                                  const OptionalDic& kwargs, bool acknowledged,
+                                                  WAMP::OnPublished handler);
     /// Only a publication that asked for an acknowledgement waits for one.
     void SendPublish(const std::shared_ptr<PublishRequest>& request);
 

@@ -15,10 +15,11 @@ public:
 
     /// Null without a session, after the completion was told so. Nothing is sent yet.
     std::shared_ptr<SubscribeRequest> CreateSubscribe(const std::string& topic, HandlerSubscription handler,
-                                                      OnSubscribed completion);
+                                                      WAMP::OnSubscribed completion);
     void SendSubscribe(const std::shared_ptr<SubscribeRequest>& request);
     /// Null without a session or for an unknown subscription. The events stop at once.
-    std::shared_ptr<UnsubscribeRequest> CreateUnsubscribe(const Subscription& subscription, OnUnsubscribed completion);
+    std::shared_ptr<UnsubscribeRequest> CreateUnsubscribe(const Subscription& subscription,
+                                                          WAMP::OnUnsubscribed completion);
     void SendUnsubscribe(const std::shared_ptr<UnsubscribeRequest>& request);
     /// Gives a subscription that the router made on the client's behalf its handler. The first one stays.
     void AutoSubscribe(const Subscription& subscription, HandlerSubscription handler);
