@@ -28,7 +28,12 @@ public:
 
     void OnSocketOpen() override {}
     void OnSocketClosed() override {}
-    void OnSocketText(std::string text) override { m_incoming.push_back(std::move(text)); }
+    void OnSocketText(std::string text) override {
+        // A length of 0 reads as no message, so an empty one would block the queue.
+        if (!text.empty()) {
+            m_incoming.push_back(std::move(text));
+        }
+    }
     void OnSocketFailure(int code, std::string message) override {
         m_errorCode = code;
         m_errorText = std::move(message);

@@ -1,0 +1,219 @@
+#include "framework/social/websockets/WebSocketClient.h"
+
+#include "framework/social/websockets/LibraryWebSocketClient.h"
+#include "tests/fixtures/framework_social/ChannelTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace Orvane::WebSockets {
+namespace {
+
+using Testing::ClientKind;
+
+/// Hears a client, and keeps what it hears.
+struct Recorder : Network::INetworkClientDelegate, Network::INetworkMessageReceiver {
+    void OnClientRegistered(Network::INetworkClient&) override { events.push_back("registered"); }
+    void OnClientConnected() override { events.push_back("connected"); }
+    void OnClientDisconnected() override { events.push_back("disconnected"); }
+    void OnMessageReceived(const Network::NetworkMessageData&) override {}
+    void OnNetworkError(const Base::Error& err) override { errors.push_back(err); }
+    void OnMessageReceived(const Network::NetworkMessageData& data, IO::IReader& reader) override {
+        EXPECT_EQ(data, Network::NetworkMessageData{});
+        texts.push_back(reader.ReadString());
+    }
+
+    std::vector<std::string> events, texts;
+    std::vector<Base::Error> errors;
+};
+
+class WebSocketClientTest : public Testing::ChannelTest {
+protected:
+    std::shared_ptr<IWebSocketClient> Open(std::vector<std::string> urls) {
+        auto client = MakeClient(std::move(urls));
+        client->AddDelegate(&recorder);
+        client->RegisterReceiver(&recorder);
+        client->Connect();
+        return client;
+    }
+
+    Recorder recorder;
+};
+
+TEST_P(WebSocketClientTest, TextsGoBothWays) {
+    server.SetScript([](const Attributes::AttrList&) { return std::vector<std::string>(); });
+    const auto client = Open({server.Url()});
+    ASSERT_TRUE(WaitUntil([&] { return client->Connected(); }));
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"registered", "connected"}));
+    EXPECT_EQ(client->ConnectedUrl(), server.Url());
+
+    client->CreateMessage({})->Writer().Write(std::string_view("ignored"));
+    const auto message = client->CreateMessage({});
+    message->Writer().Write(std::string_view(R"([1, "", {}])"));
+    message->Send();
+    ASSERT_TRUE(WaitUntil([&] { return !server.Received().empty(); }));
+    EXPECT_EQ(server.Received(), std::vector<std::string>{R"([1, "", {}])"});
+
+    server.Push("from the server");
+    ASSERT_TRUE(WaitUntil([&] { return !recorder.texts.empty(); }));
+    EXPECT_EQ(recorder.texts, std::vector<std::string>{"from the server"});
+}
+
+TEST_P(WebSocketClientTest, TheServerGoingAwayIsADisconnection) {
+    const auto client = Open({server.Url()});
+    ASSERT_TRUE(WaitUntil([&] { return client->Connected(); }));
+    server.DropConnections();
+    ASSERT_TRUE(WaitUntil([&] { return recorder.events.back() == "disconnected"; }));
+    EXPECT_FALSE(client->Connected());
+}
+
+TEST_P(WebSocketClientTest, ReplacingTheEndpointsClosesTheOldSocket) {
+    const auto client = Open({server.Url()});
+    ASSERT_TRUE(WaitUntil([&] { return server.OpenConnections() == 1; }));
+    client->SetUrls({server.Url()});
+    ASSERT_TRUE(WaitUntil([&] { return server.OpenConnections() == 0; }));
+    client->Connect();
+    ASSERT_TRUE(WaitUntil([&] { return client->Connected(); }));
+    EXPECT_EQ(server.AcceptedConnections(), 2);
+}
+
+TEST_P(WebSocketClientTest, WithoutEndpointsAConnectFailsAndNothingCrashes) {
+    const auto client = Open({});
+    ASSERT_TRUE(WaitUntil([&] { return !recorder.errors.empty(); }));
+    EXPECT_FALSE(client->Connected());
+    client->Ping();
+    client->CreateMessage({})->Send();
+}
+
+TEST_P(WebSocketClientTest, AnEndpointThatRefusesIsAnError) {
+    const std::string url = server.Url();
+    const auto client = Open({"ws://127.0.0.1:1/ws"});
+    ASSERT_TRUE(WaitUntil([&] { return !recorder.errors.empty(); }));
+    EXPECT_FALSE(client->Connected());
+    EXPECT_EQ(server.AcceptedConnections(), 0);
+}
+
+TEST_P(WebSocketClientTest, ACertificateThatNoAuthorityVouchesForIsRefused) {
+    Testing::SocialServer secure(Testing::TestCertificateFile(), Testing::TestKeyFile());
+    const auto client = Open({secure.Url()});
+    ASSERT_TRUE(WaitUntil([&] { return !recorder.errors.empty(); }));
+    EXPECT_FALSE(client->Connected());
+    EXPECT_EQ(secure.AcceptedConnections(), 0);
+}
+
+TEST_P(WebSocketClientTest, ACertificateOfATrustedAuthorityIsAccepted) {
+    Testing::SocialServer secure(Testing::TestCertificateFile(), Testing::TestKeyFile());
+    // The authorities are read when a socket is made, and no other thread of this test runs yet.
+    setenv("SSL_CERT_FILE", Testing::TestCertificateFile().c_str(), 1);
+    const auto client = Open({secure.Url()});
+    unsetenv("SSL_CERT_FILE");
+    ASSERT_TRUE(WaitUntil([&] { return client->Connected() || !recorder.errors.empty(); }));
+    EXPECT_TRUE(client->Connected()) << (recorder.errors.empty() ? "" : recorder.errors[0].Msg());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothClients, WebSocketClientTest, ::testing::Values(ClientKind::Polled, ClientKind::Threaded),
+                         [](const auto& info) { return Testing::ToString(info.param); });
+
+class PolledWebSocketClientTest : public WebSocketClientTest {};
+
+TEST_P(PolledWebSocketClientTest, OneTextReachesTheReceiversPerFrameInArrivalOrderAndEmptyOnesNever) {
+    const auto client = Open({server.Url()});
+    ASSERT_TRUE(WaitUntil([&] { return client->Connected(); }));
+    server.Push("first");
+    server.Push("");
+    server.Push("second");
+    server.Push("third");
+    std::size_t seen = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        EXPECT_LE(recorder.texts.size(), seen + 1) << "two texts in one frame";
+        seen = recorder.texts.size();
+        return seen == 3;
+    }));
+    EXPECT_EQ(recorder.texts, (std::vector<std::string>{"first", "second", "third"}));
+}
+
+TEST_P(PolledWebSocketClientTest, AfterDisconnectNothingMoreArrives) {
+    const auto client = Open({server.Url()});
+    ASSERT_TRUE(WaitUntil([&] { return client->Connected(); }));
+    client->Disconnect();
+    server.Push("too late");
+    RunSeconds(0.3f);
+    EXPECT_TRUE(recorder.texts.empty());
+    EXPECT_EQ(recorder.events.back(), "connected");
+}
+
+INSTANTIATE_TEST_SUITE_P(Native, PolledWebSocketClientTest, ::testing::Values(ClientKind::Polled),
+                         [](const auto& info) { return Testing::ToString(info.param); });
+
+TEST(LibraryWebSocketClientTest, ItUsesTheFirstUrlOnlyEvenBeforeConnecting) {
+    Testing::HostSession session;
+    const LibraryWebSocketClient client({"ws://127.0.0.1:9/a", "ws://127.0.0.1:9/b"}, std::nullopt, nullptr);
+    EXPECT_EQ(client.ConnectedUrl(), "ws://127.0.0.1:9/a");
+    EXPECT_FALSE(client.Connected());
+    EXPECT_FALSE(client.Connecting()) << "the socket is closed at once";
+}
+
+TEST(LibraryWebSocketClientTest, AnErrorWithACauseNamesTheInnermostOne) {
+    std::exception_ptr cause;
+    try {
+        try {
+            throw std::runtime_error("refused by peer");
+        } catch (...) {
+            std::throw_with_nested(std::runtime_error("handshake failed"));
+        }
+    } catch (...) {
+        cause = std::current_exception();
+    }
+    EXPECT_EQ(LibraryErrorText("Connection error", cause), "Connection error. Reason: refused by peer");
+    EXPECT_EQ(LibraryErrorText("Connection error", nullptr), "Connection error");
+}
+
+TEST(WebSocketsEventDispatcherTest, WhatIsQueuedDuringAFrameWaitsForTheNext) {
+    WebSocketsEventDispatcher dispatcher(nullptr);
+    Recorder recorder;
+    dispatcher.AddDelegate(&recorder);
+    int connects = 0;
+    const auto again = dispatcher.ClientConnected.Subscribe([&] {
+        if (++connects == 1) {
+            dispatcher.Enqueue({WebSocketsEventDispatcher::EventType::Open, {}, {}});
+        }
+    });
+    dispatcher.Enqueue({WebSocketsEventDispatcher::EventType::Open, {}, {}});
+    dispatcher.Enqueue({WebSocketsEventDispatcher::EventType::Error, {}, Base::Error(0, "x")});
+    dispatcher.Update();
+    EXPECT_EQ(connects, 1);
+    EXPECT_EQ(recorder.errors.size(), 1u);
+    dispatcher.Update();
+    EXPECT_EQ(connects, 2);
+}
+
+TEST(WebSocketsTextTest, ABodyHoldsOneTextAndNothingElse) {
+    WebSocketsTextWriter writer;
+    EXPECT_FALSE(writer.Content());
+    writer.Write(std::string_view("text"));
+    EXPECT_THROW(writer.Write(std::string_view("again")), Support::InvalidOperationException);
+    EXPECT_THROW(writer.Write(std::int32_t{1}), Support::NotSupportedException);
+    WebSocketsTextReader reader(*writer.Content());
+    EXPECT_FALSE(reader.Finished());
+    EXPECT_EQ(reader.ReadString(), "text");
+    EXPECT_EQ(reader.ReadString(), "text");
+    EXPECT_TRUE(reader.Finished());
+    EXPECT_THROW(reader.ReadInt32(), Support::NotSupportedException);
+}
+
+TEST(EndpointTest, WebSocketUrlsAreTakenApart) {
+    const auto endpoint = Endpoint::Parse("wss://user@chat.example.org/ws?x=1#top");
+    ASSERT_TRUE(endpoint);
+    EXPECT_EQ(endpoint->Host, "chat.example.org");
+    EXPECT_EQ(endpoint->Port, 443);
+    EXPECT_EQ(endpoint->Path, "/ws?x=1");
+    EXPECT_EQ(Endpoint::Parse("ws://[::1]:8002")->Port, 8002);
+    EXPECT_EQ(Endpoint::Parse("ws://[::1]:8002")->Path, "/");
+    for (const char* bad : {"http://a/ws", "ws://", "ws://a:0/", "ws://a:99999/", "ws://a:1x/", "ws://[::1/", "a/ws"}) {
+        EXPECT_FALSE(Endpoint::Parse(bad)) << bad;
+    }
+}
+
+} // namespace
+} // namespace Orvane::WebSockets
