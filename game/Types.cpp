@@ -5,6 +5,7 @@
 #include "framework/core/Types.h"
 #include "framework/device/Types.h"
 #include "framework/services/Types.h"
+#include "framework/social/Types.h"
 #include "framework/ui/Types.h"
 
 namespace M3Core {
@@ -16,6 +17,7 @@ void RegisterTypes(Host::TypeRegistry& types) {
     Orvane::RegisterUITypes(types);
     Orvane::RegisterBackendTypes(types);
     Orvane::RegisterServiceTypes(types);
+    Orvane::RegisterSocialTypes(types);
 
     RegisterCoreTypes(types);
     RegisterEconomyTypes(types);
