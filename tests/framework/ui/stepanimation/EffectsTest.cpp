@@ -395,6 +395,22 @@ TEST_F(EffectsGroupTest, ANewTargetGetsOneEffectForEachTemplate) {
     EXPECT_FALSE(m_group.ContainsActionType(typeid(ScaleEffect)));
 }
 
+TEST_F(EffectsGroupTest, ACopiedGroupHasItsOwnTemplatesAndChildren) {
+    m_animation.RefreshAndInit();
+    m_group.AddActionType<ScaleEffect>()->SetEndValue(Vector3(3));
+    m_group.AddTarget(m_targetTransform);
+    EXPECT_TRUE(m_group.OverrideAnimItemsByTemplate(typeid(ScaleEffect)));
+    auto& copy = Add<EffectsGroup>(0, 1, "Copy");
+    copy.Copy(m_group);
+    m_animation.RefreshAndInit();
+    ASSERT_EQ(copy.GetActionTemplates().size(), 1u);
+    EXPECT_NE(copy.GetActionTemplates()[0], m_group.GetActionTemplates()[0]);
+    ASSERT_EQ(copy.AnimItems().size(), 1u);
+    EXPECT_EQ(static_cast<ScaleEffect&>(*copy.AnimItems()[0]).EndValue(), Vector3(3));
+    EXPECT_TRUE(copy.ContainsTarget(m_targetTransform));
+    EXPECT_EQ(m_animation.FindEffectsByType<ScaleEffect>().size(), 2u) << "templates are never played";
+}
+
 TEST_F(EffectsGroupTest, StepKindsHaveNamesAndMonitors) {
     EXPECT_EQ(StepsManager::GetStepName(typeid(EffectsGroup)), "Transition");
     EXPECT_EQ(StepsManager::GetStepName(typeid(Testing::RecordingBlend)), "Testing.RecordingBlend");
@@ -452,6 +468,33 @@ TEST_F(AnchorUtilityTest, ModesAnchorWithoutMovingTheElement) {
     EXPECT_THAT(values,
                 ElementsAre(Near(Vector2(1)), Near(Vector2(1)), Near(Vector2(-180, -90)), Near(Vector2(-140, -70))));
     EXPECT_EQ(m_child.WorldCorners(), corners);
+}
+
+TEST_F(AnchorUtilityTest, AnchoredPivotsKeepTheirPlaceInTheLayout) {
+    Host::RectTransform& shown = Host::RectTransform::CreateObject("Show", &m_parent);
+    shown.Stretch();
+    Host::SceneObject& animation = shown.Owner();
+    auto& player = animation.AddComponent<Animation>();
+    auto& root = animation.AddComponent<Group>();
+    auto& position = root.ItemsRoot().Owner().AddComponent<PositionEffect>();
+    position.SetAnchorsMode(AnchorMode::CurrentPosition);
+    position.SetTarget(&m_child);
+    position.SetOrCreateDefaultValues();
+    m_child.SetPosition({180, 90, 0});
+    position.SaveValuesAt(1);
+    // The pivot is a rectangle of 100 by 100 around that point, anchored in the items root, which is stretched over
+    // the parent with the margins of a new rectangle: from (-50, -50) to (250, 150).
+    EXPECT_THAT(position.EndAnchor().AnchorMin, Near(Vector2(0.6f, 0.45f))) << "written back into the properties";
+
+    m_parent.SetSizeDelta({400, 100});
+    m_child.SetPosition({0, 0, 0});
+    player.Play();
+    position.OnBlend(1);
+    EXPECT_THAT(Vector2(m_child.Position()), Near(Vector2(-150 + 500 * (0.6f + 280 / 300.0f) / 2, 90)))
+        << "as far across the wider parent";
+    EXPECT_THROW(position.SetMovementDelta({1, 0, 0}, false), Support::NotSupportedException);
+    position.SetMovementDelta({10, 0, 0}, true);
+    EXPECT_THAT(Vector2(position.EndValue()->Position() - position.StartValue()->Position()), Near(Vector2(10, 0)));
 }
 
 TEST_F(AnchorUtilityTest, ClosestSideKeepsTheMiddleUpToAThirdOfTheHalf) {
