@@ -326,8 +326,8 @@ TEST_F(AuthoredAnimationTest, AViewPlaysAStepAnimationWrittenInItsTemplate) {
     Host::SceneObject& view = Make(R"("children": {
         "Frame": {},
         "Animations": {"children": {"Show": {
-            "components": {"Orvane.GUIAnimation.Animation": {"ignoreTimeScale": false},
-                           "Orvane.GUIAnimation.Group": {"stepName": "Root", "endTime": 0.5, "itemsRoot": "#RootEffects"}},
+            "components": {"Animation": {"ignoreTimeScale": false},
+                           "Group": {"stepName": "Root", "endTime": 0.5, "itemsRoot": "#RootEffects"}},
             "children": {"RootEffects": {"components": {"ScaleEffect": {
                 "target": "#Frame", "startValue": [0, 0, 0], "endValue": [2, 2, 2], "easeType": "OutQuad"}}}}}}}})");
     Orvane::GUIControl::UIToolAnimation show("Show");

@@ -329,6 +329,18 @@ TEST_F(TriggerEffectsTest, SpawnedParticlesUndoTheScaleOfTheAnimation) {
     EXPECT_EQ(m_targetTransform.GetChild(1).LocalScale(), Vector3(0.5f)) << "a template without particles spawns too";
 }
 
+TEST_F(TriggerEffectsTest, AnAxisScaledToNothingKeepsTheSpawnedScale) {
+    m_object.GetTransform().SetLocalScale({2, 0, 1});
+    Host::SceneObject& original = Host::SceneObject::Create("Plain");
+    original.GetTransform().SetLocalScale(Vector3(3));
+    auto& spawner = Add<ParticleSpawnerEffect>(0, 1);
+    spawner.SetTarget(&m_targetTransform);
+    spawner.ParticlesTemplates() = {original};
+    m_animation.RefreshAndInit();
+    spawner.DoAction();
+    EXPECT_EQ(m_targetTransform.GetChild(0).LocalScale(), Vector3(1.5f, 3, 3));
+}
+
 TEST_F(TriggerEffectsTest, PlayersAndStoppersFindTheFirstSystemDepthFirst) {
     Host::SceneObject& first = Host::SceneObject::Create("First", &m_targetTransform);
     Host::SceneObject& deep = Host::SceneObject::Create("Deep", &first.GetTransform());
