@@ -65,8 +65,10 @@ void Animation::ResetEffects() {
     Refresh();
     Init();
     // The effect that ends first is reset last, so that where two drive one value its start value remains.
-    for (Effect* action : std::vector(m_actions) | std::views::reverse) {
-        action->OnReset();
+    for (const auto& action : std::vector(m_actions) | std::views::reverse) {
+        if (action) {
+            action->OnReset();
+        }
     }
 }
 
@@ -81,8 +83,15 @@ void Animation::PlayAt(float time) {
     ResetEffects();
     m_currentTime = time;
     m_prevTime = 0;
-    for (Effect* action : std::vector(m_actions)) {
-        action->OnUpdate();
+    UpdateEffects();
+}
+
+void Animation::UpdateEffects() {
+    // By index: an effect's action may restart this animation, which rebuilds the list.
+    for (std::size_t i = 0; i < m_actions.size(); ++i) {
+        if (Effect* action = m_actions[i].Get()) {
+            action->OnUpdate();
+        }
     }
 }
 
@@ -106,7 +115,9 @@ bool Animation::HasFinished() {
 }
 
 float Animation::GetEndingTime() const {
-    const float end = m_actions.empty() ? 0 : m_actions.back()->GetEndTime(AnimTimeMode::Global);
+    const auto last =
+        std::ranges::find_if(m_actions | std::views::reverse, [](const auto& action) { return bool(action); });
+    const float end = last != m_actions.rend() ? (*last)->GetEndTime(AnimTimeMode::Global) : 0;
     return m_playMode == PlayMode::Once ? end + m_endDelayTime : end;
 }
 
@@ -124,7 +135,11 @@ void Animation::Init() {
     m_actions.clear();
     root->Init(this, nullptr);
     std::ranges::stable_sort(m_actions, {},
-                             [](const Effect* action) { return action->GetEndTime(AnimTimeMode::Global); });
+                             [](const Host::Ref<Effect>& action) { return action->GetEndTime(AnimTimeMode::Global); });
+}
+
+void Animation::AddAction(Effect& action) {
+    m_actions.emplace_back(action);
 }
 
 void Animation::RefreshAndInit() {
@@ -135,9 +150,9 @@ void Animation::RefreshAndInit() {
 std::vector<Effect*> Animation::FindEffectsByName(const std::string& name) {
     RefreshAndInit();
     std::vector<Effect*> found;
-    for (Effect* action : m_actions) {
-        if (action->StepName() == name) {
-            found.push_back(action);
+    for (const auto& action : m_actions) {
+        if (action && action->StepName() == name) {
+            found.push_back(action.Get());
         }
     }
     return found;
@@ -199,9 +214,7 @@ void Animation::Update() {
         return;
     }
     m_currentTime = Clock() - m_playTime;
-    for (Effect* action : std::vector(m_actions)) {
-        action->OnUpdate();
-    }
+    UpdateEffects();
     m_prevTime = m_currentTime;
     if (Root() == nullptr || m_currentTime < GetEndingTime()) {
         return;

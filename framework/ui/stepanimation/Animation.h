@@ -55,7 +55,7 @@ public:
     [[nodiscard]] const std::string& AnimationName() const;
     void SetAnimationName(std::string name);
     [[nodiscard]] State GetState() const { return m_state; }
-    [[nodiscard]] const std::vector<Effect*>& Actions() const { return m_actions; }
+    [[nodiscard]] const std::vector<Host::Ref<Effect>>& Actions() const { return m_actions; }
 
     /// A new pass from time 0.
     void Play();
@@ -85,8 +85,8 @@ public:
     [[nodiscard]] std::vector<T*> FindEffectsByType() {
         RefreshAndInit();
         std::vector<T*> found;
-        for (Effect* action : m_actions) {
-            if (auto* typed = dynamic_cast<T*>(action)) {
+        for (const auto& action : m_actions) {
+            if (auto* typed = dynamic_cast<T*>(action.Get())) {
                 found.push_back(typed);
             }
         }
@@ -99,7 +99,7 @@ public:
     }
 
     /// Called by each effect of the tree as it is initialised.
-    void AddAction(Effect& action) { m_actions.push_back(&action); }
+    void AddAction(Effect& action);
     /// Puts a new root of that kind on this object.
     template <std::derived_from<Step> T>
     T& SetRootAnimationItem() {
@@ -122,9 +122,11 @@ private:
     void Prepare();
     void Restart();
     void ResetEffects();
+    void UpdateEffects();
 
     Host::Ref<Step> m_root;
-    std::vector<Effect*> m_actions;
+    /// An effect destroyed with its object drops out at the next refresh.
+    std::vector<Host::Ref<Effect>> m_actions;
     bool m_hideSerializedObjects = true;
     bool m_playOnStart = false;
     PlayMode m_playMode = PlayMode::Once;

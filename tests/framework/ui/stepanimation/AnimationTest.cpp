@@ -242,6 +242,16 @@ TEST_F(AnimationTest, StepsCanBeCopiedMovedAndRemoved) {
     EXPECT_EQ(target.AnimItems().size(), 1u);
 }
 
+TEST_F(AnimationTest, AnEffectDestroyedWhilePlayingIsLeftOut) {
+    auto& kept = Add<RecordingBlend>(0, 2);
+    auto& doomed = Add<RecordingBlend>(0, 2);
+    m_animation.Play();
+    Host::DestroyImmediate(&doomed);
+    Frame(1);
+    Frame(1);
+    EXPECT_THAT(kept.blends, ElementsAre(0, FloatEq(0.5f), 1));
+}
+
 TEST_F(AnimationTest, ARootIsRequired) {
     Host::SceneObject& bare = Host::SceneObject::Create("Bare");
     auto& animation = bare.AddComponent<Animation>();
