@@ -50,6 +50,21 @@ TEST_F(AnimationTest, AWindowWithoutLengthTakesItsEndValue) {
     EXPECT_THAT(effect.blends, ElementsAre(FloatEq(1)));
 }
 
+TEST_F(AnimationTest, ACustomCurveTurnsUpsideDownAndBackToFrontWhenInverted) {
+    auto& effect = Add<RecordingBlend>(0, 1);
+    effect.SetUseEaseCustom(true);
+    EXPECT_FLOAT_EQ(effect.GetBlendValue(0.3f, 0, 1, 1), 0.3f) << "the default curve is linear";
+    effect.SetEaseCustom({{0, 0}, {0.5f, 1}, {1, 1}});
+    EXPECT_EQ(effect.GetBlendValue(0.5f, 0, 1, 1), 1);
+    EXPECT_EQ(effect.GetBlendValue(0.75f, 0, 1, 1), 1);
+    effect.Invert(false);
+    std::vector<std::pair<float, float>> points;
+    for (const Orvane::Utils::EasePoint& point : effect.EaseCustom()) {
+        points.emplace_back(point.x, point.y);
+    }
+    EXPECT_THAT(points, ElementsAre(std::pair(0.0f, 0.0f), std::pair(0.5f, 0.0f), std::pair(1.0f, 1.0f)));
+}
+
 TEST_F(AnimationTest, OnceEndsAfterItsDelayAndCallsBackOnce) {
     Add<RecordingBlend>(0, 2);
     m_animation.SetEndDelayTime(0.5f);
