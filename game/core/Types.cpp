@@ -12,6 +12,7 @@
 #include "game/core/scenes/GUIInstaller.h"
 #include "game/core/scenes/SceneTransitionManager.h"
 #include "game/core/scenes/ScreenStacks.h"
+#include "game/core/scenes/UIToolAnimationFactory.h"
 #include "game/level/LevelManager.h"
 #include "game/meta/UnlockFeatures.h"
 #include "host/assets/TypeRegistry.h"
@@ -24,7 +25,8 @@ void RegisterCoreTypes(Host::TypeRegistry& types) {
     types.Add<Testing::ABTestingConfig, AssetBundleListConfig, Globals::GlobalsConfig,
               StepFunctions::StepFunctionsConfig>();
     types.Add<Levels::LevelListConfig, UnlockFeatures::UnlockFeaturesConfig>();
-    types.Add<ScreensController, PopupsController, BackKeyInput, TransitionHintsScreen, TransitionScreen>();
+    types.Add<ScreensController, PopupsController, BackKeyInput, TransitionHintsScreen, TransitionScreen,
+              UIToolAnimationFactory>();
     types.Add<M3CGameLoadingController, LoadingController, ScreenControllerErrorPopupView>();
     types.Add<HUDSyncIndicator, DevelopShipping, AssetManager>();
 }

@@ -73,6 +73,27 @@ TEST_F(CoreTest, EscapeClosesTheTopPopupAndThenAsksWhetherToCloseTheGame) {
     EXPECT_TRUE(Host::GetPlatform().quitRequested);
 }
 
+TEST_F(CoreTest, AControllerCanAppearWithAStepAnimationOfItsOwn) {
+    WriteContent("ToolPopup", R"({"$type": "Template", "size": [600, 400],
+        "components": {"UIViewController": {"isFullScreen": false,
+            "appearAnimationFactory": {"$type": "UIToolAnimationFactory", "animationName": "Show"}}},
+        "children": {
+            "Frame": {},
+            "Animations": {"children": {"Show": {
+                "components": {"Animation": {}, "Group": {"stepName": "Root", "endTime": 0.5, "itemsRoot": "#RootEffects"}},
+                "children": {"RootEffects": {"components": {"ScaleEffect": {
+                    "target": "#Frame", "startValue": [0, 0, 1], "endValue": [1, 1, 1]}}}}}}}}})");
+    auto& popup = PushPopup<Orvane::GUIControl::UIViewController>("ToolPopup");
+    const Host::Transform& frame = *popup.GetTransform().Find("Frame");
+    RunSeconds(0.25f);
+    EXPECT_EQ(popup.State(), Orvane::GUIControl::ViewState::Appearing);
+    EXPECT_GT(frame.LocalScale().x, 0);
+    EXPECT_LT(frame.LocalScale().x, 1);
+    RunSeconds(0.5f);
+    EXPECT_EQ(popup.State(), Orvane::GUIControl::ViewState::Shown);
+    EXPECT_EQ(frame.LocalScale(), Host::Vector3(1));
+}
+
 TEST_F(CoreTest, TheSocialPlayerIsTheLoginsUserUnderAFixedName) {
     const auto player = Resolve<Orvane::Social::IPlayerData>();
     ASSERT_NE(player, nullptr);
