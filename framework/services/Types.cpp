@@ -5,6 +5,7 @@
 #include "framework/services/alerts/AlertInstaller.h"
 #include "framework/services/alerts/HostAlertView.h"
 #include "framework/services/crosspromotion/CrossPromotionManager.h"
+#include "framework/services/crosspromotion/CrossPromotionViews.h"
 #include "framework/services/helpshift/HelpshiftInstaller.h"
 #include "framework/services/marketing/MarketingInstaller.h"
 #include "framework/services/purchases/PurchaseInstaller.h"
@@ -21,7 +22,8 @@ void RegisterServiceTypes(Host::TypeRegistry& types) {
     types.Add<Ads::AdsInstaller>();
     types.Add<Marketing::MarketingInstaller, Marketing::AppsFlyerInstaller>();
     types.Add<Helpshift::HelpshiftInstaller>();
-    types.Add<CrossPromotion::CrossPromotionIconConfiguration>();
+    types.Add<CrossPromotion::CrossPromotionIconConfiguration, CrossPromotion::BaseCrossPromoButtonController,
+              CrossPromotion::BaseCrossPromoCellController>();
 }
 
 } // namespace Orvane

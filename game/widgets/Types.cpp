@@ -3,6 +3,7 @@
 #include "game/widgets/AspectRatio.h"
 #include "game/widgets/AtlasImage.h"
 #include "game/widgets/Buttons.h"
+#include "game/widgets/CrossPromo.h"
 #include "game/widgets/Difficulty.h"
 #include "game/widgets/SmallWidgets.h"
 #include "game/widgets/TarnTextPro.h"
@@ -22,6 +23,7 @@ void RegisterWidgetTypes(Host::TypeRegistry& types) {
               XtestScript, CustomList>();
     types.Add<ScreenTransitionImageEffect, MaterialVectorExposer, BackgroundScroller, VertexAnimationScript,
               ParallaxAnimator, ParallaxTweenAnimator>();
+    types.Add<CrossPromoPopupController, CrossPromoCellController>();
 }
 
 } // namespace M3Core
