@@ -151,7 +151,7 @@ Vector2 CrossPromoPopupController::GetPopupSize() const {
 
 void CrossPromoPopupController::SetPopupSize() {
     UpdateCellMeasures();
-    const Vector2 size = GetSizeToFit(CalculateDesiredAspectRatio());
+    const Vector2 size = GetSizeToFit(CalculateDesiredAspecRatio());
     if (m_mainContainer) {
         m_mainContainer->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
         m_mainContainer->SetOffsets(-size / 2.0f, size / 2.0f);
@@ -206,6 +206,10 @@ Vector2 CrossPromoPopupController::GetSize(const Host::RectTransform& rect) cons
     if (size.x != 0 || size.y != 0) {
         return size;
     }
+    return GetOriginalSize(rect);
+}
+
+Vector2 CrossPromoPopupController::GetOriginalSize(const Host::RectTransform& rect) const {
     return (rect.AnchorMax() - rect.AnchorMin()) * ReferenceResolution();
 }
 
@@ -220,7 +224,7 @@ void CrossPromoPopupController::UpdateCellMeasures() {
     m_cellHeight = m_cellWidth / data.AspectRatio;
 }
 
-float CrossPromoPopupController::CalculateDesiredAspectRatio() const {
+float CrossPromoPopupController::CalculateDesiredAspecRatio() const {
     const float factor = m_manager->Data()->PopupHeightFactor;
     const float list = m_cellHeight * factor + m_cellHeight * m_separatorCellRatio * (std::ceil(factor) - 1);
     const float containerHeight = m_cellContainer ? GetSize(*m_cellContainer).y : 0;

@@ -68,9 +68,11 @@ public:
 
 private:
     [[nodiscard]] Host::Vector2 GetSize(const Host::RectTransform& rect) const;
+    /// What the anchors give on the virtual screen.
+    [[nodiscard]] Host::Vector2 GetOriginalSize(const Host::RectTransform& rect) const;
     [[nodiscard]] Host::Vector2 ReferenceResolution() const;
     void UpdateCellMeasures();
-    [[nodiscard]] float CalculateDesiredAspectRatio() const;
+    [[nodiscard]] float CalculateDesiredAspecRatio() const;
     [[nodiscard]] Host::Vector2 GetSizeToFit(float ratio) const;
     Host::SceneObject& Clone(const Host::SceneObject& prototype);
 

@@ -6,9 +6,9 @@
 namespace Orvane::Ads {
 
 /// Answers one request. It holds its manager weakly: a late answer finds nothing to fill.
-class OrvaneAdsManager::RequestCallback : public IRequestCallback {
+class OrvaneAdsManager::QZFyberRequestCallback : public IRequestCallback {
 public:
-    RequestCallback(OrvaneAdsManager& manager, RequestAdDelegate callback)
+    QZFyberRequestCallback(OrvaneAdsManager& manager, RequestAdDelegate callback)
         : m_manager(&manager), m_callback(std::move(callback)) {}
 
     void OnAdAvailable(std::shared_ptr<INetworkAd> ad) override {
@@ -43,9 +43,9 @@ private:
 };
 
 /// Follows one shown ad, and answers once when it ends.
-class OrvaneAdsManager::AdCallback : public IAdCallback {
+class OrvaneAdsManager::QZFyberAdCallback : public IAdCallback {
 public:
-    AdCallback(OrvaneAdsManager& manager, ShowAdDelegate callback)
+    QZFyberAdCallback(OrvaneAdsManager& manager, ShowAdDelegate callback)
         : m_manager(&manager), m_callback(std::move(callback)) {}
 
     void OnAdStarted(AdFormat format) override {
@@ -153,7 +153,7 @@ void OrvaneAdsManager::Request(AdFormat format, RequestAdDelegate callback) {
         }
         return;
     }
-    m_network->Request(format, false, std::make_shared<RequestCallback>(*this, std::move(callback)));
+    m_network->Request(format, false, std::make_shared<QZFyberRequestCallback>(*this, std::move(callback)));
 }
 
 void OrvaneAdsManager::Show(AdFormat format, const char* missingMessage, ShowAdDelegate callback) {
@@ -164,7 +164,7 @@ void OrvaneAdsManager::Show(AdFormat format, const char* missingMessage, ShowAdD
         }
         return;
     }
-    ad->Start(std::make_shared<AdCallback>(*this, std::move(callback)));
+    ad->Start(std::make_shared<QZFyberAdCallback>(*this, std::move(callback)));
 }
 
 } // namespace Orvane::Ads

@@ -84,8 +84,8 @@ public:
     void Dispose() override { Disable(); }
 
 private:
-    class RequestCallback;
-    class AdCallback;
+    class QZFyberRequestCallback;
+    class QZFyberAdCallback;
 
     [[nodiscard]] std::shared_ptr<INetworkAd>* Slot(AdFormat format);
     void Request(AdFormat format, RequestAdDelegate callback);

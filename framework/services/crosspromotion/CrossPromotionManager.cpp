@@ -61,7 +61,7 @@ Base::Error CrossPromotionManager::Init(const AttrDic& config) {
     }
     m_data = std::get<CrossPromotionData>(std::move(parsed));
     m_loginTime = TimeUtils::Timestamp();
-    AttrDic data = BasicInformation(false, false);
+    AttrDic data = GetEventBasicInformation(false, false);
     data.Set("banners", Banners());
     Track("cross.initialized", data);
     m_storage->Save(kAppsChecked, Support::Join(m_data->AppsToCheck, ","));
@@ -117,7 +117,7 @@ std::shared_ptr<const Host::Texture> CrossPromotionManager::GetIconImage() {
         return nullptr;
     }
     if (!m_iconTexture) {
-        m_iconTexture = LoadTexture(m_data->IconImage);
+        m_iconTexture = GetTexture2DForImage(m_data->IconImage);
     }
     return m_iconTexture;
 }
@@ -149,7 +149,7 @@ std::shared_ptr<const Host::Texture> CrossPromotionManager::GetTexture2DForPopup
     if (const auto cached = m_textures.find(url); cached != m_textures.end()) {
         return cached->second;
     }
-    auto texture = LoadTexture(url);
+    auto texture = GetTexture2DForImage(url);
     if (texture) {
         m_textures[url] = texture;
     }
@@ -179,21 +179,21 @@ std::string CrossPromotionManager::InstalledApps() const {
 }
 
 void CrossPromotionManager::SendIconImpressedEvent() {
-    Track("cross.icon_impressed", BasicInformation(false, true));
+    Track("cross.icon_impressed", GetEventBasicInformation(false, true));
 }
 
 void CrossPromotionManager::SendIconClickedEvent() {
-    Track("cross.icon_clicked", BasicInformation(false, true));
+    Track("cross.icon_clicked", GetEventBasicInformation(false, true));
 }
 
 void CrossPromotionManager::SendPopupImpressedEvent() {
-    AttrDic data = BasicInformation(true, false);
+    AttrDic data = GetEventBasicInformation(true, false);
     data.Set("banners", Banners());
     Track("cross.popup_impressed", data);
 }
 
 void CrossPromotionManager::SendPopupClosedEvent(std::int64_t secondsDisplayed) {
-    AttrDic data = BasicInformation(true, false);
+    AttrDic data = GetEventBasicInformation(true, false);
     data.Set("time_displayed", secondsDisplayed);
     data.Set("banners", Banners());
     Track("cross.popup_closed", data);
@@ -377,7 +377,7 @@ void CrossPromotionManager::OpenPromotedApp(int bannerUid) {
     }
 }
 
-AttrDic CrossPromotionManager::BasicInformation(bool automatically, bool icon) const {
+AttrDic CrossPromotionManager::GetEventBasicInformation(bool automatically, bool icon) const {
     AttrDic data{{"xpromoid", m_data ? m_data->Id : std::string()}, {"init_ts", m_loginTime}};
     if (automatically) {
         data.Set("automatically", m_isAutoOpened);
@@ -402,7 +402,7 @@ AttrList CrossPromotionManager::Banners() const {
 }
 
 AttrDic CrossPromotionManager::BannerInformation(int bannerUid, int position) const {
-    AttrDic data = BasicInformation(true, false);
+    AttrDic data = GetEventBasicInformation(true, false);
     const CrossPromotionBannerData* banner = m_data ? m_data->BannerInfo.Find(bannerUid) : nullptr;
     data.Set("id", bannerUid);
     data.Set("position", position);
@@ -417,7 +417,7 @@ void CrossPromotionManager::Track(const std::string& name, const AttrDic& data) 
     }
 }
 
-std::shared_ptr<const Host::Texture> CrossPromotionManager::LoadTexture(const std::string& url) const {
+std::shared_ptr<const Host::Texture> CrossPromotionManager::GetTexture2DForImage(const std::string& url) const {
     const std::string path = CachePath(url);
     if (url.empty() || !FileUtils::ExistsFile(path)) {
         return nullptr;

@@ -65,8 +65,12 @@ public:
                           std::shared_ptr<Attributes::IAttrStorage> storage, std::string cacheFolder);
     ~CrossPromotionManager() override;
 
+    using CreateIconDelegate = std::function<void()>;
+    using CreatePopupDelegate = std::function<void()>;
+
     Login::TrackEventDelegate TrackSystemEvent, TrackUrgentSystemEvent;
-    std::function<void()> CreateIcon, CreatePopup;
+    CreateIconDelegate CreateIcon;
+    CreatePopupDelegate CreatePopup;
 
     /// A configuration that the views could not lay out is refused, and the manager stays without data.
     Base::Error Init(const Attributes::AttrDic& config);
@@ -120,11 +124,11 @@ private:
     void OpenPromotedApp(int bannerUid);
     void OnGameWillRestart() { Reset(); }
 
-    [[nodiscard]] Attributes::AttrDic BasicInformation(bool automatically, bool icon) const;
+    [[nodiscard]] Attributes::AttrDic GetEventBasicInformation(bool automatically, bool icon) const;
     [[nodiscard]] Attributes::AttrList Banners() const;
     [[nodiscard]] Attributes::AttrDic BannerInformation(int bannerUid, int position) const;
     void Track(const std::string& name, const Attributes::AttrDic& data) const;
-    [[nodiscard]] std::shared_ptr<const Host::Texture> LoadTexture(const std::string& url) const;
+    [[nodiscard]] std::shared_ptr<const Host::Texture> GetTexture2DForImage(const std::string& url) const;
 
     std::string m_cacheFolder;
     std::int64_t m_loginTime = 0, m_startTime = 0;

@@ -53,7 +53,7 @@ void BaseCrossPromoCellController::InitCell(std::shared_ptr<CrossPromotionManage
     }
 }
 
-void BaseCrossPromoCellController::OnClickBanner() {
+void BaseCrossPromoCellController::OnButtonPressed() {
     if (!m_manager || !m_popup) {
         return;
     }

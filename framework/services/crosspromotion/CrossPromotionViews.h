@@ -38,7 +38,8 @@ public:
     virtual void SetBannerGrey() {}
     virtual void SetBannerWhite() {}
 
-    void OnClickBanner();
+    void OnClickBanner() { OnButtonPressed(); }
+    void OnButtonPressed();
     /// Once for each cell.
     void SendVisibilityEvent();
 

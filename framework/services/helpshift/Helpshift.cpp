@@ -118,6 +118,10 @@ void HostHelpshift::AddFlows(const std::vector<AttrDic>& flows) {
     m_config.Set("customContactUsFlows", list);
 }
 
+void HostHelpshift::didReceiveUnreadMessagesCount(const std::string& count) {
+    m_pendingCount = Support::Parse<int>(count).value_or(0);
+}
+
 int HostHelpshift::PendingNotificationsCount() {
     if (m_sdk) {
         m_sdk->RequestUnreadMessagesCount(true);

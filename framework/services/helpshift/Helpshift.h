@@ -86,6 +86,8 @@ public:
     void AddFlows(const std::vector<Attributes::AttrDic>& flows) override;
 
     [[nodiscard]] const Attributes::AttrDic& Config() const { return m_config; }
+    /// The service's answer to a count request; text that is no number counts as none.
+    void didReceiveUnreadMessagesCount(const std::string& count);
 
 private:
     void UpdateCustomerData();
