@@ -1,18 +1,21 @@
 #include "framework/backend/login/ILoginData.h"
 #include "framework/core/events/IAppEvents.h"
 #include "framework/device/bundles/AssetBundleManager.h"
+#include "framework/ui/transitions/UIToolAnimation.h"
 #include "game/core/GameInstaller.h"
 #include "game/core/assets/AssetManager.h"
 #include "game/core/assets/PreloadManager.h"
 #include "game/core/data/GameConfig.h"
 #include "game/core/data/GameDataLoader.h"
 #include "game/core/loading/ErrorViews.h"
+#include "game/core/scenes/SceneTransitionManager.h"
 #include "game/economy/BoosterModels.h"
 #include "game/economy/BoostersManager.h"
 #include "game/meta/notifications/InGameNotifications.h"
 #include "game/widgets/ModelError.h"
 #include "game/widgets/Popup.h"
 #include "host/Clock.h"
+#include "host/assets/Resources.h"
 #include "host/input/Input.h"
 #include "host/platform/Platform.h"
 #include "host/render/Screen.h"
@@ -164,6 +167,22 @@ TEST_F(CoreTest, AnUnknownBoosterTestFallsBackToTheBaselineAndNoneLeavesNoBooste
                                BoostersListConfig());
     EXPECT_TRUE(none.GetInGameBoosters().empty());
     EXPECT_EQ(none.GetBoosterAmount("Hammer"), 0);
+}
+
+TEST_F(CoreTest, AToolAnimationPlaysTheStepAnimationItIsNamedAfter) {
+    WriteContent("Animated", R"({"$type": "Template",
+        "children": {"Animations": {"children": {"Pop": {"components": {"Animation": {}, "Group": {}}}}}}})");
+    Host::SceneObject& view = InstantiateTemplate("Animated");
+    for (const auto& [name, found] : {std::pair("Pop", true), {"Other", false}}) {
+        WriteContent(std::string("Factory") + name,
+                     std::string(R"({"$type": "UIToolAnimationFactory", "animationName": ")") + name + "\"}");
+        const auto factory = Host::GetResources().Load<UIToolAnimationFactory>(std::string("Factory") + name);
+        ASSERT_NE(factory, nullptr);
+        const auto animation = std::dynamic_pointer_cast<Orvane::GUIControl::UIToolAnimation>(factory->Create());
+        ASSERT_NE(animation, nullptr);
+        animation->Load(view);
+        EXPECT_EQ(animation->Revert(), found) << name;
+    }
 }
 
 /// A tar archive of one file.
