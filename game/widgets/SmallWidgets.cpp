@@ -92,8 +92,8 @@ void UpgradeSliderController::Describe(Host::Fields& fields) {
 
 void Spinner::Update() {
     Host::Transform& transform = GetTransform();
-    transform.SetLocalEulerAngles(transform.LocalEulerAngles() +
-                                  Host::Vector3(0, 0, -1) * Host::GetClock().DeltaTime() * kTimeRotation);
+    const Host::Vector3 turn = Host::Vector3(0, 0, -1) * Host::GetClock().DeltaTime() * kTimeRotation;
+    transform.SetRotation(Host::FromEuler(Host::ToEuler(transform.Rotation()) + turn));
 }
 
 void Spinner::Describe(Host::Fields& fields) {
