@@ -4,6 +4,7 @@
 #include "game/economy/LivesManager.h"
 #include "game/level/LevelManager.h"
 #include "host/Clock.h"
+#include "host/input/Input.h"
 #include "host/scene/World.h"
 #include "tests/fixtures/game/GameTest.h"
 
@@ -52,6 +53,24 @@ TEST_F(MapPopupsTest, ABoosterThatIsBoughtIsSelectedAndSpentWhenTheLevelStarts) 
     Press("BuyInGameBoosterPopup/Continue", "hammer-bought");
     EXPECT_EQ(boosters.GetBoosterAmount("Hammer"), 3);
     EXPECT_EQ(Host::GetClock().TimeScale(), 1);
+}
+
+TEST_F(MapPopupsTest, EscapeClosesThePreLevelPopupAndThenAsksToCloseTheGame) {
+    const auto escape = [this] {
+        Host::GetInput().SetKey(Host::Key::Escape, true);
+        RunFrames();
+        Host::GetInput().SetKey(Host::Key::Escape, false);
+        RunSeconds(1);
+    };
+    Click(ScreenPointOf(FindUI("LevelButtonCurrent")));
+    RunSeconds(1);
+    ASSERT_TRUE(TryFindUI("PreLevelStart"));
+    escape();
+    EXPECT_FALSE(TryFindUI("PreLevelStart"));
+    EXPECT_FALSE(TryFindUI("AlertView"));
+    escape();
+    Screenshot("map-close-app");
+    EXPECT_EQ(TextOf("AlertView/Frame/Title"), "CLOSE APP");
 }
 
 TEST_F(MapPopupsTest, WithoutLivesALevelOffersARefill) {
