@@ -12,6 +12,7 @@
 #include "game/core/scenes/SceneTransitionManager.h"
 #include "game/core/scenes/ScreenStacks.h"
 #include "game/core/tracking/TrackManager.h"
+#include "game/economy/EconomyInstaller.h"
 #include "game/meta/inbox/NewsManager.h"
 #include "game/meta/notifications/GameNotificationManager.h"
 #include "host/assets/Fields.h"
@@ -61,16 +62,6 @@ std::shared_ptr<Orvane::Social::IPlayerData> CreatePlayerData(IResolutionContain
 void GameInstaller::InstallBindings(IBindingContainer& container) {
     container.Bind<IInitializable>().ToInstance(this);
     container.Bind<bool>("game_debug").ToInstance(Host::GetPlatform().isDebugBuild);
-
-    container.Bind<GameManager>().ToMethod(this, &GameInstaller::CreatePlayerManager).As<Support::IDisposable>();
-    container.Bind<ScreensController>().ToMethod(&FindInScenes<ScreensController>);
-    container.Bind<PopupsController>().ToMethod(&FindInScenes<PopupsController>);
-    container.Bind<SceneTransitionManager>().ToMethod(&CreateSceneTransitionManager);
-    container.Bind<NewsManager>().ToMethod(&CreateNewsManager);
-    container.Bind<GameNotificationManager>()
-        .ToMethod(&CreateNotificationManager)
-        .As<Orvane::Notifications::NotificationManager>()
-        .As<Support::IDisposable>();
     container.Bind<GameErrorHandler>()
         .ToMethod(&CreateErrorHandler)
         .As<Orvane::GameLoading::IGameErrorHandler>()
@@ -80,8 +71,18 @@ void GameInstaller::InstallBindings(IBindingContainer& container) {
     container.Bind<Orvane::Social::SocialManager>()
         .ToMethod([](IResolutionContainer&) { return std::make_shared<Orvane::Social::SocialManager>(); })
         .As<Orvane::Social::ISocialManager>();
+    container.Install(std::make_shared<EconomyInstaller>());
 
+    container.Bind<GameManager>().ToMethod(this, &GameInstaller::CreatePlayerManager).As<Support::IDisposable>();
+    container.Bind<ScreensController>().ToMethod(&FindInScenes<ScreensController>);
+    container.Bind<PopupsController>().ToMethod(&FindInScenes<PopupsController>);
+    container.Bind<SceneTransitionManager>().ToMethod(&CreateSceneTransitionManager);
+    container.Bind<NewsManager>().ToMethod(&CreateNewsManager);
     container.Bind<TrackManager>().ToMethod(this, &GameInstaller::CreateTrackManager);
+    container.Bind<GameNotificationManager>()
+        .ToMethod(&CreateNotificationManager)
+        .As<Orvane::Notifications::NotificationManager>()
+        .As<Support::IDisposable>();
 }
 
 void GameInstaller::Initialize(IResolutionContainer& container) {

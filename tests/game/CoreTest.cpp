@@ -8,6 +8,7 @@
 #include "game/core/data/GameConfig.h"
 #include "game/core/data/GameDataLoader.h"
 #include "game/core/loading/ErrorViews.h"
+#include "game/core/scenes/GUIInstaller.h"
 #include "game/core/scenes/SceneTransitionManager.h"
 #include "game/economy/BoosterModels.h"
 #include "game/economy/BoostersManager.h"
@@ -95,6 +96,17 @@ TEST_F(CoreTest, AControllerCanAppearWithAStepAnimationOfItsOwn) {
     RunSeconds(0.5f);
     EXPECT_EQ(popup.State(), Orvane::GUIControl::ViewState::Shown);
     EXPECT_EQ(frame.LocalScale(), Host::Vector3(1));
+}
+
+TEST(GUIInstallerTest, AControllersTemplateIsNamedAfterItsTypeWithoutHostOrController) {
+    const std::pair<const char*, const char*> names[] = {{"HostPausePopupController", "GUI_PausePopup"},
+                                                         {"Settings", "GUI_Settings"},
+                                                         {"ControllerOfControllers", "GUI_Ofs"},
+                                                         {"M3Core.UI.StoreController", "GUI_Store"},
+                                                         {"M3Core::HostAlert", "GUI_Alert"}};
+    for (const auto& [type, expected] : names) {
+        EXPECT_EQ(GUIInstaller::GetControllerFactoryTemplateName(type), expected) << type;
+    }
 }
 
 TEST_F(CoreTest, TheSocialPlayerIsTheLoginsUserUnderAFixedName) {

@@ -27,6 +27,9 @@ constexpr char kRootTemplate[] = "GUI_Root";
 } // namespace
 
 std::string GUIInstaller::GetControllerFactoryTemplateName(std::string_view typeName) {
+    if (const auto end = typeName.find_last_of(".:"); end != std::string_view::npos) {
+        typeName.remove_prefix(end + 1);
+    }
     return "GUI_" + Support::ReplaceAll(Support::ReplaceAll(typeName, "Host", ""), "Controller", "");
 }
 
