@@ -1,7 +1,6 @@
 #include "game/core/scenes/SceneTransitionManager.h"
 
 #include "framework/core/dependency/Services.h"
-#include "framework/ui/transitions/UIToolAnimation.h"
 #include "game/core/GameManager.h"
 #include "game/core/scenes/ScreenStacks.h"
 #include "game/level/LevelManager.h"
@@ -36,14 +35,6 @@ void TransitionHintsScreen::OnAppeared() {
 void TransitionScreen::DescribeMessages(Host::Messages& messages) {
     messages("CloseScene", this, &TransitionScreen::CloseScene);
     messages("FinishTransition", this, &TransitionScreen::FinishTransition);
-}
-
-std::shared_ptr<Orvane::GUIControl::UIViewAnimation> UIToolAnimationFactory::Create() const {
-    return std::make_shared<Orvane::GUIControl::UIToolAnimation>(AnimationName);
-}
-
-void UIToolAnimationFactory::Describe(Host::Fields& fields) {
-    fields("animationName", AnimationName);
 }
 
 void SceneTransitionManager::GoToMatch3(Callback callback) {

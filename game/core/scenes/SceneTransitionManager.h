@@ -1,7 +1,6 @@
 #pragma once
 
 #include "framework/ui/controllers/UIViewController.h"
-#include "framework/ui/transitions/UIViewAnimation.h"
 #include "game/core/Forward.h"
 
 #include <functional>
@@ -11,15 +10,6 @@ namespace M3Core {
 namespace UI {
 class SpriteBasedOnDifficulty;
 }
-
-/// Makes view animations that play a named step animation of the view.
-class UIToolAnimationFactory : public Orvane::GUIControl::UIViewAnimationFactory {
-public:
-    std::string AnimationName;
-
-    [[nodiscard]] std::shared_ptr<Orvane::GUIControl::UIViewAnimation> Create() const override;
-    void Describe(Host::Fields& fields) override;
-};
 
 /// Covers a switch of scenes with one of its hints.
 class TransitionHintsScreen : public Orvane::GUIControl::UIViewController {
