@@ -4,6 +4,7 @@
 #include "framework/ui/transitions/UIToolAnimation.h"
 #include "game/core/GameInstaller.h"
 #include "game/core/assets/AssetManager.h"
+#include "game/core/assets/AssetVersioning.h"
 #include "game/core/assets/PreloadManager.h"
 #include "game/core/data/GameConfig.h"
 #include "game/core/data/GameDataLoader.h"
@@ -22,6 +23,7 @@
 #include "host/render/Screen.h"
 #include "host/ui/Graphic.h"
 #include "support/Files.h"
+#include "tests/fixtures/framework_core/Json.h"
 #include "tests/fixtures/game/GameTest.h"
 
 #include <fmt/format.h>
@@ -96,6 +98,26 @@ TEST_F(CoreTest, AControllerCanAppearWithAStepAnimationOfItsOwn) {
     RunSeconds(0.5f);
     EXPECT_EQ(popup.State(), Orvane::GUIControl::ViewState::Shown);
     EXPECT_EQ(frame.LocalScale(), Host::Vector3(1));
+}
+
+TEST(AssetVersioningTest, TheServersListIsReadInOrderWithMissingMembersEmpty) {
+    AssetVersioningTypeModel model = AssetVersioningsTypeModelParser().Parse(Testing::Json(R"({"asset_versioning": [
+        {"id": 3, "name": "map", "client": 2, "version": 7, "qz_isLocal": true, "parent": "base"},
+        {"name": "hud"}, {"id": 9, "name": "map"}]})"));
+    std::vector<int> ids;
+    for (const auto& item : model) {
+        ids.push_back(item.Id);
+    }
+    EXPECT_EQ(ids, (std::vector{3, 0, 9}));
+    const auto* map = model.GetItemModelById("map");
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(std::tie(map->Client, map->Version, map->IsLocal, map->Parent), std::tuple(2, 7, true, "base"));
+    const auto* hud = model.GetItemModelById("hud");
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(std::tie(hud->Version, hud->IsLocal, hud->Parent), std::tuple(0, false, ""));
+    EXPECT_EQ(model.GetItemModelById("none"), nullptr);
+    model.Dispose();
+    EXPECT_EQ(model.begin(), model.end());
 }
 
 TEST(GUIInstallerTest, AControllersTemplateIsNamedAfterItsTypeWithoutHostOrController) {

@@ -20,6 +20,11 @@ struct AssetVersioningItemTypeModel {
 struct AssetVersioningTypeModel {
     std::vector<AssetVersioningItemTypeModel> AssetVersioningItems;
 
+    void Init(std::vector<AssetVersioningItemTypeModel> items) { AssetVersioningItems = std::move(items); }
+    void Dispose() { AssetVersioningItems.clear(); }
+    [[nodiscard]] auto begin() const { return AssetVersioningItems.begin(); }
+    [[nodiscard]] auto end() const { return AssetVersioningItems.end(); }
+
     /// The first item of that name, or null.
     [[nodiscard]] const AssetVersioningItemTypeModel* GetItemModelById(std::string_view name) const;
 };
