@@ -2,6 +2,7 @@
 
 #include "game/tutorial/TutorialData.h"
 #include "game/tutorial/guides/TutorialGuides.h"
+#include "game/tutorial/guides/TutorialScreenView.h"
 #include "host/assets/TypeRegistry.h"
 
 namespace M3Core {
@@ -10,7 +11,7 @@ void RegisterTutorialTypes(Host::TypeRegistry& types) {
     using namespace Tutorial;
     types.Add<TutorialListConfig>();
     types.Add<TutorialBlockerController, TutorialBlockerButton, TutorialArrowController, TutorialMentorController>();
-    types.Add<TutorialNarrativeController, TutorialHighlightMatchController, ArrowIndicator>();
+    types.Add<TutorialNarrativeController, TutorialHighlightMatchController, ArrowIndicator, TutorialScreenView>();
 }
 
 } // namespace M3Core

@@ -1,7 +1,10 @@
 #include "game/tutorial/TutorialManager.h"
 
+#include "engine/level/Level.h"
 #include "framework/backend/commands/CommandQueue.h"
 #include "framework/core/scripting/IScriptEventProcessor.h"
+#include "game/level/LevelManager.h"
+#include "game/tutorial/TutorialSystem.h"
 #include "host/assets/Fields.h"
 #include "host/assets/Resources.h"
 #include "support/Exceptions.h"
@@ -91,6 +94,7 @@ protected:
         TutorialServices services;
         services.Game = &Game();
         services.ScriptEvents = Resolve<Orvane::ScriptEvents::IScriptEventProcessor>();
+        services.TutorialRoot = &InstantiateTutorialRoot();
         StepActionsConfigFactory actionConfigs;
         StepActionsModelFactory actionModels;
         StepConditionsConfigFactory conditionConfigs;
@@ -257,6 +261,30 @@ TEST_F(TutorialManagerTest, TextsThatAreNoObjectAreSkippedAndUnknownKindsFailThe
     }
     Configure({Tutorial("intro", {Step("a", R"({"type": "and", "conditions": [{"type": "nope"}]})")})});
     EXPECT_THROW(Build(), Support::InvalidOperationException);
+}
+
+// A step resumed at a load runs while the map is up: its level has no view and there is no level scene.
+TEST_F(TutorialManagerTest, StepsOnTheLevelDoNothingBeforeItsSceneIsUp) {
+    Configure({Tutorial(
+        "board",
+        {Step("all", R"({"type": "empty_condition"})", false,
+              {R"({"type": "show_highlight_match", "origin": [3, 4], "destination": [3, 3]})",
+               R"({"type": "show_highlight_match"})", R"({"type": "show_highlight_hammer", "coords": [4, 3]})",
+               R"({"type": "hide_settings_button"})", R"({"type": "activate_suggestion_match3", "activate": true})",
+               R"({"type": "force_jump_positions", "jump_coords": [[1, 1]]})", R"({"type": "go_to_map_after_level"})",
+               R"({"type": "block_user_input_match3"})"}),
+         Step("waits", R"({"type": "hide_goals_match3"})")})});
+    TutorialManager& manager = Build();
+    manager.Start();
+    ASSERT_TRUE(manager.TryStartTutorial("board"));
+    manager.Update(0);
+    EXPECT_EQ(CurrentStep(), "waits");
+    for (int frame = 0; frame < 10; ++frame) {
+        manager.Update(0.1f);
+    }
+    EXPECT_EQ(CurrentStep(), "waits") << "the goals of a level that is not played are never hidden";
+    RunFrames(2);
+    EXPECT_EQ(InstantiateTutorialRoot().GetTransform().ChildCount(), 0) << "the highlight went with its step";
 }
 
 TEST_F(TutorialManagerTest, OnlyTheFirstContainerOfTheTestCounts) {

@@ -1,0 +1,91 @@
+#include "framework/core/attributes/Json.h"
+#include "game/core/scenes/ScreenStacks.h"
+#include "game/tutorial/actions/StepActions.h"
+#include "game/tutorial/guides/TutorialGuides.h"
+#include "game/tutorial/guides/TutorialScreenView.h"
+#include "host/scene/SceneObject.h"
+#include "host/scene/Transform.h"
+#include "host/ui/Graphic.h"
+#include "support/Exceptions.h"
+#include "tests/fixtures/game/GameTest.h"
+
+#include <gmock/gmock.h>
+
+namespace Testing {
+namespace {
+
+using namespace Tutorial;
+
+/// The guides from their templates, on an empty scene.
+class GuidesTest : public GameTest {
+protected:
+    GuidesTest() { LoadPlayer(); }
+
+    template <class View>
+    View& Make(const std::string& path) {
+        return *M3Core::InstantiateTemplate(path).GetComponentInChildren<View>(Host::Inactive::Include);
+    }
+
+    static NarrativeDialogStepActionConfig Dialogue(std::string_view json) {
+        return NarrativeDialogStepActionConfig(Orvane::Attributes::JsonAttrParser().ParseString(json).value().AsDic());
+    }
+};
+
+TEST_F(GuidesTest, TheNarrativeTypesEachLineAndTheNextTapShowsItWholeThenMovesOn) {
+    auto& narrative = Make<TutorialNarrativeController>("Tutorial/ScreenTutorialNarrative");
+    narrative.Owner().SetActive(true);
+    narrative.Setup(Dialogue(R"({"characters": ["dorun", "mirel"],
+        "script": [{"char": 0, "tid": "LID_TUTORIAL_WELCOME_1"}, {"char": 1, "tid": "LID_TUTORIAL_NEXT"}]})"));
+    RunFrames(3);
+    const auto& line = FindUI<Host::Text>("Frame/Line");
+    EXPECT_GT(line.GetText().size(), 0u);
+    EXPECT_LT(line.GetText().size(), 20u) << "typed at 100 letters a second";
+    EXPECT_TRUE(FindUI("RightSpeaking").ActiveInHierarchy()) << "the first character is the right one";
+    EXPECT_EQ(TryFindUI("LeftSpeaking"), nullptr);
+
+    ClickUI(*this, "Frame/Next");
+    EXPECT_EQ(line.GetText(), "Welcome to the orchard! I'm Hazel, and the trees are heavy with fruit.");
+    ClickUI(*this, "Frame/Next");
+    RunSeconds(0.5f);
+    EXPECT_EQ(line.GetText(), "Next") << "a short line is whole at once";
+    EXPECT_TRUE(FindUI("LeftSpeaking").ActiveInHierarchy());
+    EXPECT_FALSE(narrative.IsFinished());
+    ClickUI(*this, "Frame/Next");
+    EXPECT_TRUE(narrative.IsFinished());
+}
+
+TEST_F(GuidesTest, TheArrowTurnsToFourSidesOnly) {
+    auto& arrow = Make<TutorialArrowController>("Tutorial/TutorialArrow");
+    arrow.Owner().SetActive(true);
+    arrow.SetOrientation(OrientationType::LEFT);
+    EXPECT_NEAR(Host::ToEuler(arrow.GetTransform().GetChild(0).Rotation()).z, 270, 0.01f);
+    EXPECT_THROW(arrow.SetOrientation(static_cast<OrientationType>(7)), Support::ArgumentOutOfRangeException);
+}
+
+TEST_F(GuidesTest, TheScreenViewLiftsAnElementAndPutsItBack) {
+    WriteContent("Test/ScreenView", R"({"$type": "Template", "anchor": "stretch", "components": {"Canvas": {},
+        "Graphic": {}, "TutorialScreenView": {"arrow": "#Arrow", "blocker": "#Overlay", "dummyPointer": "#Dummy",
+                                              "blackScreen": "#Black"}},
+        "children": {"Overlay": {"components": {"Graphic": {}}}, "Black": {}, "Dummy": {"size": 10},
+                     "Holder": {"size": 100, "position": [40, 60], "children": {"Target": {"size": 50}}},
+                     "Arrow": {"size": 20}}})");
+    auto& view = Make<TutorialScreenView>("Test/ScreenView");
+    view.InitScreenTutorialStep();
+    EXPECT_FALSE(view.ShowElementPointing("Missing", true, 0, 0, 0, 0, false));
+    ASSERT_TRUE(view.ShowElementPointing("Target", true, 0, 5, 0, 90, false));
+    EXPECT_EQ(FindUI("Target").Parent()->Name(), "Dummy");
+    EXPECT_TRUE(FindUI("Black").ActiveSelf());
+    view.HideElementHightlighted();
+    EXPECT_EQ(FindUI("Target").Parent()->Name(), "Holder");
+
+    int taps = 0;
+    view.SetScreenClickedCallback([&] { ++taps; });
+    view.TapSkip();
+    view.AllowTouchesAnyWhere();
+    view.TapSkip();
+    EXPECT_EQ(taps, 1);
+    EXPECT_TRUE(view.TouchedAnyWhere);
+}
+
+} // namespace
+} // namespace Testing
