@@ -118,8 +118,9 @@ void TutorialManager::Update(float dt) {
     if (!m_isRunning) {
         return;
     }
+    // A current tutorial that the configuration has since disabled was never resumed, so its step never started.
     TutorialModel* tutorial = m_model->CurrentTutorial();
-    StepModel* step = tutorial != nullptr ? tutorial->CurrentStep() : nullptr;
+    StepModel* step = tutorial != nullptr && tutorial->Enabled() ? tutorial->CurrentStep() : nullptr;
     if (step == nullptr) {
         return;
     }

@@ -3,6 +3,7 @@
 #include "game/core/GameManager.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialTriggers.h"
+#include "host/scene/Transform.h"
 #include "host/scene/World.h"
 
 namespace Tutorial {
@@ -33,6 +34,13 @@ TutorialSystem BuildTutorialSystem(const TutorialServices& services, std::shared
     TutorialTriggerConditionFactoryHelper::InitTriggerConditionsConfig(triggerConfigs);
     TutorialTriggerConditionFactoryHelper::InitTriggerConditionsModel(triggerModels, services);
 
+    // A guide that a step of the previous load left on screen would otherwise stay there, blocking input for good.
+    if (services.TutorialRoot) {
+        Host::Transform& root = services.TutorialRoot->GetTransform();
+        for (int index = 0; index < root.ChildCount(); ++index) {
+            root.GetChild(index).Owner().SetActive(false);
+        }
+    }
     M3Core::GameManager* game = services.Game;
     TutorialSystem system;
     system.Manager = std::make_shared<TutorialManager>(std::move(saved), config, triggerConfigs, triggerModels,

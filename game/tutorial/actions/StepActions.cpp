@@ -327,7 +327,7 @@ ShowHighlightMatchStepActionConfig::ShowHighlightMatchStepActionConfig(const Att
     }
 }
 
-TutorialHighlightMatchController* BoardHighlightAction::PrepareView(Host::Inactive search) {
+TutorialHighlightMatchController* BoardHighlightAction::FindView(Host::Inactive search) {
     if (!m_tutorialRoot) {
         return nullptr;
     }
@@ -340,18 +340,23 @@ TutorialHighlightMatchController* BoardHighlightAction::PrepareView(Host::Inacti
         m_canvasGO = &Host::Instantiate(*original, &m_tutorialRoot->GetTransform());
         m_tutorialHighlightController =
             m_canvasGO->GetComponentInChildren<TutorialHighlightMatchController>(Host::Inactive::Include);
-        if (!m_tutorialHighlightController) {
-            return nullptr;
-        }
     }
-    m_tutorialHighlightController->Init();
-    m_canvasGO = &m_tutorialHighlightController->Owner();
+    return m_tutorialHighlightController.Get();
+}
+
+TutorialHighlightMatchController* BoardHighlightAction::PrepareView(Host::Inactive search) {
+    TutorialHighlightMatchController* view = FindView(search);
+    if (view == nullptr) {
+        return nullptr;
+    }
+    view->Init();
+    m_canvasGO = &view->Owner();
     // A view drawn on a canvas faces the board's camera; one made of sprites lies on the board already.
     if (auto* canvas = m_canvasGO->GetComponent<Host::Canvas>()) {
         canvas->SetWorldCamera(Host::Camera::Main());
         canvas->SetRenderMode(Host::RenderMode::World);
     }
-    return m_tutorialHighlightController.Get();
+    return view;
 }
 
 void BoardHighlightAction::Outline(const std::vector<Vesk::ISlot*>& cells) const {
@@ -409,9 +414,9 @@ void ShowHighlightMatchStepActionModel::Start() {
         Show(*origin, *destination, std::move(highlighted));
         return;
     }
+    FindView(Host::Inactive::Include);
     const auto match = level->GetAvailableMatch();
     if (!match || match->Origin == nullptr) {
-        PrepareView(Host::Inactive::Include);
         return;
     }
     Vesk::ISlot* origin = match->Origin;
@@ -444,8 +449,11 @@ void ShowHighlightMatchStepActionModel::Show(Vesk::ISlot& origin, Vesk::ISlot& d
                                              std::vector<Vesk::ISlot*> highlighted) {
     const auto from = ViewPosition(&origin);
     const auto to = ViewPosition(&destination);
+    if (!from || !to) {
+        return;
+    }
     TutorialHighlightMatchController* view = PrepareView(Host::Inactive::Include);
-    if (view == nullptr || !from || !to) {
+    if (view == nullptr) {
         return;
     }
     if (&origin == &destination) {
@@ -462,10 +470,13 @@ void ShowHighlighHammerStepActionModel::Start() {
     if (level == nullptr || !level->CurrentBoard()) {
         return;
     }
-    TutorialHighlightMatchController* view = PrepareView(Host::Inactive::Skip);
     Vesk::ISlot* cell = level->GetSlotFromTile(ToGrid(m_config.slotCoords));
     const auto position = ViewPosition(cell);
-    if (view == nullptr || !position) {
+    if (!position) {
+        return;
+    }
+    TutorialHighlightMatchController* view = PrepareView(Host::Inactive::Skip);
+    if (view == nullptr) {
         return;
     }
     view->SetupHighlight(*position);

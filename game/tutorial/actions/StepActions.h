@@ -341,7 +341,9 @@ protected:
     BoardHighlightAction(const TutorialServices& services)
         : LevelSceneAction(services), m_tutorialRoot(services.TutorialRoot) {}
 
-    /// The view to use, with its canvas facing the board; null without a template.
+    /// The view under the tutorial root, or a new one from the template, still hidden; null without a template.
+    TutorialHighlightMatchController* FindView(Host::Inactive search);
+    /// The view shown, with its canvas facing the board.
     TutorialHighlightMatchController* PrepareView(Host::Inactive search);
     void Outline(const std::vector<Vesk::ISlot*>& cells) const;
     /// Lifts the restriction and removes the view.

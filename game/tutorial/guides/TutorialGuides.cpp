@@ -92,19 +92,24 @@ void TutorialBlockerController::OnClicked(Host::PointerEventData& data) {
             if (target == entry.buttons.end()) {
                 continue;
             }
-            // Fresh data, so that the target sees a press and a click of its own.
-            Host::PointerEventData forwarded;
-            forwarded.position = data.position;
-            forwarded.pressPosition = data.position;
-            forwarded.pointerCurrentRaycast = hit;
-            forwarded.pointerPressRaycast = hit;
-            forwarded.eligibleForClick = true;
+            // Fresh data for each, so that the target sees a press and a click of its own.
+            const auto fresh = [&] {
+                Host::PointerEventData forwarded;
+                forwarded.position = data.position;
+                forwarded.pressPosition = data.position;
+                forwarded.pointerCurrentRaycast = hit;
+                forwarded.pointerPressRaycast = hit;
+                forwarded.eligibleForClick = true;
+                return forwarded;
+            };
             Host::SceneObject* object = target->Get();
+            Host::PointerEventData down = fresh();
             Host::ExecuteEvent(Host::FindEventHandler(object, Host::PointerEvent::Down), Host::PointerEvent::Down,
-                               forwarded);
-            forwarded.pointerPress = object;
+                               down);
+            Host::PointerEventData click = fresh();
+            click.pointerPress = object;
             Host::ExecuteEvent(Host::FindEventHandler(object, Host::PointerEvent::Click), Host::PointerEvent::Click,
-                               forwarded);
+                               click);
             return;
         }
     }

@@ -91,6 +91,17 @@ TEST_F(TutorialSceneTest, ARestartInTheMiddleResumesAtTheLastStepThatWasSaved) {
     EXPECT_TRUE(TryFindUI("TutorialArrow(Clone)/Pointer") != nullptr);
 }
 
+TEST_F(TutorialSceneTest, ANewLoadOfTheGameTakesTheLastOnesGuidesAway) {
+    BootForTheFirstTime();
+    ReadTheWelcome();
+    WaitForStep("first_swap/tap_level");
+    ASSERT_NE(TryFindUI("TutorialBlocker(Clone)"), nullptr);
+    Game().LoadGameData(std::nullopt);
+    RunFrames(2);
+    EXPECT_EQ(TryFindUI("TutorialBlocker(Clone)"), nullptr);
+    EXPECT_EQ(TryFindUI("TutorialMentor(Clone)"), nullptr);
+}
+
 TEST_F(TutorialSceneTest, TheBoosterTutorialGivesTheHammerAndShowsWhereToUseIt) {
     EXPECT_EQ(Game().BoostersManager, nullptr);
     StartLevel(4);
