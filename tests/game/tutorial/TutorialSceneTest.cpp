@@ -108,11 +108,13 @@ TEST_F(TutorialSceneTest, TheBoosterTutorialGivesTheHammerAndShowsWhereToUseIt) 
     auto& boosters = *Game().BoostersManager;
     EXPECT_EQ(boosters.GetBoosterAmount("Hammer"), 0) << "a new player has none";
     WaitForStep("first_booster/gift");
+    Screenshot("tutorial-booster-gift");
     EXPECT_EQ(boosters.GetBoosterAmount("Hammer"), 3);
     EXPECT_FALSE(Level().ListenToInput()) << "the board waits for the hammer";
 
     TapAt("Hammer");
     WaitForStep("first_booster/hammer");
+    Screenshot("tutorial-booster-hammer");
     ASSERT_NE(TryFindUI(kHighlight), nullptr);
     Click(ScreenPointOfCell({2, 2}));
     RunSeconds(1);
@@ -137,6 +139,7 @@ TEST_P(TaughtMoveTest, TheMoveShownMakesAMatch) {
     StartLevel(move.level);
     ASSERT_TRUE(RunUntil([] { return TryFindUI(kHighlight) != nullptr; }, 900)) << CurrentStep();
     RunSeconds(1);
+    Screenshot("tutorial-" + move.tutorial);
     int validSwaps = 0;
     const auto counting = Level().Events().Board.MadeValidSwap.Subscribe([&] { ++validSwaps; });
 
