@@ -5,6 +5,7 @@
 #include "host/assets/TypeRegistry.h"
 #include "host/scene/World.h"
 #include "host/sdl/Window.h"
+#include "multiplayer/network/Types.h"
 #include "multiplayer/pathfinding/Types.h"
 #include "multiplayer/physics/Types.h"
 
@@ -17,6 +18,7 @@ void RegisterTypes(Host::TypeRegistry& types) {
     Orvane::RegisterDevToolTypes(types);
     Orvane::Physics::RegisterPhysicsTypes(types);
     Orvane::Pathfinding::RegisterPathfindingTypes(types);
+    Orvane::Network::RegisterNetworkTypes(types);
 }
 
 void Play(const App::Options& options) {

@@ -8,12 +8,15 @@
 
 namespace Orvane::Network {
 
-/// Makes clients of one type and adds the same delegates, in order, to each.
+/// The delegates that a factory adds to each endpoint it makes; none adds nothing.
+using ClientDelegates = std::optional<std::vector<std::shared_ptr<INetworkClientDelegate>>>;
+using ServerDelegates = std::optional<std::vector<std::shared_ptr<INetworkServerDelegate>>>;
+
+/// Makes clients of one type and adds the same delegates, in order, to each. It keeps the delegates alive.
 template <std::derived_from<INetworkClient> T>
 class BaseNetworkClientFactory : public INetworkClientFactory {
 public:
-    explicit BaseNetworkClientFactory(std::optional<std::vector<INetworkClientDelegate*>> delegates = std::nullopt)
-        : m_delegates(std::move(delegates)) {}
+    explicit BaseNetworkClientFactory(ClientDelegates delegates = std::nullopt) : m_delegates(std::move(delegates)) {}
 
     [[nodiscard]] std::shared_ptr<INetworkClient> Create() override { return CreateTyped(); }
 
@@ -27,21 +30,22 @@ protected:
     [[nodiscard]] virtual std::shared_ptr<T> DoCreate() = 0;
 
     void SetupDelegates(T& client) const {
-        for (INetworkClientDelegate* dlg : m_delegates.value_or(std::vector<INetworkClientDelegate*>{})) {
-            client.AddDelegate(dlg);
+        if (m_delegates) {
+            for (const auto& dlg : *m_delegates) {
+                client.AddDelegate(dlg.get());
+            }
         }
     }
 
 private:
-    std::optional<std::vector<INetworkClientDelegate*>> m_delegates;
+    ClientDelegates m_delegates;
 };
 
-/// Makes servers of one type and adds the same delegates, in order, to each.
+/// Makes servers of one type and adds the same delegates, in order, to each. It keeps the delegates alive.
 template <std::derived_from<INetworkServer> T>
 class BaseNetworkServerFactory : public INetworkServerFactory {
 public:
-    explicit BaseNetworkServerFactory(std::optional<std::vector<INetworkServerDelegate*>> delegates = std::nullopt)
-        : m_delegates(std::move(delegates)) {}
+    explicit BaseNetworkServerFactory(ServerDelegates delegates = std::nullopt) : m_delegates(std::move(delegates)) {}
 
     [[nodiscard]] std::shared_ptr<INetworkServer> Create() override { return CreateTyped(); }
 
@@ -55,13 +59,15 @@ protected:
     [[nodiscard]] virtual std::shared_ptr<T> DoCreate() = 0;
 
     void SetupDelegates(T& server) const {
-        for (INetworkServerDelegate* dlg : m_delegates.value_or(std::vector<INetworkServerDelegate*>{})) {
-            server.AddDelegate(dlg);
+        if (m_delegates) {
+            for (const auto& dlg : *m_delegates) {
+                server.AddDelegate(dlg.get());
+            }
         }
     }
 
 private:
-    std::optional<std::vector<INetworkServerDelegate*>> m_delegates;
+    ServerDelegates m_delegates;
 };
 
 } // namespace Orvane::Network
