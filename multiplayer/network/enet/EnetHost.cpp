@@ -256,7 +256,7 @@ void EnetHost::DropSlowHandshakes() {
     }
     const auto now = std::chrono::steady_clock::now();
     for (auto it = m_peers.begin(); it != m_peers.end();) {
-        if (it->second.State == PeerState::Pending && now - it->second.Since > HandshakeTimeout) {
+        if (it->second.State == PeerState::Pending && now - it->second.Since > m_options.HandshakeTimeout) {
             ENetPeer& peer = m_host->peers[it->first];
             peer.data = nullptr;
             enet_peer_disconnect_now(&peer, 0);

@@ -50,7 +50,7 @@ struct EnetEvent {
 class EnetHost {
 public:
     static constexpr std::size_t MaxPacketSize = (std::size_t{1} << 22) + 16;
-    static constexpr std::chrono::milliseconds HandshakeTimeout{5000};
+    static constexpr std::chrono::milliseconds DefaultHandshakeTimeout{5000};
     static constexpr std::uint8_t ReliableChannel = 0;
     static constexpr std::uint8_t UnreliableChannel = 1;
 
@@ -59,6 +59,7 @@ public:
         /// Milliseconds between the library's passes on its thread; 0 for no thread.
         int UpdateTime = 0;
         int PeerLimit = 1;
+        std::chrono::milliseconds HandshakeTimeout = DefaultHandshakeTimeout;
     };
 
     /// Listens on a numeric address; port 0 takes a free one. Null when the port cannot be bound.

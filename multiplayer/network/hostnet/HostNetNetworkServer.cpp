@@ -25,6 +25,7 @@ HostNetNetworkServer::HostNetNetworkServer(std::shared_ptr<Utils::IUpdateSchedul
 }
 
 HostNetNetworkServer::~HostNetNetworkServer() {
+    m_delegates.Clear();
     Dispose();
 }
 

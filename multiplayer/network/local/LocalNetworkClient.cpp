@@ -7,6 +7,8 @@ namespace Orvane::Network {
 LocalNetworkClient::LocalNetworkClient(std::shared_ptr<ILocalNetworkServer> server) : m_server(std::move(server)) {}
 
 LocalNetworkClient::~LocalNetworkClient() {
+    // The server hears of the leave; the delegates may be going at this moment too, as when they own the client.
+    m_delegates.Clear();
     Disconnect();
 }
 

@@ -16,6 +16,11 @@ SimulateNetworkClient::SimulateNetworkClient(std::shared_ptr<LocalNetworkServer>
                                              std::shared_ptr<Utils::IUpdateScheduler> scheduler)
     : SimulateNetworkClient(std::make_shared<LocalNetworkClient>(std::move(server)), std::move(scheduler)) {}
 
+SimulateNetworkClient::~SimulateNetworkClient() {
+    m_client->RemoveDelegate(this);
+    m_client->RegisterReceiver(nullptr);
+}
+
 void SimulateNetworkClient::Connect() {
     ClearSimulationData();
     m_client->Connect();

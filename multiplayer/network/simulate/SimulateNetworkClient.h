@@ -16,6 +16,8 @@ public:
     /// Wraps a new in-process client of the server.
     SimulateNetworkClient(std::shared_ptr<LocalNetworkServer> server,
                           std::shared_ptr<Utils::IUpdateScheduler> scheduler);
+    /// Lets go of the wrapped client, which may outlive the wrapper.
+    ~SimulateNetworkClient() override;
 
     [[nodiscard]] std::uint8_t ClientId() const override { return m_client->ClientId(); }
     [[nodiscard]] bool Connected() const override { return m_client->Connected(); }

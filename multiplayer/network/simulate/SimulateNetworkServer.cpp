@@ -8,6 +8,11 @@ SimulateNetworkServer::SimulateNetworkServer(std::shared_ptr<INetworkServer> ser
     m_server->AddDelegate(this);
 }
 
+SimulateNetworkServer::~SimulateNetworkServer() {
+    m_server->RemoveDelegate(this);
+    m_server->RegisterReceiver(nullptr);
+}
+
 void SimulateNetworkServer::Start() {
     ClearSimulationData();
     m_server->Start();

@@ -11,6 +11,8 @@ namespace Orvane::Network {
 class SimulateNetworkServer : public SimulateNetworkBase, public INetworkServer, public INetworkServerDelegate {
 public:
     explicit SimulateNetworkServer(std::shared_ptr<INetworkServer> server);
+    /// Lets go of the wrapped server, which may outlive the wrapper.
+    ~SimulateNetworkServer() override;
 
     [[nodiscard]] bool Running() const override { return m_server->Running(); }
     [[nodiscard]] std::string Id() const override { return m_server->Id(); }

@@ -16,6 +16,11 @@ NetworkStatsClient::NetworkStatsClient(std::shared_ptr<INetworkClient> client,
     }
 }
 
+NetworkStatsClient::~NetworkStatsClient() {
+    m_client->RemoveDelegate(this);
+    m_client->RegisterReceiver(nullptr);
+}
+
 void NetworkStatsClient::Connect() {
     RestartStats();
     if (m_scheduler && m_client->LatencySupported()) {

@@ -17,6 +17,8 @@ class NetworkStatsClient : public NetworkStatsBase,
                            public Utils::IUpdateable {
 public:
     NetworkStatsClient(std::shared_ptr<INetworkClient> client, std::shared_ptr<Utils::IUpdateScheduler> scheduler);
+    /// Lets go of the wrapped client, which may outlive the wrapper.
+    ~NetworkStatsClient() override;
 
     /// Seconds; a new value takes effect at the next `Connect`.
     int PingInterval = 10;

@@ -11,6 +11,11 @@ NetworkStatsServer::NetworkStatsServer(std::shared_ptr<INetworkServer> server,
     m_server->AddDelegate(this);
 }
 
+NetworkStatsServer::~NetworkStatsServer() {
+    m_server->RemoveDelegate(this);
+    m_server->RegisterReceiver(nullptr);
+}
+
 void NetworkStatsServer::Start() {
     if (Running()) {
         return;

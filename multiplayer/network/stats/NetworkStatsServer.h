@@ -20,6 +20,8 @@ public:
 
     /// Without a scheduler it never stamps.
     NetworkStatsServer(std::shared_ptr<INetworkServer> server, std::shared_ptr<Utils::IUpdateScheduler> scheduler);
+    /// Lets go of the wrapped server, which may outlive the wrapper.
+    ~NetworkStatsServer() override;
 
     int SendStatusMessageInterval = DefaultSendStatusMessageInterval;
 

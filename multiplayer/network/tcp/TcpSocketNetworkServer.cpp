@@ -36,7 +36,7 @@ void TcpSocketNetworkServer::Stop() {
     m_running = false;
     for (const ClientData& client : std::exchange(m_clients, {})) {
         m_delegates.ForEach([id = client.Id](INetworkServerDelegate& dlg) { dlg.OnClientDisconnected(id); });
-        client.Connection->Close();
+        client.TcpClient->Close();
     }
     m_delegates.ForEach([](INetworkServerDelegate& dlg) { dlg.OnServerStopped(); });
     m_listener.Close();
@@ -68,7 +68,7 @@ std::unique_ptr<INetworkMessage> TcpSocketNetworkServer::CreateMessage(const Net
     std::vector<std::weak_ptr<TcpConnection>> targets;
     for (const ClientData& client : m_clients) {
         if (toAll || std::ranges::find(*data.ClientIds, client.Id) != data.ClientIds->end()) {
-            targets.push_back(client.Connection);
+            targets.push_back(client.TcpClient);
         }
     }
     return std::make_unique<TcpSocketNetworkMessage>(data, std::move(targets));
@@ -80,7 +80,7 @@ void TcpSocketNetworkServer::Dispose() {
     }
     m_listener.Close();
     for (const ClientData& client : m_clients) {
-        client.Connection->Close();
+        client.TcpClient->Close();
     }
     m_clients.clear();
     m_delegates.Clear();
@@ -128,7 +128,7 @@ void TcpSocketNetworkServer::Accept() {
 
 void TcpSocketNetworkServer::DropClosed() {
     for (auto i = std::ssize(m_clients) - 1; i >= 0 && i < std::ssize(m_clients); --i) {
-        if (m_clients[i].Connection->Open()) {
+        if (m_clients[i].TcpClient->Open()) {
             continue;
         }
         const std::uint8_t id = m_clients[i].Id;
@@ -141,8 +141,8 @@ void TcpSocketNetworkServer::Receive() {
     // A handler may stop the server or drop clients, so the list is walked over a copy that keeps each connection.
     const std::vector<ClientData> clients = m_clients;
     for (const ClientData& client : clients) {
-        if (m_running && client.Connection->Open()) {
-            client.Connection->Pump();
+        if (m_running && client.TcpClient->Open()) {
+            client.TcpClient->Pump();
         }
     }
 }
@@ -150,9 +150,8 @@ void TcpSocketNetworkServer::Receive() {
 void TcpSocketNetworkServer::OnMessage(const NetworkMessageData& data, IO::IReader& reader) {
     // The rest of a piece that was read before its connection was dropped is not heard.
     const std::uint8_t sender = data.ClientIds->front();
-    if (!m_running || std::ranges::none_of(m_clients, [sender](const ClientData& c) {
-            return c.Id == sender && c.Connection->Open();
-        })) {
+    if (!m_running || std::ranges::none_of(
+                          m_clients, [sender](const ClientData& c) { return c.Id == sender && c.TcpClient->Open(); })) {
         return;
     }
     m_delegates.ForEach([&data](INetworkServerDelegate& dlg) { dlg.OnMessageReceived(data); });

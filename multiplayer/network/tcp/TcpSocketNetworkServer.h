@@ -22,7 +22,7 @@ public:
     static constexpr int DefaultPort = 8888;
 
     struct ClientData {
-        std::shared_ptr<TcpConnection> Connection;
+        std::shared_ptr<TcpConnection> TcpClient;
         std::uint8_t Id;
     };
 

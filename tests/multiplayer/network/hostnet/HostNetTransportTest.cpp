@@ -34,9 +34,6 @@ protected:
         server->Dispose();
     }
 
-    std::shared_ptr<INetworkServer> MakeServer() override { return server; }
-    std::shared_ptr<INetworkClient> MakeClient() override { return nullptr; }
-
     void ConnectClient() {
         client->Connect();
         ASSERT_TRUE(PumpUntil([&] { return client->Connected() && serverLog.Log.size() == 2; }));

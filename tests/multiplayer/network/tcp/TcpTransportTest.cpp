@@ -29,9 +29,6 @@ protected:
     }
     ~TcpTransportTest() override { server->Dispose(); }
 
-    std::shared_ptr<INetworkServer> MakeServer() override { return server; }
-    std::shared_ptr<INetworkClient> MakeClient() override { return nullptr; }
-
     TcpSocket Dial() {
         TcpSocket socket = TcpSocket::Connect("127.0.0.1", server->Port());
         const std::size_t known = serverLog.Log.size();
@@ -119,6 +116,19 @@ TEST_F(TcpTransportTest, AClientThatNeverReadsIsDroppedWithoutHoldingTheOthersUp
     Bytes seen = ReadSome(reader);
     ASSERT_GE(seen.size(), 5U);
     EXPECT_EQ(Bytes(seen.end() - 5, seen.end()), (Bytes{3, 0, 0, 0, 0}));
+}
+
+TEST_F(TcpTransportTest, AHalfSentFrameHoldsUpNobodyElse) {
+    const TcpSocket halfOpen = Dial();
+    const TcpSocket other = Dial();
+    Write(halfOpen, {1, 9, 0});
+    Write(other, {2, 1, 0, 0, 0, 4});
+    ASSERT_TRUE(PumpUntil([&] { return inbox.Messages.size() == 1; }));
+    EXPECT_EQ(inbox.Messages[0].Data.ClientIds, Bytes{2});
+    SendMessage(*server, {3, false, Bytes{2}}, Bytes{});
+    EXPECT_EQ(ReadSome(other), (Bytes{3, 0, 0, 0, 0}));
+    server->Stop();
+    EXPECT_THAT(serverLog.Log, testing::IsSupersetOf({"disconnected 1", "disconnected 2", "stopped"}));
 }
 
 TEST_F(TcpTransportTest, AClientIsAnnouncedAtItsFirstPassAndNoticesTheServerLeaving) {

@@ -32,9 +32,6 @@ protected:
     }
     ~UdpTransportTest() override { server->Dispose(); }
 
-    std::shared_ptr<INetworkServer> MakeServer() override { return server; }
-    std::shared_ptr<INetworkClient> MakeClient() override { return nullptr; }
-
     /// A raw peer that has shown the given key, with the packets it has received so far.
     struct RawPeer {
         std::unique_ptr<EnetHost> host;
