@@ -105,7 +105,9 @@ std::optional<EnetPeerId> EnetHost::Connect(const std::string& host, int port) {
 void EnetHost::Send(EnetPeerId id, std::span<const std::uint8_t> data, bool reliable) {
     const std::scoped_lock lock(m_mutex);
     ENetPeer* peer = Find(id);
-    if (peer == nullptr || peer->state != ENET_PEER_STATE_CONNECTED || m_peers[id.Index].State != PeerState::Accepted) {
+    const auto info = m_peers.find(id.Index);
+    if (peer == nullptr || peer->state != ENET_PEER_STATE_CONNECTED || info == m_peers.end() ||
+        info->second.State != PeerState::Accepted) {
         return;
     }
     enet_uint32 flags = ENET_PACKET_FLAG_RELIABLE;
@@ -137,7 +139,8 @@ void EnetHost::Disconnect(EnetPeerId id) {
 void EnetHost::DisconnectNow(EnetPeerId id) {
     const std::scoped_lock lock(m_mutex);
     if (ENetPeer* peer = Find(id)) {
-        const bool announced = m_peers[id.Index].State == PeerState::Accepted || !m_server;
+        const auto info = m_peers.find(id.Index);
+        const bool announced = !m_server || (info != m_peers.end() && info->second.State == PeerState::Accepted);
         enet_peer_disconnect_now(peer, 0);
         m_peers.erase(id.Index);
         peer->data = nullptr;
