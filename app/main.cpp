@@ -5,6 +5,8 @@
 #include "host/assets/TypeRegistry.h"
 #include "host/scene/World.h"
 #include "host/sdl/Window.h"
+#include "multiplayer/lockstep/Types.h"
+#include "multiplayer/matchmaking/Types.h"
 #include "multiplayer/network/Types.h"
 #include "multiplayer/pathfinding/Types.h"
 #include "multiplayer/physics/Types.h"
@@ -19,6 +21,8 @@ void RegisterTypes(Host::TypeRegistry& types) {
     Orvane::Physics::RegisterPhysicsTypes(types);
     Orvane::Pathfinding::RegisterPathfindingTypes(types);
     Orvane::Network::RegisterNetworkTypes(types);
+    Orvane::Matchmaking::RegisterMatchmakingTypes(types);
+    Orvane::Lockstep::RegisterLockstepTypes(types);
 }
 
 void Play(const App::Options& options) {

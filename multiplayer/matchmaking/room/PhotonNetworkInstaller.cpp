@@ -30,12 +30,8 @@ std::shared_ptr<Endpoint> FindOrAdd(Host::Transform* transform, const std::share
 }
 
 template <class Delegate>
-std::vector<Delegate*> BoundDelegates(Dependency::IResolutionContainer& container) {
-    std::vector<Delegate*> delegates;
-    for (const auto& dlg : container.ResolveList<Delegate>()) {
-        delegates.push_back(dlg.get());
-    }
-    return delegates;
+std::vector<std::shared_ptr<Delegate>> BoundDelegates(Dependency::IResolutionContainer& container) {
+    return container.ResolveList<Delegate>();
 }
 
 } // namespace
@@ -46,7 +42,7 @@ void PhotonNetworkSettingsData::Describe(Host::Fields& fields) {
 
 PhotonNetworkClientFactory::PhotonNetworkClientFactory(const PhotonNetworkSettingsData& settings,
                                                        Host::Transform& transform, std::shared_ptr<IRoomClient> room,
-                                                       std::optional<std::vector<INetworkClientDelegate*>> delegates)
+                                                       ClientDelegates delegates)
     : BaseNetworkClientFactory(std::move(delegates)), m_config(settings.Config), m_transform(transform),
       m_room(std::move(room)) {}
 
@@ -56,7 +52,7 @@ std::shared_ptr<PhotonNetworkClient> PhotonNetworkClientFactory::DoCreate() {
 
 PhotonNetworkServerFactory::PhotonNetworkServerFactory(const PhotonNetworkSettingsData& settings,
                                                        Host::Transform& transform, std::shared_ptr<IRoomClient> room,
-                                                       std::optional<std::vector<INetworkServerDelegate*>> delegates)
+                                                       ServerDelegates delegates)
     : BaseNetworkServerFactory(std::move(delegates)), m_config(settings.Config), m_transform(transform),
       m_room(std::move(room)) {}
 

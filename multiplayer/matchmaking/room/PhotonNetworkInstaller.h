@@ -23,8 +23,7 @@ struct PhotonNetworkSettingsData {
 class PhotonNetworkClientFactory : public BaseNetworkClientFactory<PhotonNetworkClient> {
 public:
     PhotonNetworkClientFactory(const PhotonNetworkSettingsData& settings, Host::Transform& transform,
-                               std::shared_ptr<IRoomClient> room,
-                               std::optional<std::vector<INetworkClientDelegate*>> delegates = std::nullopt);
+                               std::shared_ptr<IRoomClient> room, ClientDelegates delegates = std::nullopt);
 
 protected:
     std::shared_ptr<PhotonNetworkClient> DoCreate() override;
@@ -39,8 +38,7 @@ private:
 class PhotonNetworkServerFactory : public BaseNetworkServerFactory<PhotonNetworkServer> {
 public:
     PhotonNetworkServerFactory(const PhotonNetworkSettingsData& settings, Host::Transform& transform,
-                               std::shared_ptr<IRoomClient> room,
-                               std::optional<std::vector<INetworkServerDelegate*>> delegates = std::nullopt);
+                               std::shared_ptr<IRoomClient> room, ServerDelegates delegates = std::nullopt);
 
 protected:
     std::shared_ptr<PhotonNetworkServer> DoCreate() override;

@@ -39,14 +39,15 @@ std::vector<std::uint64_t> ReplayedHashes(const IO::Bytes& stream, LockstepComma
     return game.HashAfterTurn;
 }
 
-// Four players with lag, two of whom drop out and come back, one at once and one later, agree on every turn, and a
-// recording of the match plays back to the same states.
-TEST_F(LockstepMatchTest, FourLaggedPlayersWithARejoinEndAsTheirReplayDoes) {
-    MatchHarness match(4, 0.06f, 0.04f);
+/// Four players with lag, two of whom drop out and come back, one at once and one later, agree on every turn, and a
+/// recording of the match plays back to the same states.
+void PlayAndCompare(MatchHarness& match) {
     LockstepReplay replay(*match.players[0].lockstep, *match.factory);
     replay.Record();
     match.Begin();
-    match.RunFor(400);
+    for (int frame = 0; frame < 2000 && !match.server->Running(); ++frame) {
+        match.Step(10);
+    }
     ASSERT_TRUE(match.server->Running());
 
     Utils::XRandom random(99);
@@ -72,7 +73,9 @@ TEST_F(LockstepMatchTest, FourLaggedPlayersWithARejoinEndAsTheirReplayDoes) {
         match.Step(10);
     }
     match.FinishAll();
-    match.RunFor(500);
+    for (int frame = 0; frame < 3000 && !std::ranges::all_of(match.players, &HarnessPlayer::ended); ++frame) {
+        match.Step(10);
+    }
 
     for (const HarnessPlayer& player : match.players) {
         EXPECT_TRUE(player.ended);
@@ -98,6 +101,29 @@ TEST_F(LockstepMatchTest, FourLaggedPlayersWithARejoinEndAsTheirReplayDoes) {
     EXPECT_TRUE(
         std::equal(replayed.begin(), replayed.begin() + static_cast<std::ptrdiff_t>(compared), reference.begin()));
 }
+
+TEST_F(LockstepMatchTest, FourLaggedPlayersWithRejoinsEndAsTheirReplayDoes) {
+    MatchHarness match(4, 0.06f, 0.04f);
+    PlayAndCompare(match);
+}
+
+class LockstepSocketMatchTest : public LockstepMatchTest,
+                                public ::testing::WithParamInterface<Network::TransportKind> {};
+
+TEST_P(LockstepSocketMatchTest, FourLaggedPlayersWithRejoinsEndAsTheirReplayDoes) {
+    const auto rig = GetParam().Make();
+    MatchHarness match(4, 0.06f, 0.04f, rig.get());
+    PlayAndCompare(match);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sockets, LockstepSocketMatchTest, ::testing::ValuesIn([] {
+                             auto kinds = Network::AllTransports();
+                             std::erase_if(kinds, [](const Network::TransportKind& kind) {
+                                 return kind.Name != "Tcp" && kind.Name != "Udp";
+                             });
+                             return kinds;
+                         }()),
+                         [](const auto& info) { return info.param.Name; });
 
 } // namespace
 } // namespace Orvane::Lockstep
