@@ -45,12 +45,11 @@ std::optional<RoomRegion> ParseRegion(std::string_view name) {
 std::string_view DisconnectCauseName(DisconnectCause cause) {
     switch (cause) {
     case DisconnectCause::None: return "None";
-    case DisconnectCause::ExceptionOnConnect: return "ExceptionOnConnect";
-    case DisconnectCause::Exception: return "Exception";
-    case DisconnectCause::ServerTimeout: return "ServerTimeout";
-    case DisconnectCause::ClientTimeout: return "ClientTimeout";
-    case DisconnectCause::DisconnectByServerLogic: return "DisconnectByServerLogic";
-    case DisconnectCause::DisconnectByClientLogic: return "DisconnectByClientLogic";
+    case DisconnectCause::Timeout: return "Timeout";
+    case DisconnectCause::ConnectionRefused: return "ConnectionRefused";
+    case DisconnectCause::NetworkFailure: return "NetworkFailure";
+    case DisconnectCause::ClosedByServer: return "ClosedByServer";
+    case DisconnectCause::ClosedByClient: return "ClosedByClient";
     case DisconnectCause::SecurityExceptionOnConnect: return "SecurityExceptionOnConnect";
     case DisconnectCause::InvalidRegion: return "InvalidRegion";
     case DisconnectCause::InvalidAuthentication: return "InvalidAuthentication";

@@ -42,12 +42,11 @@ enum class RoomProtocol { Udp = 0, Tcp = 1, WebSocket = 4, WebSocketSecure = 5 }
 /// trying again cannot mend.
 enum class DisconnectCause : int {
     None = 0,
-    ServerTimeout = 1,
-    ClientTimeout = 2,
-    Exception = 3,
-    ExceptionOnConnect = 4,
-    DisconnectByServerLogic = 5,
-    DisconnectByClientLogic = 6,
+    Timeout = 1,
+    ConnectionRefused = 2,
+    NetworkFailure = 3,
+    ClosedByServer = 4,
+    ClosedByClient = 5,
     SecurityExceptionOnConnect = 1022,
     InvalidRegion = 32756,
     InvalidAuthentication = 32767,
@@ -65,10 +64,10 @@ struct RoomOptions {
     std::uint8_t MaxPlayers = 0;
     int PlayerTtl = 0;
     int EmptyRoomTtl = 0;
-    bool CleanupCacheOnLeave = true;
+    bool CleanupCache = true;
     bool PublishUserId = false;
-    RoomProperties CustomRoomProperties;
-    std::vector<std::string> CustomRoomPropertiesForLobby;
+    RoomProperties CustomProperties;
+    std::vector<std::string> LobbyPropertyKeys;
     std::vector<std::string> Plugins;
 };
 
@@ -91,20 +90,20 @@ struct RoomEventTargets {
 /// What the room client tells the components that registered with it, during its own dispatch.
 class IRoomCallbacks : public virtual Support::Object {
 public:
-    virtual void OnConnectedToMaster() = 0;
-    virtual void OnJoinedLobby() = 0;
-    virtual void OnJoinRandomFailed(short code, const std::string& message) = 0;
-    virtual void OnCreatedRoom() = 0;
-    virtual void OnCreateRoomFailed(short code, const std::string& message) = 0;
-    virtual void OnJoinedRoom() = 0;
-    virtual void OnJoinRoomFailed(short code, const std::string& message) = 0;
-    virtual void OnLeftRoom() = 0;
+    virtual void OnMasterServerReached() = 0;
+    virtual void OnLobbyJoined() = 0;
+    virtual void OnAnyRoomJoinFailed(short code, const std::string& message) = 0;
+    virtual void OnRoomCreated() = 0;
+    virtual void OnRoomCreationFailed(short code, const std::string& message) = 0;
+    virtual void OnRoomJoined() = 0;
+    virtual void OnRoomJoinFailed(short code, const std::string& message) = 0;
+    virtual void OnRoomLeft() = 0;
     /// Also when a connection attempt failed.
     virtual void OnDisconnected(DisconnectCause cause) = 0;
-    virtual void OnCustomAuthenticationFailed(const std::string& message) = 0;
-    virtual void OnRoomPropertiesUpdate(const RoomProperties& changed) = 0;
-    virtual void OnPlayerEnteredRoom(const RoomPlayer& player) = 0;
-    virtual void OnPlayerLeftRoom(const RoomPlayer& player) = 0;
+    virtual void OnAuthenticationFailed(const std::string& message) = 0;
+    virtual void OnRoomPropertiesChanged(const RoomProperties& changed) = 0;
+    virtual void OnMemberJoined(const RoomPlayer& player) = 0;
+    virtual void OnMemberLeft(const RoomPlayer& player) = 0;
 };
 
 /// The process-wide client of the room service, as the room transport uses it. Its answers come later, through the
@@ -129,16 +128,16 @@ public:
     [[nodiscard]] virtual int ServerPort() const = 0;
     [[nodiscard]] virtual std::string AppId() const = 0;
     virtual void SetAppId(std::string appId) = 0;
-    [[nodiscard]] virtual bool AutoJoinLobby() const = 0;
+    [[nodiscard]] virtual bool JoinsLobbyAutomatically() const = 0;
 
-    virtual void ConnectUsingSettings(const std::string& gameVersion) = 0;
-    virtual void ConnectToRegion(RoomRegion region, const std::string& gameVersion) = 0;
-    virtual void ConnectToMaster(const std::string& host, int port, const std::string& appId,
-                                 const std::string& gameVersion) = 0;
+    virtual void ConnectWithStoredSettings(const std::string& gameVersion) = 0;
+    virtual void ConnectInRegion(RoomRegion region, const std::string& gameVersion) = 0;
+    virtual void ConnectToMasterServer(const std::string& host, int port, const std::string& appId,
+                                       const std::string& gameVersion) = 0;
     virtual void Disconnect() = 0;
 
     virtual void JoinLobby() = 0;
-    virtual void JoinRandomRoom() = 0;
+    virtual void JoinAnyRoom() = 0;
     virtual void JoinRoom(const std::string& name) = 0;
     /// A room without a name is named by the service.
     virtual void CreateRoom(const std::optional<std::string>& name, const RoomOptions& options) = 0;
@@ -153,13 +152,13 @@ public:
     /// 0 outside a room.
     [[nodiscard]] virtual int LocalActorNumber() const = 0;
 
-    virtual void RaiseEvent(std::uint8_t code, const RoomEventContent& content, bool reliable,
-                            const RoomEventTargets& targets) = 0;
+    virtual void SendEvent(std::uint8_t code, const RoomEventContent& content, bool reliable,
+                           const RoomEventTargets& targets) = 0;
 
     /// Milliseconds of the service's clock.
     [[nodiscard]] virtual int ServerTimestamp() const = 0;
     [[nodiscard]] virtual int Ping() const = 0;
-    [[nodiscard]] virtual std::string CloudRegion() const = 0;
+    [[nodiscard]] virtual std::string ConnectedRegion() const = 0;
     [[nodiscard]] virtual std::int64_t TotalIncomingBytes() const = 0;
     [[nodiscard]] virtual std::int64_t TotalOutgoingBytes() const = 0;
 
@@ -169,8 +168,8 @@ public:
     virtual void SetSendInterval(int milliseconds) = 0;
     [[nodiscard]] virtual int SerializationSendInterval() const = 0;
     virtual void SetSerializationSendInterval(int milliseconds) = 0;
-    [[nodiscard]] virtual int SentCountAllowance() const = 0;
-    virtual void SetSentCountAllowance(int resends) = 0;
+    [[nodiscard]] virtual int ResendsBeforeDisconnect() const = 0;
+    virtual void SetResendsBeforeDisconnect(int resends) = 0;
     [[nodiscard]] virtual int QuickResends() const = 0;
     virtual void SetQuickResends(int resends) = 0;
     [[nodiscard]] virtual int MaximumTransferUnit() const = 0;

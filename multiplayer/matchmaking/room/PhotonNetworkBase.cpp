@@ -106,16 +106,16 @@ void PhotonNetworkBase::DoConnect() {
         const auto server = Utils::StringUtils::ParseServer(Config->ForceServer);
         const std::string host = server.address.empty() ? m_room->ServerAddress() : server.address;
         const int port = server.port == 0 ? m_room->ServerPort() : server.port;
-        m_room->ConnectToMaster(host, port, Config->ForceAppId, Config->GameVersion);
+        m_room->ConnectToMasterServer(host, port, Config->ForceAppId, Config->GameVersion);
         return;
     }
     if (!Config->ForceAppId.empty()) {
         m_room->SetAppId(Config->ForceAppId);
     }
     if (Config->ForceRegion == RoomRegion::none) {
-        m_room->ConnectUsingSettings(Config->GameVersion);
+        m_room->ConnectWithStoredSettings(Config->GameVersion);
     } else {
-        m_room->ConnectToRegion(Config->ForceRegion, Config->GameVersion);
+        m_room->ConnectInRegion(Config->ForceRegion, Config->GameVersion);
     }
 }
 
@@ -137,34 +137,34 @@ void PhotonNetworkBase::JoinOrCreateRoom() {
     }
 }
 
-void PhotonNetworkBase::OnConnectedToMaster() {
-    if (m_state == ConnState::Connecting && !m_room->AutoJoinLobby()) {
+void PhotonNetworkBase::OnMasterServerReached() {
+    if (m_state == ConnState::Connecting && !m_room->JoinsLobbyAutomatically()) {
         m_room->JoinLobby();
     }
 }
 
-void PhotonNetworkBase::OnJoinedLobby() {
+void PhotonNetworkBase::OnLobbyJoined() {
     if (m_state != ConnState::Connecting) {
         return;
     }
     if (Config->RoomName.empty()) {
-        m_room->JoinRandomRoom();
+        m_room->JoinAnyRoom();
     } else {
         JoinOrCreateRoom();
     }
 }
 
-void PhotonNetworkBase::OnJoinRandomFailed(short, const std::string&) {
+void PhotonNetworkBase::OnAnyRoomJoinFailed(short, const std::string&) {
     if (m_state == ConnState::Connecting) {
         JoinOrCreateRoom();
     }
 }
 
-void PhotonNetworkBase::OnCreatedRoom() {
+void PhotonNetworkBase::OnRoomCreated() {
     NotifyPhotonDelegates([](IPhotonNetworkDelegate& dlg) { dlg.OnCreatedRoom(); });
 }
 
-void PhotonNetworkBase::OnCreateRoomFailed(short code, const std::string& message) {
+void PhotonNetworkBase::OnRoomCreationFailed(short code, const std::string& message) {
     if (m_state != ConnState::Connecting) {
         return;
     }
@@ -175,7 +175,7 @@ void PhotonNetworkBase::OnCreateRoomFailed(short code, const std::string& messag
     StopReconnection();
 }
 
-void PhotonNetworkBase::OnJoinedRoom() {
+void PhotonNetworkBase::OnRoomJoined() {
     if (m_state == ConnState::Connecting) {
         JoinedRoom();
     }
@@ -185,7 +185,7 @@ void PhotonNetworkBase::JoinedRoom() {
     m_state = ConnState::Connected;
     SubscribeEvents();
     if (Config->CustomPhotonConfig) {
-        Config->CustomPhotonConfig->SetConfigOnJoinedRoom(*m_room);
+        Config->CustomPhotonConfig->SetConfigOnRoomJoined(*m_room);
     }
     if (m_reconnecting && m_reconnectionOrigin == ReconnectionOrigin::FromFailedRunningConnection) {
         NotifyPhotonDelegates([](IPhotonNetworkDelegate& dlg) { dlg.OnAutoReconnected(); });
@@ -195,7 +195,7 @@ void PhotonNetworkBase::JoinedRoom() {
     StopReconnection();
 }
 
-void PhotonNetworkBase::OnJoinRoomFailed(short code, const std::string& message) {
+void PhotonNetworkBase::OnRoomJoinFailed(short code, const std::string& message) {
     if (m_state != ConnState::Connecting) {
         return;
     }
@@ -204,7 +204,7 @@ void PhotonNetworkBase::OnJoinRoomFailed(short code, const std::string& message)
     StopReconnection();
 }
 
-void PhotonNetworkBase::OnLeftRoom() {
+void PhotonNetworkBase::OnRoomLeft() {
     if (m_state == ConnState::Connected) {
         m_room->Disconnect();
     }
@@ -249,7 +249,7 @@ void PhotonNetworkBase::ConnectionLost(DisconnectCause cause) {
     }
 }
 
-void PhotonNetworkBase::OnCustomAuthenticationFailed(const std::string& message) {
+void PhotonNetworkBase::OnAuthenticationFailed(const std::string& message) {
     if (m_state != ConnState::Connected) {
         return;
     }
@@ -259,9 +259,8 @@ void PhotonNetworkBase::OnCustomAuthenticationFailed(const std::string& message)
     StopReconnection();
 }
 
-void PhotonNetworkBase::OnRoomPropertiesUpdate(const RoomProperties& changed) {
-    NotifyPhotonDelegates(
-        [&changed](IPhotonNetworkDelegate& dlg) { dlg.OnPhotonCustomRoomPropertiesChanged(changed); });
+void PhotonNetworkBase::OnRoomPropertiesChanged(const RoomProperties& changed) {
+    NotifyPhotonDelegates([&changed](IPhotonNetworkDelegate& dlg) { dlg.OnPhotonCustomPropertiesChanged(changed); });
 }
 
 void PhotonNetworkBase::OnDisconnected() {
@@ -348,7 +347,7 @@ IO::Bytes PhotonNetworkBase::Pack(const IO::Bytes& body) {
 
 void PhotonNetworkBase::Raise(std::uint8_t code, const RoomEventContent& content, bool reliable,
                               const RoomEventTargets& targets) {
-    m_room->RaiseEvent(code, content, reliable, targets);
+    m_room->SendEvent(code, content, reliable, targets);
     if (Config && Config->CustomPhotonConfig) {
         Config->CustomPhotonConfig->RegisterOnGoingCommand();
     }

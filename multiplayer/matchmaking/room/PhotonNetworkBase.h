@@ -25,7 +25,7 @@ inline constexpr std::uint8_t ErrorInfo = 251;
 class IPhotonNetworkDelegate : public virtual Support::Object {
 public:
     virtual void OnCreatedRoom() = 0;
-    virtual void OnPhotonCustomRoomPropertiesChanged(const RoomProperties& changed) = 0;
+    virtual void OnPhotonCustomPropertiesChanged(const RoomProperties& changed) = 0;
     /// A connection lost mid-game came back.
     virtual void OnAutoReconnected() = 0;
     virtual void OnConnectingError(DisconnectCause cause) = 0;
@@ -87,19 +87,19 @@ public:
     void Dispose() override;
     void Update() override;
 
-    void OnConnectedToMaster() override;
-    void OnJoinedLobby() override;
-    void OnJoinRandomFailed(short code, const std::string& message) override;
-    void OnCreatedRoom() override;
-    void OnCreateRoomFailed(short code, const std::string& message) override;
-    void OnJoinedRoom() override;
-    void OnJoinRoomFailed(short code, const std::string& message) override;
-    void OnLeftRoom() override;
+    void OnMasterServerReached() override;
+    void OnLobbyJoined() override;
+    void OnAnyRoomJoinFailed(short code, const std::string& message) override;
+    void OnRoomCreated() override;
+    void OnRoomCreationFailed(short code, const std::string& message) override;
+    void OnRoomJoined() override;
+    void OnRoomJoinFailed(short code, const std::string& message) override;
+    void OnRoomLeft() override;
     void OnDisconnected(DisconnectCause cause) override;
-    void OnCustomAuthenticationFailed(const std::string& message) override;
-    void OnRoomPropertiesUpdate(const RoomProperties& changed) override;
-    void OnPlayerEnteredRoom(const RoomPlayer&) override {}
-    void OnPlayerLeftRoom(const RoomPlayer&) override {}
+    void OnAuthenticationFailed(const std::string& message) override;
+    void OnRoomPropertiesChanged(const RoomProperties& changed) override;
+    void OnMemberJoined(const RoomPlayer&) override {}
+    void OnMemberLeft(const RoomPlayer&) override {}
 
 protected:
     virtual void DoConnect();

@@ -26,7 +26,7 @@ int PhotonNetworkClient::Latency() const {
 }
 
 std::string PhotonNetworkClient::Region() const {
-    return m_room->CloudRegion();
+    return m_room->ConnectedRegion();
 }
 
 std::int64_t PhotonNetworkClient::TotalDownloadedBytes() const {
@@ -44,7 +44,7 @@ void PhotonNetworkClient::DoConnect() {
     }
     m_state = ConnState::Connecting;
     JoinedRoom();
-    LocalPhotonServer->OnPlayerEnteredRoom(RoomPlayer{m_room->LocalActorNumber()});
+    LocalPhotonServer->OnMemberJoined(RoomPlayer{m_room->LocalActorNumber()});
 }
 
 bool PhotonNetworkClient::IsRecoverableDisconnectCause(DisconnectCause cause) const {

@@ -11,12 +11,12 @@ RoomOptions PhotonNetworkRoomConfig::ToPhoton() const {
     options.MaxPlayers = MaxPlayers;
     options.PlayerTtl = PlayerTtl;
     options.EmptyRoomTtl = EmptyRoomTtl;
-    options.CleanupCacheOnLeave = CleanupCache;
+    options.CleanupCache = CleanupCache;
     options.PublishUserId = PublishUserId;
     for (const auto& [key, value] : CustomProperties) {
-        options.CustomRoomProperties.Set(key, value);
+        options.CustomProperties.Set(key, value);
     }
-    options.CustomRoomPropertiesForLobby = CustomLobbyProperties.value_or(std::vector<std::string>{});
+    options.LobbyPropertyKeys = CustomLobbyProperties.value_or(std::vector<std::string>{});
     options.Plugins = ForcedPlugins ? *ForcedPlugins : Plugins.value_or(std::vector<std::string>{});
     return options;
 }
@@ -58,7 +58,7 @@ void PhotonNetworkTroubleshootingConfig::Describe(Host::Fields& fields) {
 void CustomPhotonConfig::SaveOriginalPhotonSettings(const IRoomClient& client) {
     m_originalUpdateInterval = client.SendInterval();
     m_originalUpdateIntervalOnSerialize = client.SerializationSendInterval();
-    m_originalSentCountAllowance = client.SentCountAllowance();
+    m_originalSentCountAllowance = client.ResendsBeforeDisconnect();
     m_originalQuickResendAttempts = client.QuickResends();
     m_originalMaximumTransferUnit = client.MaximumTransferUnit();
     m_isSavedOriginalConfig = true;
@@ -74,7 +74,7 @@ void CustomPhotonConfig::SetConfigBeforeConnection(IRoomClient& client) {
     client.SetMaximumTransferUnit(MaximumTransferUnit);
 }
 
-void CustomPhotonConfig::SetConfigOnJoinedRoom(IRoomClient& client) {
+void CustomPhotonConfig::SetConfigOnRoomJoined(IRoomClient& client) {
     if (!Enabled) {
         return;
     }
@@ -84,7 +84,7 @@ void CustomPhotonConfig::SetConfigOnJoinedRoom(IRoomClient& client) {
     if (client.IsConnected()) {
         client.SetSendInterval(UpdateInterval);
         client.SetSerializationSendInterval(UpdateIntervalOnSerialize);
-        client.SetSentCountAllowance(SentCountAllowance);
+        client.SetResendsBeforeDisconnect(SentCountAllowance);
         client.SetQuickResends(QuickResendAttempts);
     }
 }
@@ -95,7 +95,7 @@ void CustomPhotonConfig::RestorePhotonConfig(IRoomClient& client) const {
     }
     client.SetSendInterval(m_originalUpdateInterval);
     client.SetSerializationSendInterval(m_originalUpdateIntervalOnSerialize);
-    client.SetSentCountAllowance(m_originalSentCountAllowance);
+    client.SetResendsBeforeDisconnect(m_originalSentCountAllowance);
     client.SetQuickResends(m_originalQuickResendAttempts);
     client.SetMaximumTransferUnit(m_originalMaximumTransferUnit);
 }

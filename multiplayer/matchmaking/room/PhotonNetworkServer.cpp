@@ -46,7 +46,7 @@ void PhotonNetworkServer::DoConnect() {
     }
     m_state = ConnState::Connecting;
     JoinedRoom();
-    OnPlayerEnteredRoom(RoomPlayer{m_room->LocalActorNumber()});
+    OnMemberJoined(RoomPlayer{m_room->LocalActorNumber()});
 }
 
 void PhotonNetworkServer::OnNetworkError(const Base::Error& error) {
@@ -74,7 +74,7 @@ void PhotonNetworkServer::OnConnected() {
     const int self = m_room->LocalActorNumber();
     for (const RoomPlayer& player : m_room->Players()) {
         if (player.ActorNumber != self) {
-            OnPlayerEnteredRoom(player);
+            OnMemberJoined(player);
         }
     }
 }
@@ -84,7 +84,7 @@ void PhotonNetworkServer::OnDisconnected() {
     m_delegates.ForEach([](INetworkServerDelegate& dlg) { dlg.OnServerStopped(); });
 }
 
-void PhotonNetworkServer::OnPlayerEnteredRoom(const RoomPlayer& player) {
+void PhotonNetworkServer::OnMemberJoined(const RoomPlayer& player) {
     if (m_state != ConnState::Connected) {
         return;
     }
@@ -94,7 +94,7 @@ void PhotonNetworkServer::OnPlayerEnteredRoom(const RoomPlayer& player) {
     }
 }
 
-void PhotonNetworkServer::OnPlayerLeftRoom(const RoomPlayer& player) {
+void PhotonNetworkServer::OnMemberLeft(const RoomPlayer& player) {
     if (m_state != ConnState::Connected) {
         return;
     }

@@ -43,8 +43,8 @@ public:
     /// The actor that claimed the room, or 0.
     [[nodiscard]] static int PhotonPlayerId(const IRoomClient& room);
 
-    void OnPlayerEnteredRoom(const RoomPlayer& player) override;
-    void OnPlayerLeftRoom(const RoomPlayer& player) override;
+    void OnMemberJoined(const RoomPlayer& player) override;
+    void OnMemberLeft(const RoomPlayer& player) override;
     using PhotonNetworkBase::OnDisconnected;
 
 protected:

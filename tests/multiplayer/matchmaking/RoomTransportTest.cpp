@@ -34,7 +34,7 @@ public:
         messages.push_back({data, reader.ReadBytes(1 << 16)});
     }
     void OnCreatedRoom() override { heard.push_back("created room"); }
-    void OnPhotonCustomRoomPropertiesChanged(const RoomProperties&) override {}
+    void OnPhotonCustomPropertiesChanged(const RoomProperties&) override {}
     void OnAutoReconnected() override { heard.push_back("reconnected"); }
     void OnConnectingError(DisconnectCause) override { heard.push_back("connecting error"); }
     void OnTryReconnect(int attempt, DisconnectCause) override { heard.push_back("try " + std::to_string(attempt)); }
@@ -214,7 +214,7 @@ TEST_F(RoomTransportTest, AClientWithoutAServerSendsToActorZero) {
 TEST_F(RoomTransportTest, AFailingConnectionIsTriedSixTimesThreeSecondsApart) {
     auto& lone = Add<PhotonNetworkClient>(clientRoom, RoomConfig("m"), clientSide);
     for (int i = 0; i < 7; ++i) {
-        service.failingConnects.push_back(DisconnectCause::ServerTimeout);
+        service.failingConnects.push_back(DisconnectCause::Timeout);
     }
     lone.Connect();
     service.Dispatch();
@@ -228,7 +228,7 @@ TEST_F(RoomTransportTest, AFailingConnectionIsTriedSixTimesThreeSecondsApart) {
         }
     }
     EXPECT_EQ(clientRoom->connects.size(), 7u);
-    EXPECT_EQ(std::ranges::count(clientSide.heard, "error 0: Failed to connect: ServerTimeout"), 1);
+    EXPECT_EQ(std::ranges::count(clientSide.heard, "error 0: Failed to connect: Timeout"), 1);
     EXPECT_EQ(std::ranges::count(clientSide.heard, "try 6"), 1);
     ASSERT_EQ(triedAt.size(), 6u);
     EXPECT_NEAR(triedAt[0], 180, 2);
@@ -244,7 +244,7 @@ TEST_F(RoomTransportTest, AFailingConnectionIsTriedSixTimesThreeSecondsApart) {
 
 TEST_F(RoomTransportTest, ALossMidGameRejoinsWithoutANewConnection) {
     Meet();
-    clientRoom->Drop(DisconnectCause::ClientTimeout);
+    clientRoom->Drop(DisconnectCause::NetworkFailure);
     service.Dispatch();
     EXPECT_TRUE(client->Connected()) << "the match goes on while the client comes back";
     RunSeconds(3.1f);
