@@ -33,7 +33,7 @@ struct FakeAccount : Service {
     const std::vector<Person>& Friends() const override { return friends; }
 };
 
-struct FakeFacebook : FakeAccount<IFacebook, FacebookUser> {
+struct FakeFacebook : FakeAccount<EmptyFacebook, FacebookUser> {
     bool connecting = false;
     std::vector<FacebookAppRequest> sent;
 
@@ -53,7 +53,7 @@ struct FakeGoogle : FakeAccount<IGoogle, GoogleUser> {
     void Login(ErrorDelegate callback, bool) override { callback(loginError); }
 };
 
-struct FakeGameCenter : FakeAccount<IGameCenter, GameCenterUser> {
+struct FakeGameCenter : FakeAccount<EmptyGameCenter, GameCenterUser> {
     bool IsConnecting() const override { return false; }
     void Login(ErrorDelegate callback) override { callback(loginError); }
     void LoadPhoto(const std::string& id, std::uint32_t, GameCenterPhotoDelegate callback) override {
