@@ -78,6 +78,33 @@ TEST_P(WebSocketClientTest, ReplacingTheEndpointsClosesTheOldSocket) {
     EXPECT_EQ(server.AcceptedConnections(), 2);
 }
 
+TEST_P(WebSocketClientTest, AHandlerMayReplaceTheSocketThatCallsIt) {
+    const auto client = MakeClient({server.Url()});
+    client->AddDelegate(&recorder);
+    int replaced = 0;
+    const auto onConnected = [&] {
+        if (replaced++ == 0) {
+            client->SetUrls({server.Url()});
+            client->Connect();
+        }
+    };
+    struct Replacer : Network::INetworkClientDelegate {
+        std::function<void()> connected;
+        void OnClientRegistered(Network::INetworkClient&) override {}
+        void OnClientConnected() override { connected(); }
+        void OnClientDisconnected() override {}
+        void OnMessageReceived(const Network::NetworkMessageData&) override {}
+        void OnNetworkError(const Base::Error&) override {}
+    } replacer;
+    replacer.connected = onConnected;
+    client->AddDelegate(&replacer);
+    client->Connect();
+    ASSERT_TRUE(WaitUntil([&] { return replaced == 2 && client->Connected(); }));
+    ASSERT_TRUE(WaitUntil([&] { return server.OpenConnections() == 1; }));
+    EXPECT_EQ(server.AcceptedConnections(), 2);
+    client->RemoveDelegate(&replacer);
+}
+
 TEST_P(WebSocketClientTest, WithoutEndpointsAConnectFailsAndNothingCrashes) {
     const auto client = Open({});
     ASSERT_TRUE(WaitUntil([&] { return !recorder.errors.empty(); }));
