@@ -11,6 +11,7 @@
 #include "game/core/loading/ErrorViews.h"
 #include "game/core/scenes/GUIInstaller.h"
 #include "game/core/scenes/SceneTransitionManager.h"
+#include "game/core/scenes/UIToolAnimationFactory.h"
 #include "game/economy/BoosterModels.h"
 #include "game/economy/BoostersManager.h"
 #include "game/meta/notifications/InGameNotifications.h"
