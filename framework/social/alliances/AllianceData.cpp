@@ -1,6 +1,7 @@
 #include "framework/social/alliances/AllianceData.h"
 
 #include "framework/core/utils/TimeUtils.h"
+#include "framework/social/players/SocialCalls.h"
 #include "support/Format.h"
 #include "support/Text.h"
 
@@ -15,6 +16,7 @@ using Attributes::AttrList;
 namespace {
 
 bool ComesBefore(const std::shared_ptr<SocialPlayer>& a, const std::shared_ptr<SocialPlayer>& b) {
+    // The scores are compared, not subtracted: a difference of two server values can overflow.
     if (a->Score() != b->Score()) {
         return a->Score() < b->Score();
     }
@@ -84,7 +86,7 @@ std::string AllianceBasicData::ToString() const {
 int Alliance::Score() const {
     int score = 0;
     for (const auto& member : m_members) {
-        score += member->Score();
+        score = AddSaturated(score, member->Score());
     }
     return score;
 }

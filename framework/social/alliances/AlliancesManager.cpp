@@ -278,7 +278,7 @@ void AlliancesManager::JoinLocally(const std::string& id, const std::string& nam
 
 void AlliancesManager::AddToTotalMembers(int change) {
     if (const auto data = GetLocalPrivateData()) {
-        data->TotalMembers += change;
+        data->TotalMembers = AddSaturated(data->TotalMembers, change);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/core/utils/TimeUtils.h"
 #include "framework/social/connection/NotificationType.h"
+#include "framework/social/players/SocialCalls.h"
 #include "support/Format.h"
 
 namespace Orvane::Social {
@@ -168,7 +169,7 @@ void ChatManager::ReportChatMessage(const IChatMessage& message, AttrDic extraDa
 bool ChatManager::CanReportUser(std::string_view userId) const {
     const std::int64_t now = Utils::TimeUtils::Timestamp();
     return std::ranges::none_of(m_reports, [&](const ChatReport& report) {
-        return report.ReportedUid == userId && now < report.Ts + ReportUserCooldown;
+        return report.ReportedUid == userId && now < AddSaturated(report.Ts, ReportUserCooldown);
     });
 }
 

@@ -26,19 +26,27 @@ int AmountOf(const ItemRequest::Amounts& amounts, std::int64_t id) {
 } // namespace
 
 void ItemRequest::AddContribution(std::int64_t contributorId, int amount) {
-    m_received[contributorId] += amount;
-    m_totalReceived += amount;
+    int& received = m_received[contributorId];
+    received = AddSaturated(received, amount);
+    m_totalReceived = AddSaturated(m_totalReceived, amount);
 }
 
 void ItemRequest::SetCollected(std::int64_t contributorId, int amount) {
     m_collected.Set(contributorId, amount);
-    m_totalCollected += amount;
+    m_totalCollected = AddSaturated(m_totalCollected, amount);
 }
 
 void ItemRequest::CollectContribution(std::int64_t contributorId, int amount) {
-    const int take = std::min(GetContributedBy(contributorId) - GetCollectedBy(contributorId), amount);
-    m_collected[contributorId] += take;
-    m_totalCollected += take;
+    const int take = std::min(GetUncollected(contributorId), amount);
+    int& collected = m_collected[contributorId];
+    collected = AddSaturated(collected, take);
+    m_totalCollected = AddSaturated(m_totalCollected, take);
+}
+
+int ItemRequest::GetUncollected(std::int64_t contributorId) const {
+    const std::int64_t left = std::int64_t{GetContributedBy(contributorId)} - GetCollectedBy(contributorId);
+    return static_cast<int>(
+        std::clamp<std::int64_t>(left, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int ItemRequest::GetContributedBy(std::int64_t contributorId) const {
@@ -179,7 +187,7 @@ DonationsManager::Request DonationsManager::CollectItem(std::int64_t contributor
         Notify(callback, Base::Error("[DonationsManager] Trying to collect an item of an unknown request"));
         return nullptr;
     }
-    const int amount = request->GetContributedBy(contributorId) - request->GetCollectedBy(contributorId);
+    const int amount = request->GetUncollected(contributorId);
     return Send(
         "donation.collect",
         AttrDic{{"user_id", std::to_string(local)},

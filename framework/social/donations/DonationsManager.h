@@ -33,6 +33,8 @@ public:
     void CollectContribution(std::int64_t contributorId, int amount);
     [[nodiscard]] int GetContributedBy(std::int64_t contributorId) const;
     [[nodiscard]] int GetCollectedBy(std::int64_t collectorId) const;
+    /// What that contributor gave and was not collected yet.
+    [[nodiscard]] int GetUncollected(std::int64_t contributorId) const;
     [[nodiscard]] const Amounts& ReceivedMap() const { return m_received; }
     [[nodiscard]] const Amounts& CollectedMap() const { return m_collected; }
 

@@ -2,6 +2,7 @@
 
 #include "framework/social/wamp/WAMPRequests.h"
 
+#include <limits>
 #include <utility>
 
 /// What the social features share in making remote calls and reading their replies.
@@ -18,6 +19,16 @@ void Notify(const Callback& callback, Args&&... args) {
     if (callback) {
         callback(std::forward<Args>(args)...);
     }
+}
+
+/// Amounts, counts and times come from the server: their sums stop at the limits instead of overflowing.
+template <std::integral T>
+[[nodiscard]] T AddSaturated(T a, T b) {
+    T sum;
+    if (__builtin_add_overflow(a, b, &sum)) {
+        return b > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
+    }
+    return sum;
 }
 
 } // namespace Orvane::Social
