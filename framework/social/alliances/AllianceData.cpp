@@ -333,20 +333,26 @@ AttrDic AllianceDataFactory::SerializeAlliance(const Alliance& alliance) {
 
 AttrDic AllianceDataFactory::SerializeAlliance(const Alliance* baseAlliance, const Alliance& modifiedAlliance) {
     AttrDic dic;
-    const auto text = [&](std::optional<std::string> AllianceData::* field) {
-        return baseAlliance != nullptr ? baseAlliance->*field : std::nullopt;
-    };
-    const auto number = [&](int AllianceData::* field) { return baseAlliance != nullptr ? baseAlliance->*field : -1; };
-    WriteText(dic, "name", text(&AllianceData::Name), modifiedAlliance.Name);
-    WriteText(dic, "description", baseAlliance != nullptr ? baseAlliance->Description : std::nullopt,
-              modifiedAlliance.Description);
-    WriteText(dic, "welcome_message", baseAlliance != nullptr ? baseAlliance->Message : std::nullopt,
-              modifiedAlliance.Message);
-    WriteNumber(dic, "minimum_score", number(&AllianceData::Requirement), modifiedAlliance.Requirement);
-    WriteNumber(dic, "type", number(&AllianceData::AccessType), modifiedAlliance.AccessType);
-    WriteNumber(dic, "avatar", number(&AllianceData::Avatar), modifiedAlliance.Avatar);
+    SerializeAllianceDiff(baseAlliance, modifiedAlliance, dic);
     SerializeCustomAllianceDiff(baseAlliance, modifiedAlliance, dic);
     return dic;
+}
+
+void AllianceDataFactory::SerializeAllianceDiff(const Alliance* baseAlliance, const Alliance& modifiedAlliance,
+                                                AttrDic& dic) const {
+    // Without a base, every text that is set and every number but -1 counts as changed.
+    const auto text = [&](const std::optional<std::string>& base) {
+        return baseAlliance != nullptr ? base : std::nullopt;
+    };
+    const auto number = [&](int base) { return baseAlliance != nullptr ? base : -1; };
+    const Alliance none;
+    const Alliance& base = baseAlliance != nullptr ? *baseAlliance : none;
+    WriteText(dic, "name", text(base.Name), modifiedAlliance.Name);
+    WriteText(dic, "description", text(base.Description), modifiedAlliance.Description);
+    WriteText(dic, "welcome_message", text(base.Message), modifiedAlliance.Message);
+    WriteNumber(dic, "minimum_score", number(base.Requirement), modifiedAlliance.Requirement);
+    WriteNumber(dic, "type", number(base.AccessType), modifiedAlliance.AccessType);
+    WriteNumber(dic, "avatar", number(base.Avatar), modifiedAlliance.Avatar);
 }
 
 void AllianceDataFactory::UpdateAllianceData(Alliance& baseAlliance, const Alliance& modifiedAlliance) {
@@ -361,16 +367,20 @@ void AllianceDataFactory::UpdateAllianceData(Alliance& baseAlliance, const Allia
 
 std::shared_ptr<AlliancesRanking> AllianceDataFactory::CreateRankingData(const AttrDic& dic) {
     auto ranking = CreateCustomRanking();
-    for (const auto& [key, entry] : dic["ranking"].AsDic()) {
-        ranking->Add(CreateBasicData(entry.AsDic()));
-    }
-    if (dic.ContainsKey("me")) {
-        ranking->PlayerAlliancePosition = dic["me"]["rank"].ToInt();
-        ranking->PlayerAllianceData = CreateBasicData(dic["me"].AsDic());
-    }
-    ranking->Score = dic["vornel_power"].ToInt();
+    ParseRankingData(*ranking, dic);
     ParseCustomRanking(*ranking, dic);
     return ranking;
+}
+
+void AllianceDataFactory::ParseRankingData(AlliancesRanking& ranking, const AttrDic& result) {
+    for (const auto& [key, entry] : result["ranking"].AsDic()) {
+        ranking.Add(CreateBasicData(entry.AsDic()));
+    }
+    if (result.ContainsKey("me")) {
+        ranking.PlayerAlliancePosition = result["me"]["rank"].ToInt();
+        ranking.PlayerAllianceData = CreateBasicData(result["me"].AsDic());
+    }
+    ranking.Score = result["vornel_power"].ToInt();
 }
 
 AttrDic AllianceDataFactory::SerializeSearchData(const AlliancesSearch& search) {
@@ -381,12 +391,16 @@ AttrDic AllianceDataFactory::SerializeSearchData(const AlliancesSearch& search) 
 
 std::shared_ptr<AlliancesSearchResult> AllianceDataFactory::CreateSearchResultData(const AttrDic& dic) {
     auto result = CreateCustomSearchResult();
-    for (const Attr& entry : dic["search"].AsList()) {
-        result->Add(CreateBasicData(entry.AsDic()));
-    }
-    result->Score = dic["vornel_power"].ToInt();
+    ParseSearchResultData(*result, dic);
     ParseCustomSearchResult(*result, dic);
     return result;
+}
+
+void AllianceDataFactory::ParseSearchResultData(AlliancesSearchResult& search, const AttrDic& result) {
+    for (const Attr& entry : result["search"].AsList()) {
+        search.Add(CreateBasicData(entry.AsDic()));
+    }
+    search.Score = result["vornel_power"].ToInt();
 }
 
 } // namespace Orvane::Social

@@ -220,6 +220,10 @@ protected:
 
 private:
     void ParseAlliance(Alliance& alliance, const Attributes::AttrDic& dic) const;
+    void SerializeAllianceDiff(const Alliance* baseAlliance, const Alliance& modifiedAlliance,
+                               Attributes::AttrDic& dic) const;
+    void ParseRankingData(AlliancesRanking& ranking, const Attributes::AttrDic& result);
+    void ParseSearchResultData(AlliancesSearchResult& search, const Attributes::AttrDic& result);
     [[nodiscard]] Alliance::Players ParsePlayers(const Alliance& alliance, const Attributes::Attr& list,
                                                  bool asCandidates) const;
 };

@@ -63,8 +63,11 @@ std::string ItemRequest::ToString() const {
 }
 
 std::string ItemRequest::ToStringExtended() const {
-    return ToString() + Support::Format("\nType: {0}\nTimestamp: {1}\nMetadata: {2}", DonationType, Timestamp.count(),
-                                        Metadata.ToString());
+    return Support::Format(
+        "RequesterId:{0}\nRequestUuid:{1}\nItemId:{2}\nAmount:{3} - Received:{4} - Collected:{5}\nType: {6}\n"
+        "Timestamp: {7}\nMetadata: {8}",
+        RequesterId, RequestUuid, ItemId, Amount, m_totalReceived, m_totalCollected, DonationType, Timestamp.count(),
+        Metadata.ToString());
 }
 
 DonationsManager::~DonationsManager() {

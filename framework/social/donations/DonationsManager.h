@@ -35,8 +35,9 @@ public:
     [[nodiscard]] int GetCollectedBy(std::int64_t collectorId) const;
     /// What that contributor gave and was not collected yet.
     [[nodiscard]] int GetUncollected(std::int64_t contributorId) const;
-    [[nodiscard]] const Amounts& ReceivedMap() const { return m_received; }
-    [[nodiscard]] const Amounts& CollectedMap() const { return m_collected; }
+    /// Contributor id to amount.
+    [[nodiscard]] const Amounts& ReceivedMapEnumerator() const { return m_received; }
+    [[nodiscard]] const Amounts& CollectedMapEnumerator() const { return m_collected; }
 
     [[nodiscard]] std::string ToString() const;
     [[nodiscard]] std::string ToStringExtended() const;
