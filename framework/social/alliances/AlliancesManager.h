@@ -38,7 +38,10 @@ public:
     using Callback = Base::ErrorDelegate;
     using Request = std::shared_ptr<WAMP::CallRequest>;
 
-    Support::Event<AllianceAction, const Attributes::AttrDic&> AllianceEvent;
+    /// Every change of the alliance state, with the reply or notification that made it.
+    using AllianceEventDelegate = Support::Event<AllianceAction, const Attributes::AttrDic&>;
+
+    AllianceEventDelegate AllianceEvent;
     std::shared_ptr<Login::ILoginData> LoginData;
     /// Copied into the local player's limit of join requests when it is loaded.
     int MaxPendingJoinRequests = 0;

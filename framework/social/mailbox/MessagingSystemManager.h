@@ -15,8 +15,10 @@ public:
     using FinishCallback = std::function<void(const Base::Error&, const Attributes::AttrDic&)>;
     using Request = std::shared_ptr<WAMP::CallRequest>;
 
+    using OnNewMessage = Support::Event<const std::shared_ptr<Message>&>;
+
     Support::Event<> OnHistoricReceived;
-    Support::Event<const std::shared_ptr<Message>&> OnNewMessageEvent;
+    OnNewMessage OnNewMessageEvent;
 
     explicit MessagingSystemManager(std::shared_ptr<Connection::IConnectionManager> connection);
     ~MessagingSystemManager() override;
