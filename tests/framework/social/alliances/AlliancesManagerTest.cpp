@@ -237,6 +237,31 @@ TEST_F(AlliancesManagerTest, WorksWithoutChatAndWithoutALocalPlayerYet) {
     EXPECT_FALSE(room->Subscribed());
 }
 
+TEST_F(AlliancesManagerTest, LoadsReadTheResultOfTheReplyOrHandOnTheError) {
+    Load();
+    std::shared_ptr<Alliance> alliance;
+    alliances->LoadAllianceInfo("al", [&](const Base::Error&, auto result) { alliance = result; });
+    EXPECT_EQ(connection->Last("alliance.info").kwargs, Json("{'user_id': '7', 'alliance_id': 'al'}"));
+    connection->Reply("alliance.info", Json("{'alliance_info': {'name': 'Owls', 'members': [{'id': '7'}]}}"));
+    ASSERT_NE(alliance, nullptr);
+    EXPECT_EQ(alliance->Id, "al");
+    EXPECT_EQ(alliance->Name, "Owls");
+    EXPECT_TRUE(alliance->HasMember("7"));
+
+    AlliancesSearch search;
+    search.Filter = "ow";
+    std::shared_ptr<AlliancesSearchResult> found;
+    Base::Error error;
+    alliances->LoadSearch(search, [&](const Base::Error& e, auto result) {
+        error = e;
+        found = result;
+    });
+    EXPECT_EQ(connection->Last("alliance.search").kwargs, Json("{'filter_name': 'ow', 'user_id': '7'}"));
+    connection->Fail("alliance.search", Base::Error(1005, "busy"));
+    EXPECT_EQ(error.Code(), 1005);
+    EXPECT_EQ(found, nullptr);
+}
+
 TEST_F(AlliancesManagerTest, EditingSendsTheChangesAndUpdatesTheCallersCopy) {
     Load();
     const auto current = std::make_shared<Alliance>();
