@@ -1,7 +1,6 @@
 #include "framework/social/chat/ChatManager.h"
 
 #include "framework/core/utils/TimeUtils.h"
-#include "framework/social/connection/NotificationType.h"
 #include "framework/social/players/SocialCalls.h"
 #include "support/Format.h"
 

@@ -5,7 +5,6 @@
 #include "framework/device/locale/Localization.h"
 #include "framework/social/alliances/AllianceData.h"
 #include "framework/social/chat/ChatManager.h"
-#include "framework/social/connection/NotificationType.h"
 
 #include <span>
 

@@ -3,7 +3,6 @@
 #include "framework/backend/login/ILoginData.h"
 #include "framework/core/utils/RandomUtils.h"
 #include "framework/core/utils/TimeUtils.h"
-#include "framework/social/connection/NotificationType.h"
 #include "framework/social/players/SocialCalls.h"
 #include "support/Format.h"
 

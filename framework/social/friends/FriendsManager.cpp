@@ -2,7 +2,6 @@
 
 #include "framework/backend/login/ILoginData.h"
 #include "framework/core/utils/TimeUtils.h"
-#include "framework/social/connection/NotificationType.h"
 #include "framework/social/players/SocialCalls.h"
 
 namespace Orvane::Social {

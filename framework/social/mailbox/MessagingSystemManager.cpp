@@ -1,7 +1,6 @@
 #include "framework/social/mailbox/MessagingSystemManager.h"
 
 #include "framework/social/alliances/AlliancesManager.h"
-#include "framework/social/connection/NotificationType.h"
 
 namespace Orvane::Social {
 
