@@ -256,10 +256,18 @@ void LockstepNetworkServer::ReceiveReady(std::uint8_t clientId, IO::IReader& rea
         }
         ++player->Connections;
     }
+    // A player may come back on a new connection before the old one is seen to close: the turns sent meanwhile went
+    // to the old one, so it is caught up like any returning player.
+    const bool newConnection = player->Ready && player->ClientId != clientId;
     player->ClientId = clientId;
     player->Version = ready.Version;
     if (player->Connections >= 2) {
         SendConnectionStatus(*player, true);
+    }
+    if (newConnection && !HasFinished(*player) && Running()) {
+        SendStart(*player);
+        SendHistory(*player, ready.CurrentTurn);
+        return;
     }
     if (player->Ready || HasFinished(*player)) {
         return;

@@ -45,7 +45,7 @@ void PlayAndCompare(MatchHarness& match) {
     LockstepReplay replay(*match.players[0].lockstep, *match.factory);
     replay.Record();
     match.Begin();
-    for (int frame = 0; frame < 2000 && !match.server->Running(); ++frame) {
+    for (int frame = 0; frame < 6000 && !match.server->Running(); ++frame) {
         match.Step(10);
     }
     ASSERT_TRUE(match.server->Running());
@@ -72,8 +72,13 @@ void PlayAndCompare(MatchHarness& match) {
         }
         match.Step(10);
     }
+    // Over sockets a rejoin takes real time; the players finish once everyone is back.
+    for (int frame = 0; frame < 6000 && match.server->ReadyPlayerCount() < 4; ++frame) {
+        match.Step(10);
+    }
+    ASSERT_EQ(match.server->ReadyPlayerCount(), 4);
     match.FinishAll();
-    for (int frame = 0; frame < 3000 && !std::ranges::all_of(match.players, &HarnessPlayer::ended); ++frame) {
+    for (int frame = 0; frame < 6000 && !std::ranges::all_of(match.players, &HarnessPlayer::ended); ++frame) {
         match.Step(10);
     }
 

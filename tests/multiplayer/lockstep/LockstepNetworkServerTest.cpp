@@ -188,6 +188,21 @@ TEST_F(LockstepNetworkServerTest, AReturningPlayerCatchesUpAndTheOthersHearOfIt)
     EXPECT_EQ(a.Types(), (std::vector<std::uint8_t>{Type::ClientSetup, Type::ClientStart}));
 }
 
+// A player who comes back before its old connection is seen to close is caught up on the new one.
+TEST_F(LockstepNetworkServerTest, AReturnOnANewConnectionCatchesUpAtOnce) {
+    Peer& a = Join("a");
+    Peer& b = Join("b");
+    server.Update(2300);
+    Peer& again = Join("a");
+    EXPECT_EQ(again.Count(Type::ClientStart), 1);
+    EXPECT_EQ(again.Last<EmptyTurnsMessage>(Type::EmptyTurns).EmptyTurns, 3);
+    const int before = a.Count(Type::EmptyTurns);
+    server.Update(100);
+    EXPECT_EQ(a.Count(Type::EmptyTurns), before);
+    EXPECT_EQ(again.Count(Type::EmptyTurns), 2);
+    EXPECT_EQ(b.Count(Type::EmptyTurns), 4);
+}
+
 // The id of a player who left goes to the next connection; that one must not act for the player.
 TEST_F(LockstepNetworkServerTest, ANewcomerWithADepartedPlayersIdCannotActForIt) {
     Peer& a = Join("a");
