@@ -114,6 +114,8 @@ public:
     void ChangeState(State state);
 
     void Describe(Host::Fields& fields) override;
+    /// A negative end delay read from content is none, as the setter makes it.
+    void OnLoaded() override { SetEndDelayTime(m_endDelayTime); }
     void Start() override;
     void Update() override;
 

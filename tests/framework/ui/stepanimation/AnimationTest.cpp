@@ -367,4 +367,9 @@ TEST_F(AuthoredAnimationTest, AViewPlaysAStepAnimationWrittenInItsTemplate) {
     EXPECT_TRUE(routine.IsDone());
 }
 
+TEST_F(AuthoredAnimationTest, ANegativeEndDelayReadFromContentIsNone) {
+    Host::SceneObject& object = Make(R"("components": {"Animation": {"endDelayTime": -1}})");
+    EXPECT_EQ(object.GetComponent<Orvane::GUIAnimation::Animation>()->EndDelayTime(), 0);
+}
+
 } // namespace
