@@ -14,6 +14,7 @@
 #include "host/scene/SceneObject.h"
 #include "host/scene/Transform.h"
 #include "host/ui/Graphic.h"
+#include "host/ui/RectTransform.h"
 #include "tests/fixtures/framework_core/Json.h"
 #include "tests/fixtures/game/GameTest.h"
 
@@ -181,6 +182,28 @@ TEST_F(SharedWidgetsTest, AdaptersApplyAtTheirMomentAndARowCanBecomeAColumn) {
     EXPECT_EQ(column->Padding().left, 4);
     EXPECT_TRUE(column->ChildControl(Host::kHorizontal));
     EXPECT_EQ(object.GetTransform().LocalScale(), Host::Vector3(2));
+}
+
+TEST_F(SharedWidgetsTest, ARectAndAFitterTakeTheValuesOfTheirBandOnDemand) {
+    WriteContent("Demand", R"({"$type": "AspectRatioVariant", "momentToAdjust": "OnDemand"})");
+    WriteContent("Sized", R"({"$type": "Template", "children": {"Box": {
+        "components": {"ContentSizeFitter": {},
+            "AdaptRectTransformToAspectRatio": {"aspectRatioVariant": "Demand", "rect": [10, 20, 300, 40],
+                "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "scale": [2, 2, 1]},
+            "AdaptContentSizeFitterToAspectRatio": {"aspectRatioVariant": "Demand", "verticalFit": "Preferred"}}}}})");
+    Host::SceneObject& root = InstantiateTemplate("Sized");
+    RunFrames();
+    auto& box = static_cast<Host::RectTransform&>(*root.GetTransform().Find("Box"));
+    EXPECT_NE(box.AnchoredPosition(), Host::Vector2(10, 20));
+    box.Owner().GetComponent<AspectRatioAdapters::AdaptRectTransformToAspectRatio>()->Adapt();
+    box.Owner().GetComponent<AspectRatioAdapters::AdaptContentSizeFitterToAspectRatio>()->Adapt();
+    EXPECT_EQ(box.AnchorMin(), Host::Vector2(0, 1));
+    EXPECT_EQ(box.Pivot(), Host::Vector2(0, 1));
+    EXPECT_EQ(box.AnchoredPosition(), Host::Vector2(10, 20));
+    EXPECT_EQ(box.SizeDelta(), Host::Vector2(300, 40));
+    EXPECT_EQ(box.LocalScale(), Host::Vector3(2, 2, 1));
+    RunFrames();
+    EXPECT_EQ(box.SizeDelta(), Host::Vector2(300, 0)) << "the fitter now sizes the height to the empty content";
 }
 
 TEST_F(SharedWidgetsTest, AnAtlasImageAtItsDefaultsShowsThePopupBackground) {
