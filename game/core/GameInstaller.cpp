@@ -67,10 +67,6 @@ void GameInstaller::InstallBindings(IBindingContainer& container) {
         .As<Orvane::GameLoading::IGameErrorHandler>()
         .As<Support::IDisposable>();
     container.Bind<Orvane::Social::IPlayerData>().ToMethod(&CreatePlayerData);
-    // Nothing else of the social features is installed, so the game holds their root for its local player.
-    container.Bind<Orvane::Social::SocialManager>()
-        .ToMethod([](IResolutionContainer&) { return std::make_shared<Orvane::Social::SocialManager>(); })
-        .As<Orvane::Social::ISocialManager>();
     container.Install(std::make_shared<EconomyInstaller>());
 
     container.Bind<GameManager>().ToMethod(this, &GameInstaller::CreatePlayerManager).As<Support::IDisposable>();
