@@ -115,6 +115,22 @@ TEST_F(StackTest, AnActionDuringAPopSparesTheRevealedController) {
     EXPECT_EQ(Picture(), "(A)C");
 }
 
+TEST_F(StackTest, APopInTheFrameOfAPushOrAReplaceTakesTheNewController) {
+    Given("A");
+    const Ref pushed(m_stack.Push(New("B")));
+    m_stack.Pop();
+    Settle();
+    EXPECT_EQ(Picture(), "A");
+    EXPECT_FALSE(pushed);
+
+    Given("B");
+    const Ref replacing(*m_stack.Replace(New("C")));
+    m_stack.Pop();
+    Settle();
+    EXPECT_EQ(Picture(), "A");
+    EXPECT_FALSE(replacing);
+}
+
 TEST_F(StackTest, AControllerPushedTwiceLeavesWithBothEntries) {
     Given("AB");
     m_stack.Push(At(1));
