@@ -118,6 +118,23 @@ TEST_F(ListTest, AnItemWithoutATemplateHasNoCellAndHoldsNothingUp) {
     EXPECT_FALSE(m_list->ScrollRect->vertical) << "it fits its view";
 }
 
+TEST_F(ListTest, ARemovedCellShrinksFromItsLeftEdgeAndGoesBackToThePoolAsItWas) {
+    Show(3);
+    auto& cell = *Host::RectTransform::Of(Cells()[1]->Owner());
+    const Host::Vector2 pivot = cell.Pivot();
+    m_list->RemoveData(1);
+    RunSeconds(0.1f);
+    EXPECT_EQ(cell.Pivot(), Host::Vector2(0, 0.5f));
+    EXPECT_GT(cell.LocalScale().x, 0);
+    EXPECT_LT(cell.LocalScale().x, 1);
+    EXPECT_EQ(cell.LocalScale().y, 1);
+    RunSeconds(0.2f);
+    EXPECT_FALSE(cell.Owner().ActiveSelf());
+    EXPECT_EQ(cell.Pivot(), pivot);
+    EXPECT_EQ(cell.LocalScale(), Host::Vector3(1));
+    EXPECT_THAT(Numbers(), ElementsAre(0, 2));
+}
+
 TEST_F(ListTest, AGridShowsEveryItem) {
     Show(30, "", R"("components": {"GridLayoutGroup": {}})");
     EXPECT_EQ(Numbers().size(), 30u);
