@@ -126,7 +126,10 @@ std::shared_ptr<WAMP::StartRequest> ConnectionManager::Reconnect() {
 
 void ConnectionManager::Disconnect() {
     if (m_client->Connected()) {
-        m_session->Leave(nullptr, "Disconnect requested");
+        // A join that is still on its way is abandoned, or its welcome would join after all; an open session is left.
+        if (!m_session->AbortJoining()) {
+            m_session->Leave(nullptr, "Disconnect requested");
+        }
     } else if (m_client->Connecting()) {
         m_session->AbortJoining();
         // The socket that is still opening must neither join nor stay open.

@@ -220,6 +220,20 @@ TEST_F(ConnectionManagerTest, AJoinWithoutAnIdentityIsNotSent) {
     EXPECT_EQ(errors.size(), 1u);
 }
 
+TEST_F(ConnectionManagerTest, DisconnectingWhileTheJoinIsOnItsWayAbortsIt) {
+    int connected = 0;
+    const auto joined = manager.OnConnected.Subscribe([&] { ++connected; });
+    manager.Reconnect();
+    client->Open();
+    ASSERT_EQ(client->Last().Get(0).ToInt(), 1) << "the HELLO went out";
+    manager.Disconnect();
+    EXPECT_EQ(client->Last().Get(0).ToInt(), 3) << "the join is aborted";
+    client->Receive("[2, 5, {}]");
+    RunFrames();
+    EXPECT_FALSE(manager.IsConnected());
+    EXPECT_EQ(connected, 0);
+}
+
 TEST_F(ConnectionManagerTest, ReconnectingWhileConnectingChangesNothing) {
     EXPECT_NE(manager.Reconnect(), nullptr);
     EXPECT_EQ(manager.Reconnect(), nullptr);
