@@ -1,5 +1,6 @@
 #include "framework/device/locale/LanguageCode.h"
 
+#include "framework/device/locale/LocalizationManager.h"
 #include "host/platform/Platform.h"
 
 namespace Orvane::Locale {
@@ -36,23 +37,23 @@ std::span<const Utils::EnumDescription<LanguageCode>> EnumDescriptions(LanguageC
 
 std::string CultureOf(std::string_view code) {
     switch (Utils::EnumUtils::FromDescription<LanguageCode>(code)) {
-    case EnglishIdentifier: return "en-US";
+    case EnglishIdentifier: return LocalizationManager::EnglishUSIdentifier;
     case SpanishIdentifier:
     case GalicianIdentifier:
     case BasqueIdentifier:
-    case CatalanIdentifier: return "es-ES";
-    case GermanIdentifier: return "de-DE";
-    case FrenchIdentifier: return "fr-FR";
-    case TurkishIdentifier: return "tr-TR";
-    case ItalianIdentifier: return "it-IT";
-    case PortugueseIdentifier: return "pt-PT";
-    case RussianIdentifier: return "ru-RU";
-    case JapaneseIdentifier: return "ja-JP";
-    case KoreanIdentifier: return "ko-KR";
-    case BrasilianIdentifier: return "pt-BR";
+    case CatalanIdentifier: return LocalizationManager::SpanishESIdentifier;
+    case GermanIdentifier: return LocalizationManager::GermanDEIdentifier;
+    case FrenchIdentifier: return LocalizationManager::FrenchFRIdentifier;
+    case TurkishIdentifier: return LocalizationManager::TurkishTRIdentifier;
+    case ItalianIdentifier: return LocalizationManager::ItalianITIdentifier;
+    case PortugueseIdentifier: return LocalizationManager::PortuguesePTIdentifier;
+    case RussianIdentifier: return LocalizationManager::RussianRUIdentifier;
+    case JapaneseIdentifier: return LocalizationManager::JapaneseJPIdentifier;
+    case KoreanIdentifier: return LocalizationManager::KoreanKRIdentifier;
+    case BrasilianIdentifier: return LocalizationManager::PortugueseBRIdentifier;
     case SimplifiedChineseIdentifier:
     case TraditionalChineseIdentifier:
-    case TraditionalChineseServerIdentifier: return "zh-CN";
+    case TraditionalChineseServerIdentifier: return LocalizationManager::ChineseCNIdentifier;
     default: break;
     }
     const Host::SystemInfo& device = Host::GetPlatform().system;

@@ -88,12 +88,13 @@ void LocalizationManager::TimeTextIdentifiers::Describe(Host::Fields& fields) {
 
 std::string LocalizationManager::LocationData::Format(std::string_view pattern, std::string_view language,
                                                       Base::EnvironmentType environment) const {
-    std::string text = ReplaceAll(ReplaceAll(pattern, "<PROJ>", ProjectId), "<PLAT>", DefaultPlatform);
+    std::string text =
+        ReplaceAll(ReplaceAll(pattern, ProjectIdPlaceholder, ProjectId), PlatformPlaceholder, DefaultPlatform);
     const auto data = std::ranges::find(EnvironmentsData, environment, &EnvironmentData::EnvironmentType);
     if (data != EnvironmentsData.end()) {
-        text = ReplaceAll(ReplaceAll(text, "<ENV>", data->Id), "<KEY>", data->SecretKey);
+        text = ReplaceAll(ReplaceAll(text, EnvionmentIdPlaceholder, data->Id), SecretKeyPlaceholder, data->SecretKey);
     }
-    return ReplaceAll(text, "<LANG>", language);
+    return ReplaceAll(text, LanguagePlaceholder, language);
 }
 
 LocalizationManager::LocalizationManager(std::string bundleDir, std::shared_ptr<AppEvents::IAppEvents> appEvents)
@@ -320,7 +321,7 @@ void LocalizationManager::DownloadLocalization(const std::string& language, std:
         request.SetHeader(IfNoneMatchHeader, '"' + tag + '"');
     }
     request.SetTimeout(Timeout);
-    request.SetUrlSecret(Format("<KEY>", language));
+    request.SetUrlSecret(Format(LocationData::SecretKeyPlaceholder, language));
     m_httpClient->Send(
         std::move(request),
         Support::Weakly(this, [this, language, finish = std::move(finish)](const Network::HttpResponse& response) {

@@ -49,6 +49,20 @@ public:
     static constexpr std::string_view IfNoneMatchHeader = "If-None-Match";
     static constexpr std::string_view FilePrefixFormat = "<PROJ>_localization_<PLAT>_<ENV>_<LANG>_";
 
+    /// The cultures that the languages format and case their texts with.
+    static constexpr const char* EnglishUSIdentifier = "en-US";
+    static constexpr const char* SpanishESIdentifier = "es-ES";
+    static constexpr const char* PortugueseBRIdentifier = "pt-BR";
+    static constexpr const char* PortuguesePTIdentifier = "pt-PT";
+    static constexpr const char* FrenchFRIdentifier = "fr-FR";
+    static constexpr const char* TurkishTRIdentifier = "tr-TR";
+    static constexpr const char* ItalianITIdentifier = "it-IT";
+    static constexpr const char* JapaneseJPIdentifier = "ja-JP";
+    static constexpr const char* KoreanKRIdentifier = "ko-KR";
+    static constexpr const char* RussianRUIdentifier = "ru-RU";
+    static constexpr const char* GermanDEIdentifier = "de-DE";
+    static constexpr const char* ChineseCNIdentifier = "zh-CN";
+
     /// How the translation server knows one of the backend's environments.
     struct EnvironmentData {
         Base::EnvironmentType EnvironmentType{};
@@ -63,6 +77,11 @@ public:
         static constexpr std::string_view DefaultPlatform = "ios";
         static constexpr std::string_view UrlFormat =
             "/deploy/<PROJ>/<PLAT>/<ENV>/<PROJ>_<PLAT>_<LANG>_<ENV>_<KEY>.json";
+        static constexpr std::string_view ProjectIdPlaceholder = "<PROJ>";
+        static constexpr std::string_view PlatformPlaceholder = "<PLAT>";
+        static constexpr std::string_view EnvionmentIdPlaceholder = "<ENV>";
+        static constexpr std::string_view SecretKeyPlaceholder = "<KEY>";
+        static constexpr std::string_view LanguagePlaceholder = "<LANG>";
 
         /// Scheme and host. Without one nothing is downloaded.
         std::string Server;
