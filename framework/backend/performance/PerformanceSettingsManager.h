@@ -11,22 +11,37 @@ namespace Orvane::PerformanceSettings {
 
 /// One record of the backend's. A missing key reads as zero.
 struct PerformanceSettingsData {
+    static constexpr std::string_view kFramerate = "frame_rate";
+    static constexpr std::string_view kFixedtimestep = "fixed_timestep";
+    static constexpr std::string_view kAssetquality = "asset_quality";
+    static constexpr std::string_view kScreenratio = "screen_ratio";
+    static constexpr std::string_view kCulling = "culling";
+    static constexpr std::string_view kMaxshaderlod = "max_shader_lod";
+    static constexpr std::string_view kAntialiasing = "anti_aliasing";
+    static constexpr std::string_view kAsyncuploadbuffersize = "async_upload_buffer_size";
+    static constexpr std::string_view kAsyncuploadtimeslice = "async_upload_time_slice";
+    static constexpr std::string_view kBlendWeights = "blend_weights";
+    static constexpr std::string_view kLodBias = "lod_bias";
+    static constexpr std::string_view kMasterTextureLimit = "master_texture_limit";
+    static constexpr std::string_view kMaxLodLevel = "max_lod_level";
+    static constexpr std::string_view kVsync = "vsync";
+
     Attributes::AttrDic Settings;
 
-    [[nodiscard]] int FrameRate() const { return Settings["frame_rate"].ToInt(); }
-    [[nodiscard]] float FixedTimestep() const { return Settings["fixed_timestep"].ToFloat(); }
-    [[nodiscard]] std::string AssetQuality() const { return Settings["asset_quality"].ToValue<std::string>(); }
-    [[nodiscard]] float ScreenRatio() const { return Settings["screen_ratio"].ToFloat(); }
-    [[nodiscard]] float Culling() const { return Settings["culling"].ToFloat(); }
-    [[nodiscard]] int MaxShaderLod() const { return Settings["max_shader_lod"].ToInt(); }
-    [[nodiscard]] bool AntiAliasing() const { return Settings["anti_aliasing"].ToBool(); }
-    [[nodiscard]] int AsyncUploadBufferSize() const { return Settings["async_upload_buffer_size"].ToInt(); }
-    [[nodiscard]] int AsyncUploadTimeSlice() const { return Settings["async_upload_time_slice"].ToInt(); }
-    [[nodiscard]] int BlendWeights() const { return Settings["blend_weights"].ToInt(); }
-    [[nodiscard]] float LodBias() const { return Settings["lod_bias"].ToFloat(); }
-    [[nodiscard]] int MasterTextureLimit() const { return Settings["master_texture_limit"].ToInt(); }
-    [[nodiscard]] int MaxLodLevel() const { return Settings["max_lod_level"].ToInt(); }
-    [[nodiscard]] int Vsync() const { return Settings["vsync"].ToInt(); }
+    [[nodiscard]] int FrameRate() const { return Settings[kFramerate].ToInt(); }
+    [[nodiscard]] float FixedTimestep() const { return Settings[kFixedtimestep].ToFloat(); }
+    [[nodiscard]] std::string AssetQuality() const { return Settings[kAssetquality].ToValue<std::string>(); }
+    [[nodiscard]] float ScreenRatio() const { return Settings[kScreenratio].ToFloat(); }
+    [[nodiscard]] float Culling() const { return Settings[kCulling].ToFloat(); }
+    [[nodiscard]] int MaxShaderLod() const { return Settings[kMaxshaderlod].ToInt(); }
+    [[nodiscard]] bool AntiAliasing() const { return Settings[kAntialiasing].ToBool(); }
+    [[nodiscard]] int AsyncUploadBufferSize() const { return Settings[kAsyncuploadbuffersize].ToInt(); }
+    [[nodiscard]] int AsyncUploadTimeSlice() const { return Settings[kAsyncuploadtimeslice].ToInt(); }
+    [[nodiscard]] int BlendWeights() const { return Settings[kBlendWeights].ToInt(); }
+    [[nodiscard]] float LodBias() const { return Settings[kLodBias].ToFloat(); }
+    [[nodiscard]] int MasterTextureLimit() const { return Settings[kMasterTextureLimit].ToInt(); }
+    [[nodiscard]] int MaxLodLevel() const { return Settings[kMaxLodLevel].ToInt(); }
+    [[nodiscard]] int Vsync() const { return Settings[kVsync].ToInt(); }
 };
 
 /// Applies the quality settings that each login brings. The screen ratio is stored, and counts from the next start.
