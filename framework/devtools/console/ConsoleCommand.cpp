@@ -25,7 +25,7 @@ ConsoleCommandOption& ConsoleCommandOption::WithDefaultValue(std::string value) 
 }
 
 std::vector<std::string> ConsoleCommandOption::Names() const {
-    return Support::Split(Config, '|');
+    return Support::Split(Config, NameSeparatorChar);
 }
 
 void ConsoleCommandOption::SetValue(const std::string& value) {
@@ -33,9 +33,14 @@ void ConsoleCommandOption::SetValue(const std::string& value) {
         m_value = value;
         return;
     }
-    const std::optional<int> held = m_value->empty() && value.empty() ? 1 : Support::Parse<int>(*m_value);
+    if (m_value->empty() && value.empty()) {
+        m_value = TwoString;
+        return;
+    }
+    const std::optional<int> held = Support::Parse<int>(*m_value);
     const std::optional<int> added = value.empty() ? 1 : Support::Parse<int>(value);
-    m_value = held && added ? std::to_string(Support::WrappingAdd(*held, *added)) : *m_value + "," + value;
+    m_value =
+        held && added ? std::to_string(Support::WrappingAdd(*held, *added)) : *m_value + ValueSeparatorChar + value;
 }
 
 int ConsoleCommandOption::IntValue() const {
@@ -43,11 +48,11 @@ int ConsoleCommandOption::IntValue() const {
 }
 
 bool ConsoleCommandOption::BoolValue() const {
-    return Value() && !Support::EqualsIgnoreCase(*Value(), "false");
+    return Value() && !Support::EqualsIgnoreCase(*Value(), FalseString);
 }
 
 std::vector<std::string> ConsoleCommandOption::ListValue() const {
-    return Value() ? Support::Split(*Value(), ',') : std::vector<std::string>();
+    return Value() ? Support::Split(*Value(), ValueSeparatorChar) : std::vector<std::string>();
 }
 
 ConsoleCommand& ConsoleCommand::WithOption(ConsoleCommandOption option) {
@@ -88,11 +93,13 @@ void ConsoleCommand::SetOptionValues(std::span<const std::string> arguments) {
     // An unknown option swallows the plain argument after it.
     bool skipNext = false;
     for (const std::string& argument : m_arguments) {
-        if (argument.starts_with('-')) {
-            const std::string text(Support::Trim(argument, "-"));
-            const std::size_t equals = text.find('=');
+        if (argument.starts_with(OptionStartChar)) {
+            const std::string text(Support::Trim(argument, std::string_view(&OptionStartChar, 1)));
+            const std::size_t equals = text.find(OptionValueOperator);
             const bool isFlag = equals == std::string::npos;
-            skipNext = !SetOption(text.substr(0, equals), isFlag ? "" : text.substr(equals + 1)) && isFlag;
+            skipNext =
+                !SetOption(text.substr(0, equals), isFlag ? "" : text.substr(equals + OptionValueOperator.size())) &&
+                isFlag;
         } else if (!std::exchange(skipNext, false)) {
             if ((*this)[WildcardString] == nullptr) {
                 SetOption(std::to_string(plain.size()), argument);
@@ -101,7 +108,7 @@ void ConsoleCommand::SetOptionValues(std::span<const std::string> arguments) {
         }
     }
     if (ConsoleCommandOption* wildcard = (*this)[WildcardString]) {
-        wildcard->SetValue(Support::Join(plain, " "));
+        wildcard->SetValue(Support::Join(plain, ArgSeparator));
     }
 }
 

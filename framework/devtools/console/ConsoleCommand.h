@@ -20,6 +20,11 @@ struct ConsoleException : Support::Exception {
 /// An option with names such as "v|verbose". A number names a position, and "*" all plain arguments together.
 class ConsoleCommandOption {
 public:
+    static constexpr char NameSeparatorChar = '|';
+    static constexpr char ValueSeparatorChar = ',';
+    static constexpr const char* TwoString = "2";
+    static constexpr const char* FalseString = "false";
+
     explicit ConsoleCommandOption(std::string config) : Config(std::move(config)) {}
 
     std::string Config, Description;
@@ -49,6 +54,9 @@ public:
     using OptionPtr = std::shared_ptr<ConsoleCommandOption>;
 
     static constexpr const char* WildcardString = "*";
+    static constexpr char OptionStartChar = '-';
+    static constexpr std::string_view OptionValueOperator = "=";
+    static constexpr std::string_view ArgSeparator = " ";
 
     virtual ~ConsoleCommand() = default;
 

@@ -24,10 +24,19 @@ TEST(ConsoleTest, TheLeadingArgumentsChooseTheCommand) {
 }
 
 TEST(ConsoleTest, RepeatedValuesAreCountedAddedOrListed) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"-v", ""},         {"-v -v -v", "3"},      {"-vvv", "3"},           {"-v=a -v=b", "a,b"},
-        {"-v=2 -v=3", "5"}, {"-v=2 -v=x", "2,x"},   {"-v -v=2", ",2"},       {"--verbose=fast-", "fast"},
-        {"a b", "b"},       {"a - skipped b", "b"}, {"a -unknown=1 b", "b"}, {"a -unknown b", "default"}};
+    const std::pair<std::string, std::string> cases[] = {{"-v", ""},
+                                                         {"-v -v", "2"},
+                                                         {"-v -v -v", "3"},
+                                                         {"-vvv", "3"},
+                                                         {"-v=a -v=b", "a,b"},
+                                                         {"-v=2 -v=3", "5"},
+                                                         {"-v=2 -v=x", "2,x"},
+                                                         {"-v -v=2", ",2"},
+                                                         {"--verbose=fast-", "fast"},
+                                                         {"a b", "b"},
+                                                         {"a - skipped b", "b"},
+                                                         {"a -unknown=1 b", "b"},
+                                                         {"a -unknown b", "default"}};
     for (const auto& [line, value] : cases) {
         ConsoleCommand command;
         command.WithOption(ConsoleCommandOption("1|v|verbose").WithDefaultValue("default"))
