@@ -41,12 +41,13 @@ protected:
         Start();
     }
 
-    void Start() {
+    void Start(bool lowercase = false) {
         RegisterDeviceTypes(Host::GetTypes());
         Container().Install<Base::StorageInstaller>();
         Container().Bind<Network::IHttpClient>().ToInstance(m_http);
         const auto installer = std::make_shared<AssetBundleManagerInstaller>();
         installer->Settings.Server = "http://bundles.invalid";
+        installer->Settings.TransformNamesToLowercase = lowercase;
         Container().Install(installer);
     }
 
@@ -95,6 +96,15 @@ TEST_F(BundlesTest, OnlyANewerVersionIsDownloadedAndOnlyOnce) {
         EXPECT_EQ(m_result, "downloaded");
         EXPECT_EQ(m_http->calls.size(), 1);
     }
+}
+
+TEST_F(BundlesTest, NamesWithCapitalsAreLookedUpInLowerCaseWhenSoSet) {
+    Request("A.TAR", "First");
+    EXPECT_EQ(m_result, "Failed parsing bundle A.TAR");
+    Restart();
+    Start(true);
+    Request("A.TAR", "First");
+    EXPECT_EQ(m_result, "packaged");
 }
 
 TEST_F(BundlesTest, AnAssetWaitsForDependenciesEvenInACycleAndAFailedOneIsRetried) {

@@ -113,6 +113,24 @@ TEST_F(QualityStatsTest, TheTimeToTheMapIsReportedOnce) {
     EXPECT_TRUE(Report().at(0)["performance"]["time_to_map"].IsEmptyValue());
 }
 
+TEST_F(QualityStatsTest, TheScreenSizeIsReportedInWholePixelsTruncated) {
+    m_device->SetScreenSize({1080.7f, 1919.9f});
+    const Attr device = Report().at(0)["device_stats"];
+    EXPECT_EQ(device["screen_width"], Attr(1080));
+    EXPECT_EQ(device["screen_height"], Attr(1919));
+}
+
+TEST_F(QualityStatsTest, UseEmptyLeavesTheClientUndecoratedAndMakesNoReporter) {
+    Restart();
+    Container().Bind<Network::IHttpClient>().ToInstance(m_http);
+    const auto installer = std::make_shared<QualityStats::QualityStatsInstaller>();
+    installer->Settings.UseEmpty = true;
+    Container().Install(installer);
+    Initialize();
+    EXPECT_EQ(Resolve<Network::IHttpClient>().get(), m_http.get());
+    EXPECT_FALSE(Container().HasBinding<QualityStats::OrvaneQualityStats>());
+}
+
 TEST_F(QualityStatsTest, TheProxyIsReportedWithoutItsPassword) {
     EXPECT_EQ(Report().at(0)["network_stats"], Json("{'connectivity': 'Unknown', 'proxy_host': '', 'port_proxy': -1}"));
     dynamic_cast<Hardware::EmptyNetworkInfo&>(m_device->NetworkInfo()).SetProxy("http://me:pw@proxy:3128/");
