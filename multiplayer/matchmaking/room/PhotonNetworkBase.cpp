@@ -185,7 +185,7 @@ void PhotonNetworkBase::JoinedRoom() {
     m_state = ConnState::Connected;
     SubscribeEvents();
     if (Config->CustomPhotonConfig) {
-        Config->CustomPhotonConfig->SetConfigOnRoomJoined(*m_room);
+        Config->CustomPhotonConfig->SetConfigOnJoinedRoom(*m_room);
     }
     if (m_reconnecting && m_reconnectionOrigin == ReconnectionOrigin::FromFailedRunningConnection) {
         NotifyPhotonDelegates([](IPhotonNetworkDelegate& dlg) { dlg.OnAutoReconnected(); });
@@ -260,7 +260,8 @@ void PhotonNetworkBase::OnAuthenticationFailed(const std::string& message) {
 }
 
 void PhotonNetworkBase::OnRoomPropertiesChanged(const RoomProperties& changed) {
-    NotifyPhotonDelegates([&changed](IPhotonNetworkDelegate& dlg) { dlg.OnPhotonCustomPropertiesChanged(changed); });
+    NotifyPhotonDelegates(
+        [&changed](IPhotonNetworkDelegate& dlg) { dlg.OnPhotonCustomRoomPropertiesChanged(changed); });
 }
 
 void PhotonNetworkBase::OnDisconnected() {

@@ -25,7 +25,7 @@ inline constexpr std::uint8_t ErrorInfo = 251;
 class IPhotonNetworkDelegate : public virtual Support::Object {
 public:
     virtual void OnCreatedRoom() = 0;
-    virtual void OnPhotonCustomPropertiesChanged(const RoomProperties& changed) = 0;
+    virtual void OnPhotonCustomRoomPropertiesChanged(const RoomProperties& changed) = 0;
     /// A connection lost mid-game came back.
     virtual void OnAutoReconnected() = 0;
     virtual void OnConnectingError(DisconnectCause cause) = 0;

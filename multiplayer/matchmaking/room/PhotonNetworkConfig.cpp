@@ -74,7 +74,7 @@ void CustomPhotonConfig::SetConfigBeforeConnection(IRoomClient& client) {
     client.SetMaximumTransferUnit(MaximumTransferUnit);
 }
 
-void CustomPhotonConfig::SetConfigOnRoomJoined(IRoomClient& client) {
+void CustomPhotonConfig::SetConfigOnJoinedRoom(IRoomClient& client) {
     if (!Enabled) {
         return;
     }

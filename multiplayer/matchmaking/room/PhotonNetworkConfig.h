@@ -86,7 +86,7 @@ public:
 
     void SaveOriginalPhotonSettings(const IRoomClient& client);
     void SetConfigBeforeConnection(IRoomClient& client);
-    void SetConfigOnRoomJoined(IRoomClient& client);
+    void SetConfigOnJoinedRoom(IRoomClient& client);
     void RestorePhotonConfig(IRoomClient& client) const;
     void RegisterOnGoingCommand() { m_pendingOutgoingCommands = true; }
     /// At most once a frame, and only when something was sent since the last.

@@ -34,7 +34,7 @@ public:
         messages.push_back({data, reader.ReadBytes(1 << 16)});
     }
     void OnCreatedRoom() override { heard.push_back("created room"); }
-    void OnPhotonCustomPropertiesChanged(const RoomProperties&) override {}
+    void OnPhotonCustomRoomPropertiesChanged(const RoomProperties&) override {}
     void OnAutoReconnected() override { heard.push_back("reconnected"); }
     void OnConnectingError(DisconnectCause) override { heard.push_back("connecting error"); }
     void OnTryReconnect(int attempt, DisconnectCause) override { heard.push_back("try " + std::to_string(attempt)); }
