@@ -4,6 +4,7 @@
 #include "multiplayer/lockstep/LockstepClient.h"
 #include "multiplayer/lockstep/LockstepMessages.h"
 #include "multiplayer/network/stats/NetworkStatsClient.h"
+#include "support/Exceptions.h"
 
 #include <algorithm>
 
@@ -90,6 +91,11 @@ void LockstepNetworkClient::OnMessageReceived(const NetworkMessageData& data, IO
     case LockstepMsgType::ClientSetup: {
         ClientSetupMessage setup;
         setup.Deserialize(reader);
+        // The clock divides by both durations and steps by them: a zero would crash it and a negative one would
+        // never let an update end.
+        if (setup.Config->SimulationStepDuration <= 0 || setup.Config->CommandStepDuration <= 0) {
+            throw Support::FormatException("A match's step durations must be positive.");
+        }
         m_clientSetupReceived = true;
         Lockstep->Config = setup.Config;
         Lockstep->GameParams = setup.GameParams;

@@ -3,6 +3,7 @@
 #include "multiplayer/lockstep/LockstepClient.h"
 #include "multiplayer/lockstep/LockstepMessages.h"
 #include "multiplayer/network/stats/NetworkStatsClient.h"
+#include "support/Exceptions.h"
 #include "tests/fixtures/host/HostTest.h"
 #include "tests/fixtures/multiplayer_lockstep/Peer.h"
 #include "tests/fixtures/multiplayer_lockstep/TestCommands.h"
@@ -80,6 +81,22 @@ TEST_F(LockstepNetworkClientTest, ReadinessWaitsForTheSetupOfEachConnection) {
     EXPECT_EQ(Sent(Type::PlayerReady), 1);
     Send(Type::ClientSetup, ClientSetupMessage());
     EXPECT_EQ(Sent(Type::PlayerReady), 2);
+}
+
+// A setup whose clock cannot run is refused before the client adopts it or says that it is ready.
+TEST_F(LockstepNetworkClientTest, ASetupWithoutPositiveDurationsIsRefused) {
+    client->SendPlayerReady();
+    for (const auto& [step, turn] : {std::pair{0, 100}, {10, 0}, {-10, 100}, {10, -100}}) {
+        auto config = std::make_shared<LockstepConfig>();
+        config->SimulationStepDuration = step;
+        config->CommandStepDuration = turn;
+        EXPECT_THROW(Send(Type::ClientSetup, ClientSetupMessage(config)), Support::FormatException) << step << turn;
+    }
+    EXPECT_EQ(Sent(Type::PlayerReady), 0);
+    EXPECT_EQ(lockstep->Config->SimulationStepDuration, 10);
+    EXPECT_EQ(lockstep->Config->CommandStepDuration, 100);
+    Send(Type::ClientSetup, ClientSetupMessage());
+    EXPECT_EQ(Sent(Type::PlayerReady), 1);
 }
 
 TEST_F(LockstepNetworkClientTest, TheStartNumbersThePlayerAndStartsTheClock) {
