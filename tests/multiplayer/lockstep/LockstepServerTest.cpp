@@ -155,5 +155,30 @@ TEST_F(LockstepServerTest, ALocalClientIsDrivenAndReportsItsProcessingTime) {
     EXPECT_FALSE(client.ExternalUpdate());
 }
 
+TEST_F(LockstepServerTest, SlowTurnsAreCountedAndTheirAverageReported) {
+    LockstepClient client;
+    LockstepCommandFactory factory;
+    std::vector<std::pair<std::string, int>> metrics;
+    producer.SendMetric = [&](const Network::ServerEvents::Metric& metric) {
+        metrics.emplace_back(metric.Stat, metric.Value);
+    };
+    producer.RegisterLocalClient(&client, &factory);
+    producer.Start(0);
+    client.TurnApplied.Raise(ClientTurnData(), 120);
+    EXPECT_EQ(metrics,
+              (std::vector<std::pair<std::string, int>>{{"multiplayer.lockstep.turn_processing_time_exceed", 1}}));
+    producer.Update(10001);
+    EXPECT_EQ(metrics.back(), (std::pair<std::string, int>{"multiplayer.lockstep.turn_processing_time", 120}));
+
+    metrics.clear();
+    for (const int ms : {40, 60, 80}) {
+        client.TurnApplied.Raise(ClientTurnData(), ms);
+    }
+    producer.Update(9999);
+    EXPECT_TRUE(metrics.empty());
+    producer.Update(1);
+    EXPECT_EQ(metrics, (std::vector<std::pair<std::string, int>>{{"multiplayer.lockstep.turn_processing_time", 60}}));
+}
+
 } // namespace
 } // namespace Orvane::Lockstep
