@@ -118,6 +118,21 @@ TEST_F(LockstepCommandTest, MessageBodies) {
         WrittenBytes([](IO::IWriter& writer) { ClientChangedConnectionStatusMessage(3, false).Serialize(writer); }),
         (Bytes{3, 0}));
 
+    // The bodies that peers read, field by field.
+    EXPECT_EQ(WrittenBytes([](IO::IWriter& writer) { EmptyTurnsMessage(3).Serialize(writer); }), Bytes{3});
+    EXPECT_EQ(WrittenBytes([](IO::IWriter& writer) {
+                  ClientSetupMessage(std::make_shared<LockstepConfig>(),
+                                     std::make_shared<LockstepGameParams>(0x0A0B0C0Du))
+                      .Serialize(writer);
+              }),
+              (Bytes{100, 0, 0, 0, 10, 0, 0, 0, 0x0D, 0x0C, 0x0B, 0x0A}));
+    EXPECT_EQ(WrittenBytes([](IO::IWriter& writer) { PlayerReadyMessage("ab", 258, "v").Serialize(writer); }),
+              (Bytes{2, 'a', 'b', 2, 1, 0, 0, 1, 'v'}));
+    EXPECT_EQ(WrittenBytes([](IO::IWriter& writer) { ClientStartMessage(7, -2, {"x"}).Serialize(writer); }),
+              (Bytes{7, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 1, 'x'}));
+    EXPECT_EQ(WrittenBytes([](IO::IWriter& writer) { AttrMessage(Attributes::AttrInt(5)).Serialize(writer); }),
+              (Bytes{1, 0, 0, 0, '5'}));
+
     IO::SystemBinaryReader empty(Bytes{0, 0, 0, 0});
     EXPECT_FALSE(IO::Read<AttrMessage>(empty).Data);
 
