@@ -252,7 +252,8 @@ std::optional<ClientCommandData> LockstepClient::AddPendingCommand(std::shared_p
 }
 
 void LockstepClient::AddConfirmedCommand(const ClientCommandData& command) {
-    const int turnNumber = (m_lastCmdTime + ClientConfig->LocalSimulationDelay) / Config->CommandStepDuration + 1;
+    const int turnNumber =
+        WholeDurations(m_lastCmdTime + ClientConfig->LocalSimulationDelay, Config->CommandStepDuration) + 1;
     auto turn = std::make_shared<ClientTurnData>();
     if (const auto found = m_confirmedTurns.find(turnNumber); found != m_confirmedTurns.end()) {
         *turn = *found->second;

@@ -51,8 +51,10 @@ public:
     [[nodiscard]] bool Recovering() const { return m_state == State::Recovering; }
 
     /// The last turn run.
-    [[nodiscard]] int CurrentTurnNumber() const { return m_lastCmdTime / Config->CommandStepDuration; }
-    [[nodiscard]] int CurrentSimulationStep() const { return m_lastSimTime / Config->SimulationStepDuration; }
+    [[nodiscard]] int CurrentTurnNumber() const { return WholeDurations(m_lastCmdTime, Config->CommandStepDuration); }
+    [[nodiscard]] int CurrentSimulationStep() const {
+        return WholeDurations(m_lastSimTime, Config->SimulationStepDuration);
+    }
     [[nodiscard]] int UpdateTime() const { return m_time; }
     [[nodiscard]] int SimulationDeltaTime() const { return m_time - m_lastSimTime; }
     [[nodiscard]] int CommandDeltaTime() const { return m_time - m_lastCmdTime; }

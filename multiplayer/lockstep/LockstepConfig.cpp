@@ -4,6 +4,7 @@
 #include "framework/core/serialization/IWriter.h"
 #include "framework/core/utils/XRandom.h"
 #include "host/assets/Fields.h"
+#include "support/Exceptions.h"
 #include "support/Format.h"
 
 namespace Orvane::Lockstep {
@@ -39,6 +40,13 @@ void LockstepConfig::Describe(Host::Fields& fields) {
     fields("simulationStepDuration", SimulationStepDuration);
     fields("commandStepDuration", CommandStepDuration);
     fields("maxSkippedEmptyTurns", MaxSkippedEmptyTurns);
+}
+
+int WholeDurations(int time, int duration) {
+    if (duration == 0) {
+        throw Support::DivideByZeroException("A step duration is 0.");
+    }
+    return time / duration;
 }
 
 LockstepGameParams::LockstepGameParams() : RandomSeed(Utils::XRandom::GenerateSeed()) {}

@@ -43,6 +43,10 @@ public:
     void Describe(Host::Fields& fields);
 };
 
+/// How many whole durations a time holds. A duration of 0 must not be configured; it fails here as an arithmetic error
+/// rather than take the process down.
+[[nodiscard]] int WholeDurations(int time, int duration);
+
 /// The seed that every peer of a match must use.
 class LockstepGameParams : public IO::INetworkShareable {
 public:

@@ -76,7 +76,7 @@ void LockstepServer::Update(int elapsed) {
         SendProcessingTimeMetric();
     }
     while (m_running && m_lastCmdTime + Config->CommandStepDuration <= m_time) {
-        CloseTurn(m_lastCmdTime / Config->CommandStepDuration);
+        CloseTurn(CurrentTurnNumber());
         m_lastCmdTime += Config->CommandStepDuration;
     }
 }

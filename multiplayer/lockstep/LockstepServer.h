@@ -41,7 +41,7 @@ public:
     [[nodiscard]] int UpdateTime() const { return m_time; }
     [[nodiscard]] int CommandDeltaTime() const { return m_time - m_lastCmdTime; }
     /// The open turn.
-    [[nodiscard]] int CurrentTurnNumber() const { return m_lastCmdTime / Config->CommandStepDuration; }
+    [[nodiscard]] int CurrentTurnNumber() const { return WholeDurations(m_lastCmdTime, Config->CommandStepDuration); }
 
     void Start(int startTime);
     void Stop();

@@ -1,6 +1,7 @@
 #include "multiplayer/lockstep/LockstepClient.h"
 
 #include "multiplayer/lockstep/LockstepMessages.h"
+#include "multiplayer/lockstep/LockstepServer.h"
 #include "support/Exceptions.h"
 #include "tests/fixtures/host/HostTest.h"
 #include "tests/fixtures/multiplayer_lockstep/TestCommands.h"
@@ -219,6 +220,16 @@ TEST_F(LockstepClientTest, AZeroDurationIsRefused) {
     client.Config->SimulationStepDuration = 0;
     client.Start(0);
     EXPECT_THROW(client.Update(10), Support::InvalidOperationException);
+    EXPECT_THROW(static_cast<void>(client.CurrentSimulationStep()), Support::DivideByZeroException);
+
+    // Every other count of turns fails as arithmetic, in the client and in the producer alike.
+    client.Config->CommandStepDuration = 0;
+    EXPECT_THROW(static_cast<void>(client.TurnBuffer()), Support::DivideByZeroException);
+    EXPECT_THROW(client.AddPendingCommand(std::make_shared<MoveCommand>(1)), Support::DivideByZeroException);
+    LockstepServer producer;
+    producer.Config->CommandStepDuration = 0;
+    producer.Start(0);
+    EXPECT_THROW(producer.Update(10), Support::DivideByZeroException);
 }
 
 TEST_F(LockstepClientTest, AMatchAfterAStopDrawsTheSameGenerators) {
