@@ -23,6 +23,8 @@ void LockstepServer::Start(int startTime) {
     m_timestamp = Utils::TimeUtils::TimestampMilliseconds();
     m_turns.clear();
     m_openTurns.clear();
+    // Empty turns held back when the last match stopped belong to its numbering, which starts over here.
+    m_pendingEmptyTurns = 0;
     if (m_localClient) {
         m_localClient->SetExternalUpdate(true);
     }

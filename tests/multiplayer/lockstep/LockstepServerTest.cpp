@@ -111,6 +111,22 @@ TEST_F(LockstepServerTest, TheHistoryLeavesOutEmptyTurnsThatAreHeldBack) {
     EXPECT_EQ(Counts(producer.GetTurnsEnumerator(0)), std::vector<int>{1});
 }
 
+// A match that stops with empty turns held back must not hand them to the next one, whose turns count from 0 again.
+TEST_F(LockstepServerTest, ANewStartForgetsTheEmptyTurnsHeldBack) {
+    producer.Config->MaxSkippedEmptyTurns = 3;
+    ListenToBoth();
+    producer.Start(0);
+    producer.Update(200);
+    producer.Stop();
+    producer.Start(0);
+    producer.Update(200);
+    EXPECT_TRUE(announced.empty());
+    EXPECT_TRUE(producer.GetTurnsEnumerator(0).empty());
+    producer.Update(100);
+    EXPECT_EQ(announced, std::vector<std::string>{"E3"});
+    EXPECT_EQ(Counts(producer.GetTurnsEnumerator(0)), (std::vector<int>{0, 0, 0}));
+}
+
 TEST_F(LockstepServerTest, AFullTurnPassesItsOverflowToTheNext) {
     ListenToBoth();
     producer.Start(0);
