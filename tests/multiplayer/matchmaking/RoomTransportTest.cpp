@@ -197,6 +197,32 @@ TEST_F(RoomTransportTest, OnlyTheRightActorsAreBelieved) {
     EXPECT_FALSE(client->Connected());
 }
 
+// A player on the server's own connection makes none of its own: it talks to the server through the server's actor.
+TEST_F(RoomTransportTest, AClientBesideItsServerSharesTheServersConnection) {
+    server = &Add<PhotonNetworkServer>(serverRoom, RoomConfig("m"), serverSide);
+    server->Start();
+    service.Dispatch();
+    client = &Add<PhotonNetworkClient>(serverRoom, RoomConfig("m"), clientSide);
+    client->LocalPhotonServer = server;
+    server->LocalPhotonClient = client;
+    const std::size_t connects = serverRoom->connects.size();
+    client->Connect();
+    EXPECT_EQ(serverRoom->connects.size(), connects);
+    ASSERT_TRUE(client->Connected());
+    EXPECT_EQ(serverSide.heard.back(), "client 1");
+    EXPECT_EQ(clientSide.heard.back(), "connected");
+
+    Send(*server, 6, {1});
+    Send(*client, 5);
+    service.Dispatch();
+    ASSERT_FALSE(clientSide.messages.empty());
+    EXPECT_EQ(clientSide.messages[0].body, IO::Bytes{6});
+    EXPECT_EQ(clientSide.messages[0].data.ClientIds, std::vector<std::uint8_t>{0});
+    const auto fromClient = std::ranges::find(serverSide.messages, IO::Bytes{5}, &Recorder::Message::body);
+    ASSERT_NE(fromClient, serverSide.messages.end());
+    EXPECT_EQ(fromClient->data.ClientIds, std::vector<std::uint8_t>{1});
+}
+
 TEST_F(RoomTransportTest, AClientWithoutAServerSendsToActorZero) {
     Recorder recorder;
     auto& lone = Add<PhotonNetworkClient>(clientRoom, RoomConfig("empty"), recorder);
