@@ -172,6 +172,7 @@ TEST_F(RoomTransportTest, OnlyTheRightActorsAreBelieved) {
     const auto body = RoomEventContent(HttpEncoding::Encode(IO::Bytes{1}, HttpEncoding::LZ4));
     clientRoom->Receive(3, body, 7);
     clientRoom->Receive(199, std::string("0: forged"), 7);
+    clientRoom->Receive(251, std::string("0: forged"), 1);
     serverRoom->Receive(3, body, 7);
     serverRoom->Receive(3, RoomEventContent(IO::Bytes{200, 0, 0, 0, 4, 0, 0, 0, 1, 2, 3, 4}), 2);
     serverRoom->Receive(199, std::string("0: forged"), 2);
