@@ -50,6 +50,7 @@ public:
 
 private:
     friend class ClientTurnData;
+    friend class LockstepClient;
 
     /// Reads the fields before the command, and the command's bytes.
     IO::Bytes ReadHead(IO::IReader& reader);

@@ -205,6 +205,9 @@ bool LockstepClient::RunTurn(const ClientTurnData& turn) {
         if (const auto pending = std::ranges::find(m_pendingCommands, received); pending != m_pendingCommands.end()) {
             command = std::move(*pending);
             m_pendingCommands.erase(pending);
+            // The issuer's own record brings its completion, but the player is the one that the turn names, which
+            // every other peer applies the command for.
+            command.m_playerNum = received.m_playerNum;
         }
         for (std::size_t i = 0; i < m_commandLogics.size(); ++i) {
             const auto [kind, logic] = m_commandLogics[i];

@@ -189,6 +189,30 @@ TEST_F(LockstepClientTest, AFailedCommandIsReportedAndItsTurnRunsAgainEmpty) {
     EXPECT_EQ(log.back(), "turn 1/0");
 }
 
+// The server numbers the players: a command comes back with the number that every peer applies it for, which the
+// issuer must use too, even where its own idea of its number differs.
+TEST_F(LockstepClientTest, AnOwnCommandRunsForThePlayerThatItsTurnNames) {
+    Network();
+    std::vector<int> players;
+    client.RegisterCommandLogic<MoveCommand>(
+        [&](const MoveCommand&, std::uint8_t player) { players.push_back(player); });
+    client.PlayerNumber = 1;
+    client.Start(0);
+    bool finished = false;
+    const auto own = client.AddPendingCommand(std::make_shared<MoveCommand>(1), [&] { finished = true; });
+    ASSERT_TRUE(own);
+    LockstepCommandFactory factory;
+    RegisterTestCommands(factory);
+    ServerCommandData stamped = own->ToServer(factory);
+    stamped.PlayerNumber = 2;
+    auto turn = std::make_shared<ClientTurnData>();
+    turn->AddCommand(stamped.ToClient(factory));
+    client.AddConfirmedTurn(turn);
+    client.Update(100);
+    EXPECT_EQ(players, std::vector<int>{2});
+    EXPECT_TRUE(finished);
+}
+
 // A game that stops or finishes the match inside a step: the stop holds, and no step runs twice.
 TEST_F(LockstepClientTest, StopAndFinishInsideAStepAreFinal) {
     client.Start(0);
