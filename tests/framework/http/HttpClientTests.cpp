@@ -147,6 +147,27 @@ TEST(CurlTest, ATransferCancelledAfterItsHeaderIsNoSuccess) {
     EXPECT_THROW(curl.Update(), Support::InvalidOperationException);
 }
 
+TEST(CurlTest, TheRequestRecordAndTheErrorNumbersAreWhatTheLibraryExpects) {
+    HttpRequest request("http://h/a//?a=1&b=2#top", POST);
+    request.SetTimeout(0.9F);
+    request.SetActivityTimeout(60);
+    const Curl::RequestStruct record(request);
+    EXPECT_EQ(std::tuple(record.Url, record.Query, record.Method, record.Timeout, record.ActivityTimeout),
+              std::tuple("http://h/a/", "a=1&b=2", "POST", 0, 60));
+    EXPECT_TRUE(record.Body.empty());
+
+    HttpRequest secret("http://h/p?session_id=hush&level=3", POST);
+    secret.AddHeader("Authorization", "hush");
+    secret.SetBody("security_token=hush");
+    EXPECT_THAT(Curl::RequestStruct(secret).ToString(), AllOf(HasSubstr("level=3"), Not(HasSubstr("hush"))));
+
+    const std::pair<int, int> statuses[] = {{3, 400},  {28, 408}, {35, 475}, {42, 409}, {51, 475},
+                                            {53, 476}, {60, 476}, {90, 476}, {4, 604},  {91, 691}};
+    for (const auto& [number, status] : statuses) {
+        EXPECT_EQ(Curl::StatusOfError(number), status) << number;
+    }
+}
+
 TEST_F(HttpClientTest, ACallbackThatThrowsIsLoggedAndStopsNothing) {
     client->Send(Get("a"), [](const HttpResponse&) { throw Support::Exception("broken listener"); });
     EXPECT_EQ(Exchange(*client, Get("b")).StatusCode(), 404);
