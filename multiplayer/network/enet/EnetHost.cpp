@@ -2,6 +2,7 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -182,7 +183,7 @@ void EnetHost::Service() {
         switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT: OnConnect(event.peer); break;
         case ENET_EVENT_TYPE_RECEIVE:
-            OnReceive(event.peer, std::span(event.packet->data, event.packet->dataLength));
+            OnReceive(event.peer, event.channelID, std::span(event.packet->data, event.packet->dataLength));
             enet_packet_destroy(event.packet);
             break;
         case ENET_EVENT_TYPE_DISCONNECT: OnDisconnect(event.peer); break;
@@ -209,7 +210,7 @@ void EnetHost::OnConnect(ENetPeer* peer) {
     }
 }
 
-void EnetHost::OnReceive(ENetPeer* peer, std::span<const std::uint8_t> data) {
+void EnetHost::OnReceive(ENetPeer* peer, std::uint8_t channel, std::span<const std::uint8_t> data) {
     const auto found = m_peers.find(peer->incomingPeerID);
     if (found == m_peers.end() || peer->data == nullptr) {
         return;
@@ -219,9 +220,12 @@ void EnetHost::OnReceive(ENetPeer* peer, std::span<const std::uint8_t> data) {
         return;
     }
     if (!m_server) {
-        // The server speaks first only to accept.
-        found->second.State = PeerState::Accepted;
-        m_events.push_back({EnetEvent::Kind::Connected, IdOf(peer), {}});
+        // The acceptance is the first reliable packet, but an unreliable one sent after it may overtake it when it has
+        // to be sent again; such a packet is dropped, so that the acceptance is never taken for a message.
+        if (channel == ReliableChannel && std::ranges::equal(data, Accepted)) {
+            found->second.State = PeerState::Accepted;
+            m_events.push_back({EnetEvent::Kind::Connected, IdOf(peer), {}});
+        }
         return;
     }
     const auto& key = m_options.ConnectionKey;

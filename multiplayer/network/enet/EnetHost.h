@@ -97,7 +97,7 @@ private:
 
     void Service();
     void OnConnect(_ENetPeer* peer);
-    void OnReceive(_ENetPeer* peer, std::span<const std::uint8_t> data);
+    void OnReceive(_ENetPeer* peer, std::uint8_t channel, std::span<const std::uint8_t> data);
     void OnDisconnect(_ENetPeer* peer);
     void DropSlowHandshakes();
     [[nodiscard]] _ENetPeer* Find(EnetPeerId peer) const;

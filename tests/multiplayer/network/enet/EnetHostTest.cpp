@@ -3,6 +3,7 @@
 #include "tests/fixtures/multiplayer_network/TransportRig.h"
 
 #include <enet/enet.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace Orvane::Network {
@@ -36,6 +37,45 @@ TEST(EnetHostTest, APeerThatNeverShowsTheKeyIsDroppedUnannounced) {
     EXPECT_TRUE(connected);
     EXPECT_TRUE(announced.empty());
     enet_host_destroy(silent);
+}
+
+/// A server of the library itself that sends an unreliable packet before it accepts the key, as happens when its
+/// acceptance is lost once and sent again.
+TEST(EnetHostTest, AnUnreliablePacketAheadOfTheAcceptanceIsNotTakenForIt) {
+    ENetAddress local{};
+    enet_address_set_host_ip(&local, "127.0.0.1");
+    ENetHost* server = enet_host_create(&local, 1, 2, 0, 0);
+    ASSERT_NE(server, nullptr);
+    auto client = EnetHost::Client({"Key", 0, 1});
+    ASSERT_NE(client->Connect("127.0.0.1", server->address.port), std::nullopt);
+
+    const auto send = [](ENetPeer* peer, std::uint8_t channel, std::string_view text, enet_uint32 flags) {
+        enet_peer_send(peer, channel, enet_packet_create(text.data(), text.size(), flags));
+    };
+    TransportRig rig;
+    std::vector<std::string> heard;
+    EXPECT_TRUE(rig.PumpUntil([&] {
+        ENetEvent event;
+        while (enet_host_service(server, &event, 0) > 0) {
+            if (event.type == ENET_EVENT_TYPE_CONNECT) {
+                send(event.peer, EnetHost::UnreliableChannel, "early", 0);
+            } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+                enet_packet_destroy(event.packet);
+                send(event.peer, EnetHost::ReliableChannel, "OK", ENET_PACKET_FLAG_RELIABLE);
+                send(event.peer, EnetHost::ReliableChannel, "after", ENET_PACKET_FLAG_RELIABLE);
+            }
+        }
+        enet_host_flush(server);
+        for (const EnetEvent& event : client->Poll()) {
+            heard.push_back(event.Type == EnetEvent::Kind::Connected
+                                ? "connected"
+                                : std::string(event.Data.begin(), event.Data.end()));
+        }
+        return heard.size() >= 2;
+    }));
+    EXPECT_THAT(heard, testing::ElementsAre("connected", "after"));
+    client.reset();
+    enet_host_destroy(server);
 }
 
 } // namespace
