@@ -18,13 +18,15 @@ std::uint8_t UdpSocketNetworkClient::ClientId() const {
 }
 
 void UdpSocketNetworkClient::Connect() {
-    if (m_manager) {
+    if (m_manager || m_refused) {
         return;
     }
     m_manager = EnetHost::Client({m_connectionKey, std::max(m_updateTime, 1), 1});
     if (m_manager) {
         m_peer = m_manager->Connect(ServerAddress, ServerPort);
     }
+    // A connection that cannot even be begun is refused, and announced as such at the next pass.
+    m_refused = !m_peer;
     if (m_scheduler) {
         m_scheduler->Add(static_cast<Utils::IUpdateable*>(this), Utils::UpdateableTimeMode::GameTimeUnscaled, 0);
     }
@@ -62,6 +64,7 @@ void UdpSocketNetworkClient::Stop() {
 
 void UdpSocketNetworkClient::Dispose() {
     Stop();
+    m_refused = false;
     m_reader->MessageReceived.Clear();
     m_delegates.Clear();
     m_receiver = nullptr;
@@ -69,6 +72,12 @@ void UdpSocketNetworkClient::Dispose() {
 }
 
 void UdpSocketNetworkClient::Update() {
+    if (m_refused) {
+        m_refused = false;
+        Stop();
+        m_delegates.ForEach([](INetworkClientDelegate& dlg) { dlg.OnClientDisconnected(); });
+        return;
+    }
     if (!m_manager) {
         return;
     }

@@ -22,6 +22,7 @@ public:
     /// The server gives no id over this transport: throws `NotSupportedException`.
     [[nodiscard]] std::uint8_t ClientId() const override;
     [[nodiscard]] bool Connected() const override { return m_connected; }
+    /// A server that cannot be reached, or an address that cannot be resolved, is announced as a disconnection.
     void Connect() override;
     void Disconnect() override;
 
@@ -53,6 +54,7 @@ private:
     std::string m_connectionKey;
     int m_updateTime;
     bool m_connected = false;
+    bool m_refused = false;
 };
 
 } // namespace Orvane::Network

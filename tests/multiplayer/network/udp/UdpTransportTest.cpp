@@ -103,6 +103,23 @@ TEST_F(UdpTransportTest, APeerWithAnotherKeyIsNeverAnnounced) {
     EXPECT_THAT(serverLog.Log, IsEmpty());
 }
 
+TEST_F(UdpTransportTest, AnAddressThatCannotBeResolvedIsAnnouncedAsADisconnection) {
+    UdpSocketNetworkClient client(Scheduler, Key, 2);
+    client.ServerAddress = "";
+    ClientRecorder log;
+    client.AddDelegate(&log);
+    client.Connect();
+    EXPECT_THAT(log.Log, ElementsAre("registered"));
+    Pump();
+    EXPECT_THAT(log.Log, ElementsAre("registered", "disconnected"));
+    EXPECT_FALSE(client.Connected());
+
+    client.ServerAddress = "127.0.0.1";
+    client.ServerPort = server->Port;
+    client.Connect();
+    EXPECT_TRUE(PumpUntil([&] { return client.Connected(); })) << "a refused client may try again";
+}
+
 TEST_F(UdpTransportTest, AnEmptyDatagramDropsOnlyItsPeer) {
     RawPeer bad = Dial();
     RawPeer good = Dial();
