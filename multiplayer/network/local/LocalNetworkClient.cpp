@@ -16,7 +16,12 @@ void LocalNetworkClient::Connect() {
     if (m_connected) {
         return;
     }
-    m_clientId = m_server->OnClientConnecting(*this);
+    try {
+        m_clientId = m_server->OnClientConnecting(*this);
+    } catch (...) {
+        m_clientId = 0;
+        throw;
+    }
     if (!m_server->Running()) {
         return;
     }

@@ -49,6 +49,8 @@ std::uint8_t LocalNetworkServer::OnClientConnecting(LocalNetworkClient& client) 
         }
         return static_cast<std::uint8_t>(id);
     }
+    // A refused client that was waiting for the server gives its id back.
+    std::erase_if(m_clients, [&client](const Registration& r) { return r.client == &client; });
     throw Support::InvalidOperationException("Too many clients.");
 }
 

@@ -267,6 +267,22 @@ TEST_F(LocalNetworkTest, TheTwoHundredAndFiftyFifthClientIsRefused) {
     EXPECT_EQ(refused.ClientId(), 10);
 }
 
+TEST_F(LocalNetworkTest, AWaitingClientThatStartFindsNoIdForLeavesItsOwnFree) {
+    std::vector<std::shared_ptr<LocalNetworkClient>> waiting;
+    for (int i = 0; i < LocalNetworkServer::MaxClients; ++i) {
+        waiting.push_back(std::make_shared<LocalNetworkClient>(server));
+        waiting.back()->Connect();
+    }
+    EXPECT_THROW(server->Start(), Support::InvalidOperationException);
+    EXPECT_FALSE(waiting[0]->Connected());
+    EXPECT_EQ(waiting[0]->ClientId(), 0);
+
+    LocalNetworkClient newcomer(server);
+    newcomer.Connect();
+    EXPECT_TRUE(newcomer.Connected());
+    EXPECT_EQ(newcomer.ClientId(), 1);
+}
+
 TEST(MemoryNetworkMessageTest, EachSendHandsOverTheBytesWrittenSoFar) {
     struct Collector : IMemoryNetworkMessageReceiver {
         void OnMessageSent(const NetworkMessageData& data, const Bytes& body) override {
