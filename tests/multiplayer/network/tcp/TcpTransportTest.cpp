@@ -102,6 +102,21 @@ TEST_F(TcpTransportTest, IdsCountOnAndAMalformedFrameDropsOnlyItsConnection) {
     EXPECT_EQ(server->Clients().size(), 1U);
 }
 
+TEST_F(TcpTransportTest, IdsGoRoundPastTwoHundredAndFiftyFiveSkippingNoneAndThoseInUse) {
+    const TcpSocket first = Dial();
+    for (int id = 2; id <= 255; ++id) {
+        TcpSocket passing = Dial();
+        passing.Close();
+        ASSERT_TRUE(PumpUntil([&] { return serverLog.Log.back() == "disconnected " + std::to_string(id); }));
+    }
+    serverLog.Take();
+    const TcpSocket next = Dial();
+    EXPECT_THAT(serverLog.Take(), ElementsAre("connected 2"));
+    Write(next, {6, 0, 0, 0, 0});
+    ASSERT_TRUE(PumpUntil([&] { return inbox.Messages.size() == 1; }));
+    EXPECT_EQ(inbox.Messages[0].Data.ClientIds, Bytes{2});
+}
+
 TEST_F(TcpTransportTest, AClientThatNeverReadsIsDroppedWithoutHoldingTheOthersUp) {
     const TcpSocket sleeper = Dial();
     const TcpSocket reader = Dial();
