@@ -111,10 +111,9 @@ void EnetHost::Send(EnetPeerId id, std::span<const std::uint8_t> data, bool reli
         info->second.State != PeerState::Accepted) {
         return;
     }
-    enet_uint32 flags = ENET_PACKET_FLAG_RELIABLE;
-    if (!reliable) {
-        flags = data.size() > peer->mtu ? ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT : 0;
-    }
+    // The library cuts a packet into fragments well before it fills a datagram, and sends those reliably unless told
+    // otherwise; the flag changes nothing for a packet that goes whole.
+    const enet_uint32 flags = reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT;
     ENetPacket* packet = enet_packet_create(data.data(), data.size(), flags);
     if (packet == nullptr) {
         return;

@@ -78,5 +78,44 @@ TEST(EnetHostTest, AnUnreliablePacketAheadOfTheAcceptanceIsNotTakenForIt) {
     enet_host_destroy(server);
 }
 
+/// Just short of a packet: the library cuts it into fragments all the same, which it sends reliably unless told not to.
+TEST(EnetHostTest, AnUnreliablePacketThatNeedsFragmentsStaysUnreliable) {
+    auto host = EnetHost::Listen("127.0.0.1", 0, {"Key", 0, 4});
+    ASSERT_NE(host, nullptr);
+    ENetHost* client = enet_host_create(nullptr, 1, 2, 0, 0);
+    ENetAddress address{};
+    enet_address_set_host_ip(&address, "127.0.0.1");
+    address.port = static_cast<enet_uint16>(host->Port());
+    ASSERT_NE(enet_host_connect(client, &address, 2, 0), nullptr);
+
+    const std::size_t size = ENET_HOST_DEFAULT_MTU - 8;
+    TransportRig rig;
+    std::vector<enet_uint32> flags;
+    EXPECT_TRUE(rig.PumpUntil([&] {
+        for (const EnetEvent& event : host->Poll()) {
+            if (event.Type == EnetEvent::Kind::Connected) {
+                host->Send(event.Peer, IO::Bytes(size, 7), false);
+            }
+        }
+        ENetEvent event;
+        while (enet_host_service(client, &event, 0) > 0) {
+            if (event.type == ENET_EVENT_TYPE_CONNECT) {
+                enet_peer_send(event.peer, EnetHost::ReliableChannel,
+                               enet_packet_create("Key", 3, ENET_PACKET_FLAG_RELIABLE));
+            } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+                if (event.packet->dataLength == size) {
+                    flags.push_back(event.packet->flags);
+                }
+                enet_packet_destroy(event.packet);
+            }
+        }
+        return !flags.empty();
+    }));
+    ASSERT_EQ(flags.size(), 1U);
+    EXPECT_EQ(flags[0] & ENET_PACKET_FLAG_RELIABLE, 0U);
+    host.reset();
+    enet_host_destroy(client);
+}
+
 } // namespace
 } // namespace Orvane::Network
