@@ -81,6 +81,11 @@ void TcpSocketNetworkClient::Dispose() {
 }
 
 void TcpSocketNetworkClient::Update() {
+    if (m_connecting && m_connection && !m_connection->Open()) {
+        // Lost before it was announced, as when a first send found it broken.
+        Disconnect();
+        return;
+    }
     if (m_connecting && m_connection && m_connection->Open()) {
         m_connecting = false;
         m_connected = true;

@@ -1,5 +1,6 @@
 #include "multiplayer/network/NetworkMessageSenderExtensions.h"
 #include "multiplayer/network/SocketException.h"
+#include "multiplayer/network/tcp/TcpConnection.h"
 #include "multiplayer/network/tcp/TcpSocket.h"
 #include "multiplayer/network/tcp/TcpSocketMessageReader.h"
 #include "multiplayer/network/tcp/TcpSocketNetworkClient.h"
@@ -161,6 +162,17 @@ TEST_F(TcpTransportTest, AClientIsAnnouncedAtItsFirstPassAndNoticesTheServerLeav
     EXPECT_THAT(log.Log, ElementsAre("registered", "connected", "disconnected"));
     client.Disconnect();
     EXPECT_EQ(log.Log.size(), 3U);
+}
+
+TEST_F(TcpTransportTest, AConnectionLostBeforeItsFirstPassIsAnnouncedAsADisconnection) {
+    TcpSocketNetworkClient client(Scheduler, "127.0.0.1", server->Port());
+    ClientRecorder log;
+    client.AddDelegate(&log);
+    client.Connect();
+    SendMessage(client, {1}, Bytes(TcpConnection::MaxPending + 1));
+    Pump();
+    EXPECT_THAT(log.Log, ElementsAre("registered", "disconnected"));
+    EXPECT_FALSE(client.Connected());
 }
 
 TEST_F(TcpTransportTest, SocketFailuresReachTheCaller) {
