@@ -1,0 +1,188 @@
+#include "engine/board/Board.h"
+#include "engine/board/ISlot.h"
+#include "engine/level/Level.h"
+#include "game/level/LevelManager.h"
+#include "host/input/Input.h"
+#include "host/render/Camera.h"
+#include "host/render/Screen.h"
+#include "host/scene/Transform.h"
+#include "host/scene/World.h"
+#include "host/ui/Controls.h"
+#include "tests/fixtures/game/GameTest.h"
+
+#include <cstdlib>
+#include <random>
+
+namespace Testing {
+namespace {
+
+/// How much of the long runs to do: CI keeps them short, and a variable lengthens them by hand.
+int Setting(const char* variable, int fallback) {
+    const char* text = std::getenv(variable);
+    return text != nullptr ? std::max(1, std::atoi(text)) : fallback;
+}
+
+/// The whole game, played unattended through its real scenes with the pointer and the keyboard alone. The tutorials are
+/// taken out, since their own tests follow them and a stranger's taps would only wait on them.
+class WholeGameTest : public GameTest {
+protected:
+    WholeGameTest() {
+        SetFrameTime(1.0f / 30);
+        WriteContent("Config/TutorialListConfig",
+                     R"({"$extends": "Config/TutorialListConfig", "_tutorialsContainer": {"array": []}})");
+    }
+
+    static Vesk::Level& Level() { return *Game().LevelManager->CurrentLevel(); }
+
+    [[nodiscard]] static bool Reachable(std::string_view path) {
+        const Host::SceneObject* object = TryFindUI(path);
+        return object != nullptr && IsReachable(*object);
+    }
+
+    void Await(std::string_view path, int frames = 900) {
+        if (!RunUntil([path] { return Reachable(path); }, frames)) {
+            Screenshot("stuck");
+            throw std::runtime_error("never showed: " + std::string(path));
+        }
+        RunSeconds(0.4f);
+    }
+
+    void Press(std::string_view path) {
+        Await(path);
+        ClickUI(*this, path);
+    }
+
+    void PressEscape() {
+        Host::GetInput().SetKey(Host::Key::Escape, true);
+        RunFrames();
+        Host::GetInput().SetKey(Host::Key::Escape, false);
+        RunFrames();
+    }
+
+    void Boot() {
+        Host::GetWorld().LoadScene("Boot");
+        Press("AgeSlider");
+        Press("Accept");
+        Await("Lives");
+    }
+
+    /// The best move the board offers, made with the pointer, then a wait until the board rests.
+    void MakeMove() {
+        ASSERT_TRUE(RunUntil([] { return Level().CurrentBoard()->IsIdling() && Level().ListenToInput(); }, 1800));
+        const auto match = Level().GetAvailableMatch();
+        ASSERT_TRUE(match);
+        const auto pointOf = [](const Vesk::ISlot* slot) {
+            return Host::Vector2(Host::Camera::Main()->WorldToScreenPoint(Level().GetSlotPosition(slot->Coords())));
+        };
+        if (match->Direction == Vesk::Direction::None) {
+            Click(pointOf(match->Origin));
+        } else {
+            Drag(pointOf(match->Origin), pointOf(match->Origin->GetNeighbor(match->Direction)));
+        }
+        RunSeconds(1);
+        ASSERT_TRUE(RunUntil([] { return Level().CurrentBoard()->IsIdling(); }, 1800));
+    }
+
+    /// From the popup before a level to the win popup. The moves are topped up, so that every level is won and the
+    /// next one opens.
+    void WinLevel() {
+        Press("PlayButton");
+        Await("HUD/Pause", 1800);
+        Level().SetRemainingMoves(300);
+        for (int move = 0; move < 300 && TryFindUI("WinPopup") == nullptr && !Reachable("FinalLevelPopup"); ++move) {
+            if (Reachable("HUD/Pause") && FindUI<Host::Button>("HUD/Pause").interactable) {
+                MakeMove();
+            } else {
+                RunSeconds(0.5f);
+            }
+        }
+        ASSERT_TRUE(RunUntil([] { return TryFindUI("WinPopup") != nullptr; }, 6000));
+        Press("WinPopup/Frame");
+    }
+
+    /// Closes whatever is open, as a player would, until the map is back and answers.
+    [[nodiscard]] bool BackToMap() {
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            // The map may have been dragged far from the current level, whose button is then not even made.
+            if (Reachable("SettingsButton") && TryFindUI("PreLevelStart") == nullptr &&
+                TryFindUI("AlertView") == nullptr) {
+                return true;
+            }
+            if (Reachable("GiveUp")) {
+                ClickUI(*this, "GiveUp");
+            } else if (Reachable("PausePopup/Quit")) {
+                ClickUI(*this, "PausePopup/Quit");
+            } else if (Reachable("HUD/Pause")) {
+                ClickUI(*this, "HUD/Pause");
+            } else if (TryFindUI("AlertView/Frame/Buttons") != nullptr) {
+                // The dialog that asks whether to close the game: its last button keeps it open.
+                const Host::Transform& buttons = FindUI("AlertView/Frame/Buttons").GetTransform();
+                ClickUI(*this, buttons.GetChild(buttons.ChildCount() - 1).Owner());
+            } else {
+                PressEscape();
+            }
+            RunSeconds(1.5f);
+        }
+        Screenshot("lost");
+        return false;
+    }
+};
+
+TEST_F(WholeGameTest, EveryLevelIsPlayedFromTheMapToTheNextUpToTheLastLevelPopup) {
+    const int levels = Setting("MATCH3_WHOLE_GAME_LEVELS", 3);
+    Boot();
+    Press("LevelButtonCurrent");
+    for (int level = 0; level < levels; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level + 1));
+        ASSERT_NO_FATAL_FAILURE(WinLevel());
+        if (level + 1 < Game().LevelManager->TotalLevels()) {
+            Await("PlayButton", 1800);
+            EXPECT_EQ(TextOf("PreLevelStart/Title"), "Level " + std::to_string(level + 2));
+        }
+    }
+    EXPECT_EQ(Game().LevelManager->LastLevelIndex(), levels);
+    if (levels >= Game().LevelManager->TotalLevels()) {
+        Await("FinalLevelPopup", 1800);
+        Screenshot("final-level");
+    }
+}
+
+/// Taps and drags anywhere, with the back key, and pauses and resumes the game, for as many frames as asked; the game
+/// must log no error, and must still answer: it finds its way back to the map, whose buttons still work.
+TEST_F(WholeGameTest, AStrangersRandomTapsNeverLeaveTheGameDeafOrBroken) {
+    const int frames = Setting("MATCH3_MONKEY_FRAMES", 6000);
+    const auto seed = static_cast<std::uint32_t>(Setting("MATCH3_MONKEY_SEED", 1));
+    Boot();
+    std::mt19937 random(seed);
+    const auto anywhere = [&random] {
+        const Host::Screen& screen = Host::GetScreen();
+        return Host::Vector2(std::uniform_real_distribution<float>(0, static_cast<float>(screen.width))(random),
+                             std::uniform_real_distribution<float>(0, static_cast<float>(screen.height))(random));
+    };
+    for (int frame = 0; frame < frames;) {
+        const int action = std::uniform_int_distribution(0, 99)(random);
+        if (action < 60) {
+            Click(anywhere());
+        } else if (action < 85) {
+            const Host::Vector2 from = anywhere();
+            const Host::Vector2 step(std::uniform_real_distribution<float>(-90, 90)(random),
+                                     std::uniform_real_distribution<float>(-90, 90)(random));
+            Drag(from, from + step);
+        } else if (action < 93) {
+            PressEscape();
+        } else {
+            GetRuntime().SetPaused(true);
+            RunFrames(std::uniform_int_distribution(1, 10)(random));
+            GetRuntime().SetPaused(false);
+        }
+        const int wait = std::uniform_int_distribution(1, 40)(random);
+        RunFrames(wait);
+        frame += wait + 4;
+    }
+    ASSERT_TRUE(BackToMap()) << "seed " << seed;
+    Press("SettingsButton");
+    Await("Frame/Music");
+}
+
+} // namespace
+} // namespace Testing
