@@ -11,6 +11,7 @@ using Attributes::Attr;
 using Base::Error;
 
 const Error NotLoggedIn("Facebook is not logged in");
+const Error UnreadableReply("Could not read the graph reply");
 
 std::optional<Attr> ParseJson(const std::string& text) {
     try {
@@ -18,6 +19,12 @@ std::optional<Attr> ParseJson(const std::string& text) {
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+/// Every reply of the graph is an object; anything else came garbled.
+std::optional<Attributes::AttrDic> ParseReply(const std::string& text) {
+    const std::optional<Attr> parsed = ParseJson(text);
+    return parsed && parsed->IsDic() ? std::optional(parsed->AsDic()) : std::nullopt;
 }
 
 void Complete(const Base::ErrorDelegate& callback, const Error& error) {
@@ -144,18 +151,23 @@ void HostFacebook::FetchFriends(const std::string& path, Base::ErrorDelegate cal
             if (!life.IsAlive()) {
                 return;
             }
-            if (result.Error.empty()) {
-                if (const auto parsed = ParseJson(result.RawResult)) {
-                    for (const Attr& entry : (*parsed)["data"].AsList()) {
-                        auto person = ParseFacebookUser(entry);
-                        if (person && std::ranges::find(m_friends, *person) == m_friends.end()) {
-                            m_friends.push_back(std::move(*person));
-                        }
-                    }
-                }
-                SetInitializedFriends(true);
+            if (!result.Error.empty()) {
+                Complete(callback, Error(result.Error));
+                return;
             }
-            Complete(callback, Error(result.Error));
+            const auto reply = ParseReply(result.RawResult);
+            if (!reply) {
+                Complete(callback, UnreadableReply);
+                return;
+            }
+            for (const Attr& entry : (*reply)["data"].AsList()) {
+                auto person = ParseFacebookUser(entry);
+                if (person && std::ranges::find(m_friends, *person) == m_friends.end()) {
+                    m_friends.push_back(std::move(*person));
+                }
+            }
+            SetInitializedFriends(true);
+            Complete(callback, Error());
         },
         std::nullopt);
 }
@@ -279,10 +291,13 @@ void HostFacebook::QueryGraph(FacebookGraphQuery query, FacebookGraphQueryDelega
     m_sdk->API(
         path, method,
         [query = std::move(query), callback](const IFacebookSdk::GraphResult& result) mutable {
-            const Error error(result.Error);
+            Error error(result.Error);
             if (!error.HasError()) {
-                const auto parsed = ParseJson(result.RawResult);
-                query.Response = parsed && parsed->IsDic() ? parsed->AsDic() : Attributes::AttrDic();
+                const auto reply = ParseReply(result.RawResult);
+                query.Response = reply.value_or(Attributes::AttrDic());
+                if (!reply) {
+                    error = UnreadableReply;
+                }
             }
             if (callback) {
                 callback(query, error);

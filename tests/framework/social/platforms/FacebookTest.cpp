@@ -186,6 +186,40 @@ TEST_F(FacebookTest, PostsAndQueriesCarryWhatTheCallerGave) {
     EXPECT_EQ(*sdk->forms.back().Find("q"), "two words");
 }
 
+TEST_F(FacebookTest, GarbledGraphRepliesAreErrors) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    for (const std::string& garbled :
+         {std::string(), std::string("<html>busy</html>"), std::string("[1, 2]"), std::string("\"text\""), deep}) {
+        SCOPED_TRACE(garbled.substr(0, 20));
+        facebook.Logout(nullptr);
+        sdk->graph["me"] = garbled;
+        sdk->graph["/me/friends"] = R"({"data": []})";
+        EXPECT_EQ(Login(true).at(0).Msg(), "Could not read the user json");
+        EXPECT_EQ(facebook.User()->UserId, "");
+
+        sdk->graph["me"] = R"({"id": "1", "name": "Ann"})";
+        sdk->graph["/me/friends"] = garbled;
+        facebook.Logout(nullptr);
+        EXPECT_EQ(Login(true).at(0).Msg(), "Could not read the graph reply");
+        EXPECT_FALSE(facebook.InitializedFriends());
+
+        sdk->graph["search"] = garbled;
+        std::optional<Error> queried;
+        facebook.QueryGraph(FacebookGraphQuery("search", FacebookGraphQuery::MethodType::GET),
+                            [&](const FacebookGraphQuery& reply, const Error& error) {
+                                EXPECT_FALSE(reply.HasResponse());
+                                queried = error;
+                            });
+        EXPECT_EQ(queried, Error("Could not read the graph reply"));
+    }
+
+    // Entries of the wrong kind are passed over.
+    sdk->graph["/me/friends"] = R"({"data": [1, "x", [], {"id": "9", "name": "Ed"}]})";
+    facebook.Logout(nullptr);
+    EXPECT_FALSE(Login(true).at(0).HasError());
+    EXPECT_EQ(facebook.GetFriendsIds(nullptr), "9,3,4");
+}
+
 TEST(EmptyFacebookTest, EverythingSucceedsWithoutDoingAnything) {
     EmptyFacebook facebook;
     int changes = 0;
