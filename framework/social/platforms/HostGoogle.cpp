@@ -252,17 +252,18 @@ void HostGoogle::ChangeAchievement(const GoogleAchievement& achievement, GoogleA
     if (current == nullptr || current->IsUnlocked || achievement.CurrentSteps - current->CurrentSteps < 1) {
         return;
     }
-    const auto refreshed = OnMainThread<bool>([this, achievement, callback](bool success) {
+    // The failure names what was asked of the library, which the stored copy decides.
+    const bool incremental = current->IsIncremental;
+    const auto refreshed = OnMainThread<bool>([this, achievement, callback, incremental](bool success) {
         if (m_achievements) {
             if (auto copy = CopyOf(achievement.Id)) {
                 m_achievements->Set(achievement.Id, std::move(*copy));
             }
         }
-        const char* failure =
-            achievement.IsIncremental ? "Error incrementing achievement steps" : "Error unlocking achievement";
+        const char* failure = incremental ? "Error incrementing achievement steps" : "Error unlocking achievement";
         Complete(callback, achievement, success ? Error() : Error(failure));
     });
-    if (current->IsIncremental) {
+    if (incremental) {
         m_platform->IncrementAchievement(achievement.Id, achievement.CurrentSteps - current->CurrentSteps, refreshed);
     } else {
         m_platform->ReportProgress(achievement.Id, 100.0, refreshed);

@@ -13,7 +13,7 @@ using Base::Error;
 
 /// The library as a script. Authentication answers from another thread, as the real one may.
 struct ScriptedLibrary : IGooglePlayGames {
-    bool authenticated = false, authSucceeds = true, achievementsLoad = true;
+    bool authenticated = false, authSucceeds = true, achievementsLoad = true, changesSucceed = true;
     int authentications = 0, increments = 0, reports = 0;
     std::map<std::string, Achievement> achievements;
     int statsStatus = StatsSuccess;
@@ -52,12 +52,12 @@ struct ScriptedLibrary : IGooglePlayGames {
     void IncrementAchievement(const std::string& id, int steps, std::function<void(bool)> completion) override {
         ++increments;
         achievements[id].CurrentSteps += steps;
-        completion(true);
+        completion(changesSucceed);
     }
     void ReportProgress(const std::string& id, double, std::function<void(bool)> completion) override {
         ++reports;
-        achievements[id].Unlocked = true;
-        completion(true);
+        achievements[id].Unlocked = changesSucceed;
+        completion(changesSucceed);
     }
     void ShowAchievementsUI() override {}
     void ShowLeaderboardUI(const std::string&) override {}
@@ -164,6 +164,19 @@ TEST_F(GoogleTest, AchievementsOnlyMoveForward) {
     google.UpdateAchievement(GoogleAchievement("once", 2), counted);
     google.DispatchPending();
     EXPECT_EQ(answers, 2) << "an unlocked achievement stays as it is";
+}
+
+TEST_F(GoogleTest, AFailedChangeSaysWhatTheLibraryWasAskedToDo) {
+    SignIn();
+    library->changesSucceed = false;
+    std::vector<std::string> failures;
+    const auto failed = [&](const GoogleAchievement&, const Error& error) { failures.push_back(error.Msg()); };
+    // The caller's records know only the id and the steps.
+    google.UpdateAchievement(GoogleAchievement("steps", 4), failed);
+    google.UpdateAchievement(GoogleAchievement("once", 1), failed);
+    google.DispatchPending();
+    EXPECT_EQ(failures,
+              (std::vector<std::string>{"Error incrementing achievement steps", "Error unlocking achievement"}));
 }
 
 TEST_F(GoogleTest, StatisticsFromTheCacheCountAndFailuresDoNot) {
