@@ -128,6 +128,8 @@ void CrossPromoCellController::Describe(Host::Fields& fields) {
     fields("buttonImage", m_buttonImage);
     fields("buttonContainer", m_buttonContainer);
     fields("buttons", m_buttons);
+    // Set on the prototype when it is sized, and carried into every copy of it.
+    fields("separatorRatio", m_separatorRatio);
 }
 
 void CrossPromoPopupController::Init(std::shared_ptr<CrossPromotionManager> manager,

@@ -119,6 +119,14 @@ TEST_F(CrossPromotionTest, ThePopupListsTheBannersAndClosesOnTheOwnGamesBanner) 
     EXPECT_FLOAT_EQ(popup->MinHorizontalMargin(), 135);
     EXPECT_FLOAT_EQ(popup->CellHeight(), popup->CellWidth() / 2.5f);
 
+    // Half-way down each banner, with the separators above it counted in.
+    const float separator = 0.06f, share = 1 / (3 + separator * 2);
+    for (int position = 0; position < 3; ++position) {
+        EXPECT_FLOAT_EQ(Banners().at(position)->VisibilityPointInScroll(),
+                        1 - static_cast<float>(position) * share * (1 + separator) - 0.49f * share)
+            << position;
+    }
+
     // Each banner is seen once, however often it is scrolled past.
     auto& scroll = FindUI<Host::ScrollRect>("List");
     for (const float position : {0.0f, 1.0f, 0.0f}) {
