@@ -25,8 +25,8 @@ void BackendServicesInstaller::SettingsData::Describe(Host::Fields& fields) {
     fields("crashes", Crashes);
     fields("qualityStats", QualityStats);
     fields("messageCenter", MessageCenter);
-    fields("userAgreementService", UserAgreementService);
     fields("crossPromotion", CrossPromotion);
+    fields("userAgreementService", UserAgreementService);
 }
 
 void BackendServicesInstaller::Describe(Host::Fields& fields) {
@@ -42,8 +42,8 @@ void BackendServicesInstaller::InstallBindings(Dependency::IBindingContainer& co
     InstallOnce<Crash::CrashInstaller>(container, Settings.Crashes);
     InstallOnce<QualityStats::QualityStatsInstaller>(container, Settings.QualityStats);
     InstallOnce<ServerMessaging::MessageCenterInstaller>(container, Settings.MessageCenter);
-    InstallOnce<Login::UserAgreementServiceInstaller>(container, Settings.UserAgreementService);
     InstallOnce<CrossPromotion::CrossPromotionInstaller>(container, Settings.CrossPromotion);
+    InstallOnce<Login::UserAgreementServiceInstaller>(container, Settings.UserAgreementService);
 }
 
 } // namespace Orvane::Service

@@ -23,8 +23,8 @@ public:
         Crash::CrashInstaller::SettingsData Crashes;
         Orvane::QualityStats::QualityStatsInstaller::SettingsData QualityStats;
         ServerMessaging::MessageCenterInstaller::SettingsData MessageCenter;
-        Orvane::Login::UserAgreementServiceInstaller::SettingsData UserAgreementService;
         CrossPromotion::CrossPromotionInstaller::SettingsData CrossPromotion;
+        Orvane::Login::UserAgreementServiceInstaller::SettingsData UserAgreementService;
 
         void Describe(Host::Fields& fields);
     };
