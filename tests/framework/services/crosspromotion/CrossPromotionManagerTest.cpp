@@ -1,17 +1,21 @@
 #include "framework/services/crosspromotion/CrossPromotionManager.h"
 
 #include "framework/core/storage/FileUtils.h"
+#include "framework/core/storage/PathsManager.h"
 #include "framework/core/utils/NativeUtils.h"
 #include "framework/core/utils/TimeUtils.h"
 #include "framework/device/bundles/HttpDownloader.h"
 #include "framework/http/CurlHttpClient.h"
+#include "framework/services/Types.h"
 #include "framework/services/crosspromotion/CrossPromotionInstaller.h"
+#include "host/assets/TypeRegistry.h"
 #include "host/platform/Platform.h"
 #include "host/render/Sprite.h"
 #include "tests/fixtures/framework_backend/SenderTest.h"
 #include "tests/fixtures/framework_core/MemoryAttrStorage.h"
 #include "tests/fixtures/framework_http/LoopbackServer.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 namespace Orvane::CrossPromotion {
@@ -22,6 +26,16 @@ using Attributes::AttrDic;
 using testing::ElementsAre;
 
 constexpr const char* kPicture = R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="4"></svg>)";
+
+/// A tar archive of one file, as an icon's bundle comes.
+std::string Archive(const std::string& path, std::string bytes) {
+    std::string header(512, '\0');
+    header.replace(0, path.size(), path)
+        .replace(124, 11, fmt::format("{:011o}", bytes.size()))
+        .replace(257, 5, "ustar");
+    bytes.resize((bytes.size() + 511) / 512 * 512 + 1024);
+    return header + bytes;
+}
 
 /// The apps of the device, and which ones were opened.
 struct Apps : Utils::EmptyNativeUtils {
@@ -145,6 +159,27 @@ TEST_F(CrossPromotionManagerTest, EachPictureIsFetchedOnceAndThenTheIconAndPopup
     manager->TryOpenPopup();
     EXPECT_EQ(popups, 2);
     EXPECT_FALSE(manager->IsAutoOpened());
+}
+
+TEST_F(CrossPromotionManagerTest, AnIconThatIsABundleBringsItsOwnAnimation) {
+    IO::PathsManager::Init(); // where bundles are unpacked
+    RegisterServiceTypes(Host::GetTypes());
+    const std::string url = server.Url("pictures/icon.assetBundle");
+    std::filesystem::create_directories(cache);
+    IO::FileUtils::WriteAllText(manager->CachePath(url),
+                                Archive("Icons/SpinningIcon.json", R"({"$type": "Template", "components":
+                                    {"CrossPromotionIconConfiguration": {"frameDelay": 0.05, "startDelay": 1}}})"));
+    StartWith(Config("{'icon_src': '" + url + "'}"));
+    EXPECT_EQ(icons, 1);
+    EXPECT_FALSE(manager->GetIconImage()) << "a bundle is no picture";
+
+    (void)manager->GetIconConfiguration();
+    RunFrames(1);
+    CrossPromotionIconConfiguration* icon = manager->GetIconConfiguration();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_FLOAT_EQ(icon->FrameDelay, 0.05f);
+    EXPECT_FLOAT_EQ(icon->StartDelay, 1);
+    EXPECT_EQ(manager->GetIconConfiguration(), icon);
 }
 
 TEST_F(CrossPromotionManagerTest, AFailedPictureIsReportedOnceAndShowsNothing) {
