@@ -54,6 +54,11 @@ std::variant<CrossPromotionData, Base::Error> CrossPromotionData::Parse(const At
         return Base::Error(
             Support::Format("A promotion has at most {0} banners, not {1}.", MaxBanners, banners.size()));
     }
+    const std::optional<Attr> listed = config.TryGet("banners");
+    const bool plainValue = listed && listed->IsValue() && !listed->IsEmptyValue();
+    if (plainValue || !std::ranges::all_of(banners, &Attr::IsDic)) {
+        return Base::Error("A promotion's banners are no dictionaries.");
+    }
     for (const Attr& banner : banners) {
         CrossPromotionBannerData parsed(banner.AsDic());
         data.BannerInfo.TryAdd(parsed.Uid, std::move(parsed));

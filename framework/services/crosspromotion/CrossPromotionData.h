@@ -31,7 +31,7 @@ public:
     /// Banners that the popup shows at once.
     static constexpr float MaxPopupHeightFactor = 16;
 
-    /// An error for a configuration whose sizes the views cannot lay out.
+    /// An error for a configuration that is malformed, or whose sizes the views cannot lay out.
     [[nodiscard]] static std::variant<CrossPromotionData, Base::Error> Parse(const Attributes::AttrDic& config);
 
     std::string Id;

@@ -72,7 +72,8 @@ public:
     CreateIconDelegate CreateIcon;
     CreatePopupDelegate CreatePopup;
 
-    /// A configuration that the views could not lay out is refused, and the manager stays without data.
+    /// A malformed configuration, or one that the views could not lay out, is refused, and the manager stays without
+    /// data.
     Base::Error Init(const Attributes::AttrDic& config);
     /// Decides on the automatic opening and downloads the pictures.
     void Start();

@@ -273,9 +273,10 @@ TEST_F(CrossPromotionManagerTest, AResetEndsAClickThatIsStillWaiting) {
     EXPECT_TRUE(apps->opened.empty());
 }
 
-TEST_F(CrossPromotionManagerTest, AConfigurationThatCannotBeLaidOutIsRefused) {
+TEST_F(CrossPromotionManagerTest, AMalformedConfigurationOrOneThatCannotBeLaidOutIsRefused) {
     for (const char* changes : {"{'aspect_ratio': 0}", "{'aspect_ratio': 'wide'}", "{'popup_height_factor': -1}",
-                                "{'popup_height_factor': 1e30}"}) {
+                                "{'popup_height_factor': 1e30}", "{'banners': 7}", "{'banners': {'a': 'x'}}",
+                                "{'banners': [{'id': 1}, 2]}"}) {
         EXPECT_TRUE(manager->Init(Config(changes)).HasError()) << changes;
         EXPECT_FALSE(manager->Data());
     }
