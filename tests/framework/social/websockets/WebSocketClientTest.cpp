@@ -44,7 +44,8 @@ protected:
 TEST_P(WebSocketClientTest, TextsGoBothWays) {
     server.SetScript([](const Attributes::AttrList&) { return std::vector<std::string>(); });
     const auto client = Open({server.Url()});
-    ASSERT_TRUE(WaitUntil([&] { return client->Connected(); }));
+    // The threaded client's state turns before its event reaches this thread in the next frame.
+    ASSERT_TRUE(WaitUntil([&] { return client->Connected() && recorder.events.size() >= 2; }));
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"registered", "connected"}));
     EXPECT_EQ(client->ConnectedUrl(), server.Url());
 
