@@ -67,6 +67,17 @@ TEST_F(GameDataTest, TheNewestReadableSectionWinsAndIsKept) {
     EXPECT_FALSE(exists(GameDataLoader::JsonPath() / "Escape.json"));
 }
 
+TEST_F(GameDataTest, ASendBeforeTheGamesDataArrivesLeavesTheSaveAlone) {
+    Game().PlayerModel->Level = 7;
+    Game().GameDataLoader->SaveModelLocally();
+    RestartGame();
+    Orvane::Dependency::Services::Instance()->Initialize();
+    Game().Sync();
+    RunFrames(3);
+    Game().LoadGameData(std::nullopt);
+    EXPECT_EQ(Game().PlayerModel->Level, 7);
+}
+
 TEST_F(GameDataTest, AnUnreadableSaveIsSetAsideWithAMessage) {
     const std::string whole = Game().GameDataLoader->SaveModelLocally();
     const std::pair<std::string, const char*> files[] = {

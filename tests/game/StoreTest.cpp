@@ -123,6 +123,14 @@ TEST_F(StoreTest, ASparseCatalogueShowsWhatItCan) {
     EXPECT_EQ(BigSlots(), std::vector{3});
 }
 
+TEST_F(StoreTest, AStoreBuiltAgainPaysOnce) {
+    Game().InitManagers();
+    LoadProducts();
+    Game().StoreManager->Purchase("coins_500");
+    RunFrames();
+    EXPECT_EQ(Game().CoinsManager->CoinsAmount(), 1000);
+}
+
 /// Starts every purchase, and completes it only when the test says so.
 struct SlowStore : EmptyGamePurchaseStore {
     bool Purchase(const std::string& productId, ValidatePurchaseResponseDelegate) override {
