@@ -1,0 +1,134 @@
+#include "framework/core/attributes/Json.h"
+#include "framework/core/base/BackendEnvironment.h"
+#include "game/core/data/GameDataLoader.h"
+#include "game/economy/CoinsManager.h"
+#include "game/level/LevelManager.h"
+#include "host/scene/World.h"
+#include "support/Files.h"
+#include "tests/fixtures/framework_http/LoopbackBackend.h"
+#include "tests/fixtures/game/GameTest.h"
+
+namespace Testing {
+namespace {
+
+enum class Backend { None, Loopback, Refusing };
+
+/// Starts the game through its own installers and loading screen, as `main` does, with the backend that the test
+/// names in place of the one in the content.
+class StartUpTest : public GameTest, public testing::WithParamInterface<Backend> {
+protected:
+    StartUpTest() {
+        if (GetParam() == Backend::None) {
+            return;
+        }
+        if (GetParam() == Backend::Loopback) {
+            backend.emplace();
+        }
+        const std::string url = backend ? backend->Url() : LoopbackServer::DeadUrl();
+        const std::string installers = Support::ReadFile(std::filesystem::path(MATCH3_SOURCE_DIR) /
+                                                         "content/Installers/GlobalDependencyConfigurer.json")
+                                           .value();
+        const std::string plain = R"({"$type": "BackendEnvironmentsInstaller", "isGlobal": true})";
+        const std::string pointed = R"({"$type": "BackendEnvironmentsInstaller", "isGlobal": true, "settings": {
+            "environments": [{"name": "Development", "url": ")" +
+                                    url + R"(", "type": "Development"}, {"name": "Production", "url": ")" + url +
+                                    R"(", "type": "Production"}]}})";
+        const std::size_t at = installers.find(plain);
+        EXPECT_NE(at, std::string::npos) << "the content no longer installs the environments as this test expects";
+        WriteContent("Installers/GlobalDependencyConfigurer",
+                     std::string(installers).replace(at, plain.size(), pointed));
+    }
+
+    /// Until the main scene shows the player's lives. Sockets answer in real time, so the frames do too.
+    void Boot(bool firstTime) {
+        Host::GetWorld().LoadScene("Boot");
+        if (firstTime) {
+            Press("AgeSlider");
+            Press("Accept");
+        }
+        Await("Lives");
+        // A refused or unresolved login logs what happened; only the game's state counts here.
+        (void)TakeErrors();
+        (void)TakeWarnings();
+    }
+
+    void Await(std::string_view path) {
+        ASSERT_TRUE(WaitUntil([path] { return TryFindUI(path) != nullptr && IsReachable(FindUI(path)); })) << path;
+        RunSeconds(0.4f);
+    }
+
+    void Press(std::string_view path) {
+        Await(path);
+        ClickUI(*this, path);
+    }
+
+    /// The first tutorial holds the document back until it ends; the changes below are made beside it.
+    static void Save() {
+        Game().EnableAutoSync();
+        Game().Sync();
+    }
+
+    static int Coins() { return Game().CoinsManager->CoinsAmount(); }
+    static int Level() { return Game().PlayerModel->Level; }
+
+    std::optional<LoopbackBackend> backend;
+};
+
+TEST_P(StartUpTest, ProgressSurvivesARestart) {
+    Boot(true);
+    if (GetParam() == Backend::Refusing) {
+        EXPECT_EQ(Resolve<Orvane::Base::IBackendEnvironment>()->GetEnvironment().Url, LoopbackServer::DeadUrl());
+    }
+    ASSERT_TRUE(Game().LevelManager);
+    const int coins = Coins();
+    Game().PlayerModel->Level = 4;
+    Game().CoinsManager->AddCoins(25, {});
+    Save();
+    RunFrames(5);
+    if (backend) {
+        ASSERT_TRUE(WaitUntil([&] { return backend->Document()["_player"]["_level"].ToInt() == 4; }));
+    }
+
+    RestartGame();
+    Boot(false);
+    EXPECT_EQ(Level(), 4);
+    EXPECT_EQ(Coins(), coins + 25);
+    EXPECT_EQ(Game().LevelManager->LastLevelIndex(), 4);
+}
+
+/// Only a backend keeps a document of its own.
+using ServerDocumentTest = StartUpTest;
+
+TEST_P(ServerDocumentTest, AFurtherServerDocumentWinsWhole) {
+    Boot(true);
+    // Played further on another device, with the sound off there.
+    M3Core::GameModel& model = *Game().GameDataLoader->GetGameModel();
+    model.Player->Level = 9;
+    model.Settings->SfxEnabled = false;
+    const std::string further = model.ToJson();
+    model.Player->Level = 2;
+    model.Settings->SfxEnabled = true;
+    Save();
+    ASSERT_TRUE(WaitUntil([&] { return backend->Document()["_player"]["_level"].ToInt() == 2; }));
+
+    RestartGame();
+    backend->SetGameData("user", Orvane::Attributes::JsonAttrParser().ParseString(further).value());
+    Boot(false);
+    EXPECT_EQ(Level(), 9);
+    EXPECT_FALSE(Game().GameDataLoader->GetGameModel()->Settings->SfxEnabled);
+}
+
+std::string NameOf(const testing::TestParamInfo<Backend>& info) {
+    switch (info.param) {
+    case Backend::None: return "NoBackend";
+    case Backend::Loopback: return "LoopbackBackend";
+    case Backend::Refusing: return "RefusingBackend";
+    }
+    return "";
+}
+
+INSTANTIATE_TEST_SUITE_P(, StartUpTest, testing::Values(Backend::None, Backend::Loopback, Backend::Refusing), NameOf);
+INSTANTIATE_TEST_SUITE_P(, ServerDocumentTest, testing::Values(Backend::Loopback), NameOf);
+
+} // namespace
+} // namespace Testing
