@@ -8,6 +8,7 @@
 #include "game/core/assets/PreloadManager.h"
 #include "game/core/data/GameConfig.h"
 #include "game/core/data/GameDataLoader.h"
+#include "game/core/data/GameModel.h"
 #include "game/core/loading/ErrorViews.h"
 #include "game/core/scenes/GUIInstaller.h"
 #include "game/core/scenes/SceneTransitionManager.h"
@@ -15,6 +16,7 @@
 #include "game/economy/BoosterModels.h"
 #include "game/economy/BoostersManager.h"
 #include "game/meta/notifications/InGameNotifications.h"
+#include "game/tutorial/TutorialData.h"
 #include "game/widgets/ModelError.h"
 #include "game/widgets/Popup.h"
 #include "host/Clock.h"
@@ -163,6 +165,23 @@ TEST_F(CoreTest, OnlyALongStayInTheBackgroundRestarts) {
         Game().OnWasOnBackground();
         EXPECT_EQ(restarts, expected) << away;
         restarts = 0;
+    }
+}
+
+TEST_F(CoreTest, AnotherLevelTestWipesTheTutorialProgressOnce) {
+    const auto completed = [] {
+        const auto& tutorials = Game().GameDataLoader->GetGameModel()->TutorialList->Tutorials();
+        return !tutorials.empty() && tutorials.front()->IsCompleted();
+    };
+    const std::string current = Game().PlayerModel->PreviousABTestingLevels;
+    ASSERT_FALSE(current.empty());
+    const std::pair<std::string, bool> starts[] = {{"", true}, {current, true}, {"another", false}, {current, true}};
+    for (const auto& [previous, kept] : starts) {
+        Game().GameDataLoader->GetGameModel()->TutorialList->Tutorials().front()->SetIsCompleted(true);
+        Game().PlayerModel->PreviousABTestingLevels = previous;
+        Game().InitManagers();
+        EXPECT_EQ(completed(), kept) << previous;
+        EXPECT_EQ(Game().PlayerModel->PreviousABTestingLevels, current);
     }
 }
 

@@ -36,11 +36,9 @@ struct EconomyTest : Testing::GameTest {
 
 TEST_F(EconomyTest, ResultsMoveTheLevelTheStreakAndTheLives) {
     const Player::PlayerModel& player = *Game().PlayerModel;
-    const std::tuple<const char*, int, int, int> rows[] = {{"Success", 1, 1, 5},
-                                                           {"Success", 1, 2, 5},
-                                                           {"Lose", 1, -1, 4},
-                                                           {"LevelNotStarted", 1, -2, 4},
-                                                           {"Quit", 1, -3, 3}};
+    const std::tuple<const char*, int, int, int> rows[] = {{"Success", 1, 1, 5}, {"Success", 1, 2, 5},
+                                                           {"Lose", 1, -1, 4},   {"LevelNotStarted", 1, -2, 4},
+                                                           {"Quit", 1, -3, 3},   {"Success", 1, 1, 3}};
     for (const auto& [result, level, streak, lives] : rows) {
         Play(result);
         EXPECT_EQ(std::tuple(player.Level, player.StreakCount, Lives().LivesAmount()), std::tuple(level, streak, lives))
