@@ -1,4 +1,5 @@
 #include "framework/backend/login/ILoginData.h"
+#include "framework/backend/tracking/IEventTracker.h"
 #include "framework/core/events/IAppEvents.h"
 #include "framework/device/bundles/AssetBundleManager.h"
 #include "framework/ui/transitions/UIToolAnimation.h"
@@ -13,6 +14,7 @@
 #include "game/core/scenes/GUIInstaller.h"
 #include "game/core/scenes/SceneTransitionManager.h"
 #include "game/core/scenes/UIToolAnimationFactory.h"
+#include "game/core/tracking/TrackManager.h"
 #include "game/economy/BoosterModels.h"
 #include "game/economy/BoostersManager.h"
 #include "game/meta/notifications/InGameNotifications.h"
@@ -183,6 +185,37 @@ TEST_F(CoreTest, AnotherLevelTestWipesTheTutorialProgressOnce) {
         EXPECT_EQ(completed(), kept) << previous;
         EXPECT_EQ(Game().PlayerModel->PreviousABTestingLevels, current);
     }
+}
+
+/// Keeps the resource operations that it is given.
+struct ResourceRecorder : Orvane::ServerEvents::IEventTracker {
+    void Start() override {}
+    void Stop() override {}
+    void Reset() override {}
+    bool Send() override { return true; }
+    void TrackSystemEvent(const std::string&, Orvane::Attributes::AttrDic, Orvane::Base::ErrorDelegate) override {}
+    void TrackUrgentSystemEvent(const std::string&, Orvane::Attributes::AttrDic, Orvane::Base::ErrorDelegate) override {
+    }
+    void TrackEvent(const std::string&, Orvane::Attributes::AttrDic, Orvane::Base::ErrorDelegate) override {}
+    void TrackFunnel(const Orvane::ServerEvents::FunnelOperation&) override {}
+    void TrackLevelUp(int, Orvane::Attributes::AttrDic) override {}
+    void TrackResource(const Orvane::ServerEvents::ResourceOperation& operation) override {
+        Operations.push_back(fmt::format("{} {} {} {}", operation.ResourceName, operation.Amount, operation.Category,
+                                         operation.AdditionalData["operation"]["current_amount"].ToInt()));
+    }
+    void Dispose() override {}
+
+    std::vector<std::string> Operations;
+};
+
+TEST_F(CoreTest, AFreshDocumentTracksItsStartingCoinsAndLivesOnce) {
+    const auto recorder = std::make_shared<ResourceRecorder>();
+    Game().TrackManager = std::make_shared<TrackManager>(recorder, Game().GameDataLoader);
+    Game().PlayerModel->IsFirstLoading = true;
+    Game().InitManagers();
+    Game().InitManagers();
+    EXPECT_THAT(recorder->Operations, testing::ElementsAre("coins 500 InitialData 500", "lives 5 InitialData 5"));
+    EXPECT_FALSE(Game().PlayerModel->IsFirstLoading);
 }
 
 TEST_F(CoreTest, EachBoosterTemplateIsFetchedOnItsOwnAndAFailureOnlyLogs) {
