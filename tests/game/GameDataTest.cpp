@@ -91,6 +91,17 @@ TEST_F(GameDataTest, AnUnreadableSaveIsSetAsideWithAMessage) {
     }
 }
 
+TEST_F(GameDataTest, AnUnreadableSectionFileIsSetAsideAndWrittenAgain) {
+    const auto file = GameDataLoader::ConfigPath() / "GlobalsConfig.json";
+    const std::string whole = Support::ReadFile(file).value();
+    Support::WriteFileAtomically(file, whole.substr(0, whole.size() / 2));
+    Game().LoadGameData(std::nullopt);
+    EXPECT_THAT(TakeWarnings(), Contains(HasSubstr("set aside")));
+    EXPECT_EQ(Support::ReadFile(file.string() + ".unreadable"), whole.substr(0, whole.size() / 2));
+    EXPECT_EQ(Support::ReadFile(file), whole);
+    EXPECT_TRUE(Game().GlobalsManager->Get("LEGAL_VERSION"));
+}
+
 TEST_F(GameDataTest, AFolderThatCannotBeWrittenIsReportedOnceAndTheServerStillGetsTheDocument) {
     remove_all(GameDataLoader::JsonPath());
     Support::WriteFileAtomically(GameDataLoader::JsonPath(), "in the way");
