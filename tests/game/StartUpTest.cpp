@@ -1,5 +1,6 @@
 #include "framework/core/attributes/Json.h"
 #include "framework/core/base/BackendEnvironment.h"
+#include "game/core/config/Globals.h"
 #include "game/core/data/GameDataLoader.h"
 #include "game/economy/CoinsManager.h"
 #include "game/level/LevelManager.h"
@@ -116,6 +117,29 @@ TEST_P(ServerDocumentTest, AFurtherServerDocumentWinsWhole) {
     Boot(false);
     EXPECT_EQ(Level(), 9);
     EXPECT_FALSE(Game().GameDataLoader->GetGameModel()->Settings->SfxEnabled);
+}
+
+TEST_P(ServerDocumentTest, ASectionFromTheLoginIsUsedAndKeptByItsWholeVersion) {
+    // Beyond what a double holds exactly, so that the two versions below would look alike in one.
+    constexpr std::int64_t kVersion = 638'000'000'000'000'001;
+    const auto sendTerms = [&](std::int64_t version, const std::string& terms) {
+        const std::string data = R"({"_version":)" + std::to_string(version) +
+                                 R"(,"_globals":[{"Key":"LEGAL_VERSION","Value":")" + terms + "\"}]}";
+        const Orvane::Attributes::AttrDic section{
+            {"Identifier", "GlobalsConfig"}, {"Version", version}, {"Data", data}};
+        backend->SetGameData(
+            "config",
+            Orvane::Attributes::AttrDic{
+                {"game", Orvane::Attributes::AttrDic{{"References", Orvane::Attributes::AttrList{section}}}}});
+    };
+    sendTerms(kVersion, "2");
+    Boot(true);
+    EXPECT_EQ(Game().PlayerModel->LegalVersion, "2");
+
+    RestartGame();
+    sendTerms(kVersion - 1, "3");
+    Boot(false);
+    EXPECT_EQ(Game().GlobalsManager->Get("LEGAL_VERSION"), "2");
 }
 
 std::string NameOf(const testing::TestParamInfo<Backend>& info) {
