@@ -1,4 +1,5 @@
 #include "framework/backend/commands/CommandQueue.h"
+#include "framework/backend/crash/IBreadcrumbManager.h"
 #include "framework/backend/tracking/HttpServerEventTracker.h"
 #include "framework/backend/tracking/OrvaneEventTracker.h"
 #include "tests/fixtures/framework_backend/SenderTest.h"
@@ -56,6 +57,20 @@ TEST_F(EventTrackerTest, OrdinaryEventsBecomeCommandsAndErrorsGoDirectly) {
     EXPECT_EQ(arguments["type"].ToString(), "level.start");
     EXPECT_EQ(arguments["data"]["level"].ToInt(), 3);
     EXPECT_EQ(arguments["data"]["client"]["mobile"]["uid"].ToString(), "box");
+}
+
+TEST_F(EventTrackerTest, AnEventLeavesItsNameAsABreadcrumbJustAsItIs) {
+    struct RecordingBreadcrumbs : Crash::EmptyBreadcrumbManager {
+        void Log(std::string_view info) override { lines.emplace_back(info); }
+        std::vector<std::string> lines;
+    };
+    const auto breadcrumbs = std::make_shared<RecordingBreadcrumbs>();
+    tracker->BreadcrumbManager = breadcrumbs;
+    tracker->TrackEvent("shop.{0}", Json("{'item': 'hammer'}").AsDic());
+    tracker->TrackEvent("odd{");
+    EXPECT_THAT(breadcrumbs->lines, ElementsAre("shop.{0}", "odd{"));
+    tracker->Send();
+    EXPECT_EQ(SentColumn("type"), "shop.{0} odd{");
 }
 
 TEST_F(EventTrackerTest, AuthorizedEventsWaitForASessionAndKeepTheirNumbers) {
