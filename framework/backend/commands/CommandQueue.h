@@ -64,6 +64,7 @@ public:
     void Reset() override;
     void Add(std::shared_ptr<Command> command, CommandFinished finished = {}) override;
     int Remove(const CommandFilter& filter) override;
+    using ICommandQueue::Flush;
     void Flush(Base::ErrorDelegate finished = {}) override;
     void Send(std::function<void()> finished = {}) override;
 
@@ -152,6 +153,7 @@ public:
     void Reset() override {}
     void Add(std::shared_ptr<Command>, CommandFinished) override {}
     int Remove(const CommandFilter&) override { return 0; }
+    using ICommandQueue::Flush;
     void Flush(Base::ErrorDelegate) override {}
     void Send(std::function<void()>) override {}
     void Dispose() override {}

@@ -58,6 +58,10 @@ public:
     virtual int Remove(const CommandFilter& filter) = 0;
     /// Lets the packet that is being filled go with the next send, even if it is not atomic.
     virtual void Flush(Base::ErrorDelegate finished = {}) = 0;
+    /// The same, for a caller that does not need to know how the packet fared.
+    void Flush(std::function<void()> finished) {
+        Flush(finished ? Base::ErrorDelegate([finished](const Base::Error&) { finished(); }) : nullptr);
+    }
     virtual void Send(std::function<void()> finished = {}) = 0;
 };
 

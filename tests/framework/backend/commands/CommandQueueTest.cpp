@@ -164,6 +164,7 @@ TEST_F(CommandQueueTest, AFailedPacketGoesAgainUnchangedWithALongerTimeout) {
 TEST_F(CommandQueueTest, APacketFinishesWithItsLastAnswerAndAcksGoUntilTheyGetThrough) {
     const std::string a = Add("a"), b = Add("b");
     queue->Flush([&](const Error&) { finished.push_back("packet"); });
+    queue->Flush([&] { finished.push_back("flushed"); });
     queue->Update();
     AnswerCommands(1, {a, "unknown"});
     EXPECT_THAT(finished, ElementsAre("a"));
@@ -173,7 +174,7 @@ TEST_F(CommandQueueTest, APacketFinishesWithItsLastAnswerAndAcksGoUntilTheyGetTh
     queue->Update();
     EXPECT_EQ(Sent()["acks"], Attributes::AttrList{a});
     AnswerCommands(1, {a, b});
-    EXPECT_THAT(finished, ElementsAre("a", "b", "packet"));
+    EXPECT_THAT(finished, ElementsAre("a", "b", "packet", "flushed"));
     queue->Update();
     EXPECT_EQ(Sent()["acks"], Attributes::AttrList{b});
 }
