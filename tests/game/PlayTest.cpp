@@ -20,20 +20,6 @@ protected:
 
     static Vesk::Level& Level() { return *Game().LevelManager->CurrentLevel(); }
 
-    void Await(std::string_view path) {
-        const auto reachable = [path] { return TryFindUI(path) != nullptr && IsReachable(FindUI(path)); };
-        if (!RunUntil(reachable, 900)) {
-            Screenshot("stuck");
-            throw std::runtime_error("never showed: " + std::string(path));
-        }
-        RunSeconds(0.4f);
-    }
-
-    void Press(std::string_view path) {
-        Await(path);
-        ClickUI(*this, path);
-    }
-
     void BootForTheFirstTime() {
         Host::GetWorld().LoadScene("Boot");
         Press("AgeSlider");

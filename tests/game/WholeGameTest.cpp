@@ -34,24 +34,6 @@ protected:
 
     static Vesk::Level& Level() { return *Game().LevelManager->CurrentLevel(); }
 
-    [[nodiscard]] static bool Reachable(std::string_view path) {
-        const Host::SceneObject* object = TryFindUI(path);
-        return object != nullptr && IsReachable(*object);
-    }
-
-    void Await(std::string_view path, int frames = 900) {
-        if (!RunUntil([path] { return Reachable(path); }, frames)) {
-            Screenshot("stuck");
-            throw std::runtime_error("never showed: " + std::string(path));
-        }
-        RunSeconds(0.4f);
-    }
-
-    void Press(std::string_view path) {
-        Await(path);
-        ClickUI(*this, path);
-    }
-
     void PressEscape() {
         Host::GetInput().SetKey(Host::Key::Escape, true);
         RunFrames();
