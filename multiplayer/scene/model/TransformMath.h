@@ -1,0 +1,30 @@
+#pragma once
+
+// Movement rules that the float and the fixed-point transforms share. `Vector` offers `-`, `*` by its number, and
+// the number offers `*` and `<=`; the caller gives the square root, the squared length and the normalisation.
+namespace Orvane::Multiplayer::TransformMath {
+
+/// The step from `position` towards `target` at `speed` for `dt`, which never overshoots the target.
+template <class Vector, class Number, class SqrMagnitude, class Sqrt, class Normalize>
+Vector LinearMovement(const Vector& position, const Vector& target, Number speed, Number dt, SqrMagnitude sqrMagnitude,
+                      Sqrt sqrt, Normalize normalize) {
+    Vector d = target - position;
+    const Number squared = sqrMagnitude(d);
+    Number step = speed * dt;
+    if (squared <= step * step) {
+        step = sqrt(squared);
+    }
+    if (Number{} < squared) {
+        d = normalize(d);
+    }
+    return d * step;
+}
+
+/// Whether each scale component times the squared distance stays within `deltaSqr`.
+template <class Number>
+bool WithinScaled(Number scaleX, Number scaleY, Number scaleZ, Number squaredDistance, Number deltaSqr) {
+    return scaleX * squaredDistance <= deltaSqr && scaleY * squaredDistance <= deltaSqr &&
+           scaleZ * squaredDistance <= deltaSqr;
+}
+
+} // namespace Orvane::Multiplayer::TransformMath
