@@ -1,0 +1,248 @@
+#include "multiplayer/scene/controllers/NetworkClientSceneController.h"
+#include "multiplayer/scene/controllers/NetworkServerSceneController.h"
+#include "multiplayer/scene/model/NetworkSceneContext.h"
+#include "tests/fixtures/host/HostTest.h"
+#include "tests/fixtures/multiplayer_network/TransportRig.h"
+#include "tests/fixtures/multiplayer_scene/SceneFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace Orvane::Multiplayer {
+namespace {
+
+using Testing::Health;
+using Testing::HealthParser;
+using Testing::HealthSerializer;
+using Testing::SetHealth;
+
+constexpr float kFrame = 1.0f / 60;
+constexpr std::uint8_t kHealthCode = 5;
+constexpr std::uint8_t kSetHealthCode = 20;
+/// What the wire keeps of a component: moves below 0.05 wait, and short floats have steps of 1/64.
+constexpr float kPrecision = 0.05f + 1.0f / 64 + 1e-4f;
+
+void ApplySetHealth(NetworkSceneMemento& memento, const SetHealth& action) {
+    if (const auto go = memento.CurrentScene->FindObject(action.ObjectId)) {
+        if (const auto health = go->TypedBehaviours()->Get<Health>()) {
+            health->Value = action.Value;
+        }
+    }
+}
+
+struct Peer {
+    std::shared_ptr<Network::INetworkClient> client;
+    std::shared_ptr<NetworkClientSceneController> controller;
+    bool joined = false;
+};
+
+struct Mode {
+    std::string transport;
+    bool prediction;
+    friend void PrintTo(const Mode& mode, std::ostream* out) {
+        *out << mode.transport << (mode.prediction ? "WithPrediction" : "");
+    }
+};
+
+class SceneConvergenceTest : public ::Testing::HostTest, public testing::WithParamInterface<Mode> {
+protected:
+    void SetUp() override {
+        for (auto& kind : Network::AllTransports()) {
+            if (kind.Name == GetParam().transport) {
+                rig = kind.Make();
+            }
+        }
+        ASSERT_NE(rig, nullptr);
+        server = rig->MakeServer();
+        controller = std::make_shared<NetworkServerSceneController>(server, std::make_shared<NetworkSceneContext>());
+        controller->ServerConfig.EnablePrediction = GetParam().prediction;
+        controller->Restart(server);
+        controller->RegisterObjectSerializer<Health>(kHealthCode, std::make_shared<HealthSerializer<Health>>());
+        controller->RegisterAction<SetHealth>(kSetHealthCode, ApplySetHealth);
+        server->Start();
+        for (int i = 0; i < 3; ++i) {
+            auto& peer = peers.emplace_back();
+            peer.client = rig->MakeClient();
+            peer.controller = std::make_shared<NetworkClientSceneController>(
+                peer.client, std::make_shared<NetworkSceneContext>(), true);
+            peer.controller->RegisterObjectParser<Health>(kHealthCode, std::make_shared<HealthParser<Health>>());
+            peer.controller->RegisterAction<SetHealth>(kSetHealthCode, ApplySetHealth);
+        }
+    }
+
+    void TearDown() override {
+        for (auto& peer : peers) {
+            peer.controller->Dispose();
+            peer.client->Disconnect();
+        }
+        controller->Dispose();
+        server->Stop();
+    }
+
+    void Frame() {
+        controller->Update(kFrame);
+        for (auto& peer : peers) {
+            peer.controller->Update(kFrame);
+        }
+        rig->Pump();
+    }
+
+    RVector RandomPosition() {
+        std::uniform_real_distribution<float> coordinate(-50, 50);
+        return {coordinate(random), coordinate(random), coordinate(random)};
+    }
+
+    std::shared_ptr<NetworkSceneObject> RandomObject() {
+        std::vector<std::shared_ptr<NetworkSceneObject>> objects;
+        controller->Scene()->GetSyncObjects(objects);
+        if (objects.empty()) {
+            return nullptr;
+        }
+        return objects[std::uniform_int_distribution<std::size_t>(0, objects.size() - 1)(random)];
+    }
+
+    void RandomServerStep() {
+        const int roll = std::uniform_int_distribution(0, 99)(random);
+        if (roll < 8) {
+            Transform transform(RandomPosition());
+            transform.Rotation =
+                RQuaternion::CreateFromYawPitchRoll(std::uniform_real_distribution<float>(-3, 3)(random), 0.3f, 0);
+            const auto go = controller->Instantiate(1, &transform, roll == 0);
+            go->AddBehaviour(std::make_shared<Health>());
+        } else if (roll < 11) {
+            if (const auto go = RandomObject()) {
+                controller->DestroyObject(go->Id);
+            }
+        } else if (roll < 40) {
+            if (const auto go = RandomObject()) {
+                go->Transform.Position = RandomPosition();
+                go->Transform.Scale = {1, 1.5f, 2};
+            }
+        }
+        // Slow movers, which only the sum of their steps ever takes far.
+        std::vector<std::shared_ptr<NetworkSceneObject>> objects;
+        controller->Scene()->GetSyncObjects(objects);
+        for (const auto& go : objects) {
+            if (go->Id % 3 == 0) {
+                go->Transform.Position.X += 0.004f;
+            }
+        }
+    }
+
+    /// Each object's health is set by one client only, always upwards, so the server never returns to a value that
+    /// a client's mispredicted copy would keep.
+    void RandomClientStep(int index) {
+        auto& peer = peers[index];
+        if (!peer.joined || std::uniform_int_distribution(0, 9)(random) != 0) {
+            return;
+        }
+        std::vector<std::shared_ptr<NetworkSceneObject>> objects;
+        peer.controller->Scene()->GetSyncObjects(objects);
+        for (const auto& go : objects) {
+            if (go->Id % static_cast<int>(peers.size()) == index) {
+                peer.controller->ApplyAction(std::make_shared<SetHealth>(go->Id, ++counter));
+                return;
+            }
+        }
+    }
+
+    [[nodiscard]] std::string Difference(const Peer& peer) const {
+        const auto& live = *controller->Scene();
+        const auto& view = *peer.controller->Scene();
+        if (live.SyncObjectsCount() != view.SyncObjectsCount()) {
+            return "counts " + std::to_string(live.SyncObjectsCount()) + " and " +
+                   std::to_string(view.SyncObjectsCount());
+        }
+        for (const auto& [id, go] : live.SyncObjects()) {
+            const auto seen = view.FindObject(id);
+            if (!seen) {
+                return "missing " + std::to_string(id);
+            }
+            const Transform& a = go->Transform;
+            const Transform& b = seen->Transform;
+            const float components[][2] = {{a.Position.X, b.Position.X}, {a.Position.Y, b.Position.Y},
+                                           {a.Position.Z, b.Position.Z}, {a.Rotation.X, b.Rotation.X},
+                                           {a.Rotation.Y, b.Rotation.Y}, {a.Rotation.Z, b.Rotation.Z},
+                                           {a.Rotation.W, b.Rotation.W}, {a.Scale.X, b.Scale.X},
+                                           {a.Scale.Y, b.Scale.Y},       {a.Scale.Z, b.Scale.Z}};
+            for (const auto& pair : components) {
+                if (std::abs(pair[0] - pair[1]) > kPrecision) {
+                    return "transform of " + std::to_string(id) + ": " + a.ToString() + " and " + b.ToString();
+                }
+            }
+            const auto health = go->TypedBehaviours()->Get<Health>();
+            const auto seenHealth = seen->TypedBehaviours()->Get<Health>();
+            if (!seenHealth || health->Value != seenHealth->Value) {
+                return "health of " + std::to_string(id);
+            }
+        }
+        return {};
+    }
+
+    std::unique_ptr<Network::TransportRig> rig;
+    std::shared_ptr<Network::INetworkServer> server;
+    std::shared_ptr<NetworkServerSceneController> controller;
+    std::vector<Peer> peers;
+    std::mt19937 random{17};
+    int counter = 0;
+};
+
+TEST_P(SceneConvergenceTest, EveryClientEndsWithTheServersScene) {
+    for (int frame = 0; frame < 900; ++frame) {
+        RandomServerStep();
+        for (int i = 0; i < static_cast<int>(peers.size()); ++i) {
+            auto& peer = peers[i];
+            // The first joins at once, the others late; the second leaves and comes back.
+            if (!peer.joined && frame == i * 150) {
+                peer.client->Connect();
+                peer.joined = true;
+            }
+            if (i == 1 && frame == 500) {
+                peer.client->Disconnect();
+                peer.joined = false;
+            }
+            if (i == 1 && frame == 520) {
+                peer.client->Connect();
+                peer.joined = true;
+            }
+            RandomClientStep(i);
+        }
+        Frame();
+    }
+    ASSERT_GT(controller->Scene()->SyncObjectsCount(), 5);
+    const bool converged = rig->PumpUntil([&] {
+        Frame();
+        return std::ranges::all_of(peers, [&](const Peer& peer) { return Difference(peer).empty(); });
+    });
+    for (const auto& peer : peers) {
+        EXPECT_EQ(Difference(peer), "");
+    }
+    EXPECT_TRUE(converged);
+}
+
+TEST_P(SceneConvergenceTest, ASlowObjectStillMovesOnTheClients) {
+    peers[0].client->Connect();
+    Transform start;
+    const auto go = controller->Instantiate(1, &start);
+    go->AddBehaviour(std::make_shared<Health>());
+    for (int frame = 0; frame < 300; ++frame) {
+        go->Transform.Position.X += 0.002f;
+        Frame();
+    }
+    ASSERT_TRUE(rig->PumpUntil([&] {
+        Frame();
+        return Difference(peers[0]).empty();
+    }));
+    EXPECT_NEAR(peers[0].controller->Scene()->FindObject(go->Id)->Transform.Position.X, 0.6f, kPrecision);
+}
+
+INSTANTIATE_TEST_SUITE_P(, SceneConvergenceTest,
+                         testing::Values(Mode{"InProcess", false}, Mode{"InProcess", true}, Mode{"Tcp", false},
+                                         Mode{"Tcp", true}),
+                         [](const auto& info) {
+                             return info.param.transport + (info.param.prediction ? "WithPrediction" : "");
+                         });
+
+} // namespace
+} // namespace Orvane::Multiplayer
