@@ -1,0 +1,285 @@
+#include "framework/core/serialization/SystemBinaryReader.h"
+#include "multiplayer/network/local/LocalNetworkClient.h"
+#include "multiplayer/network/local/LocalNetworkServer.h"
+#include "multiplayer/scene/controllers/NetworkClientSceneController.h"
+#include "multiplayer/scene/controllers/NetworkServerSceneController.h"
+#include "multiplayer/scene/model/NetworkSceneContext.h"
+#include "tests/fixtures/multiplayer_network/NetworkRecorders.h"
+#include "tests/fixtures/multiplayer_scene/SceneFixtures.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace Orvane::Multiplayer {
+namespace {
+
+using IO::Bytes;
+using Testing::AppendInt;
+using testing::ElementsAre;
+using Testing::Health;
+using Testing::SetHealth;
+using Testing::Written;
+
+constexpr std::uint8_t kSetHealth = 20;
+
+/// A client that only records what reaches it.
+struct Listener {
+    std::shared_ptr<Network::LocalNetworkClient> client;
+    std::unique_ptr<Network::RecordingReceiver> inbox = std::make_unique<Network::RecordingReceiver>();
+
+    std::vector<Network::ReceivedMessage> Updates() const {
+        std::vector<Network::ReceivedMessage> updates;
+        for (const auto& message : inbox->Messages) {
+            if (message.Data.MessageType == SceneMsgType::UpdateSceneEvent) {
+                updates.push_back(message);
+            }
+        }
+        return updates;
+    }
+};
+
+/// What follows the diff of an update against an empty scene: its header and the actions.
+UpdateSceneEvent HeaderOfEmptyUpdate(const Bytes& body) {
+    IO::SystemBinaryReader reader(Bytes(body.begin() + 20, body.end()));
+    UpdateSceneEvent header;
+    header.Deserialize(reader);
+    return header;
+}
+
+class ServerSceneControllerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        controller = std::make_shared<NetworkServerSceneController>(transport, context);
+        transport->Start();
+        listeners.reserve(4);
+    }
+
+    Listener& Connect() {
+        auto& listener = listeners.emplace_back();
+        listener.client = std::make_shared<Network::LocalNetworkClient>(transport);
+        listener.client->RegisterReceiver(listener.inbox.get());
+        listener.client->Connect();
+        return listener;
+    }
+
+    std::shared_ptr<Network::LocalNetworkServer> transport = std::make_shared<Network::LocalNetworkServer>();
+    std::shared_ptr<NetworkSceneContext> context = std::make_shared<NetworkSceneContext>();
+    std::shared_ptr<NetworkServerSceneController> controller;
+    std::vector<Listener> listeners;
+};
+
+TEST_F(ServerSceneControllerTest, TheFirstUpdateOfAnEmptySceneIs32Bytes) {
+    EXPECT_EQ(Written([](IO::IWriter& w) { ConnectEvent().Serialize(w); }).size(), 4u);
+    EXPECT_EQ(Written([](IO::IWriter& w) { UpdateSceneEvent().Serialize(w); }).size(), 8u);
+    EXPECT_EQ(Written([](IO::IWriter& w) { UpdateSceneAckEvent().Serialize(w); }).size(), 4u);
+
+    const auto& listener = Connect();
+    ASSERT_EQ(listener.Updates().size(), 1u);
+    Bytes expected(20, 0);
+    AppendInt(expected, 0);
+    AppendInt(expected, 0);
+    AppendInt(expected, 0);
+    EXPECT_EQ(listener.Updates()[0].Body, expected);
+}
+
+TEST_F(ServerSceneControllerTest, ASyncGoesOutOnceTheIntervalHasPassed) {
+    const auto& listener = Connect();
+    std::vector<bool> sent;
+    for (int i = 0; i < 4; ++i) {
+        const auto before = listener.Updates().size();
+        controller->Update(0.02f);
+        sent.push_back(listener.Updates().size() > before);
+    }
+    EXPECT_THAT(sent, ElementsAre(false, false, false, true));
+    const auto header = HeaderOfEmptyUpdate(listener.Updates().back().Body);
+    EXPECT_NEAR(header.Timestamp, 0.08f, 1e-6);
+    EXPECT_EQ(header.LastAction, -1);
+}
+
+TEST_F(ServerSceneControllerTest, WithPredictionEachClientHearsItsOwnActionCount) {
+    controller->ServerConfig.EnablePrediction = true;
+    controller->Restart(transport);
+    controller->RegisterAction<SetHealth>(kSetHealth, [](NetworkSceneMemento&, const SetHealth&) {});
+    auto& first = Connect();
+    auto& second = Connect();
+    for (int i = 0; i < 3; ++i) {
+        first.client->SendMessage({.MessageType = kSetHealth}, SetHealth(2, i));
+    }
+    const auto before = first.Updates().size();
+    controller->SyncController()->SendScene();
+    ASSERT_EQ(first.Updates().size(), before + 1);
+    EXPECT_EQ(HeaderOfEmptyUpdate(first.Updates().back().Body).LastAction, 3);
+    EXPECT_EQ(HeaderOfEmptyUpdate(second.Updates().back().Body).LastAction, 0);
+}
+
+TEST_F(ServerSceneControllerTest, ReceivedActionsCarryTheLagOfTheirSender) {
+    controller->BufferSize = 2;
+    std::vector<NetworkSceneMemento> seen;
+    controller->RegisterAction<SetHealth>(
+        kSetHealth, [&](NetworkSceneMemento& memento, const SetHealth&) { seen.push_back(memento); });
+    auto& listener = Connect();
+    controller->Update(0.5f);
+    listener.client->SendMessage({.MessageType = kSetHealth}, SetHealth(2, 1));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].ClientId, 1);
+    EXPECT_FLOAT_EQ(seen[0].Delta, 0.5f);
+    EXPECT_NEAR(seen[0].Threshold, 0.14f, 1e-6);
+    EXPECT_EQ(seen[0].CurrentScene, controller->Scene());
+    EXPECT_EQ(controller->Clients().Find(1)->LastReceivedAction, 1);
+}
+
+TEST_F(ServerSceneControllerTest, OldScenesAreFoundByTheNearestSync) {
+    EXPECT_EQ(controller->GetSceneForTimestamp(3), controller->Scene());
+    controller->BufferSize = 3;
+    for (int i = 0; i < 20; ++i) {
+        controller->Update(0.07f);
+    }
+    const float latest = controller->SyncController()->LastUpdateTimestamp();
+    const struct {
+        float before;
+        int index;
+    } rows[] = {{0, 0}, {0.07f, 1}, {0.15f, 2}, {0.28f, -1}, {-0.05f, 0}};
+    for (const auto& row : rows) {
+        const auto scene = controller->GetSceneForTimestamp(latest - row.before);
+        if (row.index < 0) {
+            EXPECT_EQ(scene, nullptr) << row.before;
+        } else {
+            EXPECT_NE(scene, nullptr) << row.before;
+            EXPECT_NE(scene, controller->Scene());
+        }
+    }
+}
+
+// Restarting a running server gets its start announced again, which must find a scene to clear.
+TEST_F(ServerSceneControllerTest, RestartOnARunningServerStartsAFreshScene) {
+    Transform at;
+    controller->Instantiate(1, &at);
+    controller->Update(0.1f);
+    controller->Restart(transport);
+    EXPECT_EQ(controller->Scene()->ObjectsCount(), 0);
+    EXPECT_EQ(controller->Instantiate(1, &at)->Id, 2);
+}
+
+TEST_F(ServerSceneControllerTest, ObjectsDestroyedBeforeTheyJoinNeverJoin) {
+    Transform at;
+    const auto go = controller->Instantiate(1, &at);
+    controller->DestroyObject(go->Id);
+    controller->DestroyObject(99);
+    controller->Update(0.1f);
+    EXPECT_EQ(controller->Scene()->ObjectsCount(), 0);
+}
+
+TEST_F(ServerSceneControllerTest, LateUpdatesFollowTheirBehaviourUntilItsObjectGoes) {
+    struct Late : NetworkBehaviour, ILateUpdateable {
+        int calls = 0;
+        void LateUpdate(float) override { ++calls; }
+        std::shared_ptr<INetworkBehaviour> Clone() override { return nullptr; }
+    };
+    Transform at;
+    const auto go = controller->Instantiate(1, &at);
+    const auto late = std::make_shared<Late>();
+    go->AddBehaviour(late);
+    controller->Update(0.01f);
+    controller->Update(0.01f);
+    controller->DestroyObject(go->Id);
+    controller->Update(0.01f);
+    EXPECT_EQ(late->calls, 2);
+}
+
+class ClientSceneControllerTest : public ServerSceneControllerTest {
+protected:
+    void SetUp() override {
+        ServerSceneControllerTest::SetUp();
+        client = std::make_shared<Network::LocalNetworkClient>(transport);
+        ctrl = std::make_shared<NetworkClientSceneController>(client, std::make_shared<NetworkSceneContext>(), true);
+        ctrl->RegisterAction<SetHealth>(
+            kSetHealth, [this](NetworkSceneMemento&, const SetHealth& a) { applied.push_back(a.Value); });
+    }
+
+    void Update(int lastAction) {
+        Bytes body(20, 0);
+        body.resize(24);
+        AppendInt(body, lastAction);
+        AppendInt(body, 0);
+        IO::SystemBinaryReader reader(body);
+        ctrl->OnMessageReceived({.MessageType = SceneMsgType::UpdateSceneEvent}, reader);
+    }
+
+    std::shared_ptr<Network::LocalNetworkClient> client;
+    std::shared_ptr<NetworkClientSceneController> ctrl;
+    std::vector<int> applied;
+};
+
+TEST_F(ClientSceneControllerTest, ConfirmedActionsAreDroppedAndTheRestAppliedAgain) {
+    for (int i = 1; i <= 6; ++i) {
+        ctrl->ApplyAction(std::make_shared<SetHealth>(2, i));
+    }
+    Update(2);
+    applied.clear();
+    Update(5);
+    EXPECT_THAT(applied, ElementsAre(6));
+    EXPECT_EQ(ctrl->PendingActions().size(), 1u);
+
+    ctrl->ApplyAction(std::make_shared<SetHealth>(2, 7));
+    applied.clear();
+    Update(4);
+    EXPECT_THAT(applied, ElementsAre(6, 7));
+    applied.clear();
+    Update(-1);
+    EXPECT_THAT(applied, ElementsAre(6, 7));
+    EXPECT_TRUE(ctrl->PendingActions().empty());
+}
+
+// The server counts a new connection's actions from nothing, so old ones would be confirmed by the wrong numbers.
+TEST_F(ClientSceneControllerTest, AReconnectionEndsTheObjectsAndDropsUnconfirmedActions) {
+    controller->RegisterObjectSerializer<Health>(5, std::make_shared<Testing::HealthSerializer<Health>>());
+    ctrl->RegisterObjectParser<Health>(5, std::make_shared<Testing::HealthParser<Health>>());
+    Transform at;
+    controller->Instantiate(1, &at)->AddBehaviour(std::make_shared<Health>());
+    controller->Update(0.1f);
+    client->Connect();
+    const auto seen = ctrl->Scene()->FindObject(2);
+    ASSERT_NE(seen, nullptr);
+    const auto health = seen->Behaviours()->Get<Health>();
+    ctrl->ApplyAction(std::make_shared<SetHealth>(2, 9));
+
+    client->Disconnect();
+    client->Connect();
+
+    EXPECT_EQ(health->Destroys, 1);
+    EXPECT_TRUE(ctrl->PendingActions().empty());
+    EXPECT_NE(ctrl->Scene()->FindObject(2), seen);
+    EXPECT_NE(ctrl->Scene()->FindObject(2), nullptr);
+}
+
+TEST_F(ClientSceneControllerTest, AfterDisposalUpdatesChangeNothing) {
+    client->Connect();
+    Transform at;
+    controller->Instantiate(1, &at);
+    ctrl->Dispose();
+    controller->Update(0.1f);
+    EXPECT_EQ(ctrl->Scene(), nullptr);
+}
+
+TEST_F(ClientSceneControllerTest, ActionsTravelWithoutTheirCodeAndAreRefusedOnceUnregistered) {
+    Network::RecordingReceiver inbox;
+    transport->RegisterReceiver(&inbox);
+    client->Connect();
+    ctrl->Actions()->SendAction(SetHealth(2, 3), false);
+    ASSERT_EQ(inbox.Messages.size(), 1u);
+    EXPECT_EQ(inbox.Messages[0].Data.MessageType, kSetHealth);
+    EXPECT_EQ(inbox.Messages[0].Body.size(), 8u);
+    EXPECT_EQ(Written([&](IO::IWriter& w) { ctrl->Actions()->SerializeAction(SetHealth(2, 3), w); }).size(), 9u);
+
+    NetworkSceneMemento local(ctrl->Scene());
+    EXPECT_EQ(local.OldScene, ctrl->Scene());
+    EXPECT_EQ(local.Threshold, 1);
+    ctrl->UnregisterAction<SetHealth>();
+    EXPECT_FALSE(ctrl->Actions()->SendAction(SetHealth(2, 3), false));
+    IO::SystemBinaryReader reader(inbox.Messages[0].Body);
+    EXPECT_FALSE(ctrl->Actions()->ApplyActionReceived(inbox.Messages[0].Data, reader));
+    EXPECT_EQ(inbox.Messages.size(), 1u);
+}
+
+} // namespace
+} // namespace Orvane::Multiplayer
