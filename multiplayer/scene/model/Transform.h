@@ -6,6 +6,7 @@
 
 namespace Orvane::Multiplayer {
 
+using Rigid::RBBox;
 using Rigid::RQuaternion;
 using Rigid::RVector;
 

@@ -1,4 +1,5 @@
 #include "framework/core/serialization/SystemBinaryReader.h"
+#include "multiplayer/model/FixtureTransform.h"
 #include "multiplayer/model/NetworkScene.h"
 #include "tests/fixtures/host/HostTest.h"
 #include "tests/fixtures/multiplayer_scene/SceneFixtures.h"
@@ -126,6 +127,20 @@ TEST_F(NetworkModelTest, ScenesWithTheSameObjectsInAnotherOrderAreEqual) {
     other.FindObject(2)->Transform.Position = {1, 0, 0};
     EXPECT_FALSE(NetworkScene::Compare(scene, other));
     other.Dispose();
+}
+
+TEST_F(NetworkModelTest, TheFixedPointMarkerCarriesRawValues) {
+    FixtureTransform marker;
+    marker.Id = "exit";
+    marker.Transform.Position = {Support::Fix64::FromRaw(5), 0, 0};
+    marker.Children->push_back({});
+    const auto bytes = Multiplayer::Testing::Written([&](IO::IWriter& w) { marker.Serialize(w); });
+    // The name, an empty tag list, two transforms of 80 bytes and the child count.
+    EXPECT_EQ(bytes.size(), 5u + 4u + 80u + 4u + 80u);
+    IO::SystemBinaryReader reader(bytes);
+    FixtureTransform read;
+    read.Deserialize(reader);
+    EXPECT_EQ(read, marker);
 }
 
 } // namespace
