@@ -23,6 +23,7 @@ void NetworkClientSceneController::Restart(std::shared_ptr<Network::INetworkClie
         m_clientScene->OnObjectRemoved.Remove(this, &NetworkClientSceneController::OnObjectRemovedFromScene);
     }
     m_clientScene = std::make_shared<NetworkScene>(m_context);
+    m_clientScene->AddBehaviours(ViewSceneBehaviours);
     m_scene = m_clientScene->Clone();
     auto handlers = HandleException;
     m_parser =

@@ -37,6 +37,8 @@ public:
     Support::Event<> ServerUpdated;
     /// When false, scene updates are ignored.
     bool ReceiveUpdateSceneEvents = true;
+    /// Added to every view scene that `Restart` makes.
+    std::vector<std::shared_ptr<INetworkSceneBehaviour>> ViewSceneBehaviours;
 
     [[nodiscard]] const std::shared_ptr<Network::INetworkClient>& Client() const { return m_client; }
     [[nodiscard]] const std::shared_ptr<NetworkScene>& ServerScene() const { return m_scene; }

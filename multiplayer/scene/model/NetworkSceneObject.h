@@ -10,6 +10,10 @@
 #include <typeindex>
 #include <vector>
 
+namespace Host {
+class Fields;
+}
+
 namespace Orvane::Multiplayer {
 
 class NetworkSceneContext;
@@ -113,6 +117,8 @@ private:
 /// A group of objects synced at one interval.
 struct SyncGroupSettings {
     float SyncInterval = 0;
+
+    void Describe(Host::Fields& fields);
 };
 
 class SyncGroup {
