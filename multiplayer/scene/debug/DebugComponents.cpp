@@ -1,0 +1,242 @@
+#include "multiplayer/scene/debug/DebugComponents.h"
+
+#include "framework/core/dependency/Services.h"
+#include "host/render/DebugDraw.h"
+#include "host/scene/SceneObject.h"
+#include "host/scene/Transform.h"
+#include "host/scene/World.h"
+#include "multiplayer/physics/PhysicsModelExtensions.h"
+#include "multiplayer/scene/controllers/NetworkServerSceneController.h"
+#include "multiplayer/scene/model/NetworkSceneContext.h"
+#include "multiplayer/scene/physics/NetworkRigidBody.h"
+#include "multiplayer/scene/views/HostViews.h"
+
+namespace Orvane::Multiplayer {
+
+using Physics::PhysicsModelExtensions::ToHost;
+
+namespace {
+
+template <class K>
+std::shared_ptr<K> FromOwnersPool(const std::shared_ptr<NetworkSceneObject>& owner) {
+    return owner && owner->Context() ? owner->Context()->Pool().Get<K>() : std::make_shared<K>();
+}
+
+Host::SceneObject& Marker(const char* name, Host::Transform& parent) {
+    auto& marker = Host::SceneObject::Create(name, &parent);
+    marker.SetActive(false);
+    return marker;
+}
+
+} // namespace
+
+void HostDebugSceneBehaviour::Start() {
+    m_clientObject = &Marker("Client", Owner().GetTransform());
+    m_serverObject = &Marker("Server", Owner().GetTransform());
+}
+
+void HostDebugSceneBehaviour::Update() {
+    const auto behaviour = NetworkBehaviour.lock();
+    if (!behaviour) {
+        return;
+    }
+    if (const auto client = behaviour->ClientObject(); client && m_clientObject) {
+        UpdateHostTransform(client->Transform, m_clientObject->GetTransform());
+    }
+    if (const auto server = behaviour->ServerObject(); server && m_serverObject) {
+        UpdateHostTransform(server->Transform, m_serverObject->GetTransform());
+    }
+}
+
+void HostDebugSceneBehaviour::OnDestroy() {
+    for (auto* marker : {m_clientObject.Get(), m_serverObject.Get()}) {
+        if (marker != nullptr) {
+            Host::GetWorld().DestroyNow(*marker);
+        }
+    }
+}
+
+void HostDebugSceneBehaviour::DrawDebug() {
+    const auto behaviour = NetworkBehaviour.lock();
+    if (!behaviour) {
+        return;
+    }
+    DrawBehaviours(behaviour->ClientObject().get());
+    DrawBehaviours(behaviour->ServerObject().get());
+}
+
+void HostDebugSceneBehaviour::DrawBehaviours(const NetworkSceneObject* go) {
+    if (go == nullptr || !go->Behaviours()) {
+        return;
+    }
+    go->Behaviours()->GetAll(m_behaviours);
+    for (const auto& behaviour : m_behaviours) {
+        behaviour->OnDebugDraw();
+    }
+}
+
+void HostDebugSceneBehaviour::UpdateHostTransform(const Transform& t, Host::Transform& e) {
+    e.SetPosition(ToHost(t.Position));
+    e.SetRotation(ToHost(t.Rotation));
+    e.SetLocalScale(ToHost(t.Scale));
+}
+
+HostNetworkClientDebugBehaviour&
+HostNetworkClientDebugBehaviour::Init(std::weak_ptr<NetworkClientSceneController> client,
+                                      std::weak_ptr<NetworkServerSceneController> server) {
+    Client = std::move(client);
+    Server = std::move(server);
+    return *this;
+}
+
+std::shared_ptr<NetworkSceneObject> HostNetworkClientDebugBehaviour::ServerObject() const {
+    const auto server = Server.lock();
+    const auto owner = SceneObject();
+    return server && owner ? server->FindObject(owner->Id) : nullptr;
+}
+
+void HostNetworkClientDebugBehaviour::OnStart() {
+    const auto owner = SceneObject();
+    const auto viewBehaviour = owner ? owner->Behaviours()->Get<HostViewBehaviour>() : nullptr;
+    Host::SceneObject* view = viewBehaviour ? viewBehaviour->GetOrInstantiateView() : nullptr;
+    if (view == nullptr) {
+        return;
+    }
+    view->GetOrAddComponent<HostDebugSceneBehaviour>().NetworkBehaviour =
+        std::dynamic_pointer_cast<HostNetworkClientDebugBehaviour>(shared_from_this());
+}
+
+std::shared_ptr<INetworkBehaviour> HostNetworkClientDebugBehaviour::Clone() {
+    auto clone = FromOwnersPool<HostNetworkClientDebugBehaviour>(SceneObject());
+    clone->Init(Client, Server);
+    return clone;
+}
+
+std::shared_ptr<NetworkScene> HostDebugSceneSceneBehaviour::ClientScene() const {
+    const auto client = Client.lock();
+    return client ? client->Scene() : nullptr;
+}
+
+std::shared_ptr<NetworkScene> HostDebugSceneSceneBehaviour::ServerScene() const {
+    const auto server = Server.lock();
+    return server ? server->Scene() : nullptr;
+}
+
+void BaseHostDebugNetworkRigidBody::DrawLine(const RVector& start, const RVector& end) {
+    Host::GetDebugDraw().DrawLine(ToHost(start), ToHost(end), Color);
+}
+
+void BaseHostDebugNetworkRigidBody::DrawTriangle(const RVector& a, const RVector& b, const RVector& c) {
+    DrawLine(a, b);
+    DrawLine(b, c);
+    DrawLine(c, a);
+}
+
+void DrawBody(const NetworkSceneObject& go, Rigid::IDebugDrawer& drawer) {
+    const auto body = go.Behaviours() ? go.Behaviours()->Get<NetworkRigidBody>() : nullptr;
+    if (!body || !body->GetRigidBody()) {
+        return;
+    }
+    body->SetEnableDebugDraw(true);
+    body->DebugDraw(drawer);
+}
+
+HostDebugNetworkClientRigidBody&
+HostDebugNetworkClientRigidBody::Init(std::shared_ptr<NetworkServerSceneController> server,
+                                      std::shared_ptr<NetworkClientSceneController> client) {
+    if (!server) {
+        throw Support::ArgumentNullException("server");
+    }
+    if (!client) {
+        throw Support::ArgumentNullException("client");
+    }
+    Color = {0, 1, 0, 1};
+    m_server = server;
+    m_client = client;
+    return *this;
+}
+
+void HostDebugNetworkClientRigidBody::OnDebugDraw() {
+    const auto server = m_server.lock();
+    const auto client = m_client.lock();
+    const auto owner = SceneObject();
+    if (!server || !client || !owner) {
+        return;
+    }
+    const auto scene = server->GetSceneForTimestamp(client->ServerTimestamp());
+    if (const auto twin = scene ? scene->FindObject(owner->Id) : nullptr) {
+        DrawBody(*twin, *this);
+    }
+}
+
+std::shared_ptr<INetworkBehaviour> HostDebugNetworkClientRigidBody::Clone() {
+    auto clone = FromOwnersPool<HostDebugNetworkClientRigidBody>(SceneObject());
+    clone->m_server = m_server;
+    clone->m_client = m_client;
+    clone->Color = Color;
+    return clone;
+}
+
+void HostDebugNetworkServerRigidBody::OnDebugDraw() {
+    if (const auto owner = SceneObject()) {
+        DrawBody(*owner, *this);
+    }
+}
+
+std::shared_ptr<INetworkBehaviour> HostDebugNetworkServerRigidBody::Clone() {
+    return FromOwnersPool<HostDebugNetworkServerRigidBody>(SceneObject());
+}
+
+void MultiplayerTestSceneBehaviour::OnStart() {
+    using Dependency::Services;
+    if (const auto factory = Services::Resolve<Network::INetworkClientFactory>()) {
+        m_client = factory->Create();
+    }
+    m_clientController = Services::Resolve<NetworkClientSceneController>();
+    if (CreateServer) {
+        if (const auto factory = Services::Resolve<Network::INetworkServerFactory>()) {
+            m_server = factory->Create();
+        }
+        m_serverController = Services::Resolve<NetworkServerSceneController>();
+    }
+    if (m_clientController) {
+        auto templateObject = std::make_shared<NetworkSceneObject>();
+        templateObject->SetContext(m_clientController->Context());
+        auto debug = std::make_shared<HostNetworkClientDebugBehaviour>();
+        debug->Init(m_clientController, m_serverController);
+        m_clientController->RegisterBehaviour(*templateObject, debug);
+    }
+    auto* inspector = Host::GetWorld().FindFirst<HostDebugSceneSceneBehaviour>();
+    if (inspector == nullptr) {
+        inspector =
+            &Host::SceneObject::Create("HostDebugSceneSceneBehaviour").AddComponent<HostDebugSceneSceneBehaviour>();
+    }
+    inspector->Client = m_clientController;
+    inspector->Server = m_serverController;
+    if (m_server) {
+        m_server->Start();
+    }
+    if (m_client) {
+        m_client->Connect();
+    }
+}
+
+void MultiplayerTestSceneBehaviour::OnInstantiateObject(NetworkSceneObject& go) {
+    if (!m_serverController || !m_clientController) {
+        return;
+    }
+    const auto twin = m_serverController->FindObject(go.Id);
+    if (twin && twin->Behaviours()->Get<NetworkRigidBody>()) {
+        auto body = std::make_shared<HostDebugNetworkClientRigidBody>();
+        body->Init(m_serverController, m_clientController);
+        go.AddBehaviour(body, typeid(HostDebugNetworkClientRigidBody));
+    }
+}
+
+void MultiplayerTestSceneBehaviour::OnDestroy() {
+    if (m_clientController && m_clientController->Scene()) {
+        m_clientController->Scene()->TypedBehaviours()->Remove(this);
+    }
+}
+
+} // namespace Orvane::Multiplayer
