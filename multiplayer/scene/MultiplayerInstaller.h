@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/dependency/IResolutionContainer.h"
 #include "framework/core/dependency/Installer.h"
 #include "multiplayer/scene/model/NetworkSceneObject.h"
 
@@ -34,6 +35,17 @@ public:
 
     void InstallBindings(Dependency::IBindingContainer& container) override;
     void Describe(Host::Fields& fields) override;
+
+private:
+    std::shared_ptr<NetworkServerSceneController>
+    CreateServerSceneController(Dependency::IResolutionContainer& resolver);
+    void SetupServerSceneController(Dependency::IResolutionContainer& resolver,
+                                    NetworkServerSceneController& controller);
+    std::shared_ptr<HostNetworkClientSceneController>
+    CreateClientSceneController(Dependency::IResolutionContainer& resolver);
+    void SetupClientSceneController(Dependency::IResolutionContainer& resolver,
+                                    HostNetworkClientSceneController& controller);
+    std::shared_ptr<NetworkSceneContext> CreateContext();
 };
 
 void RegisterMultiplayerSceneTypes(Host::TypeRegistry& types);

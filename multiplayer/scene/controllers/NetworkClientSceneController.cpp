@@ -84,7 +84,7 @@ void NetworkClientSceneController::OnClientConnected() {
         return;
     }
     std::vector<std::shared_ptr<NetworkSceneObject>> objects;
-    m_clientScene->GetObjects(objects);
+    m_clientScene->GetObjectEnumerator(objects);
     for (const auto& go : objects) {
         SetupObjectToDestroy(*go);
         m_clientScene->RemoveObject(go);

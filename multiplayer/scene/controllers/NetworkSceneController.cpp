@@ -44,7 +44,7 @@ std::shared_ptr<NetworkSceneObject> NetworkSceneController::FindObject(int id) c
 std::vector<std::shared_ptr<NetworkSceneObject>> NetworkSceneController::GetObjectEnumerator() const {
     std::vector<std::shared_ptr<NetworkSceneObject>> objects;
     if (m_activeScene) {
-        m_activeScene->GetObjects(objects);
+        m_activeScene->GetObjectEnumerator(objects);
     }
     std::erase(objects, nullptr);
     return objects;

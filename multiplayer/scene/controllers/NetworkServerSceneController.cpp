@@ -121,7 +121,7 @@ void NetworkServerSceneController::OnServerStopped() {
         return;
     }
     std::vector<std::shared_ptr<NetworkSceneObject>> objects;
-    m_scene->GetObjects(objects);
+    m_scene->GetObjectEnumerator(objects);
     for (const auto& go : objects) {
         Destroy(go->Id);
     }

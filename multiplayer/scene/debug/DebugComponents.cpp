@@ -69,7 +69,7 @@ void HostDebugSceneBehaviour::DrawBehaviours(const NetworkSceneObject* go) {
     if (go == nullptr || !go->Behaviours()) {
         return;
     }
-    go->Behaviours()->GetAll(m_behaviours);
+    NetworkBehaviourExtensions::GetBehaviours(*go, m_behaviours);
     for (const auto& behaviour : m_behaviours) {
         behaviour->OnDebugDraw();
     }
@@ -235,7 +235,7 @@ void MultiplayerTestSceneBehaviour::OnInstantiateObject(NetworkSceneObject& go) 
 
 void MultiplayerTestSceneBehaviour::OnDestroy() {
     if (m_clientController && m_clientController->Scene()) {
-        m_clientController->Scene()->TypedBehaviours()->Remove(this);
+        NetworkBehaviourExtensions::RemoveBehaviour(*m_clientController->Scene(), this);
     }
 }
 

@@ -15,14 +15,14 @@ NetworkScene::ObjectPointer NetworkScene::FindObject(int id) const {
     return found != nullptr ? *found : nullptr;
 }
 
-void NetworkScene::GetObjects(std::vector<ObjectPointer>& list) const {
+void NetworkScene::GetObjectEnumerator(std::vector<ObjectPointer>& list) const {
     list.clear();
     for (const auto& [id, obj] : m_objects) {
         list.push_back(obj);
     }
 }
 
-void NetworkScene::GetSyncObjects(std::vector<ObjectPointer>& list) const {
+void NetworkScene::GetSyncObjectEnumerator(std::vector<ObjectPointer>& list) const {
     list.clear();
     for (const auto& [id, obj] : m_syncObjects) {
         list.push_back(obj);
@@ -71,7 +71,7 @@ void NetworkScene::Copy(const NetworkScene& other, const PairOperation& newObjec
                         const PairOperation& customObjectCopy) {
     m_context = other.m_context;
     std::vector<ObjectPointer> sources;
-    other.GetSyncObjects(sources);
+    other.GetSyncObjectEnumerator(sources);
     for (const auto& src : sources) {
         if (const auto dst = FindObject(src->Id)) {
             if (customObjectCopy) {
@@ -88,7 +88,7 @@ void NetworkScene::Copy(const NetworkScene& other, const PairOperation& newObjec
         }
     }
     std::vector<ObjectPointer> own;
-    GetSyncObjects(own);
+    GetSyncObjectEnumerator(own);
     for (const auto& obj : own) {
         if (!other.FindObject(obj->Id)) {
             RemoveObject(obj);
@@ -99,7 +99,7 @@ void NetworkScene::Copy(const NetworkScene& other, const PairOperation& newObjec
 void NetworkScene::DeepCopy(const NetworkScene& other) {
     m_context = other.m_context;
     std::vector<ObjectPointer> sources;
-    other.GetSyncObjects(sources);
+    other.GetSyncObjectEnumerator(sources);
     for (const auto& src : sources) {
         if (const auto dst = FindObject(src->Id)) {
             dst->DeepCopy(*src);
@@ -108,7 +108,7 @@ void NetworkScene::DeepCopy(const NetworkScene& other) {
         }
     }
     std::vector<ObjectPointer> own;
-    GetSyncObjects(own);
+    GetSyncObjectEnumerator(own);
     for (const auto& obj : own) {
         if (!other.FindObject(obj->Id)) {
             RemoveObject(obj);
@@ -202,7 +202,7 @@ void NetworkScene::Update(float dt) {
 
 void NetworkScene::Dispose() {
     std::vector<ObjectPointer> objects;
-    GetObjects(objects);
+    GetObjectEnumerator(objects);
     for (const auto& obj : objects) {
         obj->Dispose();
     }

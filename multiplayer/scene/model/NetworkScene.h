@@ -38,8 +38,8 @@ public:
     [[nodiscard]] const ObjectMap& Objects() const { return m_objects; }
     [[nodiscard]] const ObjectMap& SyncObjects() const { return m_syncObjects; }
     /// Copies into the caller's list, so that the scene may change while it is walked.
-    void GetObjects(std::vector<ObjectPointer>& list) const;
-    void GetSyncObjects(std::vector<ObjectPointer>& list) const;
+    void GetObjectEnumerator(std::vector<ObjectPointer>& list) const;
+    void GetSyncObjectEnumerator(std::vector<ObjectPointer>& list) const;
 
     /// The next id, counting on from the highest one added.
     int ProvideObjectId() { return ++FreeObjectId; }
@@ -96,3 +96,53 @@ private:
 };
 
 } // namespace Orvane::Multiplayer
+
+namespace Orvane::Multiplayer::NetworkBehaviourExtensions {
+
+/// Helpers over anything with a behaviour container, an object or a scene; they answer nothing without one.
+template <class K, class Provider>
+[[nodiscard]] std::shared_ptr<K> GetBehaviour(const Provider& provider) {
+    return provider.Behaviours() ? provider.Behaviours()->template Get<K>() : nullptr;
+}
+
+template <class K, class Provider>
+void GetBehaviours(const Provider& provider, std::vector<std::shared_ptr<K>>& list) {
+    list.clear();
+    if (provider.Behaviours()) {
+        provider.Behaviours()->GetAll(list);
+    }
+}
+
+template <class Provider>
+[[nodiscard]] bool ContainsBehaviour(const Provider& provider, const Support::Object* behaviour) {
+    return provider.Behaviours() && provider.Behaviours()->Contains(behaviour);
+}
+
+template <class Provider>
+bool RemoveBehaviour(const Provider& provider, const Support::Object* behaviour) {
+    return provider.Behaviours() && provider.Behaviours()->Remove(behaviour);
+}
+
+template <class K, class Provider>
+int RemoveBehaviour(const Provider& provider) {
+    return provider.Behaviours() ? provider.Behaviours()->template Remove<K>() : 0;
+}
+
+template <class T>
+void Add(NetworkBehaviourContainer<T>& container, const std::vector<std::shared_ptr<T>>& behaviours) {
+    for (const auto& behaviour : behaviours) {
+        container.Add(behaviour);
+    }
+}
+
+/// Throws for a behaviour that cannot be cloned.
+template <class T>
+void AddCloned(NetworkBehaviourContainer<T>& container, const std::vector<std::shared_ptr<T>>& behaviours) {
+    for (const auto& behaviour : behaviours) {
+        if (behaviour) {
+            container.Add(CloneBehaviour(behaviour));
+        }
+    }
+}
+
+} // namespace Orvane::Multiplayer::NetworkBehaviourExtensions

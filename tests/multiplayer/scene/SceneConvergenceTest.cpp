@@ -95,7 +95,7 @@ protected:
 
     std::shared_ptr<NetworkSceneObject> RandomObject() {
         std::vector<std::shared_ptr<NetworkSceneObject>> objects;
-        controller->Scene()->GetSyncObjects(objects);
+        controller->Scene()->GetSyncObjectEnumerator(objects);
         if (objects.empty()) {
             return nullptr;
         }
@@ -122,7 +122,7 @@ protected:
         }
         // Slow movers, which only the sum of their steps ever takes far.
         std::vector<std::shared_ptr<NetworkSceneObject>> objects;
-        controller->Scene()->GetSyncObjects(objects);
+        controller->Scene()->GetSyncObjectEnumerator(objects);
         for (const auto& go : objects) {
             if (go->Id % 3 == 0) {
                 go->Transform.Position.X += 0.004f;
@@ -138,7 +138,7 @@ protected:
             return;
         }
         std::vector<std::shared_ptr<NetworkSceneObject>> objects;
-        peer.controller->Scene()->GetSyncObjects(objects);
+        peer.controller->Scene()->GetSyncObjectEnumerator(objects);
         for (const auto& go : objects) {
             if (go->Id % static_cast<int>(peers.size()) == index) {
                 peer.controller->ApplyAction(std::make_shared<SetHealth>(go->Id, ++counter));
