@@ -187,6 +187,52 @@ std::shared_ptr<INetworkBehaviour> HostDebugNetworkServerRigidBody::Clone() {
     return FromOwnersPool<HostDebugNetworkServerRigidBody>(SceneObject());
 }
 
+bool HostNetworkDebugDrawBehaviour::IsServerEnabled() const {
+    return m_serverController && m_serverController->Scene();
+}
+
+void HostNetworkDebugDrawBehaviour::OnStart() {
+    using Dependency::Services;
+    m_clientController = Services::Resolve<NetworkClientSceneController>();
+    m_serverController = Services::Resolve<NetworkServerSceneController>();
+    if (!IsServerEnabled() || !m_clientController) {
+        return;
+    }
+    auto templateObject = std::make_shared<NetworkSceneObject>();
+    templateObject->SetContext(m_clientController->Context());
+    m_multiObject = Host::GetWorld().Find("Multiplayer");
+    if (!m_multiObject) {
+        m_multiObject = &Host::SceneObject::Create("Multiplayer");
+        Host::GetWorld().MakePersistent(*m_multiObject);
+    }
+    if (const auto scene = m_clientController->Scene();
+        scene && !scene->GetBehaviour<HostNetworkDebugDrawBehaviour>()) {
+        scene->AddBehaviour(std::dynamic_pointer_cast<INetworkSceneBehaviour>(shared_from_this()));
+    }
+    auto debug = std::make_shared<HostNetworkClientDebugBehaviour>();
+    debug->Init(m_clientController, m_serverController);
+    m_clientController->RegisterBehaviour(*templateObject, debug);
+    m_multiObject->AddComponent<HostDebugSceneBehaviour>();
+    auto& inspector = m_multiObject->AddComponent<HostDebugSceneSceneBehaviour>();
+    inspector.Client = m_clientController;
+    inspector.Server = m_serverController;
+    auto& drawer = m_multiObject->AddComponent<Pathfinding::NavMeshDebugDrawer>();
+    drawer.SetNavMesh(m_navMesh);
+    m_navMeshDebugDrawer = &drawer;
+}
+
+void HostNetworkDebugDrawBehaviour::OnInstantiateObject(NetworkSceneObject& go) {
+    if (!IsServerEnabled() || !m_clientController) {
+        return;
+    }
+    const auto twin = m_serverController->FindObject(go.Id);
+    if (twin && twin->Behaviours()->Get<NetworkRigidBody>()) {
+        auto body = std::make_shared<HostDebugNetworkClientRigidBody>();
+        body->Init(m_serverController, m_clientController);
+        go.AddBehaviour(body, HostDebugNetworkClientRigidBodyType);
+    }
+}
+
 void MultiplayerTestSceneBehaviour::OnStart() {
     using Dependency::Services;
     if (const auto factory = Services::Resolve<Network::INetworkClientFactory>()) {

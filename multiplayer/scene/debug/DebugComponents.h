@@ -2,11 +2,13 @@
 
 #include "host/Math.h"
 #include "host/scene/Component.h"
+#include "multiplayer/pathfinding/tools/PathfindingDebugger.h"
 #include "multiplayer/physics/util/IDebugDrawer.h"
 #include "multiplayer/scene/model/Behaviours.h"
 #include "multiplayer/scene/model/Transform.h"
 
 #include <memory>
+#include <typeindex>
 #include <vector>
 
 namespace Orvane::Network {
@@ -115,6 +117,27 @@ public:
 
 /// Draws a body when it is in its world; one never woken has nothing to draw.
 void DrawBody(const NetworkSceneObject& go, Rigid::IDebugDrawer& drawer);
+
+/// Shows, for a server and a client in one process, every client object's server twin and both sides' bodies, and
+/// draws the navigation mesh it is given.
+class HostNetworkDebugDrawBehaviour : public NetworkSceneBehaviour {
+public:
+    static inline const std::type_index HostDebugNetworkClientRigidBodyType = typeid(HostDebugNetworkClientRigidBody);
+
+    [[nodiscard]] bool IsServerEnabled() const;
+    void SetNavMesh(std::shared_ptr<const Navigation::TiledNavMesh> navMesh) { m_navMesh = std::move(navMesh); }
+
+    /// Nothing without a server in this process.
+    void OnStart() override;
+    void OnInstantiateObject(NetworkSceneObject& go) override;
+
+private:
+    std::shared_ptr<NetworkClientSceneController> m_clientController;
+    std::shared_ptr<NetworkServerSceneController> m_serverController;
+    Support::Ref<Host::SceneObject> m_multiObject;
+    Support::Ref<Pathfinding::NavMeshDebugDrawer> m_navMeshDebugDrawer;
+    std::shared_ptr<const Navigation::TiledNavMesh> m_navMesh;
+};
 
 /// Starts an in-process server and client, and lets every client object show its server twin.
 class MultiplayerTestSceneBehaviour : public NetworkSceneBehaviour {

@@ -2,6 +2,7 @@
 
 #include "host/render/DebugDraw.h"
 #include "host/scene/SceneObject.h"
+#include "host/scene/World.h"
 #include "multiplayer/network/local/LocalNetworkClient.h"
 #include "multiplayer/network/local/LocalNetworkServer.h"
 #include "multiplayer/physics/PhysicsShapes.h"
@@ -89,6 +90,17 @@ TEST_F(DebugComponentsTest, TheMarkersStayInactive) {
     ASSERT_NE(markers.ClientMarker(), nullptr);
     EXPECT_FALSE(markers.ClientMarker()->ActiveSelf());
     EXPECT_FALSE(markers.ServerMarker()->ActiveSelf());
+}
+
+TEST_F(DebugComponentsTest, WithoutAServerTheDebugDrawingDoesNothing) {
+    const auto drawing = std::make_shared<HostNetworkDebugDrawBehaviour>();
+    drawing->OnStart();
+    EXPECT_FALSE(drawing->IsServerEnabled());
+    EXPECT_EQ(Host::GetWorld().Find("Multiplayer"), nullptr);
+    auto go = std::make_shared<NetworkSceneObject>();
+    go->Init(nullptr, 2, false, nullptr, 1, false, 0);
+    drawing->OnInstantiateObject(*go);
+    EXPECT_EQ(go->Behaviours()->Count(), 0);
 }
 
 } // namespace

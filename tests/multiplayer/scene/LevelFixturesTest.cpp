@@ -1,6 +1,7 @@
 #include "multiplayer/scene/fixtures/LevelFixtures.h"
 
 #include "framework/core/serialization/SystemBinaryReader.h"
+#include "multiplayer/scene/fixtures/MultiplayerExtensions.h"
 #include "tests/fixtures/multiplayer_scene/SceneFixtures.h"
 
 #include <gmock/gmock.h>
@@ -67,6 +68,13 @@ TEST(LevelFixturesTest, TheBoundingBoxIsCentredOnTheCollider) {
     EXPECT_EQ(box.Max, RVector(3, 1, 1));
     sphere->Transform.Scale = {1, 0, 1};
     EXPECT_EQ(SceneColliderExtensions::ComputeBoundingBox(*sphere).Max.Y, 0);
+}
+
+TEST(LevelFixturesTest, AStraightPathBecomesItsPositions) {
+    Navigation::StraightPath path;
+    path.AppendVertex({{{}, {1, 2, 3}}});
+    path.AppendVertex({{{}, {4, 5, 6}}});
+    EXPECT_EQ(MultiplayerExtensionsBridge::StraightPathToVectors(path), (std::vector<RVector>{{1, 2, 3}, {4, 5, 6}}));
 }
 
 } // namespace
