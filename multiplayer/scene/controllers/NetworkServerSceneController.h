@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/backend/tracking/IServerEventTracker.h"
 #include "framework/core/network/INetworkServer.h"
 #include "framework/core/scheduling/GameTime.h"
 #include "multiplayer/scene/controllers/NetworkSceneController.h"
@@ -31,6 +32,12 @@ public:
     std::function<bool()> HasMatchFinished;
     bool Paused = false;
     int ClientCount = 0;
+    /// Held for a hosting match server; the controller never calls them.
+    std::function<void(const Network::ServerEvents::Metric&)> SendMetric;
+    std::function<void(const Network::ServerEvents::Log&, bool)> SendLog;
+    std::function<void(const std::string&, const Attributes::AttrDic&, Base::ErrorDelegate)> SendTrack;
+    using ValidatePassword = std::function<bool(const std::string& password)>;
+    ValidatePassword ValidateCheatPassword;
     std::function<void(const std::exception&)> ExceptionHandled;
 
     Support::Event<std::uint8_t> ClientConnected;

@@ -237,6 +237,50 @@ TEST_P(SceneConvergenceTest, ASlowObjectStillMovesOnTheClients) {
     EXPECT_NEAR(peers[0].controller->Scene()->FindObject(go->Id)->Transform.Position.X, 0.6f, kPrecision);
 }
 
+// In process an update is delivered inside the server's send, so what a client does on hearing it reaches the
+// server in the middle of its sync; it belongs to the next one, and must not be taken for sent.
+TEST_P(SceneConvergenceTest, WhatAClientDoesOnAnUpdateReachesTheOthers) {
+    peers[0].client->Connect();
+    peers[1].client->Connect();
+    Transform start;
+    const auto go = controller->Instantiate(1, &start);
+    go->AddBehaviour(std::make_shared<Health>());
+    bool acted = false;
+    const auto acting = peers[0].controller->ServerUpdated.Subscribe([&] {
+        if (!acted && peers[0].controller->Scene()->FindObject(go->Id)) {
+            acted = true;
+            peers[0].controller->ApplyAction(std::make_shared<SetHealth>(go->Id, 42));
+        }
+    });
+    ASSERT_TRUE(rig->PumpUntil([&] {
+        Frame();
+        const auto seen = peers[1].controller->Scene()->FindObject(go->Id);
+        return acted && seen && seen->TypedBehaviours()->Get<Health>()->Value == 42;
+    }));
+}
+
+// An object made after the last sync and gone before the next must not stay behind on a client that joined between.
+TEST_P(SceneConvergenceTest, AClientJoiningBetweenSyncsKeepsNoGhosts) {
+    peers[0].client->Connect();
+    for (int i = 0; i < 10; ++i) {
+        Frame();
+    }
+    Transform start;
+    const auto go = controller->Instantiate(1, &start);
+    go->AddBehaviour(std::make_shared<Health>());
+    Frame();
+    peers[1].client->Connect();
+    controller->DestroyObject(go->Id);
+    ASSERT_TRUE(rig->PumpUntil([&] {
+        Frame();
+        return Difference(peers[0]).empty() && Difference(peers[1]).empty() && controller->Scene()->ObjectsCount() == 0;
+    }));
+    for (int i = 0; i < 10; ++i) {
+        Frame();
+    }
+    EXPECT_EQ(peers[1].controller->Scene()->ObjectsCount(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(, SceneConvergenceTest,
                          testing::Values(Mode{"InProcess", false}, Mode{"InProcess", true}, Mode{"Tcp", false},
                                          Mode{"Tcp", true}),
