@@ -25,16 +25,15 @@ void NetworkClientSceneController::Restart(std::shared_ptr<Network::INetworkClie
     m_clientScene = std::make_shared<NetworkScene>(m_context);
     m_clientScene->AddBehaviours(ViewSceneBehaviours);
     m_scene = m_clientScene->Clone();
-    auto handlers = HandleException;
-    m_parser =
-        std::make_unique<NetworkSceneParser>(m_context, nullptr, [handlers](const BehaviourParseException& exception) {
+    ParseExceptionHandler report;
+    if (!HandleException.empty()) {
+        report = [handlers = HandleException](const BehaviourParseException& exception) {
             for (const auto& handler : handlers) {
                 handler(exception);
             }
-        });
-    if (handlers.empty()) {
-        m_parser = std::make_unique<NetworkSceneParser>(m_context);
+        };
     }
+    m_parser = std::make_unique<NetworkSceneParser>(m_context, nullptr, std::move(report));
     m_pendingActions.clear();
     m_pendingSceneObjectAdded.clear();
     Init(m_clientScene);
