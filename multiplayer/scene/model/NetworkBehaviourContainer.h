@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/utils/CryptographyUtils.h"
+#include "host/PerRuntime.h"
 #include "multiplayer/scene/model/Behaviours.h"
 #include "support/Event.h"
 #include "support/Exceptions.h"
@@ -32,6 +33,39 @@ public:
     template <class K>
     static void AddCommonBehaviourType(int index) {
         CommonTypes().at(index) = [](const T& b) { return dynamic_cast<const K*>(&b) != nullptr; };
+        CommonKinds().at(index) = {[] { throw static_cast<const K*>(nullptr); },
+                                   [](void (*raise)()) {
+                                       try {
+                                           raise();
+                                       } catch (const K*) {
+                                           return true;
+                                       } catch (...) {
+                                       }
+                                       return false;
+                                   }};
+    }
+
+    /// Some common kind is `K` or one of its bases, or derives from `K`.
+    template <class K>
+    [[nodiscard]] static bool CheckCommonBehavioursContainsType() {
+        // A thrown pointer is caught by a handler of any of its public bases, which tells how two types relate
+        // without an instance of either.
+        constexpr auto raiseK = [] { throw static_cast<const K*>(nullptr); };
+        return std::ranges::any_of(CommonKinds(), [&](const Kind& kind) {
+            if (kind.raise == nullptr) {
+                return false;
+            }
+            if (kind.catches(raiseK)) {
+                return true;
+            }
+            try {
+                kind.raise();
+            } catch (const K*) {
+                return true;
+            } catch (...) {
+            }
+            return false;
+        });
     }
     Support::Event<const Pointer&> OnAdded;
     Support::Event<const Pointer&> OnRemoved;
@@ -261,10 +295,22 @@ public:
 private:
     using Accepts = bool (*)(const T& b);
 
-    static std::array<Accepts, MaxCommonBehaviours>& CommonTypes() {
-        static std::array<Accepts, MaxCommonBehaviours> types{};
-        return types;
+    /// For each common kind: a throw of a pointer to it, and a test whether a throw is caught as one.
+    struct Kind {
+        void (*raise)() = nullptr;
+        bool (*catches)(void (*raise)()) = nullptr;
+    };
+    /// The common kinds of this contract belong to the runtime, so that each test starts without any.
+    struct Common {
+        std::array<Accepts, MaxCommonBehaviours> types{};
+        std::array<Kind, MaxCommonBehaviours> kinds{};
+    };
+    static Common& CommonOfRuntime() {
+        static Common none;
+        return Host::HasRuntime() ? Host::PerRuntime<Common>() : none;
     }
+    static std::array<Accepts, MaxCommonBehaviours>& CommonTypes() { return CommonOfRuntime().types; }
+    static std::array<Kind, MaxCommonBehaviours>& CommonKinds() { return CommonOfRuntime().kinds; }
     void Place(int place, const Pointer& b, std::type_index type) {
         if (!b) {
             return;

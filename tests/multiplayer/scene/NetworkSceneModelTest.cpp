@@ -1,5 +1,6 @@
 #include "multiplayer/scene/model/NetworkScene.h"
 #include "multiplayer/scene/model/NetworkSceneContext.h"
+#include "tests/fixtures/host/HostTest.h"
 #include "tests/fixtures/multiplayer_scene/SceneFixtures.h"
 
 #include <gmock/gmock.h>
@@ -155,7 +156,7 @@ TEST_F(NetworkSceneModelTest, DeepCloneOwnsItsBehaviours) {
     EXPECT_EQ(deep->TypedBehaviours()->Get<Health>()->SceneObject(), deep);
 }
 
-class BehaviourContainerTest : public testing::Test {
+class BehaviourContainerTest : public ::Testing::HostTest {
 protected:
     std::shared_ptr<Health> Add(ObjectBehaviours& into, int value) {
         auto b = std::make_shared<Health>();
@@ -267,6 +268,20 @@ TEST_F(BehaviourContainerTest, SerializableBehavioursFollowLaterAdditions) {
     EXPECT_EQ(container->SerializableBehaviours().size(), 2u);
     container->Remove(container->Behaviours()[0].get());
     EXPECT_EQ(container->SerializableBehaviours().size(), 1u);
+}
+
+TEST_F(BehaviourContainerTest, CommonKindsAreKeptAtHandAndRelateToTheirBasesAndDerivations) {
+    ObjectBehaviours::AddCommonBehaviourType<Health>(0);
+    const auto marker = std::make_shared<Testing::Marker>();
+    container->Add(marker);
+    const auto armor = std::make_shared<Armor>();
+    container->Add(armor);
+    EXPECT_EQ(container->GetCommon<Health>(0), armor);
+    EXPECT_TRUE(ObjectBehaviours::CheckCommonBehavioursContainsType<Armor>());
+    EXPECT_TRUE(ObjectBehaviours::CheckCommonBehavioursContainsType<NetworkBehaviour>());
+    EXPECT_FALSE(ObjectBehaviours::CheckCommonBehavioursContainsType<Testing::Marker>());
+    container->Remove(armor.get());
+    EXPECT_EQ(container->GetCommon<Health>(0), nullptr);
 }
 
 TEST_F(BehaviourContainerTest, ABehaviourThatCannotBeClonedIsRefused) {
