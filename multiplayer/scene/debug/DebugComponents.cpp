@@ -35,6 +35,16 @@ void HostDebugSceneBehaviour::Start() {
     m_serverObject = &Marker("Server", Owner().GetTransform());
 }
 
+Host::Transform* HostDebugSceneBehaviour::ClientTransform() const {
+    const auto behaviour = NetworkBehaviour.lock();
+    return behaviour && behaviour->Client.lock() && m_clientObject ? &m_clientObject->GetTransform() : nullptr;
+}
+
+Host::Transform* HostDebugSceneBehaviour::ServerTransform() const {
+    const auto behaviour = NetworkBehaviour.lock();
+    return behaviour && behaviour->Server.lock() && m_serverObject ? &m_serverObject->GetTransform() : nullptr;
+}
+
 void HostDebugSceneBehaviour::Update() {
     const auto behaviour = NetworkBehaviour.lock();
     if (!behaviour) {

@@ -34,6 +34,9 @@ class HostDebugSceneBehaviour : public Host::Component {
 public:
     std::weak_ptr<HostNetworkClientDebugBehaviour> NetworkBehaviour;
 
+    /// The marker of each side, while this component shows an object with a controller of that side.
+    [[nodiscard]] Host::Transform* ClientTransform() const;
+    [[nodiscard]] Host::Transform* ServerTransform() const;
     [[nodiscard]] Host::SceneObject* ClientMarker() const { return m_clientObject.Get(); }
     [[nodiscard]] Host::SceneObject* ServerMarker() const { return m_serverObject.Get(); }
 

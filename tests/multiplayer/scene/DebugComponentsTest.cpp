@@ -90,6 +90,19 @@ TEST_F(DebugComponentsTest, TheMarkersStayInactive) {
     ASSERT_NE(markers.ClientMarker(), nullptr);
     EXPECT_FALSE(markers.ClientMarker()->ActiveSelf());
     EXPECT_FALSE(markers.ServerMarker()->ActiveSelf());
+    EXPECT_EQ(markers.ClientTransform(), nullptr);
+
+    auto debug = std::make_shared<HostNetworkClientDebugBehaviour>();
+    debug->Init(client, server);
+    Transform at({1, 2, 3});
+    auto go = std::make_shared<NetworkSceneObject>();
+    go->Init(nullptr, 2, false, &at, 1, false, 0);
+    go->AddBehaviour(debug);
+    markers.NetworkBehaviour = debug;
+    markers.Update();
+    ASSERT_NE(markers.ClientTransform(), nullptr);
+    EXPECT_EQ(markers.ClientTransform()->Position(), Host::Vector3(1, 2, 3));
+    EXPECT_NE(markers.ServerTransform(), nullptr);
 }
 
 TEST_F(DebugComponentsTest, WithoutAServerTheDebugDrawingDoesNothing) {
