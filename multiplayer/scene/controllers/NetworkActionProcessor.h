@@ -42,7 +42,26 @@ public:
     virtual void Apply(S& state) const = 0;
 };
 
-using NetworkSceneActionProcessor = Lifecycle::StateEventProcessor<NetworkSceneMemento*>;
+/// Applies an action that knows how to apply itself.
+template <class S>
+class AppliableStateActionHandler : public Lifecycle::IStateEventHandler<S*, IStateAppliable<S>> {
+public:
+    void Handle(S* const& state, const IStateAppliable<S>& action) override {
+        if (state != nullptr) {
+            action.Apply(*state);
+        }
+    }
+};
+
+/// Dispatches actions by their exact type. Self-applying actions reach their handler only when derived events are
+/// switched on.
+class NetworkSceneActionProcessor : public Lifecycle::StateEventProcessor<NetworkSceneMemento*> {
+public:
+    NetworkSceneActionProcessor() {
+        RegisterHandler<IStateAppliable<NetworkSceneMemento>>(
+            std::make_shared<AppliableStateActionHandler<NetworkSceneMemento>>());
+    }
+};
 
 /// The actions of one controller: their codes, how they are read and written, and their handlers.
 class NetworkActionProcessor {

@@ -281,5 +281,17 @@ TEST_F(ClientSceneControllerTest, ActionsTravelWithoutTheirCodeAndAreRefusedOnce
     EXPECT_EQ(inbox.Messages.size(), 1u);
 }
 
+TEST(NetworkSceneActionProcessorTest, SelfApplyingActionsNeedDerivedDispatch) {
+    struct Count : IStateAppliable<NetworkSceneMemento> {
+        void Apply(NetworkSceneMemento& memento) const override { ++memento.ClientId; }
+    };
+    NetworkSceneActionProcessor processor;
+    NetworkSceneMemento memento(nullptr);
+    EXPECT_FALSE(processor.Process(&memento, Count()));
+    processor.DerivedEventSupport = true;
+    EXPECT_TRUE(processor.Process(&memento, Count()));
+    EXPECT_EQ(memento.ClientId, 1);
+}
+
 } // namespace
 } // namespace Orvane::Multiplayer
