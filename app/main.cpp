@@ -10,6 +10,7 @@
 #include "multiplayer/network/Types.h"
 #include "multiplayer/pathfinding/Types.h"
 #include "multiplayer/physics/Types.h"
+#include "multiplayer/scene/MultiplayerInstaller.h"
 
 #include <iostream>
 
@@ -23,6 +24,7 @@ void RegisterTypes(Host::TypeRegistry& types) {
     Orvane::Network::RegisterNetworkTypes(types);
     Orvane::Matchmaking::RegisterMatchmakingTypes(types);
     Orvane::Lockstep::RegisterLockstepTypes(types);
+    Orvane::Multiplayer::RegisterMultiplayerSceneTypes(types);
 }
 
 void Play(const App::Options& options) {
