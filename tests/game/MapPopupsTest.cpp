@@ -3,6 +3,7 @@
 #include "game/economy/CoinsManager.h"
 #include "game/economy/LivesManager.h"
 #include "game/level/LevelManager.h"
+#include "game/level/popups/BoosterItemCell.h"
 #include "host/Clock.h"
 #include "host/input/Input.h"
 #include "host/scene/World.h"
@@ -14,7 +15,11 @@ namespace {
 /// A player who has come as far as level 13, on the map.
 class MapPopupsTest : public GameTest {
 protected:
-    MapPopupsTest() {
+    /// With the boosters configuration given, else the game's.
+    explicit MapPopupsTest(std::string_view boosters = {}) {
+        if (!boosters.empty()) {
+            WriteContent("Config/BoostersListConfig", boosters);
+        }
         SetFrameTime(1.0f / 30);
         LoadPlayer();
         Game().LevelManager->SetLastLevelIndex(12);
@@ -89,6 +94,27 @@ TEST_F(MapPopupsTest, TheMaintenanceNoticeShowsOverTheMapAndAnswers) {
     Press("Retry", "maintenance");
     RunSeconds(1);
     EXPECT_TRUE(finished);
+}
+
+/// Pre-level boosters listed with unlock levels 9, 9 and 7.
+struct TiedBoostersTest : MapPopupsTest {
+    TiedBoostersTest()
+        : MapPopupsTest(R"({"$type": "BoostersListConfig", "Identifier": "BoostersListConfig", "_version": 1,
+            "_boostersContainer": [{"_idCondig": "baseline", "_inGameBoosters": [], "_preGameBoosters": [
+              {"_boosterTypeData": "Boosters/DoubleTargeted", "_unlockLevel": 9, "_offers": [{"quantity": 3, "price": 300}]},
+              {"_boosterTypeData": "Boosters/SwapLinearRadius", "_unlockLevel": 9, "_offers": [{"quantity": 3, "price": 400}]},
+              {"_boosterTypeData": "Boosters/SwapMulticolor", "_unlockLevel": 7, "_offers": [{"quantity": 3, "price": 500}]}
+            ]}]})") {}
+};
+
+TEST_F(TiedBoostersTest, ThePreLevelCellsPutLowerUnlockLevelsFirstByExchanges) {
+    Click(ScreenPointOf(FindUI("LevelButtonCurrent")));
+    RunSeconds(1);
+    // Bringing the last one forward sends the first of the tied pair to the back.
+    const std::vector<std::string> expected{"SwapMulticolor", "SwapLinearRadius", "DoubleTargeted"};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(FindUI<M3Core::BoosterItemCell>("BoosterItemCell_" + std::to_string(i)).Booster().Id(), expected[i]);
+    }
 }
 
 } // namespace

@@ -70,7 +70,14 @@ void PreLevelStart::ReloadBoosters() {
     for (const BoosterConfig& booster : m_gameManager->BoostersManager->GetPreGameBoosters()) {
         boosters.push_back(&booster);
     }
-    std::ranges::stable_sort(boosters, {}, &BoosterConfig::UnlockLevel);
+    // Lower unlock levels first, by exchanges, which do not keep boosters of one unlock level in their listed order.
+    for (std::size_t i = 0; i + 1 < boosters.size(); ++i) {
+        for (std::size_t j = i + 1; j < boosters.size(); ++j) {
+            if (boosters[j]->UnlockLevel < boosters[i]->UnlockLevel) {
+                std::swap(boosters[i], boosters[j]);
+            }
+        }
+    }
 
     for (int i = 0; i < Support::Count(boosters); ++i) {
         if (const BoosterKind kind = boosters[i]->Type(); kind && !kind->InGame()) {
