@@ -3,9 +3,12 @@
 #include "framework/device/locale/ILocalizationManager.h"
 #include "game/economy/BoostersManager.h"
 #include "game/economy/CoinsManager.h"
+#include "game/economy/ExtraMoveManager.h"
 #include "game/economy/LivesManager.h"
 #include "game/level/LevelManager.h"
 #include "game/level/hud/HUDAreaGoal.h"
+#include "game/level/popups/PausePopups.h"
+#include "game/level/popups/PopupBuyMoreMoves.h"
 #include "game/level/scene/LevelController.h"
 #include "game/widgets/Popup.h"
 #include "game/widgets/Sounds.h"
@@ -141,6 +144,65 @@ TEST_F(LevelFlowTest, EachOfferOfMovesIsTheNextOneUntilThePlayerGivesUp) {
     Press("ExitConfirmationPopup/GiveUp");
     EXPECT_EQ(Lives(), lives - 1);
     EXPECT_EQ(M3Core::Popups().Count(), 0);
+}
+
+TEST_F(LevelFlowTest, WithoutTheCoinsTheStoreOpensOverTheOfferAndNoMoveIsGiven) {
+    PlayLevel(9);
+    RunOutOfMoves();
+    const int price = 200;
+    if (Coins() >= price) {
+        Game().CoinsManager->ConsumeCoins(Coins() - price + 1, {}, {});
+    } else {
+        Game().CoinsManager->AddCoins(price - 1 - Coins(), {});
+    }
+    Press("BuyMoreMovesPopup/Buy");
+    EXPECT_EQ(Coins(), price - 1);
+    EXPECT_EQ(TextOf("HUD/Moves"), "0");
+    ASSERT_NE(TryFindUI("StorePopup"), nullptr);
+    Press("StorePopup/Close");
+    ASSERT_NE(TryFindUI("BuyMoreMovesPopup"), nullptr);
+
+    Game().CoinsManager->AddCoins(1, {});
+    Press("BuyMoreMovesPopup/Buy");
+    EXPECT_EQ(Coins(), 0);
+    EXPECT_EQ(TextOf("HUD/Moves"), "5");
+}
+
+TEST_F(LevelFlowTest, AVideoOfferShowsItsOwnButtonThatGivesNothing) {
+    PlayLevel(9);
+    WaitForInput();
+    const int coins = Coins(), moves = Level().RemainingMoves();
+    M3Core::ExtraMoveConfig video{.Id = "9", .Moves = 4, .Price = 100, .VideoAd = true};
+    int bought = 0;
+    M3Core::PopupBuyMoreMoves::Open(&video, [&](int moves) { bought += moves; });
+    RunSeconds(0.5f);
+    const auto top = [] { return M3Core::Popups().Top()->SceneObject.Get(); };
+    Host::SceneObject* popup = top();
+    EXPECT_EQ(TryFindUI("BuyMoreMovesPopup/Buy"), nullptr);
+    ASSERT_NE(TryFindUI("BuyMoreMovesPopup/Video"), nullptr);
+    EXPECT_EQ(TextOf("BuyMoreMovesPopup/VideoMoves"), "+5");
+    Click(ScreenPointOf(FindUI("BuyMoreMovesPopup/Video")));
+    RunSeconds(0.5f);
+    EXPECT_EQ(top(), popup);
+    EXPECT_EQ(bought, 0);
+    EXPECT_EQ(Coins(), coins);
+    EXPECT_EQ(Level().RemainingMoves(), moves);
+}
+
+TEST_F(LevelFlowTest, TheBackToMapPopupOnlyClosesWithEitherButton) {
+    PlayLevel(9);
+    WaitForInput();
+    const int lives = Lives(), moves = Level().RemainingMoves();
+    for (const char* button : {"BackToMapPopup/Continue", "BackToMapPopup/Close"}) {
+        M3Core::BackToMapPopup::Open();
+        RunSeconds(0.5f);
+        Press(button);
+        EXPECT_EQ(M3Core::Popups().Count(), 0) << button;
+    }
+    EXPECT_TRUE(Game().MainLevelController);
+    EXPECT_EQ(Lives(), lives);
+    EXPECT_EQ(Level().RemainingMoves(), moves);
+    EXPECT_EQ(Host::GetClock().TimeScale(), 1);
 }
 
 TEST_F(LevelFlowTest, AFailedReshuffleLosesOnceEvenIfThePlayerQuitsMeanwhile) {
