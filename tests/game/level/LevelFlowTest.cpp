@@ -121,6 +121,21 @@ TEST_F(LevelFlowTest, PauseStopsTimeAndQuittingCostsALifeAndOffersARetry) {
     EXPECT_EQ(TextOf("HUD/Moves"), "19");
 }
 
+TEST_F(LevelFlowTest, AReplayWithoutLivesLeavesForTheMapWithTimeRunning) {
+    PlayLevel(0);
+    MakeMove();
+    Press("HUD/Pause");
+    Press("PausePopup/Quit");
+    Press("ExitConfirmationPopup/GiveUp");
+    ASSERT_EQ(Host::GetClock().TimeScale(), 0);
+    while (Game().LivesManager->HasLives()) {
+        Game().LivesManager->ConsumeLife();
+    }
+    Press("PreLevelStart/PlayButton");
+    ASSERT_TRUE(RunUntil([] { return !Game().MainLevelController && TryFindUI("Refill") != nullptr; }));
+    EXPECT_EQ(Host::GetClock().TimeScale(), 1);
+}
+
 TEST_F(LevelFlowTest, EachOfferOfMovesIsTheNextOneUntilThePlayerGivesUp) {
     Game().CoinsManager->AddCoins(1000, {});
     const int coins = Coins(), lives = Lives();
