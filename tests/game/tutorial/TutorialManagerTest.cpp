@@ -5,6 +5,7 @@
 #include "framework/core/scripting/IScriptEventProcessor.h"
 #include "game/level/LevelManager.h"
 #include "game/tutorial/TutorialSystem.h"
+#include "game/tutorial/TutorialTriggers.h"
 #include "host/assets/Fields.h"
 #include "host/assets/Resources.h"
 #include "support/Exceptions.h"
@@ -57,15 +58,19 @@ std::string Step(std::string_view id, std::string_view exit = "", bool canBeSave
                        canBeSaved, list, Quoted(exit));
 }
 
-std::string Tutorial(std::string_view id, const std::vector<std::string>& steps,
-                     std::string_view conditions = R"("{\"type\": \"max_level\", \"level\": 99}")") {
+std::string TutorialWithTriggers(std::string_view id, const std::vector<std::string>& steps,
+                                 std::string_view triggers) {
     std::string list;
     for (const std::string& step : steps) {
         list += (list.empty() ? "" : ", ") + step;
     }
-    return fmt::format(R"({{"_id": "{}", "_enabled": true, "_triggers": [{{"_conditions": [{}]}}],
-                            "_steps": {{"array": [{}]}}}})",
-                       id, conditions, list);
+    return fmt::format(R"({{"_id": "{}", "_enabled": true, "_triggers": {}, "_steps": {{"array": [{}]}}}})", id,
+                       triggers, list);
+}
+
+std::string Tutorial(std::string_view id, const std::vector<std::string>& steps,
+                     std::string_view conditions = R"("{\"type\": \"max_level\", \"level\": 99}")") {
+    return TutorialWithTriggers(id, steps, fmt::format(R"([{{"_conditions": [{}]}}])", conditions));
 }
 
 /// The manager over tutorials written for the test, with the game's own kinds of steps.
@@ -285,6 +290,45 @@ TEST_F(TutorialManagerTest, StepsOnTheLevelDoNothingBeforeItsSceneIsUp) {
     EXPECT_EQ(CurrentStep(), "waits") << "the goals of a level that is not played are never hidden";
     RunFrames(2);
     EXPECT_EQ(InstantiateTutorialRoot().GetTransform().ChildCount(), 0) << "the highlight went with its step";
+}
+
+TEST_F(TutorialManagerTest, PlayStartingStartsTheFirstBoundTutorialThatMayStart) {
+    constexpr std::string_view kInLevel = R"("{\"type\": \"in_match3\"}")";
+    Configure({Tutorial("unbound", {Step("u", R"({"type": "or"})")}),
+               TutorialWithTriggers("once", {Step("a", R"({"type": "wait_time", "time_to_wait": 1})")},
+                                    fmt::format(R"([{{"_conditions": [{}]}},
+                                                    {{"_canTriggerWhenTutorialCompleted": true, "_conditions": [{}]}}])",
+                                                kInLevel, kInLevel)),
+               Tutorial("next", {Step("b", R"({"type": "or"})")}, kInLevel)});
+    TutorialManager& manager = Build();
+    manager.Start();
+    TutorialTriggerManager triggers(
+        m_manager, TutorialTriggerEventHelper::InitTriggerEvents(Game().MetaManager, Game().LevelManager));
+    M3Core::Levels::LevelManager& levels = *Game().LevelManager;
+    levels.CurrentLevelIndex = 30; // past every level that the game's own tutorials teach on
+    const auto playStarts = [&] { levels.CurrentLevel()->Events().Level.Started.Raise(); };
+
+    playStarts();
+    EXPECT_EQ(m_saved->CurrentTutorial(), nullptr) << "no level is being played";
+
+    levels.PlayingLevel = true;
+    playStarts();
+    EXPECT_EQ(m_saved->CurrentTutorial()->TutorialId(), "once") << "a tutorial bound to no event never starts";
+    manager.Update(0.6f);
+    playStarts();
+    manager.Update(0.6f);
+    EXPECT_TRUE(m_saved->GetTutorial("once")->IsCompleted()) << "the running tutorial was not started over";
+    EXPECT_EQ(m_saved->CurrentTutorial(), nullptr);
+
+    // Its first trigger forbids a second run, so the later one that allows it is never looked at.
+    playStarts();
+    EXPECT_EQ(m_saved->CurrentTutorial()->TutorialId(), "next");
+
+    EXPECT_FALSE(manager.TryStartTutorial("unknown"));
+    triggers.Dispose();
+    playStarts();
+    EXPECT_EQ(m_saved->CurrentTutorial(), nullptr);
+    levels.PlayingLevel = false;
 }
 
 TEST_F(TutorialManagerTest, OnlyTheFirstContainerOfTheTestCounts) {
