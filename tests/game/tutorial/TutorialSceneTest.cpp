@@ -161,7 +161,15 @@ struct Look {
     int width, height;
 };
 
-class TutorialLooksTest : public TutorialSceneTest, public testing::WithParamInterface<Look> {};
+class TutorialLooksTest : public TutorialSceneTest, public testing::WithParamInterface<Look> {
+protected:
+    /// The mentor speaks of the goals and the moves while the level is played, so it must leave them in sight.
+    static void ExpectTheHudInSight() {
+        for (const char* panel : {"GoalsPanel", "MovesPanel"}) {
+            EXPECT_TRUE(IsReachable(FindUI(panel))) << panel << " is covered at " << CurrentStep();
+        }
+    }
+};
 
 TEST_P(TutorialLooksTest, EveryGuideShowsItsTextsAndLeavesWhatItPointsAtFree) {
     const Look& look = GetParam();
@@ -186,6 +194,12 @@ TEST_P(TutorialLooksTest, EveryGuideShowsItsTextsAndLeavesWhatItPointsAtFree) {
     RunSeconds(1);
     Screenshot("tutorial-highlight" + suffix);
     ExpectNoKeysShown();
+    ExpectTheHudInSight();
+
+    Drag(ScreenPointOfCell({3, 4}), ScreenPointOfCell({3, 3}));
+    WaitForStep("first_swap/swap_done");
+    Screenshot("tutorial-mentor-goals" + suffix);
+    ExpectTheHudInSight();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TutorialLooksTest,
