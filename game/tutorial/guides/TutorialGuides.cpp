@@ -20,6 +20,7 @@
 #include "host/ui/Raycaster.h"
 #include "host/ui/RectTransform.h"
 #include "support/Exceptions.h"
+#include "support/Text.h"
 
 #include <cmath>
 #include <numbers>
@@ -268,14 +269,16 @@ Support::Coroutine TutorialNarrativeController::TypeLine(std::string key) {
     while (!m_isTextShown) {
         elapsed += Host::GetClock().DeltaTime();
         const float typed = elapsed * kTextSpeed;
-        std::size_t shown =
+        const std::size_t letters =
             typed >= static_cast<float>(m_currentText.size()) ? m_currentText.size() : static_cast<std::size_t>(typed);
-        if (shown >= m_currentText.size()) {
-            m_isTextShown = true;
-            shown = m_currentText.size();
+        // Letters, not bytes: half of a letter written in two bytes would show as a broken glyph.
+        std::string_view rest = m_currentText;
+        for (std::size_t taken = 0; taken < letters && !rest.empty(); ++taken) {
+            Support::TakeCodePoint(rest);
         }
+        m_isTextShown = rest.empty();
         if (m_textLabel) {
-            m_textLabel->SetText(m_currentText.substr(0, shown));
+            m_textLabel->SetText(m_currentText.substr(0, m_currentText.size() - rest.size()));
         }
         co_yield Support::NextFrame{};
     }

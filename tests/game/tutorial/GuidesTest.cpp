@@ -1,4 +1,5 @@
 #include "framework/core/attributes/Json.h"
+#include "framework/device/locale/ILocalizationManager.h"
 #include "game/core/scenes/ScreenStacks.h"
 #include "game/tutorial/actions/StepActions.h"
 #include "game/tutorial/guides/TutorialGuides.h"
@@ -7,6 +8,7 @@
 #include "host/scene/Transform.h"
 #include "host/ui/Graphic.h"
 #include "support/Exceptions.h"
+#include "support/Text.h"
 #include "tests/fixtures/game/GameTest.h"
 
 #include <gmock/gmock.h>
@@ -52,6 +54,22 @@ TEST_F(GuidesTest, TheNarrativeTypesEachLineAndTheNextTapShowsItWholeThenMovesOn
     EXPECT_FALSE(narrative.IsFinished());
     ClickUI(*this, "Frame/Next");
     EXPECT_TRUE(narrative.IsFinished());
+}
+
+TEST_F(GuidesTest, TheNarrativeTypesWholeLettersOfTextsWrittenInSeveralBytes) {
+    Resolve<Orvane::Locale::ILocalizationManager>()->SetCurrentLanguage("es");
+    auto& narrative = Make<TutorialNarrativeController>("Tutorial/ScreenTutorialNarrative");
+    narrative.Owner().SetActive(true);
+    narrative.Setup(Dialogue(R"({"characters": ["mirel"], "script": [{"char": 0, "tid": "LID_TUTORIAL_WELCOME_1"}]})"));
+    const auto& line = FindUI<Host::Text>("Frame/Line");
+    const std::string whole = "¡Bienvenido al huerto! Soy Hazel, y los árboles están cargados de fruta.";
+    for (int frame = 0; frame < 120 && line.GetText() != whole; ++frame) {
+        RunFrames(1);
+        EXPECT_TRUE(whole.starts_with(line.GetText()));
+        EXPECT_EQ(Support::ToUtf16(line.GetText()).find(u'\uFFFD'), std::u16string::npos)
+            << "half a letter at " << line.GetText().size() << " bytes";
+    }
+    EXPECT_EQ(line.GetText(), whole);
 }
 
 TEST_F(GuidesTest, TheArrowTurnsToFourSidesOnly) {
