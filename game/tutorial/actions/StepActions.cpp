@@ -389,6 +389,10 @@ void BoardHighlightAction::End() {
     if (Vesk::Level* level = CurrentLevel()) {
         level->RemoveSlotRestrictions();
     }
+    // A start that found nothing to show still found or made the view, and it goes with the step too.
+    if (!m_canvasGO && m_tutorialHighlightController) {
+        m_canvasGO = &m_tutorialHighlightController->Owner();
+    }
     Host::Destroy(m_canvasGO.Get());
     m_canvasGO = nullptr;
     m_tutorialHighlightController = nullptr;
@@ -396,10 +400,11 @@ void BoardHighlightAction::End() {
 
 void ShowHighlightMatchStepActionModel::Start() {
     Vesk::Level* level = CurrentLevel();
-    if (level == nullptr || !level->CurrentBoard()) {
-        return;
-    }
+    const bool onBoard = level != nullptr && level->CurrentBoard();
     if (m_config.IsSlotsManuallySpecified) {
+        if (!onBoard) {
+            return;
+        }
         Vesk::ISlot* origin = level->GetSlotFromTile(ToGrid(m_config.SlotCoordsOrigin));
         Vesk::ISlot* destination = level->GetSlotFromTile(ToGrid(m_config.SlotCoordsDestination));
         if (origin == nullptr || destination == nullptr) {
@@ -415,7 +420,7 @@ void ShowHighlightMatchStepActionModel::Start() {
         return;
     }
     FindView(Host::Inactive::Include);
-    const auto match = level->GetAvailableMatch();
+    const auto match = onBoard ? level->GetAvailableMatch() : std::nullopt;
     if (!match || match->Origin == nullptr) {
         return;
     }

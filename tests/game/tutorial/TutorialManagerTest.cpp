@@ -8,6 +8,7 @@
 #include "game/tutorial/TutorialTriggers.h"
 #include "host/assets/Fields.h"
 #include "host/assets/Resources.h"
+#include "host/scene/SceneObject.h"
 #include "support/Exceptions.h"
 #include "tests/fixtures/game/GameTest.h"
 
@@ -279,6 +280,9 @@ TEST_F(TutorialManagerTest, StepsOnTheLevelDoNothingBeforeItsSceneIsUp) {
                R"({"type": "force_jump_positions", "jump_coords": [[1, 1]]})", R"({"type": "go_to_map_after_level"})",
                R"({"type": "block_user_input_match3"})"}),
          Step("waits", R"({"type": "hide_goals_match3"})")})});
+    // A highlight that an earlier load left behind is the one the swap highlight finds, and it goes with the step.
+    Host::Instantiate(*Host::GetResources().LoadTemplate("Tutorial/TutorialHighlightPiece"),
+                      &InstantiateTutorialRoot().GetTransform());
     TutorialManager& manager = Build();
     manager.Start();
     ASSERT_TRUE(manager.TryStartTutorial("board"));
