@@ -5,6 +5,7 @@
 #include "game/level/LevelManager.h"
 #include "game/tutorial/TutorialManager.h"
 #include "host/render/Screen.h"
+#include "host/scene/Transform.h"
 #include "host/scene/World.h"
 #include "host/ui/Graphic.h"
 #include "tests/fixtures/game/LevelSceneTest.h"
@@ -123,6 +124,23 @@ TEST_F(TutorialSceneTest, TheBoosterTutorialGivesTheHammerAndShowsWhereToUseIt) 
     WaitForStep("first_booster/hammer_done");
     EXPECT_EQ(TryFindUI(kHighlight), nullptr);
     EXPECT_EQ(boosters.GetBoosterAmount("Hammer"), 2);
+}
+
+// Each cell of the move is outlined on the sides that face away from the move, and the rest of the board is shaded.
+TEST_F(TutorialSceneTest, TheTaughtMoveIsOutlinedAroundItsEdgeAndTheRestOfTheBoardIsShaded) {
+    StartLevel(2);
+    ASSERT_TRUE(RunUntil([] { return TryFindUI(kHighlight) != nullptr; }, 900)) << CurrentStep();
+    const std::string pieces = std::string(kHighlight) + "/Pieces/";
+    const Host::Transform& outlines = FindUI(pieces + "Outlines").GetTransform();
+    std::vector<std::string> names;
+    for (int index = 0; index < outlines.ChildCount(); ++index) {
+        names.push_back(outlines.GetChild(index).Owner().Name());
+    }
+    // From (2, 3) to (3, 3), making a row to (5, 3) and a column to (3, 5).
+    EXPECT_THAT(names, testing::ElementsAre("UpDownLeft(Clone)", "Down(Clone)", "UpDown(Clone)", "UpDownRight(Clone)",
+                                            "LeftRight(Clone)", "UpLeftRight(Clone)"));
+    EXPECT_EQ(FindUI(pieces + "Shades").GetTransform().ChildCount(),
+              std::ssize(Level().CurrentBoard()->GetActiveSlots()) - 6);
 }
 
 struct TaughtMove {
