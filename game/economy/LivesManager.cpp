@@ -118,11 +118,8 @@ int LivesManager::MissingLives() const {
     return Support::Truncate(static_cast<double>(m_livesModel->MaxLives) - LivesAmount());
 }
 
+// A clock that is set back delays the next life by as much: the due time stays where it was.
 void LivesManager::UpdateLives() {
-    // A clock that was set back must not make the player wait for more than one cooldown.
-    if (CooldownNextLife() > m_livesModel->CooldownBetweenLives) {
-        RestartCooldown();
-    }
     if (!HasMaxLives() && CooldownNextLife() <= 0) {
         RecoverNecessaryLives();
         OnUpdateLives.Raise();

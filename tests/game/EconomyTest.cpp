@@ -60,16 +60,26 @@ TEST_F(EconomyTest, LivesComeBackAcrossRestartsAndClockChanges) {
     EXPECT_EQ(Lives().LivesAmount(), 3);
     EXPECT_EQ(Lives().CooldownNextLife(), 450);
 
-    MoveClock(-86400);
+    // Set back, the clock has further to go to the same due time, and no life comes early.
+    ComeBackAfter(-86400);
+    EXPECT_EQ(std::pair(Lives().LivesAmount(), Lives().CooldownNextLife()), std::pair(3, std::int64_t{86400 + 450}));
+    MoveClock(86400 + 449);
     RunFrames();
-    EXPECT_EQ(Lives().CooldownNextLife(), 900);
-    MoveClock(86400 * 365);
+    EXPECT_EQ(std::pair(Lives().LivesAmount(), Lives().CooldownNextLife()), std::pair(3, std::int64_t{1}));
+    MoveClock(1);
     RunFrames();
+    EXPECT_EQ(std::pair(Lives().LivesAmount(), Lives().CooldownNextLife()), std::pair(4, std::int64_t{900}));
+
+    // Set forwards by a year, it fills the lives, and the next loss at the cap starts a whole cooldown.
+    ComeBackAfter(86400 * 365);
     EXPECT_EQ(Lives().LivesAmount(), 5);
+    Play("Lose");
+    EXPECT_EQ(std::pair(Lives().LivesAmount(), Lives().CooldownNextLife()), std::pair(4, std::int64_t{900}));
 }
 
 TEST_F(EconomyTest, KillingTheGameInALevelCostsALifeUnlessItWouldBeBack) {
-    for (const auto& [away, lives] : {std::pair(900, 5), std::pair(10, 4)}) {
+    // Started at the cap, the life is lost only while it would not be back; started below it, always.
+    for (const auto& [away, lives] : {std::pair(900, 5), std::pair(10, 4), std::pair(910, 4)}) {
         Game().StartPlaying(0, TrackStrings::kNormal);
         ComeBackAfter(away);
         EXPECT_EQ(Lives().LivesAmount(), lives);
