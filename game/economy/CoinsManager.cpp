@@ -3,6 +3,7 @@
 #include "engine/data/PieceTypeData.h"
 #include "framework/core/scripting/IScriptEventProcessor.h"
 #include "game/economy/ResourcesManager.h"
+#include "game/economy/views/ResourceViews.h"
 #include "host/assets/Fields.h"
 #include "support/Numbers.h"
 
@@ -65,7 +66,8 @@ void CoinsManager::OpenStore() const {
 
 void CoinsManager::EnableHUD(bool enabled) const {
     if (m_eventProcessor) {
-        m_eventProcessor->Process("enable_HUD", Orvane::Attributes::AttrDic{{"enabled", enabled}});
+        m_eventProcessor->Process(HUDPlayerResources::kHandlerName,
+                                  Orvane::Attributes::AttrDic{{HUDPlayerResources::kParameterHUDBarEnabled, enabled}});
     }
 }
 

@@ -1,7 +1,13 @@
+#include "game/economy/views/ResourceViews.h"
+
 #include "framework/services/purchases/MockStores.h"
+#include "game/economy/CoinsManager.h"
 #include "game/economy/EconomyInstaller.h"
+#include "game/economy/LivesManager.h"
+#include "game/economy/views/NotEnoughLivesPopup.h"
 #include "game/economy/views/ResourceBars.h"
 #include "game/economy/views/ResourceParticles.h"
+#include "game/widgets/Popup.h"
 #include "tests/fixtures/game/GameTest.h"
 
 namespace M3Core {
@@ -110,6 +116,33 @@ TEST_F(ResourceViewsTest, CountersFollowAPool) {
     IResourceViewExtensions::UpdatePlayerResources(views, {{"Coins", 9}});
     EXPECT_EQ((std::array{coins.shown, coins.wanted, lives.shown, lives.wanted}),
               (std::array<std::int64_t, 4>{7, 9, -1, 0}));
+}
+
+TEST_F(ResourceViewsTest, TheHUDShowsTheLivesTheirClockAndTheirPeriodAndHidesOnRequest) {
+    InstantiateTemplate("GUI_HUD");
+    Lives::LivesManager& lives = *Game().LivesManager;
+    const auto shown = [this] {
+        RunFrames();
+        return std::tuple(TextOf("Safe/Lives/LivesAmount"), TextOf("Safe/Lives/NextLife"),
+                          TryFindUI("Safe/Lives/Infinite") != nullptr);
+    };
+    EXPECT_EQ(shown(), std::tuple("5", "Full", false));
+    lives.ConsumeLife();
+    EXPECT_EQ(shown(), std::tuple("4", "15:00", false));
+    lives.AddInfiniteLives(3909);
+    EXPECT_EQ(shown(), std::tuple("4", "1:05:09", true));
+
+    for (const bool enabled : {false, true}) {
+        Game().CoinsManager->EnableHUD(enabled);
+        EXPECT_EQ(TryFindUI("Safe/Coins") != nullptr, enabled);
+        EXPECT_EQ(TryFindUI("Safe/Lives") != nullptr, enabled);
+    }
+
+    auto& view = FindUI<LivesPlayerView>("Safe/Lives");
+    view.OnOpenBuyLives();
+    view.OnOpenBuyLives();
+    EXPECT_EQ(Popups().Count(), 1);
+    EXPECT_TRUE(Popups().IsStacked<NotEnoughLivesPopup>());
 }
 
 TEST_F(ResourceViewsTest, ARefusedPurchaseEndsWithAnError) {

@@ -86,7 +86,7 @@ void HUDPlayerResources::DescribeMessages(Host::Messages& messages) {
 
 void HUDPlayerResources::Start() {
     if (const auto processor = Services::Resolve<Orvane::ScriptEvents::IScriptEventProcessor>()) {
-        processor->RegisterHandler("enable_HUD", {this, &HUDPlayerResources::OnEnableHUDEvent});
+        processor->RegisterHandler(kHandlerName, {this, &HUDPlayerResources::OnEnableHUDEvent});
     }
     m_foodView->Init(ResourcesManager::kCoinsResource);
     m_livesView->Init(ResourcesManager::kLivesResource);

@@ -40,6 +40,9 @@ private:
 /// The coins and the lives of the HUD. The script event "enable_HUD" shows and hides them.
 class HUDPlayerResources : public Host::Component {
 public:
+    static constexpr char kHandlerName[] = "enable_HUD";
+    static constexpr char kParameterHUDBarEnabled[] = "enabled";
+
     void EnableHUD(bool enabled);
     void OnOpenStore();
 
@@ -48,7 +51,9 @@ public:
     void Start() override;
 
 private:
-    void OnEnableHUDEvent(const Orvane::Attributes::Attr& arguments) { EnableHUD(arguments["enabled"].ToBool()); }
+    void OnEnableHUDEvent(const Orvane::Attributes::Attr& arguments) {
+        EnableHUD(arguments[kParameterHUDBarEnabled].ToBool());
+    }
 
     Host::Ref<PlayerResourceView> m_foodView;
     Host::Ref<LivesPlayerView> m_livesView;
