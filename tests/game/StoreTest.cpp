@@ -1,4 +1,5 @@
 #include "framework/core/events/IAppEvents.h"
+#include "framework/core/utils/TimeUtils.h"
 #include "framework/services/purchases/MockStores.h"
 #include "game/core/data/GameDataLoader.h"
 #include "game/economy/BoostersManager.h"
@@ -45,6 +46,7 @@ TEST_F(StoreTest, BuyingABundleDeliversItAndLeavesTheStore) {
     RunSeconds(1);
     Screenshot("store");
     EXPECT_EQ(TextOf("bundle_harvest/Buy"), "9.99$");
+    EXPECT_EQ(TextOf("bundle_harvest/Lives"), "120" + Orvane::Utils::TimeUtils::Labels().MinLocalized);
 
     Press("bundle_harvest/Buy");
     Screenshot("store-bought");
@@ -112,6 +114,7 @@ TEST_F(StoreTest, ASparseCatalogueShowsWhatItCan) {
     OpenStore();
     EXPECT_TRUE(TryFindUI("Big/b"));
     EXPECT_FALSE(TryFindUI("Big/off"));
+    EXPECT_FALSE(TryFindUI("Big/b/Lives"));
 
     std::vector<std::size_t> sizes;
     for (const auto& row : StoreScrollView::MakeRows(Game().StoreManager->GetStoreItems())) {
