@@ -1,0 +1,98 @@
+#include "game/core/data/GameModel.h"
+#include "game/economy/LivesManager.h"
+#include "game/level/LevelManager.h"
+#include "game/meta/MetaManagers.h"
+#include "game/meta/map/LevelButton.h"
+#include "host/scene/World.h"
+#include "host/ui/Graphic.h"
+#include "tests/fixtures/game/GameTest.h"
+
+#include <map>
+
+namespace Testing {
+namespace {
+
+/// A player who has come as far as level 13, on the map.
+class MapTest : public GameTest {
+protected:
+    MapTest() {
+        SetFrameTime(1.0f / 30);
+        LoadPlayer();
+        Game().LevelManager->SetLastLevelIndex(12);
+        Host::GetWorld().LoadScene("MainScene");
+        RunSeconds(2);
+    }
+};
+
+TEST_F(MapTest, InfiniteLivesOpenALevelEvenWithNoLivesLeft) {
+    while (Game().LivesManager->HasLives()) {
+        Game().LivesManager->ConsumeLife();
+    }
+    Game().LivesManager->AddInfiniteLives(3600);
+    Click(ScreenPointOf(FindUI("LevelButtonCurrent")));
+    RunSeconds(1);
+    EXPECT_TRUE(TryFindUI("PreLevelStart"));
+    EXPECT_FALSE(TryFindUI("Refill"));
+}
+
+TEST_F(MapTest, ButtonsFollowTheProgressAndOnlyLockedOnesCannotBeTapped) {
+    const std::map<std::string, std::pair<int, int>> expected{
+        {"LevelButtonUnlocked", {1, 12}}, {"LevelButtonCurrent", {13, 13}}, {"LevelButtonLocked", {14, 40}}};
+    std::map<std::string, std::vector<int>> shown;
+    for (const M3Core::LevelButton* button : Host::GetWorld().FindAll<M3Core::LevelButton>()) {
+        const int number =
+            std::stoi(button->GetTransform().Find("Number")->Owner().GetComponent<Host::Text>()->GetText());
+        const auto range = expected.find(button->Name());
+        ASSERT_NE(range, expected.end()) << button->Name();
+        EXPECT_GE(number, range->second.first) << button->Name();
+        EXPECT_LE(number, range->second.second) << button->Name();
+        EXPECT_EQ(button->Enabled(), button->Name() != "LevelButtonLocked") << number;
+        shown[button->Name()].push_back(number);
+    }
+    EXPECT_EQ(shown["LevelButtonCurrent"], std::vector<int>{13});
+    EXPECT_FALSE(shown["LevelButtonUnlocked"].empty());
+    EXPECT_FALSE(shown["LevelButtonLocked"].empty());
+}
+
+/// The walk after a win, from the first level of a location and past the last level: the touches come back and the
+/// next popup opens.
+class MapWalkTest : public GameTest {
+protected:
+    MapWalkTest() {
+        SetFrameTime(1.0f / 30);
+        LoadPlayer();
+    }
+
+    void LoadMapAfterWinning(int level) {
+        Game().LevelManager->SetLastLevelIndex(level);
+        Game().PlayerModel->HasToShowMapAnimation = true;
+        Host::GetWorld().LoadScene("MainScene");
+        RunSeconds(4);
+    }
+};
+
+TEST_F(MapWalkTest, AMapManagerCanBeDisposedBeforeItsMapEverLoaded) {
+    Meta::SagaMapManager manager(Game());
+    manager.Dispose();
+    Host::GetWorld().LoadScene("MainScene");
+    RunSeconds(1);
+    EXPECT_TRUE(TryFindUI("LevelButtonCurrent"));
+}
+
+TEST_F(MapWalkTest, AWalkIntoTheSecondLocationEndsOnItsFirstLevel) {
+    const int first = 10; // the first location holds ten levels
+    LoadMapAfterWinning(first);
+    EXPECT_FALSE(Game().PlayerModel->HasToShowMapAnimation);
+    EXPECT_FALSE(TryFindUI("BlockTouches"));
+    EXPECT_EQ(TextOf("PreLevelStart/Title"), "Level " + std::to_string(first + 1));
+}
+
+TEST_F(MapWalkTest, AfterTheLastLevelTheMoreLevelsPopupOpensAndTouchesComeBack) {
+    LoadMapAfterWinning(Game().LevelManager->TotalLevels());
+    EXPECT_FALSE(TryFindUI("BlockTouches"));
+    EXPECT_TRUE(TryFindUI("FinalLevelPopup"));
+    EXPECT_FALSE(TryFindUI("PreLevelStart"));
+}
+
+} // namespace
+} // namespace Testing
