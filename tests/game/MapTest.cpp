@@ -7,6 +7,7 @@
 #include "host/ui/Graphic.h"
 #include "tests/fixtures/game/GameTest.h"
 
+#include <algorithm>
 #include <map>
 
 namespace Testing {
@@ -92,6 +93,28 @@ TEST_F(MapWalkTest, AfterTheLastLevelTheMoreLevelsPopupOpensAndTouchesComeBack) 
     EXPECT_FALSE(TryFindUI("BlockTouches"));
     EXPECT_TRUE(TryFindUI("FinalLevelPopup"));
     EXPECT_FALSE(TryFindUI("PreLevelStart"));
+}
+
+/// A level list whose third level is missing from the content.
+class MapWithAMissingLevelTest : public GameTest {
+protected:
+    MapWithAMissingLevelTest() {
+        SetFrameTime(1.0f / 30);
+        WriteContent("Config/LevelListConfig", R"({"$extends": "Config/LevelListConfig",
+            "_levelLists": [{"_id": "baseline", "_list": ["Levels/001", "Levels/002", "Levels/Missing"]}]})");
+        LoadPlayer();
+    }
+};
+
+TEST_F(MapWithAMissingLevelTest, ALevelWithoutDataEndsTheMapWithTheNoMoreLevelsButton) {
+    Host::GetWorld().LoadScene("MainScene");
+    RunSeconds(2);
+    std::vector<std::string> names;
+    for (const M3Core::LevelButton* button : Host::GetWorld().FindAll<M3Core::LevelButton>()) {
+        names.push_back(button->Name());
+    }
+    std::ranges::sort(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"LevelButtonCurrent", "LevelButtonLocked", "LevelButtonNoMoreLevels"}));
 }
 
 } // namespace

@@ -171,7 +171,7 @@ MapLocation* SagaMapController::ShowNeighbourLocation(const MapLocation& referen
 }
 
 bool SagaMapController::ExistsLevel(int level) const {
-    return level >= 0 && level < m_gameManager->LevelManager->TotalLevels();
+    return m_gameManager->LevelManager->GetLevelData(level) != nullptr;
 }
 
 bool SagaMapController::IsLocked(int level) const {
