@@ -100,6 +100,24 @@ TEST_F(MetaPopupsTest, ARewardIsPaidOnceAndABadMessageCostsOnlyItself) {
     EXPECT_FALSE(TryFindUI("NewsCell/Button"));
 }
 
+TEST_F(MetaPopupsTest, AMessageReadsItsTypeByExactNameAndMissingKeysAsEmpty) {
+    const auto items = NewsItemModelParser::ParseList(*Orvane::Attributes::JsonAttrParser().ParseString(R"([
+        {"message_id": "bare"},
+        {"payload": {"message_type": "rewards", "rewards": {}}},
+        {"payload": {"message_type": 0}},
+        {"payload": {"message_type": "Update"}}])"));
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[0].Id, "bare");
+    EXPECT_EQ(items[0].Type, NewsItemType::Link);
+    EXPECT_EQ(items[0].TextKey, "");
+    EXPECT_FALSE(items[0].Reward);
+    EXPECT_EQ(items[1].Type, NewsItemType::Link);
+    ASSERT_TRUE(items[1].Reward);
+    EXPECT_EQ(items[1].Reward->begin(), items[1].Reward->end());
+    EXPECT_EQ(items[2].Type, NewsItemType::Link);
+    EXPECT_EQ(items[3].Type, NewsItemType::Update);
+}
+
 TEST_F(MetaPopupsTest, EachChangeOfTheInboxIsSentOnce) {
     using namespace Orvane::ServerSync;
     struct Recorder : EmptyCommandQueue {
