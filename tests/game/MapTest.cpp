@@ -3,6 +3,8 @@
 #include "game/level/LevelManager.h"
 #include "game/meta/MetaManagers.h"
 #include "game/meta/map/LevelButton.h"
+#include "host/render/Screen.h"
+#include "host/scene/Transform.h"
 #include "host/scene/World.h"
 #include "host/ui/Graphic.h"
 #include "tests/fixtures/game/GameTest.h"
@@ -93,6 +95,31 @@ TEST_F(MapWalkTest, AfterTheLastLevelTheMoreLevelsPopupOpensAndTouchesComeBack) 
     EXPECT_FALSE(TryFindUI("BlockTouches"));
     EXPECT_TRUE(TryFindUI("FinalLevelPopup"));
     EXPECT_FALSE(TryFindUI("PreLevelStart"));
+}
+
+TEST_F(MapWalkTest, TheMapStopsAtItsBottomEndAndGlidesAfterARelease) {
+    Host::GetWorld().LoadScene("MainScene");
+    RunSeconds(2);
+    const auto cameraY = [] { return Host::GetWorld().Find("MapCamera")->GetTransform().Position().y; };
+    const float bottom = cameraY();
+    const Host::Vector2 middle = Host::Vector2(Host::GetScreen().Size()) / 2.0f;
+    const Host::Vector2 step(0, 200);
+    // The first level is at the bottom of the map: pulling the map up would show what lies below it.
+    for (const Host::Vector2& to : {middle + step, middle - step}) {
+        Drag(middle, to);
+        RunSeconds(1);
+        EXPECT_GE(cameraY(), bottom - 0.01f);
+    }
+    Drag(middle, middle + step);
+    Drag(middle, middle - step);
+    const float released = cameraY();
+    RunFrames(5);
+    EXPECT_NE(cameraY(), released) << "no glide";
+    RunSeconds(10);
+    const float rested = cameraY();
+    RunFrames(5);
+    EXPECT_EQ(cameraY(), rested) << "the glide does not stop";
+    EXPECT_GT(rested, bottom);
 }
 
 /// A level list whose third level is missing from the content.
