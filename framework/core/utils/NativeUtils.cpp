@@ -12,8 +12,9 @@ Host::BridgeObject GetLaunchIntent(const std::string& appId) {
 
 } // namespace
 
-void HostNativeUtils::ThrowNotImplemented(const std::string& operation) {
-    throw Support::NotSupportedException(operation + " is not implemented on this platform.");
+void HostNativeUtils::ThrowUnavailable(const std::string& operation) {
+    throw Support::NotSupportedException(operation +
+                                         " is unavailable: this platform has no app store and no share sheet.");
 }
 
 AndroidNativeUtils::AndroidNativeUtils(std::shared_ptr<Hardware::IAppInfo> appInfo)

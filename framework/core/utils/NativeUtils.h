@@ -57,18 +57,18 @@ class HostNativeUtils : public EmptyNativeUtils {
 public:
     explicit HostNativeUtils(std::shared_ptr<Hardware::IAppInfo> appInfo) : m_appInfo(std::move(appInfo)) {}
 
-    void OpenApp(const std::string&) override { ThrowNotImplemented("OpenApp"); }
-    void OpenStore(const std::string&) override { ThrowNotImplemented("OpenStore"); }
+    void OpenApp(const std::string&) override { ThrowUnavailable("OpenApp"); }
+    void OpenStore(const std::string&) override { ThrowUnavailable("OpenStore"); }
     void OpenUpgrade() override { OpenStore(AppId()); }
-    void OpenReview() override { ThrowNotImplemented("OpenReview"); }
-    void DisplayReviewDialog() override { ThrowNotImplemented("DisplayReviewDialog"); }
-    void Share(const std::string&, const std::string&, float, float) override { ThrowNotImplemented("Share"); }
+    void OpenReview() override { ThrowUnavailable("OpenReview"); }
+    void DisplayReviewDialog() override { ThrowUnavailable("DisplayReviewDialog"); }
+    void Share(const std::string&, const std::string&, float, float) override { ThrowUnavailable("Share"); }
 
 protected:
     [[nodiscard]] std::string AppId() const { return m_appInfo->Id(); }
 
 private:
-    [[noreturn]] static void ThrowNotImplemented(const std::string& operation);
+    [[noreturn]] static void ThrowUnavailable(const std::string& operation);
 
     std::shared_ptr<Hardware::IAppInfo> m_appInfo;
 };

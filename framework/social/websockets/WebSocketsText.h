@@ -11,7 +11,7 @@ namespace Orvane::WebSockets {
 /// The body of an outgoing message: one string, and nothing else.
 class WebSocketsTextWriter : public IO::IWriter {
 public:
-    /// Takes a string once; anything else is not implemented.
+    /// Takes a string once; any other value, or a second string, fails.
     void WriteValue(const IO::Primitive& value) override;
     void WriteBytes(std::span<const std::uint8_t> bytes) override;
     void WriteShortFloat(float value) override;

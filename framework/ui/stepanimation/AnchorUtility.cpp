@@ -150,11 +150,11 @@ Host::Transform* GetAnchorParent(const Host::Transform& transform) {
 }
 
 Vector2 ToPixels(Vector2) {
-    throw Support::NotSupportedException("Converting clip space to pixels is not implemented.");
+    throw Support::NotSupportedException("Clip space has no measure in pixels here, so it cannot be converted.");
 }
 
 Vector2 ToClipSpace(Vector2, const Host::SceneObject&) {
-    throw Support::NotSupportedException("Converting pixels to clip space is not implemented.");
+    throw Support::NotSupportedException("Pixels have no measure in clip space here, so they cannot be converted.");
 }
 
 } // namespace Orvane::GUIAnimation::AnchorUtility

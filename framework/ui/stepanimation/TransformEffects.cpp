@@ -126,7 +126,7 @@ void PivotEffect::RemoveAnchorAt(float t) {
 
 void PivotEffect::SetMovementDelta(Host::Vector3 delta, bool deltaInWorldSpace) {
     if (deltaInWorldSpace == m_isLocal) {
-        throw Support::NotSupportedException("A movement in the other space than the effect's is not implemented.");
+        throw Support::NotSupportedException("A pivot effect moves only in its own space, local or world.");
     }
     const Host::Vector3 position = GetPosition(*Target());
     SetPosition(Pivot(0), position);
