@@ -18,6 +18,11 @@ std::uint8_t UdpSocketNetworkClient::ClientId() const {
 }
 
 void UdpSocketNetworkClient::Connect() {
+    // A connection still saying goodbye is let go at once, so that the new one does not wait for the server's answer;
+    // its end is announced first, as the library would have.
+    if (m_manager && m_disconnecting) {
+        OnDisconnected();
+    }
     if (m_manager || m_refused) {
         return;
     }
@@ -35,6 +40,7 @@ void UdpSocketNetworkClient::Connect() {
 void UdpSocketNetworkClient::Disconnect() {
     if (m_manager && m_peer) {
         m_manager->Disconnect(*m_peer);
+        m_disconnecting = true;
     }
 }
 
@@ -55,6 +61,7 @@ std::unique_ptr<INetworkMessage> UdpSocketNetworkClient::CreateMessage(const Net
 }
 
 void UdpSocketNetworkClient::Stop() {
+    m_disconnecting = false;
     m_manager.reset();
     m_peer.reset();
     if (m_scheduler) {
@@ -93,10 +100,7 @@ void UdpSocketNetworkClient::Update() {
                 m_delegates.ForEach([](INetworkClientDelegate& dlg) { dlg.OnClientConnected(); });
                 m_reader->MessageReceived.Add(this, &UdpSocketNetworkClient::OnMessage);
             } else if (event.Type == EnetEvent::Kind::Disconnected) {
-                m_connected = false;
-                m_reader->MessageReceived.Clear();
-                Stop();
-                m_delegates.ForEach([](INetworkClientDelegate& dlg) { dlg.OnClientDisconnected(); });
+                OnDisconnected();
             } else if (event.Type == EnetEvent::Kind::Error) {
                 m_delegates.ForEach(
                     [code = event.Code](INetworkClientDelegate& dlg) { dlg.OnNetworkError(Base::Error(code)); });
@@ -110,6 +114,13 @@ void UdpSocketNetworkClient::Update() {
     if (first) {
         std::rethrow_exception(first);
     }
+}
+
+void UdpSocketNetworkClient::OnDisconnected() {
+    m_connected = false;
+    m_reader->MessageReceived.Clear();
+    Stop();
+    m_delegates.ForEach([](INetworkClientDelegate& dlg) { dlg.OnClientDisconnected(); });
 }
 
 void UdpSocketNetworkClient::OnMessage(const NetworkMessageData& data, IO::IReader& reader) {

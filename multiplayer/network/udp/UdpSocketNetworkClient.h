@@ -22,7 +22,8 @@ public:
     /// The server gives no id over this transport: throws `NotSupportedException`.
     [[nodiscard]] std::uint8_t ClientId() const override;
     [[nodiscard]] bool Connected() const override { return m_connected; }
-    /// A server that cannot be reached, or an address that cannot be resolved, is announced as a disconnection.
+    /// A server that cannot be reached, or an address that cannot be resolved, is announced as a disconnection. Called
+    /// while a disconnection is on its way, it announces that one and begins anew.
     void Connect() override;
     void Disconnect() override;
 
@@ -43,6 +44,7 @@ public:
 
 private:
     void OnMessage(const NetworkMessageData& data, IO::IReader& reader);
+    void OnDisconnected();
     void Stop();
 
     DelegateList<INetworkClientDelegate> m_delegates;
@@ -55,6 +57,7 @@ private:
     int m_updateTime;
     bool m_connected = false;
     bool m_refused = false;
+    bool m_disconnecting = false;
 };
 
 } // namespace Orvane::Network

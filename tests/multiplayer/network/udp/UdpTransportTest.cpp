@@ -150,6 +150,25 @@ TEST_F(UdpTransportTest, AnUnreliableMessageLargerThanAPacketStillArrivesOnLoopb
     EXPECT_THAT(log.Log, ElementsAre("registered", "disconnected"));
 }
 
+TEST_F(UdpTransportTest, ConnectingAgainBeforeTheGoodbyeIsAnsweredEndsTheOldConnectionAndMakesANewOne) {
+    UdpSocketNetworkClient client(Scheduler, Key, 2);
+    client.ServerPort = server->Port;
+    ClientRecorder log;
+    client.AddDelegate(&log);
+    client.Connect();
+    ASSERT_TRUE(PumpUntil([&] { return client.Connected(); }));
+    client.Disconnect();
+    client.Connect();
+    EXPECT_FALSE(client.Connected());
+    EXPECT_THAT(log.Log, ElementsAre("registered", "connected", "disconnected"));
+    ASSERT_TRUE(PumpUntil([&] { return client.Connected(); }));
+    PumpFor(50);
+    EXPECT_TRUE(client.Connected()) << "the old connection's end does not end the new one";
+    EXPECT_THAT(log.Log, ElementsAre("registered", "connected", "disconnected", "connected"));
+    ASSERT_TRUE(PumpUntil([&] { return serverLog.Log.size() == 3; }));
+    EXPECT_THAT(serverLog.Log, ElementsAre("connected 1", "disconnected 1", "connected 2"));
+}
+
 TEST_F(UdpTransportTest, APortInUseLeavesTheServerStopped) {
     UdpSocketNetworkServer taken(Scheduler, 8, Key, 2);
     taken.Port = server->Port;
