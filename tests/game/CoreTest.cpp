@@ -43,9 +43,7 @@ struct CoreTest : GameTest {
     CoreTest() { LoadPlayer(); }
 
     void PressEscape() {
-        Host::GetInput().SetKey(Host::Key::Escape, true);
-        RunFrames();
-        Host::GetInput().SetKey(Host::Key::Escape, false);
+        GameTest::PressEscape();
         RunSeconds(1);
     }
 

@@ -5,6 +5,7 @@
 #include "game/economy/LivesManager.h"
 #include "game/level/LevelManager.h"
 #include "game/level/scene/LevelController.h"
+#include "host/Clock.h"
 #include "host/render/Camera.h"
 #include "host/scene/World.h"
 #include "host/ui/Controls.h"
@@ -136,6 +137,21 @@ TEST_F(PlayTest, MovesCanBeBoughtAndGivingUpCostsALifeButLeavingAtOnceDoesNot) {
     Await("Lives");
     EXPECT_EQ(Game().LivesManager->LivesAmount(), lives - 1);
     EXPECT_EQ(Game().LevelManager->LastLevelIndex(), 0);
+}
+
+TEST_F(PlayTest, EscapeInALevelPausesItAndEscapeAgainPlaysOn) {
+    BootForTheFirstTime();
+    FollowFirstTutorial();
+    PressEscape();
+    Await("PausePopup/Quit");
+    EXPECT_FALSE(TryFindUI("AlertView")) << "a level is not the last screen: the back key does not offer to quit";
+    EXPECT_EQ(Host::GetClock().TimeScale(), 0);
+    PressEscape();
+    ASSERT_TRUE(RunUntil([] { return TryFindUI("PausePopup") == nullptr; }));
+    EXPECT_EQ(Host::GetClock().TimeScale(), 1);
+    const int moves = Level().RemainingMoves();
+    MakeMove();
+    EXPECT_EQ(Level().RemainingMoves(), moves - 1) << "the board answers again";
 }
 
 } // namespace

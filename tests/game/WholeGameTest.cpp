@@ -34,13 +34,6 @@ protected:
 
     static Vesk::Level& Level() { return *Game().LevelManager->CurrentLevel(); }
 
-    void PressEscape() {
-        Host::GetInput().SetKey(Host::Key::Escape, true);
-        RunFrames();
-        Host::GetInput().SetKey(Host::Key::Escape, false);
-        RunFrames();
-    }
-
     void Boot() {
         Host::GetWorld().LoadScene("Boot");
         Press("AgeSlider");

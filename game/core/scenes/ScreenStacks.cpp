@@ -4,6 +4,8 @@
 #include "host/assets/Resources.h"
 #include "host/input/Input.h"
 #include "host/scene/SceneObject.h"
+#include "host/scene/World.h"
+#include "host/ui/Controls.h"
 
 namespace M3Core {
 
@@ -23,9 +25,22 @@ void BackKeyInput::Update() {
         return;
     }
     auto* popups = Owner().GetComponentInChildren<PopupsController>();
+    auto* screens = Owner().GetComponentInChildren<ScreensController>();
     if (popups != nullptr && popups->Count() > 0) {
         popups->OnSpecialButtonClickedEvent();
-    } else if (auto* screens = Owner().GetComponentInChildren<ScreensController>()) {
+        return;
+    }
+    if (screens == nullptr || screens->Count() == 0) {
+        if (auto* marked = Host::GetWorld().FindFirst<BackKeyButton>()) {
+            if (auto* button = marked->Owner().GetComponent<Host::Button>();
+                button != nullptr && button->IsInteractable()) {
+                Host::PointerEventData press;
+                button->OnSubmit(press);
+                return;
+            }
+        }
+    }
+    if (screens != nullptr) {
         screens->OnSpecialButtonClickedEvent();
     }
 }

@@ -30,12 +30,16 @@ protected:
     void OnLoad() override;
 };
 
-/// Makes the Escape key the back button: it closes the top popup, else the top screen, and with nothing left it lets
-/// the screens stack ask whether to close the game.
+/// Makes the Escape key the back button: it closes the top popup, else the top screen. With neither, it presses the
+/// scene's back-key button when one is shown and can be pressed (the level's pause button), and otherwise lets the
+/// screens stack ask whether to close the game.
 class BackKeyInput : public Host::Component {
 public:
     void Update() override;
 };
+
+/// Marks the button that the back key presses when no popup or screen is open.
+class BackKeyButton : public Host::Component {};
 
 /// A new instance of a template. Throws `InvalidOperationException` when the content has no such template.
 Host::SceneObject& InstantiateTemplate(const std::string& path, Host::Transform* parent = nullptr);
