@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <typeindex>
+#include <vector>
 
 namespace Orvane::Multiplayer {
 
@@ -50,6 +52,64 @@ public:
     virtual void OnDestroyObject(int id) = 0;
     virtual void Update(float dt) = 0;
     virtual void Dispose() = 0;
+};
+
+/// A container of behaviours seen without knowing which contract it holds, so that the same lookups serve an
+/// object's behaviours and a scene's.
+class INetworkBehaviourContainer : public virtual Support::Object {
+public:
+    /// Places, empty ones included.
+    [[nodiscard]] virtual int Count() const = 0;
+    /// The behaviour in `place`, or null for an empty place.
+    [[nodiscard]] virtual Support::Object* BehaviourAt(int place) const = 0;
+    /// The first behaviour added under exactly this type.
+    [[nodiscard]] virtual std::shared_ptr<Support::Object> Get(std::type_index type) const = 0;
+    [[nodiscard]] virtual bool Contains(const Support::Object* o) const = 0;
+    virtual bool Remove(const Support::Object* o) = 0;
+
+    /// The first behaviour that is a `K`.
+    template <class K>
+    [[nodiscard]] std::shared_ptr<K> Get() const {
+        for (int i = 0; i < Count(); ++i) {
+            Support::Object* b = BehaviourAt(i);
+            if (auto* typed = dynamic_cast<K*>(b)) {
+                return {b->shared_from_this(), typed};
+            }
+        }
+        return nullptr;
+    }
+    /// Every behaviour that is a `K`, in place order.
+    template <class K>
+    void GetAll(std::vector<std::shared_ptr<K>>& list) const {
+        list.clear();
+        for (int i = 0; i < Count(); ++i) {
+            Support::Object* b = BehaviourAt(i);
+            if (auto* typed = dynamic_cast<K*>(b)) {
+                list.emplace_back(b->shared_from_this(), typed);
+            }
+        }
+    }
+    /// Removes every behaviour that is a `K`, and counts them.
+    template <class K>
+    int Remove() {
+        std::vector<std::shared_ptr<Support::Object>> kind;
+        for (int i = 0; i < Count(); ++i) {
+            if (Support::Object* b = BehaviourAt(i); dynamic_cast<K*>(b) != nullptr) {
+                kind.push_back(b->shared_from_this());
+            }
+        }
+        for (const auto& b : kind) {
+            Remove(b.get());
+        }
+        return static_cast<int>(kind.size());
+    }
+};
+
+/// Whatever carries a behaviour container: an object or a scene.
+class INetworkBehaviourProvider : public virtual Support::Object {
+public:
+    /// None once disposed.
+    [[nodiscard]] virtual INetworkBehaviourContainer* Behaviours() const = 0;
 };
 
 /// The base of object behaviours: every hook does nothing, and a disposed behaviour goes back to its owner's pool.

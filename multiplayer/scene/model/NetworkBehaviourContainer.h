@@ -23,8 +23,10 @@ namespace Orvane::Multiplayer {
 /// The behaviours of one object or scene, each kept with the type it was added under. Removing one leaves an empty
 /// place, so that places keep their meaning between a container and its copies until it is resized or cloned.
 template <class T>
-class NetworkBehaviourContainer : public Support::IDisposable {
+class NetworkBehaviourContainer final : public INetworkBehaviourContainer, public Support::IDisposable {
 public:
+    using INetworkBehaviourContainer::Get;
+    using INetworkBehaviourContainer::Remove;
     using Pointer = std::shared_ptr<T>;
     using FindCodeDelegate = std::function<std::optional<std::uint8_t>(std::type_index type)>;
     static constexpr int MaxCommonBehaviours = 5;
@@ -87,7 +89,8 @@ public:
     }
 
     /// Places, empty ones included.
-    [[nodiscard]] int Count() const { return static_cast<int>(m_behaviours.size()); }
+    [[nodiscard]] int Count() const override { return static_cast<int>(m_behaviours.size()); }
+    [[nodiscard]] Support::Object* BehaviourAt(int place) const override { return m_behaviours.at(place).get(); }
     [[nodiscard]] const std::vector<Pointer>& Behaviours() const { return m_behaviours; }
     [[nodiscard]] const std::vector<std::optional<std::type_index>>& BehavioursTypes() const { return m_types; }
     [[nodiscard]] const std::vector<Pointer>& SerializableBehaviours() const { return m_serializable; }
@@ -96,18 +99,8 @@ public:
     }
     [[nodiscard]] const std::vector<std::uint8_t>& SerializersCodes() const { return m_serializableCodes; }
 
-    /// The first behaviour that is a `K`.
-    template <class K>
-    [[nodiscard]] std::shared_ptr<K> Get() const {
-        for (const Pointer& b : m_behaviours) {
-            if (auto typed = std::dynamic_pointer_cast<K>(b)) {
-                return typed;
-            }
-        }
-        return nullptr;
-    }
     /// The first behaviour added under exactly this type.
-    [[nodiscard]] Pointer Get(std::type_index type) const {
+    [[nodiscard]] std::shared_ptr<Support::Object> Get(std::type_index type) const override {
         for (int i = 0; i < Count(); ++i) {
             if (m_behaviours[i] && m_types[i] == type) {
                 return m_behaviours[i];
@@ -120,17 +113,7 @@ public:
     [[nodiscard]] std::shared_ptr<K> GetCommon(int index) const {
         return std::dynamic_pointer_cast<K>(m_common.at(index));
     }
-    template <class K>
-    void GetAll(std::vector<std::shared_ptr<K>>& list) const {
-        list.clear();
-        for (const Pointer& b : m_behaviours) {
-            if (auto typed = std::dynamic_pointer_cast<K>(b)) {
-                list.push_back(std::move(typed));
-            }
-        }
-    }
-
-    [[nodiscard]] bool Contains(const Support::Object* o) const { return IndexOf(o) >= 0; }
+    [[nodiscard]] bool Contains(const Support::Object* o) const override { return IndexOf(o) >= 0; }
     [[nodiscard]] int IndexOf(const Support::Object* o) const {
         const auto* b = dynamic_cast<const T*>(o);
         if (b == nullptr) {
@@ -140,7 +123,7 @@ public:
         return found != m_behaviours.end() ? static_cast<int>(found - m_behaviours.begin()) : -1;
     }
 
-    bool Remove(const Support::Object* o) {
+    bool Remove(const Support::Object* o) override {
         const int place = IndexOf(o);
         if (place < 0) {
             return false;
@@ -165,21 +148,6 @@ public:
         OnRemoved.Raise(b);
         return true;
     }
-    /// Removes every behaviour that is a `K`, and counts them.
-    template <class K>
-    int Remove() {
-        std::vector<Pointer> kind;
-        for (const Pointer& b : m_behaviours) {
-            if (dynamic_cast<K*>(b.get()) != nullptr) {
-                kind.push_back(b);
-            }
-        }
-        for (const Pointer& b : kind) {
-            Remove(b.get());
-        }
-        return static_cast<int>(kind.size());
-    }
-
     /// Cuts or pads with empty places. The serializable lists are not touched.
     void Resize(int n) {
         m_behaviours.resize(n);

@@ -14,7 +14,7 @@ using SceneBehavioursObserver = NetworkBehaviourContainerObserver<INetworkSceneB
 
 /// The replicated scene: objects by id, in the order they were added, and the scene's own behaviours. Local objects
 /// are held but never written.
-class NetworkScene : public Support::IDisposable {
+class NetworkScene : public INetworkBehaviourProvider, public Support::IDisposable {
 public:
     using ObjectPointer = std::shared_ptr<NetworkSceneObject>;
     using ObjectMap = Support::OrderedMap<int, ObjectPointer>;
@@ -49,7 +49,7 @@ public:
     bool RemoveObject(const ObjectPointer& go);
     bool RemoveObject(int id) { return RemoveObject(FindObject(id)); }
 
-    [[nodiscard]] const std::shared_ptr<SceneBehaviours>& Behaviours() const { return m_behaviours; }
+    [[nodiscard]] SceneBehaviours* Behaviours() const override { return m_behaviours.get(); }
     [[nodiscard]] const std::shared_ptr<SceneBehaviours>& TypedBehaviours() const { return m_typedBehaviours; }
     void AddBehaviour(const std::shared_ptr<INetworkSceneBehaviour>& behaviour) { m_typedBehaviours->Add(behaviour); }
     void AddBehaviours(const std::vector<std::shared_ptr<INetworkSceneBehaviour>>& behaviours) {
@@ -99,32 +99,36 @@ private:
 
 namespace Orvane::Multiplayer::NetworkBehaviourExtensions {
 
-/// Helpers over anything with a behaviour container, an object or a scene; they answer nothing without one.
-template <class K, class Provider>
-[[nodiscard]] std::shared_ptr<K> GetBehaviour(const Provider& provider) {
+/// Helpers over an object's or a scene's behaviours; they answer nothing when it has no container.
+[[nodiscard]] inline std::shared_ptr<Support::Object> GetBehaviour(const INetworkBehaviourProvider& provider,
+                                                                   std::type_index type) {
+    return provider.Behaviours() ? provider.Behaviours()->Get(type) : nullptr;
+}
+
+template <class K>
+[[nodiscard]] std::shared_ptr<K> GetBehaviour(const INetworkBehaviourProvider& provider) {
     return provider.Behaviours() ? provider.Behaviours()->template Get<K>() : nullptr;
 }
 
-template <class K, class Provider>
-void GetBehaviours(const Provider& provider, std::vector<std::shared_ptr<K>>& list) {
+template <class K>
+void GetBehaviours(const INetworkBehaviourProvider& provider, std::vector<std::shared_ptr<K>>& list) {
     list.clear();
     if (provider.Behaviours()) {
         provider.Behaviours()->GetAll(list);
     }
 }
 
-template <class Provider>
-[[nodiscard]] bool ContainsBehaviour(const Provider& provider, const Support::Object* behaviour) {
+[[nodiscard]] inline bool ContainsBehaviour(const INetworkBehaviourProvider& provider,
+                                            const Support::Object* behaviour) {
     return provider.Behaviours() && provider.Behaviours()->Contains(behaviour);
 }
 
-template <class Provider>
-bool RemoveBehaviour(const Provider& provider, const Support::Object* behaviour) {
+inline bool RemoveBehaviour(const INetworkBehaviourProvider& provider, const Support::Object* behaviour) {
     return provider.Behaviours() && provider.Behaviours()->Remove(behaviour);
 }
 
-template <class K, class Provider>
-int RemoveBehaviour(const Provider& provider) {
+template <class K>
+int RemoveBehaviour(const INetworkBehaviourProvider& provider) {
     return provider.Behaviours() ? provider.Behaviours()->template Remove<K>() : 0;
 }
 

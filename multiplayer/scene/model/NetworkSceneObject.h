@@ -23,7 +23,7 @@ using ObjectBehavioursObserver = NetworkBehaviourContainerObserver<INetworkBehav
 
 /// One replicated object: a type chosen by the game, a transform, a sync group and its behaviours. Objects come from
 /// the pool of their context; a clone shares its behaviours with the original, a deep clone has its own.
-class NetworkSceneObject : public Support::IDisposable {
+class NetworkSceneObject : public INetworkBehaviourProvider, public Support::IDisposable {
 public:
     /// A fresh container and observer of its own.
     NetworkSceneObject();
@@ -56,7 +56,7 @@ public:
     void SetSyncGroup(int syncGroup);
 
     /// The container seen by lookups. A plain copy points it at the source's, while `TypedBehaviours` stays.
-    [[nodiscard]] const std::shared_ptr<ObjectBehaviours>& Behaviours() const { return m_behaviours; }
+    [[nodiscard]] ObjectBehaviours* Behaviours() const override { return m_behaviours.get(); }
     [[nodiscard]] const std::shared_ptr<ObjectBehaviours>& TypedBehaviours() const { return m_typedBehaviours; }
     [[nodiscard]] const std::shared_ptr<ObjectBehavioursObserver>& BehaviourObserver() const {
         return m_behaviourObserver;

@@ -156,6 +156,37 @@ TEST_F(NetworkSceneModelTest, DeepCloneOwnsItsBehaviours) {
     EXPECT_EQ(deep->TypedBehaviours()->Get<Health>()->SceneObject(), deep);
 }
 
+// The helpers see objects and scenes alike, through what they provide, and answer nothing once it is gone.
+TEST_F(NetworkSceneModelTest, HelpersReachObjectAndSceneBehavioursThroughTheirProvider) {
+    const auto go = Make(2);
+    const auto armor = std::make_shared<Armor>();
+    const auto health = std::make_shared<Health>();
+    go->AddBehaviour(armor);
+    go->AddBehaviour(health);
+    const INetworkBehaviourProvider& object = *go;
+    EXPECT_EQ(NetworkBehaviourExtensions::GetBehaviour<Health>(object), armor);
+    EXPECT_EQ(NetworkBehaviourExtensions::GetBehaviour(object, typeid(Health)), health);
+    std::vector<std::shared_ptr<Health>> all;
+    NetworkBehaviourExtensions::GetBehaviours(object, all);
+    EXPECT_THAT(all, ElementsAre(armor, health));
+    EXPECT_EQ(NetworkBehaviourExtensions::RemoveBehaviour<Health>(object), 2);
+    EXPECT_EQ(NetworkBehaviourExtensions::GetBehaviour<Health>(object), nullptr);
+    EXPECT_TRUE(armor->Disposed);
+
+    const auto score = std::make_shared<Testing::Score>();
+    scene->AddBehaviour(score);
+    const INetworkBehaviourProvider& owner = *scene;
+    EXPECT_TRUE(NetworkBehaviourExtensions::ContainsBehaviour(owner, score.get()));
+    EXPECT_FALSE(NetworkBehaviourExtensions::ContainsBehaviour(owner, health.get()));
+    EXPECT_TRUE(NetworkBehaviourExtensions::RemoveBehaviour(owner, score.get()));
+    EXPECT_FALSE(NetworkBehaviourExtensions::ContainsBehaviour(owner, score.get()));
+
+    go->Dispose();
+    EXPECT_EQ(NetworkBehaviourExtensions::GetBehaviour<Health>(object), nullptr);
+    EXPECT_EQ(NetworkBehaviourExtensions::RemoveBehaviour<Health>(object), 0);
+    EXPECT_FALSE(NetworkBehaviourExtensions::RemoveBehaviour(object, health.get()));
+}
+
 class BehaviourContainerTest : public ::Testing::HostTest {
 protected:
     std::shared_ptr<Health> Add(ObjectBehaviours& into, int value) {
