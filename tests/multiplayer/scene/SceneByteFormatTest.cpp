@@ -56,6 +56,11 @@ protected:
     NetworkSceneParser parser{context};
 };
 
+/// The four bytes of a float, given as its IEEE-754 bits.
+void AppendFloatBits(Bytes& bytes, std::uint32_t bits) {
+    AppendInt(bytes, static_cast<std::int32_t>(bits));
+}
+
 /// A kept object with no change: its id, no transform bit, behaviours present, none of them, none removed.
 void AppendUnchanged(Bytes& bytes, int id) {
     AppendInt(bytes, id);
@@ -129,6 +134,42 @@ TEST_F(SceneByteFormatTest, TheDefaultTransformInShortFloats) {
     EXPECT_EQ(TransformShortParser::Instance.Parse(reader), Transform());
 }
 
+TEST_F(SceneByteFormatTest, TheFullFloatTransformAndItsDiff) {
+    Transform moved({1, -2, 0.5f});
+    Bytes full;
+    for (const std::uint32_t bits :
+         {0x3F800000u, 0xC0000000u, 0x3F000000u, 0u, 0u, 0u, 0x3F800000u, 0x3F800000u, 0x3F800000u, 0x3F800000u}) {
+        AppendFloatBits(full, bits);
+    }
+    EXPECT_EQ(Written([&](IO::IWriter& w) { TransformSerializer::Instance.Serialize(moved, w); }), full);
+    IO::SystemBinaryReader fullReader(full);
+    EXPECT_EQ(TransformParser::Instance.Parse(fullReader).Position, moved.Position);
+
+    // Position Y to 2 and scale Z to 3: position and scale flagged, one component each, as new values.
+    Transform changed;
+    changed.Position.Y = 2;
+    changed.Scale.Z = 3;
+    Bytes diff = {0b101, 0b010};
+    AppendFloatBits(diff, 0x40000000u);
+    diff.push_back(0b100);
+    AppendFloatBits(diff, 0x40400000u);
+    // A change within 1e-5 flags the vector but none of its components.
+    Transform nudged;
+    nudged.Position.X = 5e-6f;
+    const struct {
+        Transform newer;
+        Bytes bytes;
+    } rows[] = {{changed, diff}, {nudged, {0b001, 0}}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(Written([&](IO::IWriter& w) { IO::SerializeDiff(TransformSerializer::Instance, row.newer, {}, w); }),
+                  row.bytes);
+    }
+    IO::SystemBinaryReader diffReader(diff);
+    const Transform parsed = IO::ParseDiff(TransformParser::Instance, Transform(), diffReader);
+    EXPECT_EQ(parsed.Position, RVector(0, 2, 0));
+    EXPECT_EQ(parsed.Scale, RVector(1, 1, 3));
+}
+
 TEST_F(SceneByteFormatTest, ANewObjectCarriesItsBehaviourBlock) {
     WithHealth(*Add(*live, 2, Transform({0.5f, 0, 0})), 7);
     Add(*live, 3, {}, true);
@@ -186,6 +227,51 @@ TEST_F(SceneByteFormatTest, ChangesRemovalsAndBehavioursReachTheClient) {
     a->TypedBehaviours()->Remove(armor.get());
     ParseInto(client, Diff(*live, *sent));
     EXPECT_EQ(got->TypedBehaviours()->Get<Armor>(), nullptr);
+}
+
+// A kept behaviour is written as its diff behind Existed, a vanished one by its code at the end of the container.
+TEST_F(SceneByteFormatTest, TheContainerDiffOfChangedKeptAndRemovedBehaviours) {
+    serializer.RegisterObjectBehaviour<Armor>(6, std::make_shared<HealthSerializer<Armor>>());
+    parser.RegisterObjectBehaviour<Armor>(6, std::make_shared<HealthParser<Armor>>());
+    WithHealth(*Add(*live, 2), 9);
+    WithHealth(*Add(*live, 4), 3);
+    const auto before = Add(*sent, 2);
+    WithHealth(*before, 1);
+    auto armor = std::make_shared<Armor>();
+    armor->Value = 4;
+    before->AddBehaviour(armor);
+    WithHealth(*Add(*sent, 4), 3);
+
+    Bytes expected;
+    AppendInt(expected, 0);
+    AppendInt(expected, 2);
+    AppendInt(expected, 2);
+    expected.insert(expected.end(), {0, 1});
+    AppendInt(expected, 1);
+    expected.push_back(1);
+    AppendInt(expected, 6);
+    expected.insert(expected.end(), {5, 0b1});
+    AppendInt(expected, 9);
+    AppendInt(expected, 1);
+    expected.push_back(6);
+    AppendInt(expected, 4);
+    expected.insert(expected.end(), {0, 1});
+    AppendInt(expected, 1);
+    expected.push_back(1);
+    AppendInt(expected, 2);
+    expected.insert(expected.end(), {5, 0});
+    AppendInt(expected, 0);
+    AppendInt(expected, 0);
+    AppendInt(expected, 0);
+    AppendInt(expected, 0);
+    EXPECT_EQ(Diff(*live, *sent), expected);
+
+    const auto client = std::make_shared<NetworkScene>(context);
+    ParseInto(client, Diff(*sent, *std::make_shared<NetworkScene>(context)));
+    ParseInto(client, expected);
+    EXPECT_EQ(client->FindObject(2)->TypedBehaviours()->Get<Health>()->Value, 9);
+    EXPECT_EQ(client->FindObject(2)->TypedBehaviours()->Get<Armor>(), nullptr);
+    EXPECT_EQ(client->FindObject(4)->TypedBehaviours()->Get<Health>()->Value, 3);
 }
 
 TEST_F(SceneByteFormatTest, EntriesForUnknownObjectsAndCodesAreSkippedInStep) {
@@ -267,6 +353,43 @@ TEST_F(SceneByteFormatTest, TheFullSceneFormRoundTrips) {
     const auto parsed = parser.Parse(reader);
     EXPECT_TRUE(NetworkScene::Compare(*parsed, *live));
     EXPECT_EQ(parsed->FindObject(2)->TypedBehaviours()->Get<Health>()->Value, 4);
+}
+
+// The object and scene behaviour tables are apart, so code 5 names a health on the object and a score on the scene.
+TEST_F(SceneByteFormatTest, TheFullSceneForm) {
+    serializer.RegisterSceneBehaviour<Testing::Score>(5, std::make_shared<HealthSerializer<Testing::Score>>());
+    parser.RegisterSceneBehaviour<Testing::Score>(5, std::make_shared<HealthParser<Testing::Score>>());
+    WithHealth(*Add(*live, 2), 7);
+    Add(*live, 3, {}, true);
+    auto score = std::make_shared<Testing::Score>();
+    score->Value = 3;
+    live->AddBehaviour(score);
+
+    Bytes expected;
+    AppendInt(expected, 1);
+    AppendInt(expected, 2);
+    expected.push_back(3);
+    for (const int word : {64, 64, 64, 64, 64, 64, 128, 128, 128, 128}) {
+        AppendShort(expected, static_cast<std::int16_t>(word));
+    }
+    expected.push_back(1);
+    AppendInt(expected, 1);
+    AppendInt(expected, 5);
+    expected.push_back(5);
+    AppendInt(expected, 7);
+    AppendInt(expected, 1);
+    AppendInt(expected, 5);
+    expected.push_back(5);
+    AppendInt(expected, 3);
+    EXPECT_EQ(Written([&](IO::IWriter& w) { serializer.Serialize(*live, w); }), expected);
+
+    IO::SystemBinaryReader reader(expected);
+    const auto parsed = parser.Parse(reader);
+    EXPECT_TRUE(reader.Finished());
+    EXPECT_EQ(parsed->ObjectsCount(), 1);
+    EXPECT_EQ(parsed->FindObject(2)->TypedBehaviours()->Get<Health>()->Value, 7);
+    ASSERT_NE(parsed->GetBehaviour<Testing::Score>(), nullptr);
+    EXPECT_EQ(parsed->GetBehaviour<Testing::Score>()->Value, 3);
 }
 
 } // namespace

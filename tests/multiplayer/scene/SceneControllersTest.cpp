@@ -82,6 +82,48 @@ TEST_F(ServerSceneControllerTest, TheFirstUpdateOfAnEmptySceneIs32Bytes) {
     EXPECT_EQ(listener.Updates()[0].Body, expected);
 }
 
+TEST_F(ServerSceneControllerTest, RecordsAreTheirFieldsInOrder) {
+    ConnectEvent connect;
+    connect.Timestamp = 1.5f;
+    UpdateSceneEvent update;
+    update.Timestamp = 0.25f;
+    update.LastAction = -1;
+    UpdateSceneAckEvent ack;
+    ack.Timestamp = 2;
+    const struct {
+        const IO::INetworkShareable& record;
+        Bytes bytes;
+    } rows[] = {
+        {connect, {0x00, 0x00, 0xC0, 0x3F}},
+        {update, {0x00, 0x00, 0x80, 0x3E, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {ack, {0x00, 0x00, 0x00, 0x40}},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(Written([&](IO::IWriter& w) { row.record.Serialize(w); }), row.bytes);
+    }
+    UpdateSceneEvent read;
+    IO::SystemBinaryReader reader(rows[1].bytes);
+    read.Deserialize(reader);
+    EXPECT_EQ(read.Timestamp, 0.25f);
+    EXPECT_EQ(read.LastAction, -1);
+}
+
+// The synced actions follow the diff and the header, each behind its code.
+TEST_F(ServerSceneControllerTest, AnUpdateCarriesTheSyncedActionsAfterItsHeader) {
+    controller->RegisterAction<SetHealth>(kSetHealth, [](NetworkSceneMemento&, const SetHealth&) {});
+    const auto& listener = Connect();
+    controller->ApplyAction(std::make_shared<SetHealth>(2, 7));
+    controller->SyncController()->SendScene();
+    Bytes expected(20, 0);
+    AppendInt(expected, 0);
+    AppendInt(expected, -1);
+    AppendInt(expected, 1);
+    expected.push_back(kSetHealth);
+    AppendInt(expected, 2);
+    AppendInt(expected, 7);
+    EXPECT_EQ(listener.Updates().back().Body, expected);
+}
+
 TEST_F(ServerSceneControllerTest, ASyncGoesOutOnceTheIntervalHasPassed) {
     const auto& listener = Connect();
     std::vector<bool> sent;
