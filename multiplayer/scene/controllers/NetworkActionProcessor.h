@@ -71,12 +71,19 @@ public:
 
     NetworkActionProcessor(std::shared_ptr<NetworkScene> scene, Network::INetworkMessageSender& messageSender);
 
+    template <class A>
+    using Handler = Lifecycle::IStateEventHandler<NetworkSceneMemento*, A>;
+
     /// The code is also the message type of the action when it travels alone.
     template <class A>
-    void RegisterAction(std::uint8_t code, Callback<A> callback) {
-        m_actionProcessor.RegisterHandler<A>(std::make_shared<CallbackHandler<A>>(std::move(callback)));
+    void RegisterAction(std::uint8_t code, std::shared_ptr<Handler<A>> handler) {
+        m_actionProcessor.RegisterHandler<A>(std::move(handler));
         m_actionParser.Register<A>(code);
         m_actionSerializer.Register<A>(code);
+    }
+    template <class A>
+    void RegisterAction(std::uint8_t code, Callback<A> callback) {
+        RegisterAction<A>(code, std::make_shared<CallbackHandler<A>>(std::move(callback)));
     }
     template <class A>
     void UnregisterAction() {
@@ -105,7 +112,7 @@ public:
 
 private:
     template <class A>
-    class CallbackHandler : public Lifecycle::IStateEventHandler<NetworkSceneMemento*, A> {
+    class CallbackHandler : public Handler<A> {
     public:
         explicit CallbackHandler(Callback<A> callback) : m_callback(std::move(callback)) {}
         void Handle(NetworkSceneMemento* const& state, const A& action) override { m_callback(*state, action); }

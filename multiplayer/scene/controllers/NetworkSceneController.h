@@ -47,6 +47,10 @@ public:
                             const std::vector<std::shared_ptr<INetworkBehaviour>>& behaviours);
 
     template <class A>
+    void RegisterAction(std::uint8_t code, std::shared_ptr<NetworkActionProcessor::Handler<A>> handler) {
+        m_actions->RegisterAction<A>(code, std::move(handler));
+    }
+    template <class A>
     void RegisterAction(std::uint8_t code, NetworkActionProcessor::Callback<A> callback) {
         m_actions->RegisterAction<A>(code, std::move(callback));
     }

@@ -323,6 +323,25 @@ TEST_F(ClientSceneControllerTest, ActionsTravelWithoutTheirCodeAndAreRefusedOnce
     EXPECT_EQ(inbox.Messages.size(), 1u);
 }
 
+TEST_F(ClientSceneControllerTest, AHandlerObjectTakesTheActionsOfItsCode) {
+    struct Recorder : NetworkActionProcessor::Handler<SetHealth> {
+        std::vector<int> values;
+        std::uint8_t client = 99;
+        void Handle(NetworkSceneMemento* const& memento, const SetHealth& action) override {
+            values.push_back(action.Value);
+            client = memento->ClientId;
+        }
+    };
+    ctrl->UnregisterAction<SetHealth>();
+    const auto recorder = std::make_shared<Recorder>();
+    ctrl->RegisterAction<SetHealth>(kSetHealth, recorder);
+    IO::SystemBinaryReader reader(Written([](IO::IWriter& w) { SetHealth(2, 5).Serialize(w); }));
+    EXPECT_TRUE(ctrl->Actions()->ApplyActionReceived({.MessageType = kSetHealth}, reader));
+    EXPECT_THAT(recorder->values, ElementsAre(5));
+    EXPECT_EQ(recorder->client, 0);
+    EXPECT_TRUE(applied.empty());
+}
+
 TEST(NetworkSceneActionProcessorTest, SelfApplyingActionsNeedDerivedDispatch) {
     struct Count : IStateAppliable<NetworkSceneMemento> {
         void Apply(NetworkSceneMemento& memento) const override { ++memento.ClientId; }
