@@ -138,6 +138,7 @@ void NetworkServerSceneController::OnClientConnected(std::uint8_t clientId) {
     // and the next diff applies to it too.
     m_syncController->SendScene();
     m_syncController->TimeSinceLastSync = 0;
+    KeepSentScene();
     ++ClientCount;
     m_clientData.Add(clientId, {});
 
@@ -209,14 +210,21 @@ void NetworkServerSceneController::Update(float dt) {
     }
     m_timestamp += dt;
     UpdateScene(dt);
-    if (m_syncController->Update(m_timestamp, dt) && BufferSize > 0) {
-        m_oldScenes.insert(m_oldScenes.begin(), m_scene->DeepClone());
-        if (static_cast<int>(m_oldScenes.size()) > BufferSize) {
-            m_oldScenes.resize(BufferSize);
-        }
+    if (m_syncController->Update(m_timestamp, dt)) {
+        KeepSentScene();
     }
     if (HasMatchFinished) {
         Paused = HasMatchFinished() || Paused;
+    }
+}
+
+void NetworkServerSceneController::KeepSentScene() {
+    if (BufferSize < 1) {
+        return;
+    }
+    m_oldScenes.insert(m_oldScenes.begin(), m_scene->DeepClone());
+    if (static_cast<int>(m_oldScenes.size()) > BufferSize) {
+        m_oldScenes.resize(BufferSize);
     }
 }
 

@@ -106,6 +106,8 @@ public:
 private:
     void UpdateScene(float dt);
     void AddPendingSceneObjects();
+    /// A copy of the live scene goes to the front of the ring at every sync, so that its index counts syncs back.
+    void KeepSentScene();
     void OnObjectRemoved(NetworkSceneObject& go) { go.OnDestroy(); }
     void SendFullScene(std::uint8_t clientId);
 

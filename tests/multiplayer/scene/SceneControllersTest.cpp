@@ -173,7 +173,10 @@ TEST_F(ServerSceneControllerTest, ReceivedActionsCarryTheLagOfTheirSender) {
 TEST_F(ServerSceneControllerTest, OldScenesAreFoundByTheNearestSync) {
     EXPECT_EQ(controller->GetSceneForTimestamp(3), controller->Scene());
     controller->BufferSize = 3;
+    // One more object at every sync, so that a scene's count tells which sync it is.
+    Transform at;
     for (int i = 0; i < 20; ++i) {
+        controller->Instantiate(1, &at);
         controller->Update(0.07f);
     }
     const float latest = controller->SyncController()->LastUpdateTimestamp();
@@ -186,10 +189,27 @@ TEST_F(ServerSceneControllerTest, OldScenesAreFoundByTheNearestSync) {
         if (row.index < 0) {
             EXPECT_EQ(scene, nullptr) << row.before;
         } else {
-            EXPECT_NE(scene, nullptr) << row.before;
+            ASSERT_NE(scene, nullptr) << row.before;
             EXPECT_NE(scene, controller->Scene());
+            EXPECT_EQ(scene->ObjectsCount(), 20 - row.index) << row.before;
         }
     }
+}
+
+// A client's joining sends a sync of its own, which the ring of old scenes counts like any other.
+TEST_F(ServerSceneControllerTest, TheSyncOfAJoiningClientIsKeptInTheRing) {
+    controller->BufferSize = 3;
+    controller->Update(0.07f);
+    Transform at;
+    controller->Instantiate(1, &at);
+    controller->Update(0.01f);
+    Connect();
+    const auto latest = controller->GetSceneForTimestamp(controller->Timestamp());
+    const auto before = controller->GetSceneForTimestamp(controller->Timestamp() - 0.07f);
+    ASSERT_NE(latest, nullptr);
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(latest->ObjectsCount(), 1);
+    EXPECT_EQ(before->ObjectsCount(), 0);
 }
 
 // Restarting a running server gets its start announced again, which must find a scene to clear.
