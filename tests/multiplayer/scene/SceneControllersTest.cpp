@@ -51,7 +51,7 @@ protected:
     void SetUp() override {
         controller = std::make_shared<NetworkServerSceneController>(transport, context);
         transport->Start();
-        listeners.reserve(4);
+        listeners.reserve(8);
     }
 
     Listener& Connect() {
@@ -210,6 +210,63 @@ TEST_F(ServerSceneControllerTest, TheSyncOfAJoiningClientIsKeptInTheRing) {
     ASSERT_NE(before, nullptr);
     EXPECT_EQ(latest->ObjectsCount(), 1);
     EXPECT_EQ(before->ObjectsCount(), 0);
+}
+
+TEST_F(ServerSceneControllerTest, AnActionNotSyncedGoesOutAtOnceAndASyncedOneWithTheNextUpdate) {
+    std::vector<int> applied;
+    controller->RegisterAction<SetHealth>(
+        kSetHealth, [&](NetworkSceneMemento&, const SetHealth& a) { applied.push_back(a.Value); });
+    const auto& listener = Connect();
+    const auto before = listener.inbox->Messages.size();
+    controller->ApplyAction({.Synced = false, .Unreliable = true}, std::make_shared<SetHealth>(2, 7));
+    controller->ApplyAction(std::make_shared<SetHealth>(2, 8));
+    EXPECT_THAT(applied, ElementsAre(7, 8));
+    ASSERT_EQ(listener.inbox->Messages.size(), before + 1);
+    const auto& alone = listener.inbox->Messages.back();
+    EXPECT_EQ(alone.Data.MessageType, kSetHealth);
+    EXPECT_TRUE(alone.Data.Unreliable);
+    EXPECT_EQ(alone.Body, Bytes({2, 0, 0, 0, 7, 0, 0, 0}));
+
+    controller->SyncController()->SendScene();
+    const auto update = listener.Updates().back();
+    EXPECT_FALSE(update.Data.Unreliable);
+    EXPECT_EQ(Bytes(update.Body.end() - 13, update.Body.end()),
+              Bytes({1, 0, 0, 0, kSetHealth, 2, 0, 0, 0, 8, 0, 0, 0}));
+}
+
+// Without a record of the sender there is no acknowledged scene to compensate against, and nothing is counted.
+TEST_F(ServerSceneControllerTest, AnActionFromAnUnknownSenderHasNoLag) {
+    std::vector<NetworkSceneMemento> seen;
+    controller->RegisterAction<SetHealth>(
+        kSetHealth, [&](NetworkSceneMemento& memento, const SetHealth&) { seen.push_back(memento); });
+    Connect();
+    controller->Update(0.5f);
+    IO::SystemBinaryReader reader(Written([](IO::IWriter& w) { SetHealth(2, 1).Serialize(w); }));
+    controller->OnMessageReceived({.MessageType = kSetHealth, .ClientIds = {{9}}}, reader);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].OldScene, nullptr);
+    EXPECT_EQ(seen[0].Delta, 0);
+    EXPECT_EQ(seen[0].ClientId, 9);
+    EXPECT_EQ(seen[0].Threshold, 0);
+    EXPECT_EQ(controller->Clients().Find(1)->LastReceivedAction, 0);
+}
+
+TEST_F(ServerSceneControllerTest, TheMatchEndPausesForGoodAndAFullServerStillServes) {
+    int asked = 0;
+    controller->HasMatchFinished = [&] { return ++asked == 1; };
+    controller->Update(0.1f);
+    controller->Update(0.1f);
+    EXPECT_TRUE(controller->Paused);
+    EXPECT_FLOAT_EQ(controller->Timestamp(), 0.1f);
+
+    std::vector<bool> full;
+    for (int i = 0; i < 7; ++i) {
+        Connect();
+        full.push_back(controller->Full());
+    }
+    EXPECT_THAT(full, ElementsAre(false, false, false, false, false, true, true));
+    EXPECT_EQ(controller->PlayerCount(), 7);
+    EXPECT_EQ(listeners.back().Updates().size(), 1u);
 }
 
 // Restarting a running server gets its start announced again, which must find a scene to clear.
