@@ -170,6 +170,28 @@ TEST_F(ServerSceneControllerTest, ReceivedActionsCarryTheLagOfTheirSender) {
     EXPECT_EQ(controller->Clients().Find(1)->LastReceivedAction, 1);
 }
 
+TEST_F(ServerSceneControllerTest, AnAcknowledgementPicksTheSendersSceneAndItsLag) {
+    controller->BufferSize = 2;
+    std::vector<float> deltas;
+    controller->RegisterAction<SetHealth>(
+        kSetHealth, [&](NetworkSceneMemento& memento, const SetHealth&) { deltas.push_back(memento.Delta); });
+    auto& listener = Connect();
+    controller->Update(0.07f);
+    controller->Update(0.07f);
+    UpdateSceneAckEvent ack;
+    ack.Timestamp = controller->SyncController()->LastUpdateTimestamp() - 0.07f;
+    listener.client->SendMessage({.MessageType = SceneMsgType::UpdateSceneAckEvent}, ack);
+    EXPECT_FLOAT_EQ(controller->Clients().Find(1)->LastAckTimestamp, ack.Timestamp);
+    ASSERT_NE(controller->FindSceneMemento(1), nullptr);
+    EXPECT_EQ(controller->FindSceneMemento(1), controller->GetSceneForTimestamp(ack.Timestamp));
+    EXPECT_EQ(controller->FindSceneMemento(2), nullptr);
+
+    listener.client->SendMessage({.MessageType = kSetHealth}, SetHealth(2, 1));
+    ASSERT_EQ(deltas.size(), 1u);
+    EXPECT_NEAR(deltas[0], 0.07f, 1e-5);
+    EXPECT_EQ(controller->Clients().Find(1)->LastReceivedAction, 1);
+}
+
 TEST_F(ServerSceneControllerTest, OldScenesAreFoundByTheNearestSync) {
     EXPECT_EQ(controller->GetSceneForTimestamp(3), controller->Scene());
     controller->BufferSize = 3;
