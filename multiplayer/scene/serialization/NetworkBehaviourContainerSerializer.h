@@ -117,7 +117,9 @@ private:
         return [this](std::type_index type) { return m_serializer.FindCode(type); };
     }
 
-    void Stage(const std::function<void(IO::IWriter& block)>& write) {
+    /// Writes one block into the reused stream, so that its length is known before it goes out.
+    template <class Write>
+    void Stage(const Write& write) {
         m_memStream.SetLength(0);
         IO::SystemBinaryWriter block(m_memStream);
         write(block);
