@@ -299,6 +299,10 @@ TEST_F(BehaviourContainerTest, SerializableBehavioursFollowLaterAdditions) {
     EXPECT_EQ(container->SerializableBehaviours().size(), 2u);
     container->Remove(container->Behaviours()[0].get());
     EXPECT_EQ(container->SerializableBehaviours().size(), 1u);
+    // Emptying a place directly, as a copy does, forgets it too.
+    container->RemoveAt(1);
+    container->ComputeSerializableBehaviours(find);
+    EXPECT_TRUE(container->SerializableBehaviours().empty());
 }
 
 TEST_F(BehaviourContainerTest, CommonKindsAreKeptAtHandAndRelateToTheirBasesAndDerivations) {
