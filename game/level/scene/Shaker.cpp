@@ -8,6 +8,11 @@ namespace M3Core {
 
 using Vesk::Data::Piece::PieceTypeData;
 
+std::string_view EnumNames(ShakeData::Ease) {
+    static const std::string names = std::string(Host::EnumNames(Host::Ease{})) + " AnimationCurve=37";
+    return names;
+}
+
 void ShakeData::Describe(Host::Fields& fields) {
     fields("enabled", Enabled);
     fields("easeType", EaseType);
@@ -53,7 +58,12 @@ void Shaker::DoShake(const PieceTypeData& kind) {
         if (data.Enabled) {
             tween.Rewind();
             tween = start(GetTransform(), data.Jolts, type->ShakeDuration);
-            tween.SetDelay(type->ShakeDelay).SetUnscaledTime().SetEase(data.EaseType).SetEase(data.EaseCurve);
+            tween.SetDelay(type->ShakeDelay).SetUnscaledTime();
+            if (data.EaseType == ShakeData::Ease::AnimationCurve) {
+                tween.SetEase(data.EaseCurve);
+            } else {
+                tween.SetEase(static_cast<Host::Ease>(data.EaseType));
+            }
         }
     };
     play(m_shakePosition, type->PositionShake, Host::TweenShakePosition);

@@ -10,9 +10,13 @@ namespace M3Core {
 
 /// How one of position, rotation and scale shakes.
 struct ShakeData {
+    /// The host's eases under their own numbers, and one more for which `EaseCurve` gives the easing.
+    enum class Ease { Unset, AnimationCurve = 37 };
+    friend std::string_view EnumNames(Ease);
+
     bool Enabled = false;
-    Host::Ease EaseType = Host::Ease::Unset;
-    /// Takes the place of `EaseType` when it has keys.
+    Ease EaseType = Ease::Unset;
+    /// Used only with the ease `AnimationCurve`.
     Host::Curve EaseCurve;
     Host::Shake Jolts;
 

@@ -7,6 +7,8 @@
 #include "host/scene/SceneObject.h"
 #include "tests/fixtures/game/LevelSceneTest.h"
 
+#include <fmt/format.h>
+
 namespace Testing {
 namespace {
 
@@ -26,6 +28,24 @@ TEST_F(BoardFeedbackTest, OnlyListedKindsShakeAndOverlappingShakesEndAtRest) {
     EXPECT_GT(offsetAfter("Pieces/Multicolor"), 0);
     RunSeconds(1);
     EXPECT_NEAR(offsetAfter("Pieces/Plain"), 0, 1e-5);
+}
+
+TEST_F(BoardFeedbackTest, OnlyTheCurveEaseTakesTheCurve) {
+    // The curve never leaves the start, so a shake that follows it stands still.
+    const std::pair<const char*, bool> cases[] = {{"AnimationCurve", false}, {"Linear", true}};
+    for (const auto& [ease, moves] : cases) {
+        ShowUI(*this,
+               fmt::format(R"("components": {{"Shaker": {{"config": {{"$type": "ShakeConfig", "shakeByPieces": [{{
+            "pieces": ["Pieces/Bomb"], "shakeType": {{"$type": "ShakeType", "shakeDuration": 1, "positionShake": {{
+                "enabled": true, "easeType": "{}", "easeCurve": [[0, 0], [1, 0]], "shakeTo": [1, 1, 0]}}}}}}]}}}}}})",
+                           ease));
+        auto& shaker = FindUI<M3Core::Shaker>("Screen");
+        shaker.DoShake(*Host::GetResources().Require<Vesk::Data::Piece::PieceTypeData>("Pieces/Bomb"));
+        RunSeconds(0.3f);
+        EXPECT_EQ(glm::length(shaker.GetTransform().LocalPosition()) > 0.01f, moves) << ease;
+        Host::Destroy(&shaker.Owner());
+        RunFrames();
+    }
 }
 
 TEST_F(BoardFeedbackTest, TheBannerDropsAMessageWhileBusyYetShowsBothOfAReshuffle) {
