@@ -11,6 +11,7 @@
 #include "host/render/SpriteRenderer.h"
 #include "host/scene/SceneObject.h"
 #include "host/ui/Canvas.h"
+#include "support/Algorithms.h"
 
 namespace M3Core {
 namespace {
@@ -61,7 +62,8 @@ void HighlightPieceInfo::Describe(Host::Fields& fields) {
 void HighlightPieceController::CreateHighlightPiece(Host::Vector3 position,
                                                     const std::vector<std::string>& tags) const {
     for (const HighlightPieceInfo& info : m_highlighPiecesInfo) {
-        if (std::ranges::is_permutation(info.Tags, tags)) {
+        const auto listed = [&](const std::string& tag) { return Support::Contains(info.Tags, tag); };
+        if (info.Tags.size() == tags.size() && std::ranges::all_of(tags, listed)) {
             Place(*info.HighlightTemplate, *m_parentHighlightPieces, position);
             return;
         }
@@ -85,6 +87,10 @@ void VFXWinLayer::Show() {
     if (m_boardLayer) {
         m_boardLayer->SetActive(true);
     }
+}
+
+void VFXWinLayer::Show(Host::SceneObject& object) {
+    object.SetActive(true);
 }
 
 void VFXWinLayer::Describe(Host::Fields& fields) {

@@ -47,7 +47,7 @@ struct HighlightPieceInfo {
 /// Lights and darkens cells for the tutorial, which also removes what this creates.
 class HighlightPieceController : public Host::Component {
 public:
-    /// The first highlight with just those tags, in any order; nothing without one.
+    /// The first highlight with as many tags, each given one among them; nothing without one.
     void CreateHighlightPiece(Host::Vector3 position, const std::vector<std::string>& tags) const;
     void ShowDarkPieces(const std::vector<Host::Vector3>& positions) const;
 
@@ -63,6 +63,8 @@ private:
 class VFXWinLayer : public Host::Component {
 public:
     void Show();
+    /// For templates and animations that show an effect of their own.
+    void Show(Host::SceneObject& object);
 
     void Describe(Host::Fields& fields) override;
     void Awake() override;

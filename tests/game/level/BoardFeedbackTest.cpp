@@ -68,6 +68,8 @@ TEST_F(BoardFeedbackTest, AHighlightNeedsJustItsTagsInAnyOrder) {
     EXPECT_EQ(TryFindUI("Corner"), nullptr);
     highlights.CreateHighlightPiece({1, 2, 0}, {"left", "up"});
     EXPECT_EQ(FindUI("Lit/Corner").GetTransform().Position(), Host::Vector3(1, 2, 0));
+    highlights.CreateHighlightPiece({}, {"up", "up"});
+    EXPECT_EQ(FindUI("Lit").GetTransform().ChildCount(), 2) << "each given tag is one of the highlight's";
 }
 
 TEST_F(BoardFeedbackTest, AWinEffectWaitsHiddenWithItsOrderMovedWithinRange) {
@@ -78,6 +80,11 @@ TEST_F(BoardFeedbackTest, AWinEffectWaitsHiddenWithItsOrderMovedWithinRange) {
     EXPECT_EQ(TryFindUI("Glow"), nullptr);
     FindUI<M3Core::VFXWinLayer>("Screen").Show();
     EXPECT_EQ(FindUI<Host::SpriteRenderer>("Glow").sortingOrder, 32767);
+
+    Host::SceneObject& other = Host::SceneObject::Create("Other");
+    other.SetActive(false);
+    FindUI<M3Core::VFXWinLayer>("Screen").Show(other);
+    EXPECT_TRUE(other.ActiveSelf());
 }
 
 } // namespace

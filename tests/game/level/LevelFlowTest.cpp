@@ -58,8 +58,10 @@ TEST_F(LevelFlowTest, AWinIsPaidBeforeItsPopupClosesAndOpensTheNextLevel) {
     MeetTheGoals();
     WaitFor("GoalsCompletePopup");
     Screenshot("level-complete");
+    EXPECT_EQ(TryFindUI("Confetti/Confetti"), nullptr);
     WaitFor("HUD/Skip");
     Screenshot("level-finale");
+    EXPECT_NE(TryFindUI("Confetti/Confetti"), nullptr) << "the celebration rains once the popup has gone";
     EXPECT_GT(std::stoi(TextOf("HUD/GoldAmount")), 0);
     Press("HUD/Skip");
     Screenshot("level-win");
