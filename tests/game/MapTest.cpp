@@ -4,12 +4,14 @@
 #include "game/meta/MetaManagers.h"
 #include "game/meta/map/LevelButton.h"
 #include "host/render/Screen.h"
+#include "host/render/Shapes.h"
 #include "host/scene/Transform.h"
 #include "host/scene/World.h"
 #include "host/ui/Graphic.h"
 #include "tests/fixtures/game/GameTest.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 namespace Testing {
@@ -55,6 +57,25 @@ TEST_F(MapTest, ButtonsFollowTheProgressAndOnlyLockedOnesCannotBeTapped) {
     EXPECT_EQ(shown["LevelButtonCurrent"], std::vector<int>{13});
     EXPECT_FALSE(shown["LevelButtonUnlocked"].empty());
     EXPECT_FALSE(shown["LevelButtonLocked"].empty());
+}
+
+TEST_F(MapTest, ThePathRunsThroughEveryLevelButton) {
+    const auto& path = FindUI<Host::MeshRenderer>("MapLine");
+    ASSERT_FALSE(path.indices.empty());
+    const auto distanceToPath = [&](Host::Vector3 world) {
+        const Host::Vector2 point(path.GetTransform().InverseTransformPoint(world));
+        float nearest = std::numeric_limits<float>::max();
+        for (std::size_t i = 0; i + 1 < path.vertices.size(); i += 2) {
+            const Host::Vector2 middle((path.vertices[i].position + path.vertices[i + 1].position) / 2.0f);
+            nearest = std::min(nearest, glm::distance(middle, point));
+        }
+        return nearest;
+    };
+    const auto buttons = Host::GetWorld().FindAll<M3Core::LevelButton>();
+    ASSERT_FALSE(buttons.empty());
+    for (const M3Core::LevelButton* button : buttons) {
+        EXPECT_LT(distanceToPath(button->GetTransform().Position()), 1e-3f) << button->GetTransform().Position().y;
+    }
 }
 
 /// The walk after a win, from the first level of a location and past the last level: the touches come back and the

@@ -79,11 +79,16 @@ Vector2 Line::PointAt(const Points& points, int index) const {
 }
 
 Line::Points Line::Smoothed() const {
+    // Across the bend's bisector, facing on. On a straight run there is no bisector, and the curve's handles lie on
+    // its points.
     const auto tangent = [this](std::size_t i) {
         if (i == 0 || i + 1 == m_points.size()) {
             return Vector2();
         }
-        return Normalized(Normalized(m_points[i + 1] - m_points[i]) - Normalized(m_points[i - 1] - m_points[i]));
+        const Vector2 ahead = m_points[i + 1] - m_points[i];
+        const Vector2 bisector = Normalized(Normalized(m_points[i - 1] - m_points[i]) + Normalized(ahead));
+        const Vector2 across(bisector.y, -bisector.x);
+        return glm::dot(across, ahead) < 0 ? -across : across;
     };
     Points smoothed;
     for (std::size_t i = 0; i + 1 < m_points.size(); ++i) {
