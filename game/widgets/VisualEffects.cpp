@@ -253,13 +253,20 @@ void ParallaxTweenAnimator::LateUpdate() {
         return;
     }
     const float progress = Progress();
-    if (progress != lastTime) {
-        lastTime = progress;
-        Apply(progress);
+    if (progress == lastTime) {
+        return;
+    }
+    lastTime = progress;
+    Pose(progress);
+    if (color && spriteRenderer) {
+        const float t = Host::Clamp01(progress);
+        spriteRenderer->color =
+            Host::Color{std::lerp(startColor.r, endColor.r, t), std::lerp(startColor.g, endColor.g, t),
+                        std::lerp(startColor.b, endColor.b, t), std::lerp(startColor.a, endColor.a, t)};
     }
 }
 
-void ParallaxTweenAnimator::Apply(float progress) {
+void ParallaxTweenAnimator::Pose(float progress) {
     const float t = Host::Clamp01(progress);
     Host::Transform& transform = GetTransform();
     if (position) {
@@ -271,11 +278,6 @@ void ParallaxTweenAnimator::Apply(float progress) {
     }
     if (scale) {
         transform.SetLocalScale(Host::Lerp(startScale, endScale, t));
-    }
-    if (color && spriteRenderer) {
-        spriteRenderer->color =
-            Host::Color{std::lerp(startColor.r, endColor.r, t), std::lerp(startColor.g, endColor.g, t),
-                        std::lerp(startColor.b, endColor.b, t), std::lerp(startColor.a, endColor.a, t)};
     }
 }
 

@@ -145,13 +145,14 @@ public:
 
     /// Swaps the start and end of position, rotation and scale.
     void Inverse();
-    void SetStart() { Apply(0); }
-    void SetEnd() { Apply(1); }
+    /// Position, rotation and scale only.
+    void SetStart() { Pose(0); }
+    void SetEnd() { Pose(1); }
     void GetStartFromCurrent();
     void GetEndFromCurrent();
 
 private:
-    void Apply(float progress);
+    void Pose(float progress);
 
     float lastTime = -1000;
     Host::Ref<Host::SpriteRenderer> spriteRenderer;

@@ -7,6 +7,7 @@
 #include "host/render/Material.h"
 #include "host/render/Screen.h"
 #include "host/render/Sprite.h"
+#include "host/render/SpriteRenderer.h"
 #include "host/scene/SceneObject.h"
 #include "host/scene/Transform.h"
 #include "host/ui/Controls.h"
@@ -134,15 +135,19 @@ TEST_F(VisualEffectsTest, ATweenFollowsItsHeightOnTheScreen) {
     camera.orthographicSize = 50;
     camera.GetTransform().SetPosition({0, 0, -10});
     auto& tween = Make<ParallaxTweenAnimator>(R"({"$type": "Template", "position": [0, 25, 0],
-        "components": {"ParallaxTweenAnimator": {"scale": true, "startScale": [1, 1, 1], "endScale": [3, 3, 3]}}})");
+        "components": {"SpriteRenderer": {}, "ParallaxTweenAnimator": {"scale": true, "startScale": [1, 1, 1],
+            "endScale": [3, 3, 3], "color": true, "startColor": "#000000", "endColor": "#ffffff"}}})");
+    const auto& sprite = *tween.Owner().GetComponent<Host::SpriteRenderer>();
     RunFrames();
     EXPECT_EQ(tween.GetTransform().LocalScale(), Host::Vector3(1));
     tween.SetCamera(&camera);
     RunFrames();
     EXPECT_NEAR(tween.GetTransform().LocalScale().x, 1 + 2 * 0.75f, 1e-3);
+    EXPECT_NEAR(sprite.color.r, 0.75f, 1e-3);
     tween.Inverse();
     tween.SetStart();
     EXPECT_EQ(tween.GetTransform().LocalScale(), Host::Vector3(3));
+    EXPECT_NEAR(sprite.color.r, 0.75f, 1e-3) << "setting the start leaves the colour";
 }
 
 } // namespace
