@@ -77,7 +77,7 @@ void UpgradeSliderController::SetUpdateProgress(float progress, const std::strin
 }
 
 void UpgradeSliderController::UpdateProgress(float progress) {
-    SetUpdateProgress(progress, fmt::format("{}%", static_cast<int>(progress * 100)));
+    SetUpdateProgress(progress, fmt::format("{}%", Support::Truncate(progress * 100)));
 }
 
 void UpgradeSliderController::UpdateRemainingTime(std::int64_t remainingSeconds, std::int64_t totalSeconds) {

@@ -41,6 +41,9 @@ TEST_F(VisualEffectsTest, TheUpgradeSliderShowsOnlyProgressBetweenNoneAndAll) {
     EXPECT_EQ(label.GetText(), "99%");
     slider.UpdateProgress(1.2f);
     EXPECT_FALSE(slider.Owner().ActiveSelf());
+    slider.UpdateProgress(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(label.GetText(), "0%");
+    EXPECT_FALSE(slider.Owner().ActiveSelf());
     slider.UpdateRemainingTime(30, 120);
     EXPECT_FLOAT_EQ(slider.Owner().GetComponent<Host::Slider>()->Value(), 0.75f);
     EXPECT_TRUE(slider.Owner().ActiveSelf());
