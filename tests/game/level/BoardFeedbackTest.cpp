@@ -1,6 +1,9 @@
 #include "game/level/scene/BoardFeedback.h"
 
+#include "engine/board/Board.h"
+#include "engine/board/ISlot.h"
 #include "engine/data/PieceTypeData.h"
+#include "engine/view/ViewTransform.h"
 #include "game/level/scene/Shaker.h"
 #include "host/assets/Resources.h"
 #include "host/render/SpriteRenderer.h"
@@ -56,6 +59,33 @@ TEST_F(BoardFeedbackTest, TheBannerDropsAMessageWhileBusyYetShowsBothOfAReshuffl
     EXPECT_EQ(TextOf("Banner"), "No matches left!");
     RunSeconds(1.2f);
     EXPECT_EQ(TextOf("Banner"), "Shuffling…");
+}
+
+TEST_F(BoardFeedbackTest, AnEffectTakesItsHoneyLookOnlyOverHoney) {
+    LoadPlayer();
+    OpenLevel(14);
+    Vesk::Board& board = *Level().CurrentBoard();
+    const Vesk::SlotList slots = board.GetActiveSlots();
+    const auto spread = std::ranges::find_if(slots, [](const Vesk::ISlot* slot) { return slot->IsSpread(); });
+    const auto plain = std::ranges::find_if(slots, [](const Vesk::ISlot* slot) { return !slot->IsSpread(); });
+    ASSERT_NE(spread, slots.end());
+    ASSERT_NE(plain, slots.end());
+
+    ShowUI(*this, R"("components": {"ViewTransform": {},
+        "SpreadAssetChanger": {"defaultAsset": "#Plain", "assetWithSpread": "#Honey"}},
+        "children": {"Plain": {}, "Honey": {}})");
+    EXPECT_EQ(TryFindUI("Screen/Plain"), nullptr);
+    EXPECT_EQ(TryFindUI("Screen/Honey"), nullptr);
+    auto& view = FindUI<Vesk::View::ViewTransform>("Screen");
+    const auto lookOver = [&](Host::Vector3 position) {
+        view.SetPosition(position);
+        FindUI<M3Core::SpreadAssetChanger>("Screen").Init({.view = &view, .index = 0, .board = board});
+        EXPECT_NE(TryFindUI("Screen/Honey") == nullptr, TryFindUI("Screen/Plain") == nullptr);
+        return TryFindUI("Screen/Honey") != nullptr ? "honey" : "plain";
+    };
+    EXPECT_EQ(lookOver((*spread)->View()->Position()), "honey");
+    EXPECT_EQ(lookOver((*plain)->View()->Position()), "plain");
+    EXPECT_EQ(lookOver({1000, 1000, 0}), "plain") << "off the board";
 }
 
 TEST_F(BoardFeedbackTest, AHighlightNeedsJustItsTagsInAnyOrder) {
