@@ -155,7 +155,7 @@ public:
         void Describe(Host::Fields& fields);
     };
 
-    std::vector<MyClass> MyList = std::vector<MyClass>(1);
+    std::vector<MyClass> MyList;
 
     void AddNew() { MyList.emplace_back(); }
     void Remove(int index);

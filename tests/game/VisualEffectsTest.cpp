@@ -78,6 +78,18 @@ TEST_F(VisualEffectsTest, OneTabIsSelectedAtATime) {
     }
 }
 
+TEST_F(VisualEffectsTest, AnEditedListStartsEmptyAndRemovesOnlyWhatItHas) {
+    auto& list = Make<CustomList>(R"({"$type": "Template", "components": {"CustomList": {}}})");
+    EXPECT_TRUE(list.MyList.empty());
+    list.AddNew();
+    list.AddNew();
+    list.MyList[1].AnInt = 7;
+    list.Remove(0);
+    list.Remove(3);
+    ASSERT_EQ(list.MyList.size(), 1u);
+    EXPECT_EQ(list.MyList[0].AnInt, 7);
+}
+
 TEST_F(VisualEffectsTest, ASpinnerTurnsClockwiseAndAScrollerWrapsLeftwards) {
     auto& spinner = Make<Spinner>(R"({"$type": "Template", "components": {"Spinner": {"timeRotation": 90}}})");
     auto& scroller = Make<BackgroundScroller>(R"({"$type": "Template",
