@@ -6,6 +6,7 @@
 #include "engine/view/ViewTransform.h"
 #include "game/level/scene/Shaker.h"
 #include "host/assets/Resources.h"
+#include "host/render/ParticleSystem.h"
 #include "host/render/SpriteRenderer.h"
 #include "host/scene/SceneObject.h"
 #include "tests/fixtures/game/LevelSceneTest.h"
@@ -59,6 +60,20 @@ TEST_F(BoardFeedbackTest, TheBannerDropsAMessageWhileBusyYetShowsBothOfAReshuffl
     EXPECT_EQ(TextOf("Banner"), "No matches left!");
     RunSeconds(1.2f);
     EXPECT_EQ(TextOf("Banner"), "Shuffling…");
+}
+
+TEST_F(BoardFeedbackTest, ACellFlashesInItsColourForASecond) {
+    LoadPlayer();
+    PlayLevel(0);
+    const Vesk::ISlot& slot = *Level().CurrentBoard()->GetSlot({4, 4});
+    FindUI<M3Core::SlotHighlighter>("Level").HighlightSlot(slot, Host::Color{1, 0, 0, 1});
+    const auto& flash = FindUI<Host::ParticleSystem>("SlotFlash");
+    EXPECT_EQ(flash.GetTransform().Position(), slot.View()->Position());
+    EXPECT_EQ(flash.colors, (std::vector{Host::Color{1, 0, 0, 1}}));
+    RunSeconds(0.9f);
+    EXPECT_NE(TryFindUI("SlotFlash"), nullptr);
+    RunSeconds(0.2f);
+    EXPECT_EQ(TryFindUI("SlotFlash"), nullptr);
 }
 
 TEST_F(BoardFeedbackTest, AnEffectTakesItsHoneyLookOnlyOverHoney) {
