@@ -1,26 +1,20 @@
 #include "multiplayer/model/Transform.h"
 
-#include "framework/core/utils/CryptographyUtils.h"
 #include "multiplayer/fixedmath/Fix64QuaternionExtension.h"
 #include "multiplayer/fixedmath/Fix64Serializers.h"
 #include "multiplayer/scene/model/TransformMath.h"
 
-#include <fmt/format.h>
-
 namespace Orvane::NetworkModel {
-
-using Utils::CryptographyUtils::HashCombine;
 
 TransformSerializer TransformSerializer::Instance;
 TransformParser TransformParser::Instance;
 
 int Transform::GetHashCode() const {
-    return HashCombine(HashCombine(Position.GetHashCode(), Rotation.GetHashCode()), Scale.GetHashCode());
+    return Multiplayer::TransformMath::HashOf(*this);
 }
 
 std::string Transform::ToString() const {
-    return fmt::format("[Transform: Position={}, Rotation={}, Scale={}]", Position.ToString(), Rotation.ToString(),
-                       Scale.ToString());
+    return Multiplayer::TransformMath::Text(*this);
 }
 
 Fix64Vector Transform::Forward() const {

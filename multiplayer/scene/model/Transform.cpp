@@ -1,28 +1,22 @@
 #include "multiplayer/scene/model/Transform.h"
 
-#include "framework/core/utils/CryptographyUtils.h"
 #include "multiplayer/physics/math/QuaternionExtension.h"
 #include "multiplayer/scene/model/TransformMath.h"
-
-#include <fmt/format.h>
 
 #include <cmath>
 
 namespace Orvane::Multiplayer {
-
-using Utils::CryptographyUtils::HashCombine;
 
 bool Transform::Compare(const Transform& a, const Transform& b) {
     return a.Position.Equals(b.Position) && a.Rotation.Equals(b.Rotation) && a.Scale.Equals(b.Scale);
 }
 
 int Transform::GetHashCode() const {
-    return HashCombine(HashCombine(Position.GetHashCode(), Rotation.GetHashCode()), Scale.GetHashCode());
+    return TransformMath::HashOf(*this);
 }
 
 std::string Transform::ToString() const {
-    return fmt::format("[Transform: Position={}, Rotation={}, Scale={}]", Position.ToString(), Rotation.ToString(),
-                       Scale.ToString());
+    return TransformMath::Text(*this);
 }
 
 RVector Transform::Forward() const {

@@ -1,8 +1,27 @@
 #pragma once
 
-// Movement rules that the float and the fixed-point transforms share. `Vector` offers `-`, `*` by its number, and
-// the number offers `*` and `<=`; the caller gives the square root, the squared length and the normalisation.
+#include "framework/core/utils/CryptographyUtils.h"
+
+#include <fmt/format.h>
+
+#include <string>
+
+// What the float and the fixed-point transforms share: their hash, their text and their movement rules. `Vector`
+// offers `-`, `*` by its number, and the number offers `*` and `<=`; the caller gives the square root, the squared
+// length and the normalisation.
 namespace Orvane::Multiplayer::TransformMath {
+
+template <class Transform>
+int HashOf(const Transform& t) {
+    using Utils::CryptographyUtils::HashCombine;
+    return HashCombine(HashCombine(t.Position.GetHashCode(), t.Rotation.GetHashCode()), t.Scale.GetHashCode());
+}
+
+template <class Transform>
+std::string Text(const Transform& t) {
+    return fmt::format("[Transform: Position={}, Rotation={}, Scale={}]", t.Position.ToString(), t.Rotation.ToString(),
+                       t.Scale.ToString());
+}
 
 /// The step from `position` towards `target` at `speed` for `dt`, which never overshoots the target.
 template <class Vector, class Number, class SqrMagnitude, class Sqrt, class Normalize>
