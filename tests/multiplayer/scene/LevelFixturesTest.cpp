@@ -52,6 +52,8 @@ TEST(LevelFixturesTest, AColliderCloneHasItsOwnShapeAndSoDiffers) {
     EXPECT_FALSE(*clone == *collider);
     const auto read = ReadBack(*collider);
     EXPECT_TRUE(read.Shape->Equals(*collider->Shape));
+    EXPECT_EQ(collider->ToString(), "[Collider:rock-" + collider->TagValues.ToString() + " " +
+                                        collider->Transform.ToString() + " [PhysicsSphereShape:1]]");
 }
 
 TEST(LevelFixturesTest, CollidersAreFoundByAllTheirTags) {
