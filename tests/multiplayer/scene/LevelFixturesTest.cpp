@@ -56,6 +56,22 @@ TEST(LevelFixturesTest, AColliderCloneHasItsOwnShapeAndSoDiffers) {
                                         collider->Transform.ToString() + " [PhysicsSphereShape:1]]");
 }
 
+TEST(LevelFixturesTest, AColliderTravelsAsNameTagsTransformAndTypedShape) {
+    SceneCollider collider;
+    collider.Id = "a";
+    collider.TagValues = Utils::TagSet({"b"});
+    collider.Transform.Position = {1, 0, 0};
+    collider.Shape = std::make_shared<Physics::PhysicsSphereShape>(2.0f);
+    // The name as counted text, the tag list, the transform as ten floats, and the sphere's code and radius.
+    const IO::Bytes zero = {0, 0, 0, 0}, one = {0, 0, 0x80, 0x3F};
+    IO::Bytes expected = {1, 'a', 1, 0, 0, 0, 1, 'b'};
+    for (const auto* value : {&one, &zero, &zero, &zero, &zero, &zero, &one, &one, &one, &one}) {
+        expected.insert(expected.end(), value->begin(), value->end());
+    }
+    expected.insert(expected.end(), {2, 0, 0, 0, 0x40});
+    EXPECT_EQ(Written([&](IO::IWriter& w) { collider.Serialize(w); }), expected);
+}
+
 TEST(LevelFixturesTest, CollidersAreFoundByAllTheirTags) {
     const std::vector all = {Collider({}), Collider({"wall"}), Collider({"wall", "high"})};
     EXPECT_EQ(SceneColliderExtensions::GetCollidersWithTags(all, {}), std::vector{all[0]});
