@@ -86,7 +86,7 @@ std::string NetworkSceneObject::ToString() const {
 }
 
 NetworkScene::NetworkScene(std::shared_ptr<Pooling::ObjectPool> pool)
-    : m_pool(pool ? std::move(pool) : std::make_shared<Pooling::ObjectPool>()), m_externalPool(pool != nullptr) {}
+    : m_pool(pool ? pool : std::make_shared<Pooling::ObjectPool>()), m_externalPool(pool != nullptr) {}
 
 void NetworkScene::RegisterDelegate(INetworkSceneDelegate* dlg) {
     if (dlg != nullptr && std::ranges::find(m_delegates, dlg) == m_delegates.end()) {
@@ -96,7 +96,10 @@ void NetworkScene::RegisterDelegate(INetworkSceneDelegate* dlg) {
 
 NetworkSceneObject& NetworkScene::InstantiateObject(std::uint8_t type) {
     auto object = m_pool->TryGet<NetworkSceneObject>();
-    if (!object) {
+    if (object) {
+        // A pool given to several scenes may hand over an object that another scene, perhaps gone since, recycled.
+        object->m_scene = this;
+    } else {
         object = std::make_shared<NetworkSceneObject>(*this);
     }
     object->Init(FreeObjectId, type);

@@ -75,6 +75,8 @@ public:
     [[nodiscard]] std::string ToString() const;
 
 private:
+    friend class NetworkScene;
+
     NetworkScene* m_scene;
     Utils::ComponentContainer<INetworkBehaviour> m_behaviours;
 };

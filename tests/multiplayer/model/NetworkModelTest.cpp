@@ -90,6 +90,22 @@ TEST_F(NetworkModelTest, DestroyedObjectsAreRecycledAndFinishedOnce) {
     EXPECT_THROW(again.Init(3, 1), Support::InvalidOperationException);
 }
 
+TEST_F(NetworkModelTest, AnObjectRecycledThroughASharedPoolBelongsToTheSceneThatTakesItAgain) {
+    const auto pool = std::make_shared<Pooling::ObjectPool>();
+    auto first = std::make_unique<NetworkScene>(pool);
+    const std::weak_ptr recycled = first->InstantiateObject(1).shared_from_this();
+    first->DestroyObject(1);
+    first->Dispose();
+    first.reset();
+    ASSERT_FALSE(recycled.expired()) << "a scene clears only a pool of its own";
+
+    NetworkScene second(pool);
+    auto& object = second.InstantiateObject(1);
+    EXPECT_EQ(&object, recycled.lock().get());
+    EXPECT_EQ(&object.Scene(), &second);
+    second.Dispose();
+}
+
 TEST_F(NetworkModelTest, NearnessAndMovementInFixedPoint) {
     Transform t;
     const Fix64 tenths[] = {Fix64(3) / Fix64(10), Fix64(4) / Fix64(10)};
