@@ -200,5 +200,19 @@ TEST_F(ClientViewTest, AViewBehaviourSpawnsAgainAfterItsViewWasRecycled) {
     EXPECT_TRUE(view->ActiveSelf());
 }
 
+TEST_F(ClientViewTest, ANameCallbackChoosesTheTemplateOverTheName) {
+    Transform at;
+    const int id = server->Instantiate(7, &at)->Id;
+    Sync();
+    const auto go = client->Scene()->FindObject(id);
+    auto named = std::make_shared<HostViewBehaviour>();
+    named->Init([](NetworkSceneObject& owner) { return owner.Type == 7 ? "Templates/knight" : ""; },
+                std::make_shared<HostViewPool>());
+    named->SetHeroViewType("none-such");
+    go->AddBehaviour(named);
+    go->UpdatePendingLogic();
+    EXPECT_NE(named->View(), nullptr);
+}
+
 } // namespace
 } // namespace Orvane::Multiplayer
