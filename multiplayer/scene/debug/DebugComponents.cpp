@@ -197,49 +197,68 @@ std::shared_ptr<INetworkBehaviour> HostDebugNetworkServerRigidBody::Clone() {
     return FromOwnersPool<HostDebugNetworkServerRigidBody>(SceneObject());
 }
 
+namespace {
+
+// The client object gets a body of its own that draws its server twin's, when the twin has one.
+void AddClientDebugBody(NetworkSceneObject& go, const std::shared_ptr<NetworkServerSceneController>& server,
+                        const std::shared_ptr<NetworkClientSceneController>& client) {
+    const auto twin = server->FindObject(go.Id);
+    if (twin && twin->Behaviours()->Get<NetworkRigidBody>()) {
+        auto body = std::make_shared<HostDebugNetworkClientRigidBody>();
+        body->Init(server, client);
+        go.AddBehaviour(body, HostNetworkDebugDrawBehaviour::HostDebugNetworkClientRigidBodyType);
+    }
+}
+
+// Every client object gets a clone, linking it to both controllers.
+void RegisterClientDebugBehaviour(const std::shared_ptr<NetworkClientSceneController>& client,
+                                  const std::shared_ptr<NetworkServerSceneController>& server) {
+    auto templateObject = std::make_shared<NetworkSceneObject>();
+    templateObject->SetContext(client->Context());
+    auto debug = std::make_shared<HostNetworkClientDebugBehaviour>();
+    debug->Init(client, server);
+    client->RegisterBehaviour(*templateObject, debug);
+}
+
+} // namespace
+
 bool HostNetworkDebugDrawBehaviour::IsServerEnabled() const {
-    return m_serverController && m_serverController->Scene();
+    const auto server = m_serverController.lock();
+    return server && server->Scene();
 }
 
 void HostNetworkDebugDrawBehaviour::OnStart() {
     using Dependency::Services;
-    m_clientController = Services::Resolve<NetworkClientSceneController>();
-    m_serverController = Services::Resolve<NetworkServerSceneController>();
-    if (!IsServerEnabled() || !m_clientController) {
+    const auto client = Services::Resolve<NetworkClientSceneController>();
+    const auto server = Services::Resolve<NetworkServerSceneController>();
+    m_clientController = client;
+    m_serverController = server;
+    if (!IsServerEnabled() || !client) {
         return;
     }
-    auto templateObject = std::make_shared<NetworkSceneObject>();
-    templateObject->SetContext(m_clientController->Context());
     m_multiObject = Host::GetWorld().Find("Multiplayer");
     if (!m_multiObject) {
         m_multiObject = &Host::SceneObject::Create("Multiplayer");
         Host::GetWorld().MakePersistent(*m_multiObject);
     }
-    if (const auto scene = m_clientController->Scene();
-        scene && !scene->GetBehaviour<HostNetworkDebugDrawBehaviour>()) {
+    if (const auto scene = client->Scene(); scene && !scene->GetBehaviour<HostNetworkDebugDrawBehaviour>()) {
         scene->AddBehaviour(std::dynamic_pointer_cast<INetworkSceneBehaviour>(shared_from_this()));
     }
-    auto debug = std::make_shared<HostNetworkClientDebugBehaviour>();
-    debug->Init(m_clientController, m_serverController);
-    m_clientController->RegisterBehaviour(*templateObject, debug);
+    RegisterClientDebugBehaviour(client, server);
     m_multiObject->AddComponent<HostDebugSceneBehaviour>();
     auto& inspector = m_multiObject->AddComponent<HostDebugSceneSceneBehaviour>();
-    inspector.Client = m_clientController;
-    inspector.Server = m_serverController;
+    inspector.Client = client;
+    inspector.Server = server;
     auto& drawer = m_multiObject->AddComponent<Pathfinding::NavMeshDebugDrawer>();
     drawer.SetNavMesh(m_navMesh);
     m_navMeshDebugDrawer = &drawer;
 }
 
 void HostNetworkDebugDrawBehaviour::OnInstantiateObject(NetworkSceneObject& go) {
-    if (!IsServerEnabled() || !m_clientController) {
-        return;
-    }
-    const auto twin = m_serverController->FindObject(go.Id);
-    if (twin && twin->Behaviours()->Get<NetworkRigidBody>()) {
-        auto body = std::make_shared<HostDebugNetworkClientRigidBody>();
-        body->Init(m_serverController, m_clientController);
-        go.AddBehaviour(body, HostDebugNetworkClientRigidBodyType);
+    const auto server = m_serverController.lock();
+    const auto client = m_clientController.lock();
+    if (server && server->Scene() && client) {
+        AddClientDebugBody(go, server, client);
     }
 }
 
@@ -248,27 +267,26 @@ void MultiplayerTestSceneBehaviour::OnStart() {
     if (const auto factory = Services::Resolve<Network::INetworkClientFactory>()) {
         m_client = factory->Create();
     }
-    m_clientController = Services::Resolve<NetworkClientSceneController>();
+    const auto client = Services::Resolve<NetworkClientSceneController>();
+    std::shared_ptr<NetworkServerSceneController> server;
     if (CreateServer) {
         if (const auto factory = Services::Resolve<Network::INetworkServerFactory>()) {
             m_server = factory->Create();
         }
-        m_serverController = Services::Resolve<NetworkServerSceneController>();
+        server = Services::Resolve<NetworkServerSceneController>();
     }
-    if (m_clientController) {
-        auto templateObject = std::make_shared<NetworkSceneObject>();
-        templateObject->SetContext(m_clientController->Context());
-        auto debug = std::make_shared<HostNetworkClientDebugBehaviour>();
-        debug->Init(m_clientController, m_serverController);
-        m_clientController->RegisterBehaviour(*templateObject, debug);
+    m_clientController = client;
+    m_serverController = server;
+    if (client) {
+        RegisterClientDebugBehaviour(client, server);
     }
     auto* inspector = Host::GetWorld().FindFirst<HostDebugSceneSceneBehaviour>();
     if (inspector == nullptr) {
         inspector =
             &Host::SceneObject::Create("HostDebugSceneSceneBehaviour").AddComponent<HostDebugSceneSceneBehaviour>();
     }
-    inspector->Client = m_clientController;
-    inspector->Server = m_serverController;
+    inspector->Client = client;
+    inspector->Server = server;
     if (m_server) {
         m_server->Start();
     }
@@ -278,20 +296,17 @@ void MultiplayerTestSceneBehaviour::OnStart() {
 }
 
 void MultiplayerTestSceneBehaviour::OnInstantiateObject(NetworkSceneObject& go) {
-    if (!m_serverController || !m_clientController) {
-        return;
-    }
-    const auto twin = m_serverController->FindObject(go.Id);
-    if (twin && twin->Behaviours()->Get<NetworkRigidBody>()) {
-        auto body = std::make_shared<HostDebugNetworkClientRigidBody>();
-        body->Init(m_serverController, m_clientController);
-        go.AddBehaviour(body, typeid(HostDebugNetworkClientRigidBody));
+    const auto server = m_serverController.lock();
+    const auto client = m_clientController.lock();
+    if (server && client) {
+        AddClientDebugBody(go, server, client);
     }
 }
 
 void MultiplayerTestSceneBehaviour::OnDestroy() {
-    if (m_clientController && m_clientController->Scene()) {
-        NetworkBehaviourExtensions::RemoveBehaviour(*m_clientController->Scene(), this);
+    const auto client = m_clientController.lock();
+    if (client && client->Scene()) {
+        NetworkBehaviourExtensions::RemoveBehaviour(*client->Scene(), this);
     }
 }
 

@@ -135,8 +135,9 @@ public:
     void OnInstantiateObject(NetworkSceneObject& go) override;
 
 private:
-    std::shared_ptr<NetworkClientSceneController> m_clientController;
-    std::shared_ptr<NetworkServerSceneController> m_serverController;
+    // The controllers hold this behaviour in their scenes, so it holds them weakly.
+    std::weak_ptr<NetworkClientSceneController> m_clientController;
+    std::weak_ptr<NetworkServerSceneController> m_serverController;
     Support::Ref<Host::SceneObject> m_multiObject;
     Support::Ref<Pathfinding::NavMeshDebugDrawer> m_navMeshDebugDrawer;
     std::shared_ptr<const Navigation::TiledNavMesh> m_navMesh;
@@ -154,8 +155,8 @@ public:
 private:
     std::shared_ptr<Network::INetworkServer> m_server;
     std::shared_ptr<Network::INetworkClient> m_client;
-    std::shared_ptr<NetworkClientSceneController> m_clientController;
-    std::shared_ptr<NetworkServerSceneController> m_serverController;
+    std::weak_ptr<NetworkClientSceneController> m_clientController;
+    std::weak_ptr<NetworkServerSceneController> m_serverController;
 };
 
 } // namespace Orvane::Multiplayer

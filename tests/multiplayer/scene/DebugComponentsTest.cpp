@@ -159,6 +159,11 @@ protected:
         client->Client()->Connect();
     }
 
+    void TearDown() override {
+        client->Dispose();
+        server->Dispose();
+    }
+
     /// A server object at x, with a body or without.
     int ServerObject(float x, bool body) {
         Transform at({x, 0, 0});
