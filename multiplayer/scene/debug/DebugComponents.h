@@ -42,6 +42,8 @@ public:
 
     void Start() override;
     void Update() override;
+    /// Debug lines last one frame here, so the debug pass runs in every frame, once the markers have moved.
+    void LateUpdate() override { DrawDebug(); }
     void OnDestroy() override;
     /// Draws the debug behaviours of the client object and then of its server twin.
     void DrawDebug();

@@ -228,9 +228,10 @@ TEST_F(DebugWithServerTest, TheDebugDrawingShowsEachClientObjectsServerTwinAndBo
     EXPECT_EQ(markers->ClientTransform()->Position(), Host::Vector3(1, 0, 0));
     EXPECT_EQ(markers->ServerTransform()->Position(), Host::Vector3(4, 0, 0));
 
-    // With no old scenes on the server, green shows its live body; then red shows the same body from its own side.
-    markers->DrawDebug();
-    const auto& lines = Host::GetDebugDraw().Lines();
+    // Each frame, with no old scenes on the server, green shows its live body; then red shows it from its own side.
+    std::vector<Host::DebugDraw::Line> lines;
+    const auto watch = Host::GetWorld().LateUpdated.Subscribe([&] { lines = Host::GetDebugDraw().Lines(); });
+    RunFrames();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front().color, Host::Color(0, 1, 0, 1));
     EXPECT_EQ(lines.back().color, Host::Color(1, 0, 0, 1));
