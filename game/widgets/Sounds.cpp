@@ -12,7 +12,8 @@ namespace {
 std::shared_ptr<SettingsModel> Settings() {
     const auto game = Orvane::Dependency::Services::Resolve<GameManager>();
     const auto settings = game ? game->GameDataLoader->GetGameModel()->Settings : nullptr;
-    return settings ? settings : std::make_shared<SettingsModel>();
+    return settings ? settings
+                    : std::make_shared<SettingsModel>(SettingsModel{.SfxEnabled = false, .MusicEnabled = false});
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "framework/backend/notifications/NotificationServices.h"
 #include "framework/core/attributes/Json.h"
 #include "framework/core/events/IAppEvents.h"
+#include "game/core/data/GameDataLoader.h"
 #include "game/core/data/GameModel.h"
 #include "game/economy/CoinsManager.h"
 #include "game/economy/LivesManager.h"
@@ -61,6 +62,17 @@ TEST_F(MetaPopupsTest, TheSwitchesKeepTheirStateBetweenVisits) {
     Press("Frame/Sfx");
     EXPECT_EQ(FindUI<Host::Image>("MusicIcon").GetSprite(), on);
     EXPECT_FALSE(Match3SoundUtils::SfxEnabled());
+}
+
+TEST_F(MetaPopupsTest, ASwitchThatIsNotStoredIsOnButWithoutSettingsBothAreOff) {
+    GameModel stored;
+    stored.LoadFromJson(R"({"_settings": {"MusicEnabled": false}})");
+    EXPECT_TRUE(stored.Settings->SfxEnabled);
+    EXPECT_FALSE(stored.Settings->MusicEnabled);
+
+    Game().GameDataLoader->GetGameModel()->Settings = nullptr;
+    EXPECT_FALSE(Match3SoundUtils::SfxEnabled());
+    EXPECT_FALSE(Match3SoundUtils::MusicEnabled());
 }
 
 TEST_F(MetaPopupsTest, TheInboxAppearsOnceUnlocked) {

@@ -37,8 +37,8 @@ private:
 } // namespace Player
 
 struct SettingsModel {
-    bool SfxEnabled = false;
-    bool MusicEnabled = false;
+    bool SfxEnabled = true;
+    bool MusicEnabled = true;
 
     void Describe(Host::Fields& fields);
 };
