@@ -64,6 +64,23 @@ TEST_F(MetaPopupsTest, TheSwitchesKeepTheirStateBetweenVisits) {
     EXPECT_FALSE(Match3SoundUtils::SfxEnabled());
 }
 
+TEST_F(MetaPopupsTest, TheSwitchesChangeTheDocumentThatReplacedTheirs) {
+    const auto first = Game().GameDataLoader->GetGameModel();
+    EXPECT_TRUE(Match3SoundUtils::SfxEnabled());
+    GameModel further;
+    further.LoadFromJson(first->ToJson());
+    ++further.Player->Level;
+    Game().GameDataLoader->LoadModel(Orvane::Attributes::JsonAttrParser().ParseString(further.ToJson())->AsDic());
+    const auto replaced = Game().GameDataLoader->GetGameModel();
+    ASSERT_NE(replaced, first);
+
+    Match3SoundUtils::ToggleSfx();
+    Match3SoundUtils::ToggleMusic();
+    EXPECT_FALSE(replaced->Settings->SfxEnabled);
+    EXPECT_FALSE(replaced->Settings->MusicEnabled);
+    EXPECT_TRUE(first->Settings->SfxEnabled);
+}
+
 TEST_F(MetaPopupsTest, ASwitchThatIsNotStoredIsOnButWithoutSettingsBothAreOff) {
     GameModel stored;
     stored.LoadFromJson(R"({"_settings": {"MusicEnabled": false}})");
