@@ -12,6 +12,7 @@
 #include "game/meta/notifications/InGameNotifications.h"
 #include "game/widgets/Sounds.h"
 #include "host/platform/Platform.h"
+#include "support/Files.h"
 #include "tests/fixtures/game/GameTest.h"
 
 namespace M3Core {
@@ -37,6 +38,13 @@ struct MetaPopupsTest : GameTest {
         Game().PlayerModel->Level = 3;
         Game().UnlockFeaturesManager->UnlockFeaturesIfNeeded();
         RunFrames();
+    }
+
+    /// A picture beside the content rather than in it, and the path that would lead to it from the content.
+    [[nodiscard]] std::string PictureOutsideTheContent() const {
+        const auto picture = Support::ReadFile(std::string(MATCH3_SOURCE_DIR) + "/content/Art/Icons/Gift.svg");
+        Support::WriteFileAtomically(DataFolder() / "Outside.svg", picture.value());
+        return "../" + DataFolder().filename().string() + "/Outside";
     }
 
     static void Deliver(std::string_view messages) {
@@ -182,6 +190,18 @@ TEST_F(MetaPopupsTest, OnlyWebLinksAreOpened) {
         Press("NewsPopup/Close");
     }
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/"});
+}
+
+TEST_F(MetaPopupsTest, AnIconIsLoadedOnlyFromInsideTheContent) {
+    const std::string outside = PictureOutsideTheContent();
+    UnlockInbox();
+    ShowHUD();
+    for (const auto& [icon, shown] : {std::pair{outside, false}, std::pair{std::string("Art/Icons/Gift"), true}}) {
+        Deliver(R"([{"payload": {"message_type": "Update", "icon": ")" + icon + R"("}}])");
+        Press("NewsButton");
+        EXPECT_EQ(FindUI<Host::Image>("NewsCell/Title/Icon").GetSprite() != nullptr, shown) << icon;
+        Press("NewsPopup/Close");
+    }
 }
 
 TEST_F(MetaPopupsTest, RemindersAreScheduledOnLeaving) {

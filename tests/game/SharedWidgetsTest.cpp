@@ -15,6 +15,7 @@
 #include "host/scene/Transform.h"
 #include "host/ui/Graphic.h"
 #include "host/ui/RectTransform.h"
+#include "support/Files.h"
 #include "tests/fixtures/framework_core/Json.h"
 #include "tests/fixtures/game/GameTest.h"
 
@@ -273,6 +274,21 @@ TEST_F(SharedWidgetsTest, ACachedReferenceKeepsWhatItLoadedWhileItLives) {
     Host::GetResources().UnloadAll();
     EXPECT_EQ(cached.Get(), first);
     EXPECT_NE(plain.Get(), first);
+}
+
+TEST_F(SharedWidgetsTest, AReferenceFindsNothingOutsideTheContent) {
+    // Paths in configuration can come from the server.
+    constexpr std::string_view kBand = R"({"$type": "AspectRatioVariant"})";
+    WriteContent("Band", kBand);
+    Support::WriteFileAtomically(DataFolder() / "Band.json", kBand);
+    const std::string beside = "../" + DataFolder().filename().string();
+    CachedHostObjectReference<AspectRatioVariant> inside, outside, absolute;
+    inside.Path = "Band";
+    outside.Path = beside + "/Band";
+    absolute.Path = (DataFolder() / "Band").string();
+    EXPECT_NE(inside.Get(), nullptr);
+    EXPECT_EQ(outside.Get(), nullptr);
+    EXPECT_EQ(absolute.Get(), nullptr);
 }
 
 } // namespace
