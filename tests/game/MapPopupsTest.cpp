@@ -1,9 +1,11 @@
 #include "framework/backend/loading/IGameErrorHandler.h"
+#include "framework/device/locale/Localization.h"
 #include "game/economy/BoostersManager.h"
 #include "game/economy/CoinsManager.h"
 #include "game/economy/LivesManager.h"
 #include "game/level/LevelManager.h"
 #include "game/level/popups/BoosterItemCell.h"
+#include "game/level/popups/BoosterPopups.h"
 #include "host/Clock.h"
 #include "host/input/Input.h"
 #include "host/scene/World.h"
@@ -76,6 +78,28 @@ TEST_F(MapPopupsTest, EscapeClosesThePreLevelPopupAndThenAsksToCloseTheGame) {
     escape();
     Screenshot("map-close-app");
     EXPECT_EQ(TextOf("AlertView/Frame/Title"), "CLOSE APP");
+}
+
+TEST_F(MapPopupsTest, AHeaderIsFormattedOnceSoThatBracesInItsTextStay) {
+    Resolve<Orvane::Locale::Localization>()->Set("LID_MATCH3_LEVEL", "{{{0}}}");
+    Click(ScreenPointOf(FindUI("LevelButtonCurrent")));
+    RunSeconds(1);
+    EXPECT_EQ(TextOf("PreLevelStart/Title"), "{13}");
+}
+
+TEST_F(MapPopupsTest, ABoosterWithoutOffersCannotBeBought) {
+    M3Core::BoosterConfig booster = *Game().BoostersManager->GetBooster("DoubleTargeted");
+    booster.BuyOffers.clear();
+    const int coins = Game().CoinsManager->CoinsAmount();
+    const int owned = Game().BoostersManager->GetBoosterAmount("DoubleTargeted");
+    bool bought = false;
+    M3Core::PopupBuyBoosters::Open(booster, [&] { bought = true; });
+    Press("BuyBoostersPopup/Buy", "buy-booster-without-offers");
+    RunSeconds(1);
+    EXPECT_TRUE(Reachable("BuyBoostersPopup/Continue"));
+    EXPECT_FALSE(bought);
+    EXPECT_EQ(Game().CoinsManager->CoinsAmount(), coins);
+    EXPECT_EQ(Game().BoostersManager->GetBoosterAmount("DoubleTargeted"), owned);
 }
 
 TEST_F(MapPopupsTest, WithoutLivesALevelOffersARefill) {

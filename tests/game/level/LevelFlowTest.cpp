@@ -1,4 +1,5 @@
 #include "engine/board/Board.h"
+#include "engine/board/Piece.h"
 #include "engine/view/ITransform.h"
 #include "framework/device/locale/ILocalizationManager.h"
 #include "game/economy/BoostersManager.h"
@@ -13,6 +14,7 @@
 #include "game/widgets/Popup.h"
 #include "game/widgets/Sounds.h"
 #include "host/Clock.h"
+#include "host/assets/Resources.h"
 #include "host/render/Screen.h"
 #include "tests/fixtures/game/LevelSceneTest.h"
 
@@ -204,6 +206,43 @@ TEST_F(LevelFlowTest, AVideoOfferShowsItsOwnButtonThatGivesNothing) {
     EXPECT_EQ(bought, 0);
     EXPECT_EQ(Coins(), coins);
     EXPECT_EQ(Level().RemainingMoves(), moves);
+}
+
+TEST_F(LevelFlowTest, AMissingOfferLeavesOnlyTheWayOutAndABoosterWithoutStandInIsLeftOut) {
+    PlayLevel(9);
+    M3Core::PopupBuyMoreMoves::Open(nullptr, [](int) {});
+    RunSeconds(0.5f);
+    EXPECT_FALSE(Reachable("BuyMoreMovesPopup/Offer"));
+    EXPECT_TRUE(Reachable("BuyMoreMovesPopup/Close"));
+    M3Core::Popups().PopImmediate();
+
+    // A booster that the player has not met yet gives way to one that acts by itself, and here there is none of those.
+    for (const char* kind : {"Boosters/DoubleTargeted", "Boosters/SwapLinearRadius", "Boosters/SwapMulticolor"}) {
+        Host::GetResources().Add(kind, std::make_shared<Host::Asset>());
+    }
+    M3Core::ExtraMoveConfig offer{.Id = "1", .Moves = 3, .Price = 0};
+    offer.Boosters.resize(1);
+    offer.Boosters[0].Booster.Path = "Boosters/Hammer";
+    offer.Boosters[0].Amount = 2;
+    Game().LevelManager->CurrentLevelIndex = 0;
+    M3Core::PopupBuyMoreMoves::Open(&offer, [](int) {});
+    Game().LevelManager->CurrentLevelIndex = 9;
+    RunSeconds(0.5f);
+    EXPECT_FALSE(Reachable("BuyMoreMovesPopup/Plus"));
+    EXPECT_FALSE(TryFindUI("BuyMoreMovesPopup/Extras"));
+    const int hammers = Game().BoostersManager->GetBoosterAmount("Hammer");
+    Press("BuyMoreMovesPopup/Buy");
+    EXPECT_EQ(Game().BoostersManager->GetBoosterAmount("Hammer"), hammers);
+}
+
+TEST_F(LevelFlowTest, APieceWithoutAKindIsPassedOverEvenWhileTheLevelEnds) {
+    PlayLevel(9);
+    MeetTheGoals();
+    const int coins = Game().CoinsManager->GetCollectedCoins();
+    Vesk::Board& board = *Level().CurrentBoard();
+    const auto piece = std::make_shared<Vesk::Piece>(board, nullptr, Vesk::kNoColor);
+    Level().Events().Piece.OnActivated(*board.GetSlot({4, 4}), *piece);
+    EXPECT_EQ(Game().CoinsManager->GetCollectedCoins(), coins);
 }
 
 TEST_F(LevelFlowTest, TheBackToMapPopupOnlyClosesWithEitherButton) {
