@@ -8,6 +8,7 @@
 #include "game/widgets/ParseUtils.h"
 #include "game/widgets/SceneObjectUtils.h"
 #include "game/widgets/Simulateable.h"
+#include "game/widgets/TimeFormatUtils.h"
 #include "host/assets/Resources.h"
 #include "host/render/Camera.h"
 #include "host/render/Screen.h"
@@ -71,6 +72,20 @@ TEST(SimulateableTest, TheKeyTimeIsTheEarliestThatIsSet) {
     EXPECT_EQ(SimulateableUtils::KeyTimestamp(mixed), 5);
     EXPECT_EQ(SimulateableUtils::KeyTimestamp(none), 0);
     EXPECT_EQ(SimulateableUtils::KeyTimestamp({}), 0);
+}
+
+TEST(TimeFormatUtilsTest, ACountdownShowsHoursOnlyFromAnHourOnAndThenAsManyAsThereAre) {
+    for (const auto& [seconds, shown] :
+         std::initializer_list<std::pair<double, std::string_view>>{{0, "00:00"},
+                                                                    {59.4, "00:59"},
+                                                                    {59.9996, "01:00"},
+                                                                    {3599, "59:59"},
+                                                                    {3600, "1:00:00"},
+                                                                    {86400, "24:00:00"},
+                                                                    {90000, "25:00:00"},
+                                                                    {360061, "100:01:01"}}) {
+        EXPECT_EQ(TimeFormatUtils::DigitalFormatTime(seconds), shown) << seconds;
+    }
 }
 
 TEST(SceneObjectUtilsTest, ResourcePathsLoseTheirFolderAndExtension) {
