@@ -59,7 +59,7 @@ struct CoreTest : GameTest {
     }
 };
 
-TEST_F(CoreTest, EscapeClosesTheTopPopupAndThenAsksWhetherToCloseTheGame) {
+TEST_F(CoreTest, EscapeClosesTheTopPopupThenAsksWhetherToCloseTheGameAndThenClosesTheQuestion) {
     PushPopup<Popup>("GUI_Settings");
     RunSeconds(1);
     PressEscape();
@@ -72,6 +72,8 @@ TEST_F(CoreTest, EscapeClosesTheTopPopupAndThenAsksWhetherToCloseTheGame) {
         EXPECT_EQ(TextOf("AlertView/Frame/Title"), "CLOSE APP");
         EXPECT_EQ(TextOf("AlertView/Frame/Message"), "Do you want to close this app?");
         Screenshot("close-app-" + std::to_string(height));
+        PressEscape();
+        EXPECT_FALSE(TryFindUI("AlertView")) << "the back button answers no";
         PressEscape();
         Answer("NO");
         EXPECT_FALSE(TryFindUI("AlertView"));

@@ -4,6 +4,7 @@
 #include "framework/core/dependency/Services.h"
 #include "framework/core/events/IAppEvents.h"
 #include "framework/device/hardware/IDeviceInfo.h"
+#include "framework/device/locale/Localization.h"
 #include "framework/ui/alerts/IAlertView.h"
 #include "framework/ui/controllers/GUIControlBridge.h"
 #include "framework/ui/controllers/UILayersController.h"
@@ -23,6 +24,17 @@ using namespace Orvane::GUIControl;
 namespace {
 
 constexpr char kRootTemplate[] = "GUI_Root";
+
+/// The texts of the dialog that asks whether to close the game, with what they say untranslated.
+constexpr std::pair<const char*, const char*> kCloseAppTitle{"LID_CLOSE_APP_TITLE", "CLOSE APP"};
+constexpr std::pair<const char*, const char*> kCloseAppMessage{"LID_CLOSE_APP_MESSAGE",
+                                                               "Do you want to close this app?"};
+constexpr std::pair<const char*, const char*> kCloseAppYes{"LID_CLOSE_APP_YES", "YES"};
+constexpr std::pair<const char*, const char*> kCloseAppNo{"LID_CLOSE_APP_NO", "NO"};
+
+std::string Translate(const Orvane::Locale::Localization* locale, const std::pair<const char*, const char*>& text) {
+    return locale != nullptr ? locale->Get(text.first, text.second) : text.second;
+}
 
 } // namespace
 
@@ -54,6 +66,9 @@ void GUIInstaller::InstallBindings(IBindingContainer& container) {
     m_root->SetName(kRootTemplate);
     Host::KeepAcrossScenes(*m_root);
 
+    if (auto* back = m_root->GetComponent<BackKeyInput>()) {
+        back->CloseDialog = [this, life = Watch()] { return life.IsAlive() && CloseCloseAppAlertView(); };
+    }
     if (auto* stack = BindFromRoot<UIStackController>(container)) {
         stack->CloseAppShow = [this] { ShowCloseAppAlertView(); };
     }
@@ -85,11 +100,12 @@ void GUIInstaller::ShowCloseAppAlertView() {
         if (!prototype || m_closeAppAlert) {
             return;
         }
+        const auto locale = Orvane::Dependency::Services::Resolve<Orvane::Locale::Localization>();
         m_closeAppAlert = prototype->Clone();
-        m_closeAppAlert->SetTitle("CLOSE APP");
-        m_closeAppAlert->SetMessage("Do you want to close this app?");
+        m_closeAppAlert->SetTitle(Translate(locale.get(), kCloseAppTitle));
+        m_closeAppAlert->SetMessage(Translate(locale.get(), kCloseAppMessage));
         m_closeAppAlert->SetInput(false);
-        m_closeAppAlert->SetButtons({"YES", "NO"});
+        m_closeAppAlert->SetButtons({Translate(locale.get(), kCloseAppYes), Translate(locale.get(), kCloseAppNo)});
         m_closeAppAlert->Show([this, view = m_closeAppAlert](int answer) {
             const Support::ScopeExit close([this, view] {
                 view->Dispose();
@@ -106,6 +122,14 @@ void GUIInstaller::ShowCloseAppAlertView() {
     } catch (const std::exception&) {
         m_closeAppAlert.reset();
     }
+}
+
+bool GUIInstaller::CloseCloseAppAlertView() {
+    const auto alert = std::move(m_closeAppAlert);
+    if (alert) {
+        alert->Dispose();
+    }
+    return static_cast<bool>(alert);
 }
 
 void GUIInstaller::Dispose() {

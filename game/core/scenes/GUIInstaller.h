@@ -28,6 +28,8 @@ public:
 
     /// What the back button does when nothing is left to close: asks whether to end the game.
     void ShowCloseAppAlertView();
+    /// What the back button does while that question is open: answers no. Says whether it was open.
+    bool CloseCloseAppAlertView();
 
 private:
     template <class T>

@@ -21,7 +21,7 @@ void PopupsController::OnLoad() {
 }
 
 void BackKeyInput::Update() {
-    if (!Host::GetInput().WasPressed(Host::Key::Escape)) {
+    if (!Host::GetInput().WasPressed(Host::Key::Escape) || (CloseDialog && CloseDialog())) {
         return;
     }
     auto* popups = Owner().GetComponentInChildren<PopupsController>();

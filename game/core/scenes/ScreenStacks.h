@@ -2,6 +2,8 @@
 
 #include "framework/ui/controllers/UIStackController.h"
 
+#include <functional>
+
 namespace M3Core {
 
 /// The stack of full screens. It also keeps taps exclusive, by remembering the one button that is pressed.
@@ -35,6 +37,9 @@ protected:
 /// screens stack ask whether to close the game.
 class BackKeyInput : public Host::Component {
 public:
+    /// Tried first, for a dialog that sits above both stacks: says whether it closed one.
+    std::function<bool()> CloseDialog;
+
     void Update() override;
 };
 
