@@ -1,0 +1,300 @@
+#include "engine/board/Board.h"
+#include "framework/backend/loading/IGameErrorHandler.h"
+#include "framework/core/attributes/Json.h"
+#include "framework/core/base/Error.h"
+#include "framework/device/locale/ILocalizationManager.h"
+#include "game/core/data/GameModel.h"
+#include "game/core/loading/ErrorViews.h"
+#include "game/core/scenes/SceneTransitionManager.h"
+#include "game/economy/BoostersManager.h"
+#include "game/economy/CoinsManager.h"
+#include "game/economy/LivesManager.h"
+#include "game/level/LevelManager.h"
+#include "game/level/popups/PausePopups.h"
+#include "game/meta/UnlockFeatures.h"
+#include "game/meta/inbox/NewsViews.h"
+#include "game/meta/notifications/InGameNotifications.h"
+#include "game/widgets/LocalizationKeys.h"
+#include "game/widgets/Popup.h"
+#include "game/widgets/Texts.h"
+#include "host/input/Input.h"
+#include "host/render/Screen.h"
+#include "host/scene/World.h"
+#include "host/ui/Canvas.h"
+#include "host/ui/Graphic.h"
+#include "host/ui/RectTransform.h"
+#include "host/ui/ScrollRect.h"
+#include "support/Files.h"
+#include "tests/fixtures/game/LevelSceneTest.h"
+
+#include <gmock/gmock.h>
+
+#include <regex>
+
+namespace Testing {
+namespace {
+
+/// A language and a window.
+struct Look {
+    std::string language;
+    int width, height;
+};
+
+/// Each screen and popup of the game, reached as a player reaches it, in one language and window. Every text on screen
+/// must be a translated one that fits its frame and stays inside the window. With MATCH3_SCREENSHOTS set, each is
+/// also saved as a picture, to be looked at.
+class ScreensTest : public LevelSceneTest, public testing::WithParamInterface<Look> {
+protected:
+    ScreensTest() {
+        SetFrameTime(1.0f / 30);
+        Shape();
+    }
+
+    void Shape() { Host::GetScreen() = {.width = GetParam().width, .height = GetParam().height}; }
+
+    static void Speak() { Resolve<Orvane::Locale::ILocalizationManager>()->SetCurrentLanguage(GetParam().language); }
+
+    /// A player on the map who has won the levels before that one.
+    void OnTheMap(int lastLevel) {
+        LoadPlayer();
+        Speak();
+        Game().LevelManager->SetLastLevelIndex(lastLevel);
+        Game().PlayerModel->Level = lastLevel;
+        Game().CoinsManager->AddCoins(5000, {});
+        Host::GetWorld().LoadScene("MainScene");
+        Await("SettingsButton");
+    }
+
+    void PressEscape() {
+        Host::GetInput().SetKey(Host::Key::Escape, true);
+        RunFrames();
+        Host::GetInput().SetKey(Host::Key::Escape, false);
+        RunSeconds(1);
+    }
+
+    void Tap(std::string_view path) {
+        Press(path);
+        RunSeconds(1);
+    }
+
+    /// Checks the texts on screen, and saves the picture, once the object at that path is there.
+    void Look(std::string_view path, const std::string& name, float settle = 1) {
+        ASSERT_TRUE(RunUntil([path] { return TryFindUI(path) != nullptr; }, 1800)) << path << " for " << name;
+        RunSeconds(settle);
+        const ::Testing::Look& look = GetParam();
+        Screenshot(name + "-" + look.language + "-" + std::to_string(look.width) + "x" + std::to_string(look.height));
+        ExpectTextsReadable(name);
+    }
+
+    static void ExpectTextsReadable(const std::string& screen) {
+        // A translation key, an unfilled parameter, or a template's own dummy text.
+        static const std::regex placeholder(R"(LID_|\{\d\}|^[a-z_]+\.[a-z_0-9.]+$|Lorem|New Text)");
+        const Host::Rect window{0, 0, static_cast<float>(Host::GetScreen().width),
+                                static_cast<float>(Host::GetScreen().height)};
+        Host::Canvas::ForceUpdateCanvases();
+        for (Host::Text* text : Host::GetWorld().FindAll<Host::Text>()) {
+            if (!text->IsActiveAndEnabled() || text->GetText().empty() || text->color.a == 0) {
+                continue;
+            }
+            const std::string where = screen + ": " + text->Owner().Name() + " \"" + text->GetText() + "\"";
+            EXPECT_FALSE(std::regex_search(text->GetText(), placeholder)) << where;
+            EXPECT_TRUE(Fits(*text)) << where << " overflows its frame";
+            // Lists and the map scroll what they hold out of sight on purpose.
+            if (text->Owner().GetComponentInParent<Host::ScrollRect>() == nullptr &&
+                text->Owner().Layer() != Host::LayerNamed("Map")) {
+                EXPECT_TRUE(Within(ScreenBox(*text), window)) << where << " lies outside the window";
+            }
+        }
+    }
+
+    /// Whether the lines, at the size they shrank to, stay inside the text's rectangle.
+    static bool Fits(Host::Text& text) {
+        constexpr float kTolerance = 2;
+        const Host::Vector2 room = text.GetRectTransform().Size();
+        const Host::TextLayout& lines = text.Lines();
+        const float gap = std::max(text.Style().lineSpacing - 1, 0.0f) * text.ShownFontSize();
+        return !lines.SplitsAWord() && (room.x <= 0 || lines.Size().x <= room.x + kTolerance) &&
+               (room.y <= 0 || lines.Size().y - gap <= room.y + kTolerance);
+    }
+
+    static Host::Rect ScreenBox(const Host::Text& text) {
+        const Host::Canvas* canvas = text.Owner().GetComponentInParent<Host::Canvas>();
+        const Host::Camera* camera = canvas != nullptr ? canvas->EventCamera() : nullptr;
+        Host::Vector2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+        for (const Host::Vector3& corner : text.GetRectTransform().WorldCorners()) {
+            const Host::Vector2 point = Host::WorldToScreenPoint(camera, corner);
+            low = glm::min(low, point);
+            high = glm::max(high, point);
+        }
+        return Host::Rect::FromCorners(low, high);
+    }
+
+    static bool Within(const Host::Rect& inner, const Host::Rect& outer) {
+        constexpr float kTolerance = 1;
+        return inner.x >= outer.x - kTolerance && inner.y >= outer.y - kTolerance &&
+               inner.x + inner.width <= outer.x + outer.width + kTolerance &&
+               inner.y + inner.height <= outer.y + outer.height + kTolerance;
+    }
+};
+
+TEST_P(ScreensTest, AFirstStartShowsTheLoadingScreenAndTheTerms) {
+    Host::GetWorld().LoadScene("Boot");
+    ASSERT_TRUE(RunUntil([] { return Resolve<Orvane::Locale::ILocalizationManager>() != nullptr; }, 300));
+    Speak();
+    Look("LoadingScreen/Progress", "loading", 0.1f);
+    Look("AgeSlider", "terms");
+    Tap("AgeSlider");
+    Tap("Accept");
+    Look("ScreenTutorialNarrative(Clone)/Frame/Next", "tutorial-welcome");
+}
+
+TEST_P(ScreensTest, TheMapAndItsPopups) {
+    OnTheMap(12);
+    Resolve<M3Core::NewsManager>()->NewsModel.NewsItems = M3Core::NewsItemModelParser::ParseList(
+        *Orvane::Attributes::JsonAttrParser().ParseString(R"([{"message_id": "gift", "payload": {
+            "message_type": "Rewards", "rewards": {"Coins": 120, "Lives": 3}, "icon": "Art/Icons/Gift",
+            "subject_key": "LID_BUNDLE_ID_1", "body_key": "LID_NOTIFICATIONS_COME_BACK_1"}}])"));
+    Game().UnlockFeaturesManager->UnlockFeaturesIfNeeded();
+    Look("SettingsButton", "map");
+
+    Tap("SettingsButton");
+    Look("Frame/Music", "settings");
+    Tap("Frame/Close");
+
+    Tap("NewsButton");
+    Look("NewsCell/Button", "inbox");
+    Tap("NewsPopup/Close");
+
+    Game().BoostersManager->RemoveBoosters("DoubleTargeted");
+    Click(ScreenPointOf(FindUI("LevelButtonCurrent")));
+    Look("PlayButton", "pre-level");
+    Tap("Booster_0");
+    Look("BuyBoostersPopup/Buy", "buy-booster");
+    Tap("BuyBoostersPopup/Close");
+    Tap("PreLevelStart/Close");
+
+    while (Game().LivesManager->HasLives()) {
+        Game().LivesManager->ConsumeLife();
+    }
+    Click(ScreenPointOf(FindUI("LevelButtonCurrent")));
+    Look("Refill", "not-enough-lives");
+    PressEscape();
+
+    Game().CoinsManager->OpenStore();
+    Look("StorePopup/Close", "store");
+    Tap("MoreOffers");
+    Look("List", "store-list");
+    Tap("List/coins_500/Buy");
+    Look("StorePurchasePopup/Close", "store-purchase");
+    Tap("StorePurchasePopup/Close");
+    for (int popup = 0; popup < 5 && M3Core::Popups().Count() > 0; ++popup) {
+        PressEscape();
+    }
+    PressEscape();
+    Look("AlertView/Frame/Buttons", "close-app");
+    PressEscape();
+    EXPECT_FALSE(TryFindUI("AlertView")) << "Escape answers the dialog as its last button does";
+
+    Resolve<M3Core::HUDNotificationsController>()->ShowNotification(
+        M3Core::Translate(M3Core::LocalizationKeys::kPurchaseSuccessKey));
+    Look("Toast", "toast", 0.3f);
+    Game().NotificationInGameManager->ShowNotification(M3Core::Translate(M3Core::LocalizationKeys::kNoMoves));
+    Look("Banner", "banner", 0.3f);
+}
+
+TEST_P(ScreensTest, TheErrorDialogs) {
+    OnTheMap(3);
+    const auto errors = Resolve<Orvane::GameLoading::IGameErrorHandler>();
+    errors->ShowConnection(Orvane::Base::Error("offline"), [] {});
+    Look("AlertView/Frame/Buttons", "connection-error");
+    ClickUI(*this, FindUI("AlertView/Frame/Buttons").GetTransform().GetChild(0).Owner());
+    RunSeconds(1);
+    errors->ShowMaintenance(std::nullopt, [] {});
+    Look("Retry", "maintenance");
+    Tap("Retry");
+    M3Core::ErrorUtils::ShowErrorPopup(M3Core::Translate("game_errors.sync_title"),
+                                       M3Core::Translate("game_errors.sync_message"));
+    Look("GUI_ErrorPopup", "error");
+}
+
+TEST_P(ScreensTest, ALevelFromItsGoalsToItsEnd) {
+    OnTheMap(5);
+    OpenLevel(5);
+    Look("GoalsPopup", "goals");
+    WaitForInput();
+    Look("HUD/Pause", "hud");
+    Tap("Hammer");
+    Look("BuyInGameBoosterPopup/Buy", "buy-in-game-booster");
+    Tap("BuyInGameBoosterPopup/Close");
+    MakeMove();
+    WaitForInput();
+    Tap("HUD/Pause");
+    Look("PausePopup/Quit", "pause");
+    Tap("PausePopup/Quit");
+    Look("ExitConfirmationPopup/GiveUp", "exit");
+    Tap("ExitConfirmationPopup/Close");
+    Tap("PausePopup/Close");
+    M3Core::BackToMapPopup::Open();
+    Look("BackToMapPopup", "back-to-map");
+    PressEscape();
+
+    WaitForInput();
+    Level().SetRemainingMoves(1);
+    MakeMove();
+    Look("BuyMoreMovesPopup/Buy", "out-of-moves");
+    Tap("BuyMoreMovesPopup/Close");
+    Look("ExitConfirmationPopup/GiveUp", "give-up");
+    Tap("ExitConfirmationPopup/GiveUp");
+    Look("PreLevelStart/PlayButton", "retry");
+}
+
+TEST_P(ScreensTest, AWinAndTheWayOnFromIt) {
+    OnTheMap(5);
+    PlayLevel(5);
+    while (!Level().IsCompleted() && !HasFatalFailure()) {
+        Level().SetRemainingMoves(30);
+        MakeMove();
+        ASSERT_TRUE(RunUntil([] { return Level().IsCompleted() || Level().CurrentBoard()->IsIdling(); }));
+    }
+    Look("GoalsCompletePopup", "goals-complete", 0.3f);
+    Look("HUD/Skip", "finale");
+    Tap("HUD/Skip");
+    Look("WinPopup/Continue", "win");
+    Click({20, 20});
+    Look("LoadingHintsScreen", "loading-hints", 0.1f);
+    Look("PlayButton", "next-level");
+}
+
+TEST_P(ScreensTest, TheEndOfTheMap) {
+    OnTheMap(40);
+    Look("LevelButtonNoMoreLevels", "map-end");
+    Click(ScreenPointOf(FindUI("LevelButtonNoMoreLevels")));
+    Look("FinalLevelPopup", "final-level");
+}
+
+TEST_P(ScreensTest, TheTransitionAndTheLandingScreen) {
+    const std::string globals =
+        Support::ReadFile(std::filesystem::path(MATCH3_SOURCE_DIR) / "content/Config/GlobalsConfig.json").value();
+    const std::string map = R"({"Key": "SAGA_MAP_ENABLED", "Value": "1"})";
+    ASSERT_NE(globals.find(map), std::string::npos);
+    WriteContent("Config/GlobalsConfig", std::string(globals).replace(globals.find(map), map.size(),
+                                                                      R"({"Key": "SAGA_MAP_ENABLED", "Value": "0"})"));
+    LoadPlayer();
+    Speak();
+    Host::GetWorld().LoadScene("MainScene");
+    Look("Landing/Play", "landing");
+    Resolve<M3Core::SceneTransitionManager>()->StartTransition({}, {});
+    Look("TransitionScreen", "transition", 0.3f);
+}
+
+std::string NameOf(const testing::TestParamInfo<Look>& info) {
+    return info.param.language + std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ScreensTest,
+                         testing::Values(Look{"en", 540, 960}, Look{"es", 540, 960}, Look{"en", 540, 1200},
+                                         Look{"es", 540, 1200}, Look{"en", 768, 1024}, Look{"es", 768, 1024}),
+                         NameOf);
+
+} // namespace
+} // namespace Testing
