@@ -5,6 +5,11 @@
 namespace Host {
 namespace {
 
+/// The software renderer miscomputes a textured triangle that spans much of a large window, and shifts part of its
+/// picture; a quad wider or taller than this on the screen is drawn in pieces, up to a bound for one far off screen.
+constexpr float kLargestPiece = 256;
+constexpr int kMostPieces = 64;
+
 std::array<std::uint8_t, 4> ToBytes(Color color) {
     // Written so that NaN becomes 0.
     const auto byte = [](float value) {
@@ -75,7 +80,20 @@ void DrawList::AddQuad(const Texture* texture, const Rect& rect, Color color, co
         // A picture that is stretched along one axis has no detail to show along it.
         batch.magnification = std::max(batch.magnification, std::min(scale.x, scale.y));
     }
-    AddScreenQuad(batch, corners, color, uv);
+    const Vector2Int pieces(texture != nullptr
+                                ? glm::clamp(glm::ceil((max - min) / kLargestPiece), Vector2(1), Vector2(kMostPieces))
+                                : Vector2(1));
+    const auto at = [&](Vector2 share) {
+        return corners[0] + (corners[1] - corners[0]) * share.x + (corners[3] - corners[0]) * share.y;
+    };
+    for (int y = 0; y < pieces.y; ++y) {
+        for (int x = 0; x < pieces.x; ++x) {
+            const Vector2 from = Vector2(x, y) / Vector2(pieces), to = Vector2(x + 1, y + 1) / Vector2(pieces);
+            const Rect part{uv.x + uv.width * from.x, uv.y + uv.height * from.y, uv.width * (to.x - from.x),
+                            uv.height * (to.y - from.y)};
+            AddScreenQuad(batch, {at(from), at({to.x, from.y}), at(to), at({from.x, to.y})}, color, part);
+        }
+    }
 }
 
 void DrawList::AddSliced(const Sprite& sprite, const Rect& rect, Color color, float unitsPerPixel) {

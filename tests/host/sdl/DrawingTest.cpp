@@ -96,5 +96,27 @@ TEST_F(DrawingTest, ScreenAndWorldPointsConvertBothWays) {
     }
 }
 
+// A picture as wide as a 3:4 window, whose raster is smaller than the window, once drew its right part shifted.
+TEST_F(DrawingTest, AWholeWindowPictureIsDrawnInOnePiece) {
+    GetScreen() = {.width = 768, .height = 1024};
+    WriteContent("Art/Ramp.svg", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="1440" height="1920">
+        <defs><linearGradient id="g"><stop offset="0" stop-color="#000000"/><stop offset="1" stop-color="#ffffff"/>
+        </linearGradient></defs><rect width="1440" height="1920" fill="url(#g)"/></svg>)svg");
+    WriteContent("Scenes/Ramp", R"({"$type": "Scene", "children": {
+        "Camera": {"tag": "MainCamera", "position": [0, 0, -10], "components": {"Camera": {}}},
+        "Screen": {"components": {"Canvas": {}}, "children": {
+            "Picture": {"anchor": "stretch", "components": {"Image": {"sprite": "Art/Ramp", "fit": "Cover"}}}}}}})");
+    GetWorld().LoadScene("Ramp");
+    RunFrames(2);
+    const Sdl::Screenshot picture(GetRuntime().LastDrawList());
+    float before = 0;
+    for (int x = 0; x < 768; x += 8) {
+        const float shown = picture.At({x, 700}).r;
+        EXPECT_GE(shown, before - 0.02f) << "at " << x;
+        before = shown;
+    }
+    EXPECT_GT(before, 0.9f);
+}
+
 } // namespace
 } // namespace Host
