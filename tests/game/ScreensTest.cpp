@@ -2,6 +2,7 @@
 #include "framework/backend/loading/IGameErrorHandler.h"
 #include "framework/core/attributes/Json.h"
 #include "framework/core/base/Error.h"
+#include "framework/core/events/IAppEvents.h"
 #include "framework/device/locale/ILocalizationManager.h"
 #include "game/core/data/GameModel.h"
 #include "game/core/loading/ErrorViews.h"
@@ -14,6 +15,7 @@
 #include "game/meta/UnlockFeatures.h"
 #include "game/meta/inbox/NewsViews.h"
 #include "game/meta/notifications/InGameNotifications.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/widgets/LocalizationKeys.h"
 #include "game/widgets/Popup.h"
 #include "game/widgets/Texts.h"
@@ -34,10 +36,11 @@
 namespace Testing {
 namespace {
 
-/// A language and a window.
+/// A language and a window, and for a guide the level that shows it.
 struct Look {
     std::string language;
     int width, height;
+    int level = 0;
 };
 
 /// Each screen and popup of the game, reached as a player reaches it, in one language and window. Every text on screen
@@ -180,6 +183,7 @@ TEST_P(ScreensTest, TheMapAndItsPopups) {
     Look("Refill", "not-enough-lives");
     PressEscape();
 
+    Resolve<Orvane::AppEvents::IAppEvents>()->TriggerGameWasLoaded();
     Game().CoinsManager->OpenStore();
     Look("StorePopup/Close", "store");
     Tap("MoreOffers");
@@ -205,7 +209,7 @@ TEST_P(ScreensTest, TheMapAndItsPopups) {
 TEST_P(ScreensTest, TheErrorDialogs) {
     OnTheMap(3);
     const auto errors = Resolve<Orvane::GameLoading::IGameErrorHandler>();
-    errors->ShowConnection(Orvane::Base::Error("offline"), [] {});
+    errors->ShowConnection(Orvane::Base::Error(503, "offline"), [] {});
     Look("AlertView/Frame/Buttons", "connection-error");
     ClickUI(*this, FindUI("AlertView/Frame/Buttons").GetTransform().GetChild(0).Owner());
     RunSeconds(1);
@@ -287,14 +291,49 @@ TEST_P(ScreensTest, TheTransitionAndTheLandingScreen) {
     Look("TransitionScreen", "transition", 0.3f);
 }
 
-std::string NameOf(const testing::TestParamInfo<Look>& info) {
-    return info.param.language + std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+/// The guides of the levels that teach a special, a blocker and a booster, each from a new player's start.
+using GuideScreensTest = ScreensTest;
+
+TEST_P(GuideScreensTest, TheGuideOfALevelThatTeaches) {
+    constexpr char kHighlight[] = "TutorialHighlightPiece(Clone)";
+    const int level = GetParam().level;
+    LoadPlayer();
+    Speak();
+    Game().TutorialManager->Start();
+    Game().LevelManager->SetLastLevelIndex(level);
+    OpenLevel(level);
+    if (!TryFindUI("Hammer")) {
+        Look(kHighlight, "tutorial-level" + std::to_string(level + 1));
+        return;
+    }
+    Look("TutorialMentor(Clone)", "tutorial-booster-gift");
+    Click(ScreenPointOf(FindUI("Hammer")));
+    Look(kHighlight, "tutorial-booster-hammer");
 }
 
-INSTANTIATE_TEST_SUITE_P(, ScreensTest,
-                         testing::Values(Look{"en", 540, 960}, Look{"es", 540, 960}, Look{"en", 540, 1200},
-                                         Look{"es", 540, 1200}, Look{"en", 768, 1024}, Look{"es", 768, 1024}),
-                         NameOf);
+std::string NameOf(const testing::TestParamInfo<Look>& info) {
+    const Look& look = info.param;
+    return look.language + std::to_string(look.width) + "x" + std::to_string(look.height) +
+           (look.level > 0 ? "_level" + std::to_string(look.level + 1) : "");
+}
+
+/// 9:16, 9:20 and 3:4.
+const std::vector<Look> kLooks{{"en", 540, 960},  {"es", 540, 960},  {"en", 540, 1200},
+                               {"es", 540, 1200}, {"en", 768, 1024}, {"es", 768, 1024}};
+
+std::vector<Look> AtLevels(std::initializer_list<int> levels) {
+    std::vector<Look> looks;
+    for (const int level : levels) {
+        for (Look look : kLooks) {
+            look.level = level;
+            looks.push_back(look);
+        }
+    }
+    return looks;
+}
+
+INSTANTIATE_TEST_SUITE_P(, ScreensTest, testing::ValuesIn(kLooks), NameOf);
+INSTANTIATE_TEST_SUITE_P(, GuideScreensTest, testing::ValuesIn(AtLevels({1, 2, 3, 4})), NameOf);
 
 } // namespace
 } // namespace Testing
