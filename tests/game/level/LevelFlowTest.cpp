@@ -347,8 +347,9 @@ TEST_P(LevelLooksTest, TheBoardFitsBetweenTheBarsAndThePopupsCanBeUsed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LevelLooksTest,
-                         testing::Values(Look{"en", 540, 960, "Level 20"}, Look{"es", 432, 960, "Nivel 20"},
-                                         Look{"es", 720, 960, "Nivel 20"}),
+                         testing::Values(Look{"en", 540, 960, "Level 20"}, Look{"es", 540, 960, "Nivel 20"},
+                                         Look{"en", 432, 960, "Level 20"}, Look{"es", 432, 960, "Nivel 20"},
+                                         Look{"en", 720, 960, "Level 20"}, Look{"es", 720, 960, "Nivel 20"}),
                          [](const auto& info) { return info.param.language + std::to_string(info.param.width); });
 
 } // namespace

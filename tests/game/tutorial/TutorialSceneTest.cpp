@@ -221,8 +221,8 @@ TEST_P(TutorialLooksTest, EveryGuideShowsItsTextsAndLeavesWhatItPointsAtFree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TutorialLooksTest,
-                         testing::Values(Look{"en", 540, 960}, Look{"es", 540, 960}, Look{"es", 432, 960},
-                                         Look{"en", 720, 960}, Look{"es", 720, 960}),
+                         testing::Values(Look{"en", 540, 960}, Look{"es", 540, 960}, Look{"en", 432, 960},
+                                         Look{"es", 432, 960}, Look{"en", 720, 960}, Look{"es", 720, 960}),
                          [](const auto& info) { return info.param.language + std::to_string(info.param.width); });
 
 } // namespace
