@@ -147,6 +147,8 @@ TEST_P(ScreensTest, AFirstStartShowsTheLoadingScreenAndTheTerms) {
     Look("LoadingScreen/Progress", "loading", 0.1f);
     Look("AgeSlider", "terms");
     Tap("AgeSlider");
+    EXPECT_THAT(TextOf("GUI_UserAgreementPopup/Age"),
+                testing::EndsWith(GetParam().language == "es" ? " años" : " Years Old"));
     Tap("Accept");
     Look("ScreenTutorialNarrative(Clone)/Frame/Next", "tutorial-welcome");
 }

@@ -1,17 +1,21 @@
 #include "framework/backend/login/UserAgreementViewController.h"
 
+#include "framework/core/dependency/Services.h"
+#include "framework/device/locale/Localization.h"
 #include "host/assets/Fields.h"
 #include "host/platform/Platform.h"
 #include "host/ui/Controls.h"
 #include "host/ui/Graphic.h"
+#include "support/Format.h"
 #include "support/Numbers.h"
-
-#include <fmt/format.h>
 
 namespace Orvane::Login {
 namespace {
 
 constexpr int kMaxAge = 100;
+/// The age label's text, and what it says untranslated.
+constexpr char kYearsOldKey[] = "LID_YEARS_OLD";
+constexpr char kYearsOld[] = "{0} Years Old";
 
 void OpenPage(const std::string& url) {
     if (!url.empty()) {
@@ -61,7 +65,10 @@ void UserAgreementViewController::SetSkippable(bool skippable) {
 
 void UserAgreementViewController::OnAgeChanged(float share) {
     m_age = Support::Truncate(share * kMaxAge);
-    m_yearsOldLabel->SetText(fmt::format("{}{} Years Old", m_age, m_age == kMaxAge ? "+" : ""));
+    const auto locale = Dependency::Services::Resolve<Locale::Localization>();
+    const std::array age{Support::FormatArgument(std::to_string(m_age) + (m_age == kMaxAge ? "+" : ""))};
+    m_yearsOldLabel->SetText(locale && locale->ContainsKey(kYearsOldKey) ? locale->GetWithParams(kYearsOldKey, age)
+                                                                         : Support::FormatList(kYearsOld, age));
     m_acceptButton->interactable = m_age != 0;
 }
 
