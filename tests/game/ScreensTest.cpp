@@ -31,7 +31,9 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
 #include <regex>
+#include <set>
 
 namespace Testing {
 namespace {
@@ -89,6 +91,36 @@ protected:
         ExpectTextsReadable(name);
     }
 
+    /// The English texts that have another text in Spanish.
+    static const std::set<std::string>& UntranslatedEnglish() {
+        static const std::set<std::string> english = [] {
+            const auto texts = [](const std::string& language) {
+                std::map<std::string, std::string> byKey;
+                const std::filesystem::path folder =
+                    std::filesystem::path(MATCH3_SOURCE_DIR) / "content/localization" / language;
+                for (const auto& file : std::filesystem::directory_iterator(folder)) {
+                    const auto root =
+                        Orvane::Attributes::JsonAttrParser().ParseString(Support::ReadFile(file.path()).value());
+                    for (const Orvane::Attributes::Attr& entry : root.value().AsList()) {
+                        for (const auto& [key, text] : entry.AsDic()) {
+                            byKey[key] = text.ToString();
+                        }
+                    }
+                }
+                return byKey;
+            };
+            const auto spanish = texts("es");
+            std::set<std::string> shown;
+            for (const auto& [key, text] : texts("en")) {
+                if (const auto other = spanish.find(key); other == spanish.end() || other->second != text) {
+                    shown.insert(text);
+                }
+            }
+            return shown;
+        }();
+        return english;
+    }
+
     static void ExpectTextsReadable(const std::string& screen) {
         // A translation key, an unfilled parameter, or a template's own dummy text.
         static const std::regex placeholder(R"(LID_|\{\d\}|^[a-z_]+\.[a-z_0-9.]+$|Lorem|New Text)");
@@ -101,6 +133,9 @@ protected:
             }
             const std::string where = screen + ": " + text->Owner().Name() + " \"" + text->GetText() + "\"";
             EXPECT_FALSE(std::regex_search(text->GetText(), placeholder)) << where;
+            if (GetParam().language == "es") {
+                EXPECT_FALSE(UntranslatedEnglish().contains(text->GetText())) << where << " is English";
+            }
             EXPECT_TRUE(Fits(*text)) << where << " overflows its frame";
             // Lists and the map scroll what they hold out of sight on purpose.
             if (text->Owner().GetComponentInParent<Host::ScrollRect>() == nullptr &&
@@ -164,6 +199,10 @@ TEST_P(ScreensTest, TheMapAndItsPopups) {
 
     Tap("SettingsButton");
     Look("Frame/Music", "settings");
+    Tap("Frame/Rate");
+    Look("AlertView/Frame/Buttons", "rate");
+    ClickUI(*this, FindUI("AlertView/Frame/Buttons").GetTransform().GetChild(1).Owner());
+    RunSeconds(1);
     Tap("Frame/Close");
 
     Tap("NewsButton");

@@ -1,9 +1,21 @@
 #include "framework/services/rating/DefaultAppRaterGUI.h"
 
+#include "framework/core/dependency/Services.h"
 #include "framework/core/utils/NativeUtils.h"
+#include "framework/device/locale/Localization.h"
 #include "framework/ui/alerts/IAlertView.h"
 
 namespace Orvane::Rating {
+namespace {
+
+/// The dialog's texts by key, with what they say untranslated.
+constexpr std::pair<const char*, const char*> kTitle{"LID_RATE_TITLE", "Rate this app"};
+constexpr std::pair<const char*, const char*> kMessage{"LID_RATE_MESSAGE", "Help us rating this app"};
+constexpr std::pair<const char*, const char*> kOk{"LID_RATE_OK", "Ok"};
+constexpr std::pair<const char*, const char*> kCancel{"LID_RATE_CANCEL", "Cancel"};
+constexpr std::pair<const char*, const char*> kLater{"LID_RATE_LATER", "Later"};
+
+} // namespace
 
 DefaultAppRaterGUI::DefaultAppRaterGUI(std::shared_ptr<Alert::IAlertView> alertView,
                                        std::shared_ptr<Utils::INativeUtils> nativeUtils, bool nativeRateDialog)
@@ -21,11 +33,15 @@ bool DefaultAppRaterGUI::Show(bool showLaterButton) {
     if (!alert) {
         return false;
     }
-    alert->SetTitle("Rate this app");
-    alert->SetMessage("Help us rating this app");
-    std::vector<std::string> buttons{"Ok", "Cancel"};
+    const auto locale = Dependency::Services::Resolve<Locale::Localization>();
+    const auto translate = [&locale](const std::pair<const char*, const char*>& text) {
+        return locale ? locale->Get(text.first, text.second) : std::string(text.second);
+    };
+    alert->SetTitle(translate(kTitle));
+    alert->SetMessage(translate(kMessage));
+    std::vector<std::string> buttons{translate(kOk), translate(kCancel)};
     if (showLaterButton) {
-        buttons.emplace_back("Later");
+        buttons.push_back(translate(kLater));
     }
     alert->SetButtons(std::move(buttons));
     alert->SetInput(false);
