@@ -332,6 +332,12 @@ TEST_P(ScreensTest, TheTransitionAndTheLandingScreen) {
     Look("TransitionScreen", "transition", 0.3f);
 }
 
+/// The developers' panel beside a board, which speaks no language of its own.
+TEST_P(ScreensTest, TheDebugPanel) {
+    Host::GetWorld().LoadScene("DebugScene");
+    Look("Levels/003", "debug-panel");
+}
+
 /// The guides of the levels that teach a special, a blocker and a booster, each from a new player's start.
 using GuideScreensTest = ScreensTest;
 
