@@ -190,11 +190,14 @@ TEST_P(ScreensTest, AFirstStartShowsTheLoadingScreenAndTheTerms) {
 
 TEST_P(ScreensTest, TheMapAndItsPopups) {
     OnTheMap(12);
+    Game().UnlockFeaturesManager->UnlockFeaturesIfNeeded();
+    Tap("NewsButton");
+    Look("EmptyNewsLabel", "inbox-empty");
+    Tap("NewsPopup/Close");
     Resolve<M3Core::NewsManager>()->NewsModel.NewsItems = M3Core::NewsItemModelParser::ParseList(
         *Orvane::Attributes::JsonAttrParser().ParseString(R"([{"message_id": "gift", "payload": {
             "message_type": "Rewards", "rewards": {"Coins": 120, "Lives": 3}, "icon": "Art/Icons/Gift",
             "subject_key": "LID_BUNDLE_ID_1", "body_key": "LID_NOTIFICATIONS_COME_BACK_1"}}])"));
-    Game().UnlockFeaturesManager->UnlockFeaturesIfNeeded();
     Look("SettingsButton", "map");
 
     Tap("SettingsButton");
@@ -329,7 +332,7 @@ TEST_P(ScreensTest, TheTransitionAndTheLandingScreen) {
     Host::GetWorld().LoadScene("MainScene");
     Look("Landing/Play", "landing");
     Resolve<M3Core::SceneTransitionManager>()->StartTransition({}, {});
-    Look("TransitionScreen", "transition", 0.3f);
+    Look("TransitionScreen", "transition", 0.15f);
 }
 
 /// The developers' panel beside a board, which speaks no language of its own.
