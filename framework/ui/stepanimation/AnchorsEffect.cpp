@@ -38,21 +38,14 @@ void AnchorsEffect::SetCurrentPosition() {
     }
 }
 
-void AnchorsEffect::Invert(bool invertTime) {
-    BlendEffect::Invert(invertTime);
-    std::swap(m_startValue, m_endValue);
-}
-
 void AnchorsEffect::SaveValuesAt(float localTimeNormalized) {
     if (const Host::Transform* target = Target()) {
-        (localTimeNormalized < 0.5f ? m_startValue : m_endValue).Save(*target);
+        RecordedAt(localTimeNormalized).Save(*target);
     }
 }
 
 void AnchorsEffect::SaveValues() {
-    if (Target() == nullptr) {
-        throw Support::NullReferenceException("The effect '" + StepName() + "' has no target to record.");
-    }
+    ExpectTargetToRecord();
     BlendEffect::SaveValues();
 }
 
@@ -60,23 +53,6 @@ void AnchorsEffect::Copy(const Step& other) {
     BlendEffect::Copy(Expect<AnchorsEffect>(other));
     SetOrCreateDefaultValues();
     CopyActionValues(static_cast<const Effect&>(other));
-}
-
-void AnchorsEffect::CopyActionValues(const Effect& other) {
-    const auto& anchors = Expect<AnchorsEffect>(other);
-    m_startValue.Copy(anchors.m_startValue);
-    m_endValue.Copy(anchors.m_endValue);
-}
-
-std::unique_ptr<StepMonitor> AnchorsEffect::CreateTargetMonitor() {
-    return std::make_unique<TargetValueMonitor>();
-}
-
-void AnchorsEffect::SetOrCreateDefaultValues() {
-    if (Target() != nullptr) {
-        SaveValuesAt(0);
-        SaveValuesAt(1);
-    }
 }
 
 void AnchorsEffect::OnBlend(float blend) {
@@ -89,12 +65,6 @@ void AnchorsEffect::OnBlend(float blend) {
     };
     AnchorUtility::SetAnchors(*target, at(&AnchorEffectProps::AnchorMin), at(&AnchorEffectProps::AnchorMax),
                               at(&AnchorEffectProps::OffsetMin), at(&AnchorEffectProps::OffsetMax));
-}
-
-void AnchorsEffect::Describe(Host::Fields& fields) {
-    BlendEffect::Describe(fields);
-    fields("startValue", m_startValue);
-    fields("endValue", m_endValue);
 }
 
 } // namespace Orvane::GUIAnimation

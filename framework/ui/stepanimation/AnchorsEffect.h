@@ -20,7 +20,7 @@ struct AnchorEffectProps {
 };
 
 /// Blends the anchors and offsets of a UI element, without clamping.
-class AnchorsEffect : public BlendEffect {
+class AnchorsEffect : public ValueEffect<AnchorsEffect, AnchorEffectProps> {
 public:
     class TargetValueMonitor : public StepMonitor {
     public:
@@ -37,19 +37,10 @@ public:
     void SetCurrentPosition();
     void DoRemoveTargetAnchors() {}
 
-    void Invert(bool invertTime) override;
-    void OnRemoved() override {}
     void SaveValuesAt(float localTimeNormalized) override;
     void SaveValues() override;
     void Copy(const Step& other) override;
-    void CopyActionValues(const Effect& other) override;
-    [[nodiscard]] std::unique_ptr<StepMonitor> CreateTargetMonitor() override;
-    void SetOrCreateDefaultValues() override;
     void OnBlend(float blend) override;
-    void Describe(Host::Fields& fields) override;
-
-private:
-    AnchorEffectProps m_startValue, m_endValue;
 };
 
 } // namespace Orvane::GUIAnimation

@@ -83,6 +83,12 @@ void Effect::Describe(Host::Fields& fields) {
     fields("target", m_target);
 }
 
+void Effect::ExpectTargetToRecord() {
+    if (Target() == nullptr) {
+        throw Support::NullReferenceException("The effect '" + StepName() + "' has no target to record.");
+    }
+}
+
 void BlendEffect::CopyEasing(bool useEaseCustom, const std::vector<Utils::EasePoint>& easeCustom,
                              Utils::EaseType easeType) {
     m_easing = {useEaseCustom, easeCustom, easeType};
@@ -131,6 +137,43 @@ void BlendEffect::Describe(Host::Fields& fields) {
     fields("easeCustom", m_easing.easeCustom);
     fields("easeType", m_easing.easeType);
 }
+
+template <class Self, class Value>
+void ValueEffect<Self, Value>::Invert(bool invertTime) {
+    BlendEffect::Invert(invertTime);
+    std::swap(m_startValue, m_endValue);
+}
+
+template <class Self, class Value>
+void ValueEffect<Self, Value>::CopyActionValues(const Effect& other) {
+    const ValueEffect& same = SameClass<Self>(other);
+    m_startValue = same.m_startValue;
+    m_endValue = same.m_endValue;
+}
+
+template <class Self, class Value>
+std::unique_ptr<StepMonitor> ValueEffect<Self, Value>::CreateTargetMonitor() {
+    return std::make_unique<typename Self::TargetValueMonitor>();
+}
+
+template <class Self, class Value>
+void ValueEffect<Self, Value>::SetOrCreateDefaultValues() {
+    SaveValuesAt(0);
+    SaveValuesAt(1);
+}
+
+template <class Self, class Value>
+void ValueEffect<Self, Value>::Describe(Host::Fields& fields) {
+    BlendEffect::Describe(fields);
+    fields("startValue", m_startValue);
+    fields("endValue", m_endValue);
+}
+
+template class ValueEffect<RotationEffect, Host::Quaternion>;
+template class ValueEffect<ScaleEffect, Host::Vector3>;
+template class ValueEffect<ColorEffect, Host::Color>;
+template class ValueEffect<OpacityEffect, float>;
+template class ValueEffect<AnchorsEffect, AnchorEffectProps>;
 
 void TriggerEffect::OnUpdate() {
     if (!m_wasRun && IsEnabledInHierarchy() && GetStartTime(AnimTimeMode::Global) <= GetAnimation()->CurrentTime()) {

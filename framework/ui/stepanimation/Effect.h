@@ -83,6 +83,19 @@ public:
     void Init(Animation* animation, Group* parent) override;
     void Describe(Host::Fields& fields) override;
 
+protected:
+    /// Throws unless there is a target to record values from.
+    void ExpectTargetToRecord();
+
+    /// `other` as this effect's own kind, and no kind derived from it.
+    template <class T>
+    [[nodiscard]] const T& SameClass(const Effect& other) const {
+        if (typeid(*this) != typeid(other)) {
+            throw Support::InvalidCastException("An effect can only take the values of an effect of its own kind.");
+        }
+        return static_cast<const T&>(other);
+    }
+
 private:
     Host::Ref<Host::Transform> m_target;
 };
@@ -136,6 +149,35 @@ private:
     Easing m_easing;
 };
 
+/// A blend effect between a start and an end value of one type: what the value effects share is how they swap, copy,
+/// record and store that pair. `Self` names its monitor `Self::TargetValueMonitor`.
+template <class Self, class Value>
+class ValueEffect : public BlendEffect {
+public:
+    [[nodiscard]] Value StartValue() const { return m_startValue; }
+    void SetStartValue(Value value) { m_startValue = std::move(value); }
+    [[nodiscard]] Value EndValue() const { return m_endValue; }
+    void SetEndValue(Value value) { m_endValue = std::move(value); }
+
+    void Invert(bool invertTime) override;
+    void OnRemoved() override {}
+    void CopyActionValues(const Effect& other) override;
+    [[nodiscard]] std::unique_ptr<StepMonitor> CreateTargetMonitor() override;
+    /// Records both ends from the target as it stands.
+    void SetOrCreateDefaultValues() override;
+    void Describe(Host::Fields& fields) override;
+
+protected:
+    explicit ValueEffect(Value initial = {}) : m_startValue(initial), m_endValue(initial) {}
+
+    /// The value that a recording at this time replaces: the start before the middle, else the end.
+    [[nodiscard]] Value& RecordedAt(float localTimeNormalized) {
+        return localTimeNormalized < 0.5f ? m_startValue : m_endValue;
+    }
+
+    Value m_startValue, m_endValue;
+};
+
 /// An effect that acts once in a pass, when the clock first reaches its start.
 class TriggerEffect : public Effect {
 public:
@@ -145,6 +187,10 @@ public:
 
     void OnUpdate() override;
     void OnReset() override { m_wasRun = false; }
+    // An action has no values to record between a start and an end, and leaves nothing behind when removed.
+    void OnRemoved() override {}
+    void SaveValuesAt(float) override {}
+    void SetOrCreateDefaultValues() override {}
 
 private:
     bool m_wasRun = false;

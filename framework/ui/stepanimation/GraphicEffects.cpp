@@ -33,14 +33,6 @@ void RedrawInEditor(const Effect& effect) {
     }
 }
 
-template <class T>
-const T& SameClass(const Effect& self, const Effect& other) {
-    if (typeid(self) != typeid(other)) {
-        throw Support::InvalidCastException("An effect can only take the values of an effect of its own kind.");
-    }
-    return static_cast<const T&>(other);
-}
-
 constexpr float kSmallest = std::numeric_limits<float>::denorm_min();
 
 } // namespace
@@ -75,35 +67,15 @@ bool ColorEffect::TargetValueMonitor::HasChanged() {
            std::abs(now.b - Color.b) > kSmallest;
 }
 
-void ColorEffect::Invert(bool invertTime) {
-    BlendEffect::Invert(invertTime);
-    std::swap(m_startValue, m_endValue);
-}
-
 void ColorEffect::SaveValuesAt(float localTimeNormalized) {
     if (IGraphicObject* graphic = TargetWidget()) {
-        (localTimeNormalized < 0.5f ? m_startValue : m_endValue) = graphic->GetColor();
+        RecordedAt(localTimeNormalized) = graphic->GetColor();
     }
 }
 
 void ColorEffect::Copy(const Step& other) {
     BlendEffect::Copy(Expect<ColorEffect>(other));
     CopyActionValues(static_cast<const Effect&>(other));
-}
-
-void ColorEffect::CopyActionValues(const Effect& other) {
-    const auto& color = SameClass<ColorEffect>(*this, other);
-    m_startValue = color.m_startValue;
-    m_endValue = color.m_endValue;
-}
-
-std::unique_ptr<StepMonitor> ColorEffect::CreateTargetMonitor() {
-    return std::make_unique<TargetValueMonitor>();
-}
-
-void ColorEffect::SetOrCreateDefaultValues() {
-    SaveValuesAt(0);
-    SaveValuesAt(1);
 }
 
 void ColorEffect::OnBlend(float blend) {
@@ -113,12 +85,6 @@ void ColorEffect::OnBlend(float blend) {
     }
     graphic->SetColor(Host::Lerp(m_startValue, m_endValue, blend));
     RedrawInEditor(*this);
-}
-
-void ColorEffect::Describe(Host::Fields& fields) {
-    BlendEffect::Describe(fields);
-    fields("startValue", m_startValue);
-    fields("endValue", m_endValue);
 }
 
 std::shared_ptr<IGraphicObject> OpacityEffect::TargetValueMonitor::GetWidget() const {
@@ -136,35 +102,15 @@ bool OpacityEffect::TargetValueMonitor::HasChanged() {
     return graphic && std::abs(graphic->Alpha() - Alpha) > kSmallest;
 }
 
-void OpacityEffect::Invert(bool invertTime) {
-    BlendEffect::Invert(invertTime);
-    std::swap(m_startValue, m_endValue);
-}
-
 void OpacityEffect::SaveValuesAt(float localTimeNormalized) {
     if (IGraphicObject* graphic = TargetWidget()) {
-        (localTimeNormalized < 0.5f ? m_startValue : m_endValue) = graphic->Alpha();
+        RecordedAt(localTimeNormalized) = graphic->Alpha();
     }
 }
 
 void OpacityEffect::Copy(const Step& other) {
     BlendEffect::Copy(Expect<OpacityEffect>(other));
     CopyActionValues(static_cast<const Effect&>(other));
-}
-
-void OpacityEffect::CopyActionValues(const Effect& other) {
-    const auto& opacity = SameClass<OpacityEffect>(*this, other);
-    m_startValue = opacity.m_startValue;
-    m_endValue = opacity.m_endValue;
-}
-
-std::unique_ptr<StepMonitor> OpacityEffect::CreateTargetMonitor() {
-    return std::make_unique<TargetValueMonitor>();
-}
-
-void OpacityEffect::SetOrCreateDefaultValues() {
-    SaveValuesAt(0);
-    SaveValuesAt(1);
 }
 
 void OpacityEffect::OnBlend(float blend) {
@@ -174,12 +120,6 @@ void OpacityEffect::OnBlend(float blend) {
     }
     graphic->SetAlpha(Host::Lerp(m_startValue, m_endValue, blend));
     RedrawInEditor(*this);
-}
-
-void OpacityEffect::Describe(Host::Fields& fields) {
-    BlendEffect::Describe(fields);
-    fields("startValue", m_startValue);
-    fields("endValue", m_endValue);
 }
 
 void UniformEffect::UniformValues::Invert() {
@@ -266,7 +206,7 @@ void UniformEffect::Copy(const Step& other) {
 }
 
 void UniformEffect::CopyActionValues(const Effect& other) {
-    m_values = SameClass<UniformEffect>(*this, other).m_values;
+    m_values = SameClass<UniformEffect>(other).m_values;
 }
 
 void UniformEffect::SetOrCreateDefaultValues() {

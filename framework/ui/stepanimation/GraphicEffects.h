@@ -19,7 +19,7 @@ private:
 };
 
 /// Blends the colour of a graphic. The blended alpha multiplies the graphic's own.
-class ColorEffect : public BlendEffect {
+class ColorEffect : public ValueEffect<ColorEffect, Host::Color> {
 public:
     class TargetValueMonitor : public StepMonitor {
     public:
@@ -30,29 +30,18 @@ public:
         [[nodiscard]] bool HasChanged() override;
     };
 
-    [[nodiscard]] Host::Color StartValue() const { return m_startValue; }
-    void SetStartValue(Host::Color value) { m_startValue = value; }
-    [[nodiscard]] Host::Color EndValue() const { return m_endValue; }
-    void SetEndValue(Host::Color value) { m_endValue = value; }
     [[nodiscard]] IGraphicObject* TargetWidget() { return m_graphicObject.Get(*this); }
 
-    void Invert(bool invertTime) override;
-    void OnRemoved() override {}
     void SaveValuesAt(float localTimeNormalized) override;
     void Copy(const Step& other) override;
-    void CopyActionValues(const Effect& other) override;
-    [[nodiscard]] std::unique_ptr<StepMonitor> CreateTargetMonitor() override;
-    void SetOrCreateDefaultValues() override;
     void OnBlend(float blend) override;
-    void Describe(Host::Fields& fields) override;
 
 private:
-    Host::Color m_startValue, m_endValue;
     GraphicTarget m_graphicObject;
 };
 
 /// Blends the alpha of a graphic.
-class OpacityEffect : public BlendEffect {
+class OpacityEffect : public ValueEffect<OpacityEffect, float> {
 public:
     class TargetValueMonitor : public StepMonitor {
     public:
@@ -63,24 +52,15 @@ public:
         [[nodiscard]] bool HasChanged() override;
     };
 
-    [[nodiscard]] float StartValue() const { return m_startValue; }
-    void SetStartValue(float value) { m_startValue = value; }
-    [[nodiscard]] float EndValue() const { return m_endValue; }
-    void SetEndValue(float value) { m_endValue = value; }
+    OpacityEffect() : ValueEffect(1) {}
+
     [[nodiscard]] IGraphicObject* TargetWidget() { return m_graphicObject.Get(*this); }
 
-    void Invert(bool invertTime) override;
-    void OnRemoved() override {}
     void SaveValuesAt(float localTimeNormalized) override;
     void Copy(const Step& other) override;
-    void CopyActionValues(const Effect& other) override;
-    [[nodiscard]] std::unique_ptr<StepMonitor> CreateTargetMonitor() override;
-    void SetOrCreateDefaultValues() override;
     void OnBlend(float blend) override;
-    void Describe(Host::Fields& fields) override;
 
 private:
-    float m_startValue = 1, m_endValue = 1;
     GraphicTarget m_graphicObject;
 };
 

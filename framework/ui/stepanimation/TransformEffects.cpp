@@ -30,18 +30,6 @@ bool Approximately(Host::Quaternion a, Host::Quaternion b) {
     return glm::dot(a, b) > 1 - 1e-6f;
 }
 
-namespace {
-
-template <class T>
-const T& SameClass(const Effect& self, const Effect& other) {
-    if (typeid(self) != typeid(other)) {
-        throw Support::InvalidCastException("An effect can only take the values of an effect of its own kind.");
-    }
-    return static_cast<const T&>(other);
-}
-
-} // namespace
-
 void PivotEffect::SetIsLocal(bool isLocal) {
     if (isLocal != m_isLocal && Target() != nullptr) {
         isLocal ? ChangeFromWorldToLocal() : ChangeFromLocalToWorld();
@@ -208,16 +196,14 @@ void PivotEffect::SaveValuesAt(float localTimeNormalized) {
 }
 
 void PivotEffect::SaveValues() {
-    if (Target() == nullptr) {
-        throw Support::NullReferenceException("The effect '" + StepName() + "' has no target to record.");
-    }
+    ExpectTargetToRecord();
     SaveValuesAt(0);
     SaveValuesAt(1);
     SetAnchors();
 }
 
 void PivotEffect::CopyActionValues(const Effect& other) {
-    const auto& pivots = SameClass<PivotEffect>(*this, other);
+    const auto& pivots = SameClass<PivotEffect>(other);
     m_anchorMode = pivots.m_anchorMode;
     m_startAnchor.Copy(pivots.m_startAnchor);
     m_endAnchor.Copy(pivots.m_endAnchor);
@@ -230,7 +216,7 @@ void PivotEffect::CopyActionValues(const Effect& other) {
 }
 
 void PivotEffect::CopySharedValues(const Effect& other) {
-    const auto& original = SameClass<PivotEffect>(*this, other);
+    const auto& original = SameClass<PivotEffect>(other);
     m_anchorMode = original.m_anchorMode;
     m_startAnchor.Copy(original.m_startAnchor);
     m_endAnchor.Copy(original.m_endAnchor);
@@ -378,21 +364,14 @@ bool RotationEffect::TargetValueMonitor::HasChanged() {
     return Target && !Approximately(Target->LocalRotation(), Rotation);
 }
 
-void RotationEffect::Invert(bool invertTime) {
-    BlendEffect::Invert(invertTime);
-    std::swap(m_startValue, m_endValue);
-}
-
 void RotationEffect::SaveValuesAt(float localTimeNormalized) {
     if (Host::Transform* target = Target()) {
-        (localTimeNormalized < 0.5f ? m_startValue : m_endValue) = target->LocalRotation();
+        RecordedAt(localTimeNormalized) = target->LocalRotation();
     }
 }
 
 void RotationEffect::SaveValues() {
-    if (Target() == nullptr) {
-        throw Support::NullReferenceException("The effect '" + StepName() + "' has no target to record.");
-    }
+    ExpectTargetToRecord();
     BlendEffect::SaveValues();
 }
 
@@ -402,31 +381,10 @@ void RotationEffect::Copy(const Step& other) {
     CopyActionValues(static_cast<const Effect&>(other));
 }
 
-void RotationEffect::CopyActionValues(const Effect& other) {
-    const auto& rotation = SameClass<RotationEffect>(*this, other);
-    m_startValue = rotation.m_startValue;
-    m_endValue = rotation.m_endValue;
-}
-
-std::unique_ptr<StepMonitor> RotationEffect::CreateTargetMonitor() {
-    return std::make_unique<TargetValueMonitor>();
-}
-
-void RotationEffect::SetOrCreateDefaultValues() {
-    SaveValuesAt(0);
-    SaveValuesAt(1);
-}
-
 void RotationEffect::OnBlend(float blend) {
     if (Host::Transform* target = Target()) {
         target->SetLocalRotation(NlerpUnclamped(m_startValue, m_endValue, blend));
     }
-}
-
-void RotationEffect::Describe(Host::Fields& fields) {
-    BlendEffect::Describe(fields);
-    fields("startValue", m_startValue);
-    fields("endValue", m_endValue);
 }
 
 void ScaleEffect::TargetValueMonitor::Backup() {
@@ -439,21 +397,14 @@ bool ScaleEffect::TargetValueMonitor::HasChanged() {
     return Target && !Approximately(Target->LocalScale(), Scale);
 }
 
-void ScaleEffect::Invert(bool invertTime) {
-    BlendEffect::Invert(invertTime);
-    std::swap(m_startValue, m_endValue);
-}
-
 void ScaleEffect::SaveValuesAt(float localTimeNormalized) {
     if (Host::Transform* target = Target()) {
-        (localTimeNormalized < 0.5f ? m_startValue : m_endValue) = target->LocalScale();
+        RecordedAt(localTimeNormalized) = target->LocalScale();
     }
 }
 
 void ScaleEffect::SaveValues() {
-    if (Target() == nullptr) {
-        throw Support::NullReferenceException("The effect '" + StepName() + "' has no target to record.");
-    }
+    ExpectTargetToRecord();
     BlendEffect::SaveValues();
 }
 
@@ -463,31 +414,10 @@ void ScaleEffect::Copy(const Step& other) {
     CopyActionValues(static_cast<const Effect&>(other));
 }
 
-void ScaleEffect::CopyActionValues(const Effect& other) {
-    const auto& scale = SameClass<ScaleEffect>(*this, other);
-    m_startValue = scale.m_startValue;
-    m_endValue = scale.m_endValue;
-}
-
-std::unique_ptr<StepMonitor> ScaleEffect::CreateTargetMonitor() {
-    return std::make_unique<TargetValueMonitor>();
-}
-
-void ScaleEffect::SetOrCreateDefaultValues() {
-    SaveValuesAt(0);
-    SaveValuesAt(1);
-}
-
 void ScaleEffect::OnBlend(float blend) {
     if (Host::Transform* target = Target()) {
         target->SetLocalScale(Host::LerpUnclamped(m_startValue, m_endValue, blend));
     }
-}
-
-void ScaleEffect::Describe(Host::Fields& fields) {
-    BlendEffect::Describe(fields);
-    fields("startValue", m_startValue);
-    fields("endValue", m_endValue);
 }
 
 } // namespace Orvane::GUIAnimation

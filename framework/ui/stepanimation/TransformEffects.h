@@ -146,7 +146,7 @@ private:
 };
 
 /// Turns the target's local rotation.
-class RotationEffect : public BlendEffect {
+class RotationEffect : public ValueEffect<RotationEffect, Host::Quaternion> {
 public:
     class TargetValueMonitor : public StepMonitor {
     public:
@@ -156,32 +156,18 @@ public:
         [[nodiscard]] bool HasChanged() override;
     };
 
-    [[nodiscard]] Host::Quaternion StartValue() const { return m_startValue; }
-    void SetStartValue(Host::Quaternion value) { m_startValue = value; }
-    [[nodiscard]] Host::Quaternion EndValue() const { return m_endValue; }
-    void SetEndValue(Host::Quaternion value) { m_endValue = value; }
-
     static void CopyValues(Host::Quaternion& destination, Host::Quaternion source) { destination = source; }
     void SetAnchors() {}
     void RemoveAnchors() {}
 
-    void Invert(bool invertTime) override;
-    void OnRemoved() override {}
     void SaveValuesAt(float localTimeNormalized) override;
     void SaveValues() override;
     void Copy(const Step& other) override;
-    void CopyActionValues(const Effect& other) override;
-    [[nodiscard]] std::unique_ptr<StepMonitor> CreateTargetMonitor() override;
-    void SetOrCreateDefaultValues() override;
     void OnBlend(float blend) override;
-    void Describe(Host::Fields& fields) override;
-
-private:
-    Host::Quaternion m_startValue, m_endValue;
 };
 
 /// Scales the target's local scale.
-class ScaleEffect : public BlendEffect {
+class ScaleEffect : public ValueEffect<ScaleEffect, Host::Vector3> {
 public:
     class TargetValueMonitor : public StepMonitor {
     public:
@@ -191,28 +177,16 @@ public:
         [[nodiscard]] bool HasChanged() override;
     };
 
-    [[nodiscard]] Host::Vector3 StartValue() const { return m_startValue; }
-    void SetStartValue(Host::Vector3 value) { m_startValue = value; }
-    [[nodiscard]] Host::Vector3 EndValue() const { return m_endValue; }
-    void SetEndValue(Host::Vector3 value) { m_endValue = value; }
+    ScaleEffect() : ValueEffect(Host::Vector3(1)) {}
 
     static void CopyValues(Host::Vector3& destination, Host::Vector3 source) { destination = source; }
     void SetAnchors() {}
     void RemoveAnchors() {}
 
-    void Invert(bool invertTime) override;
-    void OnRemoved() override {}
     void SaveValuesAt(float localTimeNormalized) override;
     void SaveValues() override;
     void Copy(const Step& other) override;
-    void CopyActionValues(const Effect& other) override;
-    [[nodiscard]] std::unique_ptr<StepMonitor> CreateTargetMonitor() override;
-    void SetOrCreateDefaultValues() override;
     void OnBlend(float blend) override;
-    void Describe(Host::Fields& fields) override;
-
-private:
-    Host::Vector3 m_startValue{1}, m_endValue{1};
 };
 
 /// The normalised linear blend of two rotations, the shorter way round, without clamping.

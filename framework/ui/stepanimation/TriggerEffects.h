@@ -22,11 +22,8 @@ public:
     [[nodiscard]] const std::string& Parameters() const { return m_parameters; }
     void SetParameters(std::string parameters) { m_parameters = std::move(parameters); }
 
-    void OnRemoved() override {}
-    void SaveValuesAt(float) override {}
     void Copy(const Step& other) override;
     void CopyActionValues(const Effect& other) override;
-    void SetOrCreateDefaultValues() override {}
     void DoAction() override;
     void Describe(Host::Fields& fields) override;
 
@@ -52,11 +49,8 @@ public:
     [[nodiscard]] const Host::AnimationClip* GetCurrentAnimationClip() const;
     void PlayAnimation(Host::SceneObject& object) const;
 
-    void OnRemoved() override {}
-    void SaveValuesAt(float) override {}
     void Copy(const Step& other) override;
     void CopyActionValues(const Effect& other) override;
-    void SetOrCreateDefaultValues() override {}
     void DoAction() override;
     void Describe(Host::Fields& fields) override;
 
@@ -81,8 +75,6 @@ public:
     void SetEndValue(bool value) { m_endValue = value; }
 
     void Invert(bool invertTime) override;
-    void OnRemoved() override {}
-    void SaveValuesAt(float) override {}
     void Copy(const Step& other) override;
     void CopyActionValues(const Effect& other) override;
     [[nodiscard]] std::unique_ptr<StepMonitor> CreateTargetMonitor() override;
@@ -133,11 +125,8 @@ public:
     /// Undoes the scale of the animated hierarchy on the spawned object.
     void FixScale(Host::SceneObject& object) const;
 
-    void OnRemoved() override {}
-    void SaveValuesAt(float) override {}
     void Copy(const Step& other) override;
     void CopyActionValues(const Effect& other) override;
-    void SetOrCreateDefaultValues() override {}
     void DoAction() override;
     void Describe(Host::Fields& fields) override;
 
@@ -157,11 +146,8 @@ public:
     static void PlayParticle(const Host::SceneObject& object);
     [[nodiscard]] std::vector<Host::Ref<Host::SceneObject>>& Particles() { return m_particles; }
 
-    void OnRemoved() override {}
-    void SaveValuesAt(float) override {}
     void Copy(const Step& other) override;
     void CopyActionValues(const Effect& other) override;
-    void SetOrCreateDefaultValues() override {}
     void DoAction() override;
     void Describe(Host::Fields& fields) override;
 
@@ -177,12 +163,10 @@ public:
     static void StopParticle(const Host::SceneObject& object);
     [[nodiscard]] std::vector<Host::Ref<Host::SceneObject>>& Particles() { return m_particles; }
 
-    void OnRemoved() override {}
     /// Logs that there is nothing to record.
     void SaveValuesAt(float) override;
     void Copy(const Step& other) override;
     void CopyActionValues(const Effect& other) override;
-    void SetOrCreateDefaultValues() override {}
     void DoAction() override;
     void Describe(Host::Fields& fields) override;
 
