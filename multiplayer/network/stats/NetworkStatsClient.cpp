@@ -7,18 +7,11 @@ namespace Orvane::Network {
 
 NetworkStatsClient::NetworkStatsClient(std::shared_ptr<INetworkClient> client,
                                        std::shared_ptr<Utils::IUpdateScheduler> scheduler)
-    : NetworkStatsBase(*client), m_client(std::move(client)), m_scheduler(std::move(scheduler)) {
-    m_client->RegisterReceiver(this);
-    m_client->AddDelegate(this);
+    : NetworkStatsBase(*client), NetworkClientDecorator(std::move(client), *this), m_scheduler(std::move(scheduler)) {
     if (m_scheduler && m_client->LatencySupported()) {
         m_scheduler->Add(static_cast<Utils::IUpdateable*>(this), Utils::UpdateableTimeMode::GameTimeUnscaled,
                          static_cast<float>(PingInterval));
     }
-}
-
-NetworkStatsClient::~NetworkStatsClient() {
-    m_client->RemoveDelegate(this);
-    m_client->RegisterReceiver(nullptr);
 }
 
 void NetworkStatsClient::Connect() {
@@ -35,14 +28,6 @@ void NetworkStatsClient::Disconnect() {
         m_scheduler->Remove(this);
     }
     m_client->Disconnect();
-}
-
-void NetworkStatsClient::AddDelegate(INetworkClientDelegate* dlg) {
-    if (dlg == nullptr) {
-        return;
-    }
-    m_delegates.Add(dlg);
-    dlg->OnClientRegistered(*this);
 }
 
 void NetworkStatsClient::Dispose() {
@@ -77,18 +62,6 @@ void NetworkStatsClient::RestartStats() {
     m_latencies.clear();
 }
 
-void NetworkStatsClient::OnClientConnected() {
-    m_delegates.ForEach([](INetworkClientDelegate& dlg) { dlg.OnClientConnected(); });
-}
-
-void NetworkStatsClient::OnClientDisconnected() {
-    m_delegates.ForEach([](INetworkClientDelegate& dlg) { dlg.OnClientDisconnected(); });
-}
-
-void NetworkStatsClient::OnNetworkError(const Base::Error& err) {
-    m_delegates.ForEach([&err](INetworkClientDelegate& dlg) { dlg.OnNetworkError(err); });
-}
-
 void NetworkStatsClient::OnMessageReceived(const NetworkMessageData& data, IO::IReader& reader) {
     if (data.MessageType == LatencyMessageType) {
         const auto stamp = IO::Read<NetworkLatencyMessage>(reader);
@@ -103,7 +76,7 @@ void NetworkStatsClient::Update() {
 
 void NetworkStatsClient::ReceiveMessage(const NetworkMessageData& data, IO::IReader& reader) {
     NetworkStatsBase::ReceiveMessage(data, reader);
-    m_delegates.ForEach([&data](INetworkClientDelegate& dlg) { dlg.OnMessageReceived(data); });
+    AnnounceMessage(data);
 }
 
 void NetworkStatsClient::AddSample(int latency) {

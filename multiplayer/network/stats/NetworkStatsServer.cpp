@@ -6,15 +6,7 @@ namespace Orvane::Network {
 
 NetworkStatsServer::NetworkStatsServer(std::shared_ptr<INetworkServer> server,
                                        std::shared_ptr<Utils::IUpdateScheduler> scheduler)
-    : NetworkStatsBase(*server), m_server(std::move(server)), m_scheduler(std::move(scheduler)) {
-    m_server->RegisterReceiver(this);
-    m_server->AddDelegate(this);
-}
-
-NetworkStatsServer::~NetworkStatsServer() {
-    m_server->RemoveDelegate(this);
-    m_server->RegisterReceiver(nullptr);
-}
+    : NetworkStatsBase(*server), NetworkServerDecorator(std::move(server), *this), m_scheduler(std::move(scheduler)) {}
 
 void NetworkStatsServer::Start() {
     if (Running()) {
@@ -47,28 +39,16 @@ void NetworkStatsServer::Dispose() {
     }
 }
 
-void NetworkStatsServer::OnServerStarted() {
-    m_delegates.ForEach([](INetworkServerDelegate& dlg) { dlg.OnServerStarted(); });
-}
-
-void NetworkStatsServer::OnServerStopped() {
-    m_delegates.ForEach([](INetworkServerDelegate& dlg) { dlg.OnServerStopped(); });
-}
-
 void NetworkStatsServer::OnClientConnected(std::uint8_t clientId) {
     m_clients.push_back(clientId);
-    m_delegates.ForEach([clientId](INetworkServerDelegate& dlg) { dlg.OnClientConnected(clientId); });
+    NetworkServerDecorator::OnClientConnected(clientId);
 }
 
 void NetworkStatsServer::OnClientDisconnected(std::uint8_t clientId) {
     if (const auto found = std::ranges::find(m_clients, clientId); found != m_clients.end()) {
         m_clients.erase(found);
     }
-    m_delegates.ForEach([clientId](INetworkServerDelegate& dlg) { dlg.OnClientDisconnected(clientId); });
-}
-
-void NetworkStatsServer::OnNetworkError(const Base::Error& err) {
-    m_delegates.ForEach([&err](INetworkServerDelegate& dlg) { dlg.OnNetworkError(err); });
+    NetworkServerDecorator::OnClientDisconnected(clientId);
 }
 
 void NetworkStatsServer::Update() {
@@ -79,7 +59,7 @@ void NetworkStatsServer::Update() {
 
 void NetworkStatsServer::ReceiveMessage(const NetworkMessageData& data, IO::IReader& reader) {
     NetworkStatsBase::ReceiveMessage(data, reader);
-    m_delegates.ForEach([&data](INetworkServerDelegate& dlg) { dlg.OnMessageReceived(data); });
+    AnnounceMessage(data);
 }
 
 } // namespace Orvane::Network
