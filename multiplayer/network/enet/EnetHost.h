@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -115,5 +116,30 @@ private:
     std::atomic<bool> m_stopping = false;
     std::thread m_thread;
 };
+
+/// Hands each event that the endpoint's host has queued to `dispatch`, in order, and stops once a handler has let go
+/// of that host: what is left belongs to a host that is gone. A handler that throws does not cost the events after it;
+/// the first exception comes out at the end.
+template <class Dispatch>
+void DispatchPolledEvents(const std::shared_ptr<EnetHost>& endpointHost, Dispatch&& dispatch) {
+    if (!endpointHost) {
+        return;
+    }
+    std::exception_ptr first;
+    const auto host = endpointHost;
+    for (const EnetEvent& event : host->Poll()) {
+        if (endpointHost != host) {
+            break;
+        }
+        try {
+            dispatch(event);
+        } catch (...) {
+            first = first ? first : std::current_exception();
+        }
+    }
+    if (first) {
+        std::rethrow_exception(first);
+    }
+}
 
 } // namespace Orvane::Network

@@ -88,24 +88,7 @@ void HostNetNetworkClient::Dispose() {
 }
 
 void HostNetNetworkClient::Update() {
-    if (!m_client) {
-        return;
-    }
-    std::exception_ptr first;
-    const auto client = m_client;
-    for (const EnetEvent& event : client->Poll()) {
-        if (m_client != client) {
-            break;
-        }
-        try {
-            Dispatch(event);
-        } catch (...) {
-            first = first ? first : std::current_exception();
-        }
-    }
-    if (first) {
-        std::rethrow_exception(first);
-    }
+    DispatchPolledEvents(m_client, [this](const EnetEvent& event) { Dispatch(event); });
 }
 
 void HostNetNetworkClient::Dispatch(const EnetEvent& event) {

@@ -79,16 +79,6 @@ void HostNetNetworkServer::Fail(const Base::Error& err) {
     message.Send();
 }
 
-void HostNetNetworkServer::AddDelegate(INetworkServerDelegate* dlg) {
-    if (dlg == nullptr) {
-        return;
-    }
-    m_delegates.Add(dlg);
-    if (m_running) {
-        dlg->OnServerStarted();
-    }
-}
-
 int HostNetNetworkServer::GetTimestamp() const {
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
     return static_cast<int>(
@@ -123,24 +113,7 @@ void HostNetNetworkServer::Dispose() {
 }
 
 void HostNetNetworkServer::Update() {
-    if (!m_server) {
-        return;
-    }
-    std::exception_ptr first;
-    const auto server = m_server;
-    for (const EnetEvent& event : server->Poll()) {
-        if (m_server != server) {
-            break;
-        }
-        try {
-            Dispatch(event);
-        } catch (...) {
-            first = first ? first : std::current_exception();
-        }
-    }
-    if (first) {
-        std::rethrow_exception(first);
-    }
+    DispatchPolledEvents(m_server, [this](const EnetEvent& event) { Dispatch(event); });
 }
 
 const HostNetNetworkServer::Connection* HostNetNetworkServer::Find(EnetPeerId peer) const {

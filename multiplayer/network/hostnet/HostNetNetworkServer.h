@@ -1,8 +1,7 @@
 #pragma once
 
-#include "framework/core/network/INetworkServer.h"
 #include "framework/core/scheduling/IUpdateScheduler.h"
-#include "multiplayer/network/DelegateList.h"
+#include "multiplayer/network/NetworkServerBase.h"
 #include "multiplayer/network/enet/EnetHost.h"
 #include "multiplayer/network/hostnet/HostNetTopology.h"
 
@@ -13,7 +12,7 @@ namespace Orvane::Network {
 /// A server over the engine's own networking layer. A client's id is the layer's id of its connection; the layer reuses
 /// the ids of connections that have closed. All handlers run inside `Update`, which the scheduler calls every frame
 /// from construction on.
-class HostNetNetworkServer : public INetworkServer, public Utils::IUpdateable {
+class HostNetNetworkServer : public NetworkServerBase<>, public Utils::IUpdateable {
 public:
     static constexpr int DefaultPort = 8888;
 
@@ -24,7 +23,6 @@ public:
     /// The numeric address to listen on: every interface unless set.
     std::string ListenAddress = "0.0.0.0";
 
-    [[nodiscard]] bool Running() const override { return m_running; }
     /// The layer's number of the listening host, "-1" while there is none.
     [[nodiscard]] std::string Id() const override { return std::to_string(m_hostId); }
     /// Throws "Failed to start." when the port cannot be bound.
@@ -34,13 +32,8 @@ public:
     /// Tells every client the error; the server goes on.
     void Fail(const Base::Error& err) override;
 
-    void AddDelegate(INetworkServerDelegate* dlg) override;
-    void RemoveDelegate(INetworkServerDelegate* dlg) override { m_delegates.Remove(dlg); }
-    void RegisterReceiver(INetworkMessageReceiver* receiver) override { m_receiver = receiver; }
-
     /// The layer's clock in milliseconds.
     [[nodiscard]] int GetTimestamp() const override;
-    [[nodiscard]] bool LatencySupported() const override { return false; }
 
     /// To the connections of the ids named, in their order, or to every connection.
     [[nodiscard]] std::unique_ptr<INetworkMessage> CreateMessage(const NetworkMessageData& data) override;
@@ -62,15 +55,12 @@ private:
     void Dispatch(const EnetEvent& event);
     [[nodiscard]] const Connection* Find(EnetPeerId peer) const;
 
-    Support::Ref<INetworkMessageReceiver> m_receiver;
-    DelegateList<INetworkServerDelegate> m_delegates;
     std::shared_ptr<Utils::IUpdateScheduler> m_updateScheduler;
     std::shared_ptr<EnetHost> m_server;
     std::vector<Connection> m_connections;
     int m_port;
     int m_maxConnections;
     int m_hostId = -1;
-    bool m_running = false;
     std::bitset<65536> m_handlers;
 };
 

@@ -139,16 +139,6 @@ void LocalNetworkServer::Fail(const Base::Error& err) {
     Stop();
 }
 
-void LocalNetworkServer::AddDelegate(INetworkServerDelegate* dlg) {
-    if (dlg == nullptr) {
-        return;
-    }
-    m_delegates.Add(dlg);
-    if (m_running) {
-        dlg->OnServerStarted();
-    }
-}
-
 int LocalNetworkServer::GetTimestamp() const {
     return static_cast<int>(static_cast<std::uint32_t>(Utils::TimeUtils::TimestampMilliseconds()));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "multiplayer/network/DelegateList.h"
+#include "multiplayer/network/NetworkServerBase.h"
 #include "multiplayer/network/local/ILocalNetworkServer.h"
 
 #include <vector>
@@ -12,7 +12,7 @@ namespace Orvane::Network {
 ///
 /// Clients get ids from 1 to 254, the lowest free one first. A client stays registered from its first attempt to
 /// connect until it disconnects, so that a client which tried while the server was stopped is connected by `Start`.
-class LocalNetworkServer : public ILocalNetworkServer {
+class LocalNetworkServer : public NetworkServerBase<ILocalNetworkServer> {
 public:
     static constexpr int MaxClients = 254;
 
@@ -27,7 +27,6 @@ public:
     /// goes nowhere.
     [[nodiscard]] std::unique_ptr<ILocalNetworkMessage> CreateLocalMessage(const NetworkMessageData& data) override;
 
-    [[nodiscard]] bool Running() const override { return m_running; }
     /// A random GUID, made once.
     [[nodiscard]] std::string Id() const override { return m_id; }
     void Start() override;
@@ -36,13 +35,8 @@ public:
     /// The clients hear the error and disconnect; the server's own delegates hear only the disconnections and the stop.
     void Fail(const Base::Error& err) override;
 
-    void AddDelegate(INetworkServerDelegate* dlg) override;
-    void RemoveDelegate(INetworkServerDelegate* dlg) override { m_delegates.Remove(dlg); }
-    void RegisterReceiver(INetworkMessageReceiver* receiver) override { m_receiver = receiver; }
-
     /// The low 32 bits of the milliseconds since the epoch.
     [[nodiscard]] int GetTimestamp() const override;
-    [[nodiscard]] bool LatencySupported() const override { return false; }
 
     [[nodiscard]] std::unique_ptr<INetworkMessage> CreateMessage(const NetworkMessageData& data) override {
         return CreateLocalMessage(data);
@@ -60,10 +54,7 @@ private:
     /// The live clients, as they stand before a walk that may change them.
     [[nodiscard]] std::vector<Support::Ref<LocalNetworkClient>> Snapshot() const;
 
-    DelegateList<INetworkServerDelegate> m_delegates;
     std::vector<Registration> m_clients;
-    Support::Ref<INetworkMessageReceiver> m_receiver;
-    bool m_running = false;
     std::string m_id;
 };
 

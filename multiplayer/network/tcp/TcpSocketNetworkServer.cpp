@@ -49,16 +49,6 @@ void TcpSocketNetworkServer::Fail(const Base::Error& err) {
     m_delegates.ForEach([&err](INetworkServerDelegate& dlg) { dlg.OnNetworkError(err); });
 }
 
-void TcpSocketNetworkServer::AddDelegate(INetworkServerDelegate* dlg) {
-    if (dlg == nullptr) {
-        return;
-    }
-    m_delegates.Add(dlg);
-    if (m_running) {
-        dlg->OnServerStarted();
-    }
-}
-
 int TcpSocketNetworkServer::GetTimestamp() const {
     return static_cast<int>(Utils::TimeUtils::Timestamp());
 }
@@ -99,14 +89,9 @@ void TcpSocketNetworkServer::Update() {
 }
 
 std::optional<std::uint8_t> TcpSocketNetworkServer::NextId() {
-    for (int tries = 0; tries < 255; ++tries) {
-        const std::uint8_t id = m_nextClientId;
-        m_nextClientId = m_nextClientId == 255 ? 1 : m_nextClientId + 1;
-        if (std::ranges::none_of(m_clients, [id](const ClientData& c) { return c.Id == id; })) {
-            return id;
-        }
-    }
-    return std::nullopt;
+    return NextClientIdInTurn(m_nextClientId, [this](std::uint8_t id) {
+        return std::ranges::any_of(m_clients, [id](const ClientData& c) { return c.Id == id; });
+    });
 }
 
 void TcpSocketNetworkServer::Accept() {

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "framework/core/network/INetworkServer.h"
 #include "framework/core/scheduling/IUpdateScheduler.h"
-#include "multiplayer/network/DelegateList.h"
+#include "multiplayer/network/NetworkServerBase.h"
 #include "multiplayer/network/tcp/TcpSocket.h"
 
 #include <vector>
@@ -16,7 +15,7 @@ class TcpConnection;
 ///
 /// Ids run 1, 2, 3, ... in order of acceptance; once they pass 255 they go round again, skipping those in use, and a
 /// connection that finds no free id is refused.
-class TcpSocketNetworkServer : public INetworkServer, public Utils::IUpdateable {
+class TcpSocketNetworkServer : public NetworkServerBase<>, public Utils::IUpdateable {
 public:
     static constexpr const char* DefaultAddress = "127.0.0.1";
     static constexpr int DefaultPort = 8888;
@@ -31,7 +30,6 @@ public:
                            int port = DefaultPort);
     ~TcpSocketNetworkServer() override;
 
-    [[nodiscard]] bool Running() const override { return m_running; }
     [[nodiscard]] std::string Id() const override { return {}; }
     /// Throws `SocketException`, still stopped, when it cannot listen.
     void Start() override;
@@ -40,13 +38,8 @@ public:
     /// Only reports the error to the delegates.
     void Fail(const Base::Error& err) override;
 
-    void AddDelegate(INetworkServerDelegate* dlg) override;
-    void RemoveDelegate(INetworkServerDelegate* dlg) override { m_delegates.Remove(dlg); }
-    void RegisterReceiver(INetworkMessageReceiver* receiver) override { m_receiver = receiver; }
-
     /// Whole seconds since the epoch.
     [[nodiscard]] int GetTimestamp() const override;
-    [[nodiscard]] bool LatencySupported() const override { return false; }
 
     [[nodiscard]] std::unique_ptr<INetworkMessage> CreateMessage(const NetworkMessageData& data) override;
     /// Closes everything without announcing it.
@@ -65,15 +58,12 @@ private:
     [[nodiscard]] std::optional<std::uint8_t> NextId();
     void OnMessage(const NetworkMessageData& data, IO::IReader& reader);
 
-    Support::Ref<INetworkMessageReceiver> m_receiver;
-    DelegateList<INetworkServerDelegate> m_delegates;
     std::shared_ptr<Utils::IUpdateScheduler> m_scheduler;
     std::string m_address;
     int m_port;
     TcpSocket m_listener;
     std::vector<ClientData> m_clients;
     std::uint8_t m_nextClientId = 1;
-    bool m_running = false;
 };
 
 } // namespace Orvane::Network

@@ -85,34 +85,21 @@ void UdpSocketNetworkClient::Update() {
         m_delegates.ForEach([](INetworkClientDelegate& dlg) { dlg.OnClientDisconnected(); });
         return;
     }
-    if (!m_manager) {
-        return;
-    }
-    std::exception_ptr first;
-    const auto manager = m_manager;
-    for (const EnetEvent& event : manager->Poll()) {
-        if (m_manager != manager) {
-            break;
-        }
-        try {
-            if (event.Type == EnetEvent::Kind::Connected) {
-                m_connected = true;
-                m_delegates.ForEach([](INetworkClientDelegate& dlg) { dlg.OnClientConnected(); });
-                m_reader->MessageReceived.Add(this, &UdpSocketNetworkClient::OnMessage);
-            } else if (event.Type == EnetEvent::Kind::Disconnected) {
-                OnDisconnected();
-            } else if (event.Type == EnetEvent::Kind::Error) {
-                m_delegates.ForEach(
-                    [code = event.Code](INetworkClientDelegate& dlg) { dlg.OnNetworkError(Base::Error(code)); });
-            } else if (m_connected && !m_reader->Receive(event.Data)) {
-                manager->DisconnectNow(event.Peer);
-            }
-        } catch (...) {
-            first = first ? first : std::current_exception();
-        }
-    }
-    if (first) {
-        std::rethrow_exception(first);
+    DispatchPolledEvents(m_manager, [this, host = m_manager](const EnetEvent& event) { Dispatch(event, *host); });
+}
+
+void UdpSocketNetworkClient::Dispatch(const EnetEvent& event, EnetHost& host) {
+    if (event.Type == EnetEvent::Kind::Connected) {
+        m_connected = true;
+        m_delegates.ForEach([](INetworkClientDelegate& dlg) { dlg.OnClientConnected(); });
+        m_reader->MessageReceived.Add(this, &UdpSocketNetworkClient::OnMessage);
+    } else if (event.Type == EnetEvent::Kind::Disconnected) {
+        OnDisconnected();
+    } else if (event.Type == EnetEvent::Kind::Error) {
+        m_delegates.ForEach(
+            [code = event.Code](INetworkClientDelegate& dlg) { dlg.OnNetworkError(Base::Error(code)); });
+    } else if (m_connected && !m_reader->Receive(event.Data)) {
+        host.DisconnectNow(event.Peer);
     }
 }
 

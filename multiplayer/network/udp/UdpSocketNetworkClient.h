@@ -44,6 +44,8 @@ public:
 
 private:
     void OnMessage(const NetworkMessageData& data, IO::IReader& reader);
+    /// `host` is the one that queued the event, which a handler may have let go of meanwhile.
+    void Dispatch(const EnetEvent& event, EnetHost& host);
     void OnDisconnected();
     void Stop();
 

@@ -54,16 +54,6 @@ void UdpSocketNetworkServer::Fail(const Base::Error& err) {
     m_delegates.ForEach([&err](INetworkServerDelegate& dlg) { dlg.OnNetworkError(err); });
 }
 
-void UdpSocketNetworkServer::AddDelegate(INetworkServerDelegate* dlg) {
-    if (dlg == nullptr) {
-        return;
-    }
-    m_delegates.Add(dlg);
-    if (m_running) {
-        dlg->OnServerStarted();
-    }
-}
-
 int UdpSocketNetworkServer::GetTimestamp() const {
     return static_cast<int>(Utils::TimeUtils::Timestamp());
 }
@@ -97,25 +87,12 @@ void UdpSocketNetworkServer::Dispose() {
 }
 
 void UdpSocketNetworkServer::Update() {
-    if (!m_manager) {
-        return;
-    }
-    // A handler that throws does not cost the events after it; its exception comes out at the end.
-    std::exception_ptr first;
-    const auto manager = m_manager;
-    for (const EnetEvent& event : manager->Poll()) {
-        if (!m_running || m_manager != manager) {
-            break; // stopped by a handler: what is left belongs to a host that is gone
-        }
-        try {
+    // What is left once a handler has stopped the server belongs to a host that is gone.
+    DispatchPolledEvents(m_manager, [this](const EnetEvent& event) {
+        if (m_running) {
             Dispatch(event);
-        } catch (...) {
-            first = first ? first : std::current_exception();
         }
-    }
-    if (first) {
-        std::rethrow_exception(first);
-    }
+    });
 }
 
 void UdpSocketNetworkServer::Dispatch(const EnetEvent& event) {
@@ -128,14 +105,9 @@ void UdpSocketNetworkServer::Dispatch(const EnetEvent& event) {
 }
 
 std::optional<std::uint8_t> UdpSocketNetworkServer::NextId() {
-    for (int tries = 0; tries < 255; ++tries) {
-        const std::uint8_t id = m_nextClientId;
-        m_nextClientId = m_nextClientId == 255 ? 1 : m_nextClientId + 1;
-        if (std::ranges::none_of(m_clients, [id](const ClientData& c) { return c.Id == id; })) {
-            return id;
-        }
-    }
-    return std::nullopt;
+    return NextClientIdInTurn(m_nextClientId, [this](std::uint8_t id) {
+        return std::ranges::any_of(m_clients, [id](const ClientData& c) { return c.Id == id; });
+    });
 }
 
 void UdpSocketNetworkServer::OnPeerConnected(EnetPeerId peer) {

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "framework/core/network/INetworkServer.h"
 #include "framework/core/scheduling/IUpdateScheduler.h"
-#include "multiplayer/network/DelegateList.h"
+#include "multiplayer/network/NetworkServerBase.h"
 #include "multiplayer/network/enet/EnetHost.h"
 #include "multiplayer/network/udp/UdpSocketMessageReader.h"
 
@@ -13,7 +12,7 @@ namespace Orvane::Network {
 ///
 /// Ids run 1, 2, 3, ... in order of connection; past 255 they go round again, skipping those in use, and a peer that
 /// finds no free id is refused.
-class UdpSocketNetworkServer : public INetworkServer, public Utils::IUpdateable {
+class UdpSocketNetworkServer : public NetworkServerBase<>, public Utils::IUpdateable {
 public:
     static constexpr const char* DefaultAddress = "127.0.0.1";
     static constexpr int DefaultPort = 8888;
@@ -37,7 +36,6 @@ public:
     /// The numeric address to listen on.
     std::string Address = DefaultAddress;
 
-    [[nodiscard]] bool Running() const override { return m_running; }
     [[nodiscard]] std::string Id() const override { return {}; }
     /// Throws `SocketException`, still stopped, when it cannot listen.
     void Start() override;
@@ -45,13 +43,8 @@ public:
     /// Only reports the error to the delegates.
     void Fail(const Base::Error& err) override;
 
-    void AddDelegate(INetworkServerDelegate* dlg) override;
-    void RemoveDelegate(INetworkServerDelegate* dlg) override { m_delegates.Remove(dlg); }
-    void RegisterReceiver(INetworkMessageReceiver* receiver) override { m_receiver = receiver; }
-
     /// Whole seconds since the epoch.
     [[nodiscard]] int GetTimestamp() const override;
-    [[nodiscard]] bool LatencySupported() const override { return false; }
 
     /// To the clients named, or to all, whom the header then names.
     [[nodiscard]] std::unique_ptr<INetworkMessage> CreateMessage(const NetworkMessageData& data) override;
@@ -70,8 +63,6 @@ private:
     void OnMessage(const NetworkMessageData& data, IO::IReader& reader);
     [[nodiscard]] std::optional<std::uint8_t> NextId();
 
-    Support::Ref<INetworkMessageReceiver> m_receiver;
-    DelegateList<INetworkServerDelegate> m_delegates;
     std::shared_ptr<Utils::IUpdateScheduler> m_scheduler;
     std::vector<ClientData> m_clients;
     std::shared_ptr<EnetHost> m_manager;
@@ -79,7 +70,6 @@ private:
     std::string m_connectionKey;
     int m_updateTime;
     std::uint8_t m_nextClientId = 1;
-    bool m_running = false;
 };
 
 } // namespace Orvane::Network
