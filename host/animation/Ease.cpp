@@ -6,8 +6,6 @@
 
 namespace Host {
 
-namespace {
-
 float BounceOut(float t) {
     const auto arc = [t](float middle, float height) {
         return 7.5625f * (t - middle / 2.75f) * (t - middle / 2.75f) + height;
@@ -17,6 +15,8 @@ float BounceOut(float t) {
            : t < 2.5f / 2.75f ? arc(2.25f, 0.9375f)
                               : arc(2.625f, 0.984375f);
 }
+
+namespace {
 
 /// The "in" form of each family from `InSine` on. The other two forms are its mirror images.
 constexpr float (*kFamilies[])(float) = {

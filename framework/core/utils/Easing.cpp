@@ -1,5 +1,7 @@
 #include "framework/core/utils/Easing.h"
 
+#include "host/animation/Ease.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -27,17 +29,6 @@ bool IsNearZero(float value) {
 
 float Wave(float time, float period) {
     return std::sin((time - period / 4) * kDoublePi / period);
-}
-
-float Bounce(float u) {
-    const auto arc = [u](float middle, float lowest) { return 7.5625f * (u - middle) * (u - middle) + lowest; };
-    if (u < 0.36363637f) {
-        return arc(0, 0);
-    }
-    if (u < 0.72727275f) {
-        return arc(0.54545456f, 0.75f);
-    }
-    return u < 0.90909094f ? arc(0.8181818f, 0.9375f) : arc(0.95454544f, 0.984375f);
 }
 
 } // namespace
@@ -247,7 +238,7 @@ float InBounce(float t, float b, float c, float d) {
 }
 
 float OutBounce(float t, float b, float c, float d) {
-    return Bounce(t / d) * c + b;
+    return Host::BounceOut(t / d) * c + b;
 }
 
 float InOutBounce(float t, float b, float c, float d) {

@@ -57,6 +57,9 @@ struct EasePoint {
 } // namespace Orvane::Utils
 
 /// Easing curves. Each gives the value at time `t` of a change by `c` from `b` that lasts `d`. None clamps the time.
+/// They are the step animations' and timeline's own formulas, kind by kind; the tweens of the host (`Host::Evaluate`)
+/// clamp to the ends and build their out and in-out forms by mirroring, so the two tables differ in places, and share
+/// only the bounce.
 namespace Orvane::Utils::Easing {
 
 using Function = float (*)(float t, float b, float c, float d);
