@@ -52,7 +52,7 @@ private:
     [[nodiscard]] int RingOf(Vector2Int distance) const;
     [[nodiscard]] std::vector<bool> Preview(Vector2Int gridSize, int range) const;
 
-    // In rings; 0 is the whole board, and less than that is none.
+    // In rings; 0 is the whole board, and less than that no ring: the origin alone.
     int m_range = 1;
     int m_areaOfEffectRange = 1;
     bool m_manhattan = false;
