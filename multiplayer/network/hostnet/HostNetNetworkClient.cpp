@@ -49,12 +49,8 @@ void HostNetNetworkClient::Disconnect() {
 }
 
 void HostNetNetworkClient::AddDelegate(INetworkClientDelegate* dlg) {
-    if (dlg == nullptr) {
-        return;
-    }
-    m_delegates.Add(dlg);
-    dlg->OnClientRegistered(*this);
-    if (Connected()) {
+    NetworkClientBase::AddDelegate(dlg);
+    if (dlg != nullptr && Connected()) {
         dlg->OnClientConnected();
     }
 }

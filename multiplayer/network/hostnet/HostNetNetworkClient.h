@@ -1,9 +1,8 @@
 #pragma once
 
-#include "framework/core/network/INetworkClient.h"
 #include "framework/core/scheduling/IUpdateScheduler.h"
 #include "framework/core/serialization/SystemBinaryReader.h"
-#include "multiplayer/network/DelegateList.h"
+#include "multiplayer/network/NetworkEndpointBases.h"
 #include "multiplayer/network/enet/EnetHost.h"
 #include "multiplayer/network/hostnet/HostNetTopology.h"
 
@@ -13,7 +12,7 @@ namespace Orvane::Network {
 
 /// A client over the engine's own networking layer, which maps each message type t to the layer's id t + 49 and the
 /// layer's connection events to the delegates. The layer works once a frame, in the scheduler's pass.
-class HostNetNetworkClient : public INetworkClient, public Utils::IUpdateable {
+class HostNetNetworkClient : public NetworkClientBase<>, public Utils::IUpdateable {
 public:
     static constexpr const char* DefaultServerAddr = "localhost";
 
@@ -29,14 +28,11 @@ public:
     /// Announced when the layer reports it.
     void Disconnect() override;
 
+    /// A delegate added while connected hears that too.
     void AddDelegate(INetworkClientDelegate* dlg) override;
-    void RemoveDelegate(INetworkClientDelegate* dlg) override { m_delegates.Remove(dlg); }
-    void RegisterReceiver(INetworkMessageReceiver* receiver) override { m_receiver = receiver; }
 
     /// The layer's estimate: half the round trip.
     [[nodiscard]] int GetDelay(int networkTimestamp) const override;
-    [[nodiscard]] bool LatencySupported() const override { return false; }
-    [[nodiscard]] int Latency() const override { return -1; }
 
     /// To the server; the header's ids play no part.
     [[nodiscard]] std::unique_ptr<INetworkMessage> CreateMessage(const NetworkMessageData& data) override;
@@ -51,8 +47,6 @@ private:
     void OnMessage(std::uint16_t id, IO::SystemBinaryReader& reader);
     void OnFail(IO::SystemBinaryReader& reader);
 
-    Support::Ref<INetworkMessageReceiver> m_receiver;
-    DelegateList<INetworkClientDelegate> m_delegates;
     std::shared_ptr<EnetHost> m_client;
     std::optional<EnetPeerId> m_connection;
     bool m_connected = false;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/core/scheduling/IUpdateScheduler.h"
-#include "multiplayer/network/NetworkServerBase.h"
+#include "multiplayer/network/NetworkEndpointBases.h"
 #include "multiplayer/network/enet/EnetHost.h"
 #include "multiplayer/network/hostnet/HostNetTopology.h"
 

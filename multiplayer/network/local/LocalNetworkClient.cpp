@@ -41,12 +41,8 @@ void LocalNetworkClient::Disconnect() {
 }
 
 void LocalNetworkClient::AddDelegate(INetworkClientDelegate* dlg) {
-    if (dlg == nullptr) {
-        return;
-    }
-    m_delegates.Add(dlg);
-    dlg->OnClientRegistered(*this);
-    if (m_connected) {
+    NetworkClientBase::AddDelegate(dlg);
+    if (dlg != nullptr && m_connected) {
         dlg->OnClientConnected();
     }
 }

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "framework/core/network/INetworkClient.h"
-#include "multiplayer/network/DelegateList.h"
+#include "multiplayer/network/NetworkEndpointBases.h"
 #include "multiplayer/network/local/ILocalNetworkServer.h"
 
 namespace Orvane::Network {
 
 /// A client of an in-process server. Everything happens inside the calls: connecting announces at once, and a message
 /// is delivered inside its `Send`.
-class LocalNetworkClient : public INetworkClient {
+class LocalNetworkClient : public NetworkClientBase<> {
 public:
     explicit LocalNetworkClient(std::shared_ptr<ILocalNetworkServer> server);
     ~LocalNetworkClient() override;
@@ -19,13 +18,10 @@ public:
     void Connect() override;
     void Disconnect() override;
 
+    /// A delegate added while connected hears that too.
     void AddDelegate(INetworkClientDelegate* dlg) override;
-    void RemoveDelegate(INetworkClientDelegate* dlg) override { m_delegates.Remove(dlg); }
-    void RegisterReceiver(INetworkMessageReceiver* receiver) override { m_receiver = receiver; }
 
     [[nodiscard]] int GetDelay(int) const override { return 0; }
-    [[nodiscard]] bool LatencySupported() const override { return false; }
-    [[nodiscard]] int Latency() const override { return -1; }
 
     /// Goes nowhere while the client is not connected.
     [[nodiscard]] std::unique_ptr<INetworkMessage> CreateMessage(const NetworkMessageData& data) override;
@@ -38,8 +34,6 @@ public:
     void OnServerFailed(const Base::Error& err);
 
 private:
-    Support::Ref<INetworkMessageReceiver> m_receiver;
-    DelegateList<INetworkClientDelegate> m_delegates;
     std::shared_ptr<ILocalNetworkServer> m_server;
     std::uint8_t m_clientId = 0;
     bool m_connected = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "multiplayer/network/NetworkServerBase.h"
+#include "multiplayer/network/NetworkEndpointBases.h"
 #include "multiplayer/network/local/ILocalNetworkServer.h"
 
 #include <vector>

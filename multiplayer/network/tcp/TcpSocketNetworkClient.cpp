@@ -54,14 +54,6 @@ void TcpSocketNetworkClient::Close() {
     }
 }
 
-void TcpSocketNetworkClient::AddDelegate(INetworkClientDelegate* dlg) {
-    if (dlg == nullptr) {
-        return;
-    }
-    m_delegates.Add(dlg);
-    dlg->OnClientRegistered(*this);
-}
-
 std::unique_ptr<INetworkMessage> TcpSocketNetworkClient::CreateMessage(const NetworkMessageData& data) {
     std::vector<std::weak_ptr<TcpConnection>> targets;
     if (m_connection) {

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "framework/core/network/INetworkClient.h"
 #include "framework/core/scheduling/IUpdateScheduler.h"
-#include "multiplayer/network/DelegateList.h"
+#include "multiplayer/network/NetworkEndpointBases.h"
 
 namespace Orvane::Network {
 
@@ -10,7 +9,7 @@ class TcpConnection;
 
 /// A client of one TCP connection, each message one frame. `Connect` blocks until the connection is made; it is
 /// announced in the scheduler's next pass, which also reads what has come in and finds a closed connection.
-class TcpSocketNetworkClient : public INetworkClient, public Utils::IUpdateable {
+class TcpSocketNetworkClient : public NetworkClientBase<>, public Utils::IUpdateable {
 public:
     TcpSocketNetworkClient(std::shared_ptr<Utils::IUpdateScheduler> scheduler, std::string serverAddress,
                            int serverPort);
@@ -23,13 +22,7 @@ public:
     void Connect() override;
     void Disconnect() override;
 
-    void AddDelegate(INetworkClientDelegate* dlg) override;
-    void RemoveDelegate(INetworkClientDelegate* dlg) override { m_delegates.Remove(dlg); }
-    void RegisterReceiver(INetworkMessageReceiver* receiver) override { m_receiver = receiver; }
-
     [[nodiscard]] int GetDelay(int) const override { return 0; }
-    [[nodiscard]] bool LatencySupported() const override { return false; }
-    [[nodiscard]] int Latency() const override { return -1; }
 
     /// Goes nowhere before `Connect`.
     [[nodiscard]] std::unique_ptr<INetworkMessage> CreateMessage(const NetworkMessageData& data) override;
@@ -41,8 +34,6 @@ private:
     void OnMessage(const NetworkMessageData& data, IO::IReader& reader);
     void Close();
 
-    DelegateList<INetworkClientDelegate> m_delegates;
-    Support::Ref<INetworkMessageReceiver> m_receiver;
     std::shared_ptr<TcpConnection> m_connection;
     bool m_connecting = false;
     bool m_connected = false;

@@ -44,14 +44,6 @@ void UdpSocketNetworkClient::Disconnect() {
     }
 }
 
-void UdpSocketNetworkClient::AddDelegate(INetworkClientDelegate* dlg) {
-    if (dlg == nullptr) {
-        return;
-    }
-    m_delegates.Add(dlg);
-    dlg->OnClientRegistered(*this);
-}
-
 std::unique_ptr<INetworkMessage> UdpSocketNetworkClient::CreateMessage(const NetworkMessageData& data) {
     std::vector<EnetPeerId> targets;
     if (m_peer) {

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "framework/core/network/INetworkClient.h"
 #include "framework/core/scheduling/IUpdateScheduler.h"
-#include "multiplayer/network/DelegateList.h"
+#include "multiplayer/network/NetworkEndpointBases.h"
 #include "multiplayer/network/enet/EnetHost.h"
 #include "multiplayer/network/udp/UdpSocketMessageReader.h"
 
@@ -10,7 +9,7 @@ namespace Orvane::Network {
 
 /// A client of a reliable-UDP server. The library works on its own thread; connecting and disconnecting are announced
 /// in a later scheduler pass, when the library reports them.
-class UdpSocketNetworkClient : public INetworkClient, public Utils::IUpdateable {
+class UdpSocketNetworkClient : public NetworkClientBase<>, public Utils::IUpdateable {
 public:
     UdpSocketNetworkClient(std::shared_ptr<Utils::IUpdateScheduler> scheduler, std::string connectionKey,
                            int updateTime);
@@ -27,13 +26,7 @@ public:
     void Connect() override;
     void Disconnect() override;
 
-    void AddDelegate(INetworkClientDelegate* dlg) override;
-    void RemoveDelegate(INetworkClientDelegate* dlg) override { m_delegates.Remove(dlg); }
-    void RegisterReceiver(INetworkMessageReceiver* receiver) override { m_receiver = receiver; }
-
     [[nodiscard]] int GetDelay(int) const override { return 0; }
-    [[nodiscard]] bool LatencySupported() const override { return false; }
-    [[nodiscard]] int Latency() const override { return -1; }
 
     /// To the server; nowhere before `Connect`.
     [[nodiscard]] std::unique_ptr<INetworkMessage> CreateMessage(const NetworkMessageData& data) override;
@@ -49,8 +42,6 @@ private:
     void OnDisconnected();
     void Stop();
 
-    DelegateList<INetworkClientDelegate> m_delegates;
-    Support::Ref<INetworkMessageReceiver> m_receiver;
     std::shared_ptr<UdpSocketMessageReader> m_reader = std::make_shared<UdpSocketMessageReader>(0);
     std::shared_ptr<Utils::IUpdateScheduler> m_scheduler;
     std::shared_ptr<EnetHost> m_manager;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/network/INetworkClient.h"
 #include "framework/core/network/INetworkServer.h"
 #include "multiplayer/network/DelegateList.h"
 
@@ -35,6 +36,29 @@ protected:
     Support::Ref<INetworkMessageReceiver> m_receiver;
     DelegateList<INetworkServerDelegate> m_delegates;
     bool m_running = false;
+};
+
+/// What the clients of the transports share: their delegates and their receiver. A delegate hears at once that it is
+/// registered. None of these transports measures its latency.
+template <std::derived_from<INetworkClient> Interface = INetworkClient>
+class NetworkClientBase : public Interface {
+public:
+    void AddDelegate(INetworkClientDelegate* dlg) override {
+        if (dlg == nullptr) {
+            return;
+        }
+        m_delegates.Add(dlg);
+        dlg->OnClientRegistered(*this);
+    }
+    void RemoveDelegate(INetworkClientDelegate* dlg) override { m_delegates.Remove(dlg); }
+    void RegisterReceiver(INetworkMessageReceiver* receiver) override { m_receiver = receiver; }
+
+    [[nodiscard]] bool LatencySupported() const override { return false; }
+    [[nodiscard]] int Latency() const override { return -1; }
+
+protected:
+    Support::Ref<INetworkMessageReceiver> m_receiver;
+    DelegateList<INetworkClientDelegate> m_delegates;
 };
 
 /// The next client id of a server that hands them out in turn, 1 to 255 and round again, skipping those that `inUse`;
