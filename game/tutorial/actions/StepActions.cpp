@@ -41,15 +41,6 @@ Vesk::Vector2Int ToGrid(Coords coords) {
     return {coords.x, coords.y};
 }
 
-Host::SceneObject* FindActiveObject(const std::string& name) {
-    for (Host::SceneObject* object : Host::GetWorld().AllObjects(Host::Inactive::Skip)) {
-        if (object->Name() == name && object->ActiveInHierarchy() && !object->IsDoomed()) {
-            return object;
-        }
-    }
-    return nullptr;
-}
-
 /// The cell's view, or none while the level has no view, as before its scene is up.
 std::optional<Host::Vector3> ViewPosition(const Vesk::ISlot* slot) {
     if (slot == nullptr) {

@@ -29,9 +29,6 @@ namespace Tutorial {
 
 using Orvane::Dependency::Services;
 
-namespace {
-
-/// The active object of that name in any scene, the ones that outlive scenes included.
 Host::SceneObject* FindActiveObject(const std::string& name) {
     for (Host::SceneObject* object : Host::GetWorld().AllObjects(Host::Inactive::Skip)) {
         if (object->Name() == name && object->ActiveInHierarchy() && !object->IsDoomed()) {
@@ -40,6 +37,8 @@ Host::SceneObject* FindActiveObject(const std::string& name) {
     }
     return nullptr;
 }
+
+namespace {
 
 bool HandlesClicks(const Host::SceneObject& object) {
     return !object.GetComponents<Host::IPointerClickHandler>().empty();

@@ -32,6 +32,9 @@ namespace Tutorial {
 struct NarrativeDialogStepActionConfig;
 enum class OrientationType;
 
+/// The active object of that name in any scene, the ones that outlive scenes included; null without one.
+[[nodiscard]] Host::SceneObject* FindActiveObject(const std::string& name);
+
 /// Covers the screen and takes every click, unlike a button it runs nothing of its own.
 class TutorialBlockerButton : public Host::Button {
 public:
