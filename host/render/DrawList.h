@@ -52,6 +52,7 @@ public:
     };
 
     void Begin(Vector2 screenSize);
+    [[nodiscard]] Vector2 ScreenSize() const { return m_screenSize; }
 
     /// From the space of what is drawn next to screen pixels with y up. It may hold a perspective.
     void SetMatrix(const Matrix4& localToScreen) { m_matrix = localToScreen; }

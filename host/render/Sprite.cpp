@@ -49,6 +49,18 @@ std::shared_ptr<Texture> Texture::FromSize(Vector2Int size) {
     return texture;
 }
 
+float Texture::RasterScale(float magnification) const {
+    if (!m_isVector) {
+        return 1;
+    }
+    // Neither so small that the picture turns to mush, nor larger than any screen.
+    constexpr float kSmallestSide = 24;
+    constexpr float kLargestSide = 2560;
+    const auto side = static_cast<float>(std::max(m_size.x, m_size.y));
+    const float wanted = std::max(magnification, kSmallestSide / side);
+    return std::min(std::exp2(std::ceil(std::log2(wanted) * 4) / 4), kLargestSide / side);
+}
+
 std::vector<std::uint8_t>& Texture::EditPixels() {
     ++m_version;
     return m_pixels;

@@ -21,6 +21,9 @@ public:
     [[nodiscard]] Vector2Int Size() const { return m_size; }
     /// A vector picture is rasterised at the size at which it is shown.
     [[nodiscard]] bool IsVector() const { return m_isVector; }
+    /// How much a picture is enlarged when it is rasterised to be shown at that magnification: 1 for pixels, and for a
+    /// vector picture a quarter of an octave at a time, so that a picture that pulses is rasterised once.
+    [[nodiscard]] float RasterScale(float magnification) const;
     [[nodiscard]] const std::string& Encoded() const { return m_encoded; }
 
     /// RGBA bytes, top row first; empty for an encoded picture.

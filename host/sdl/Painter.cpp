@@ -9,21 +9,12 @@
 namespace Host::Sdl {
 namespace {
 
-constexpr float kSmallestSide = 24;
-constexpr float kLargestSide = 2560;
 /// Beyond this, plain filtering makes a shrunken picture shimmer.
 constexpr float kMostShrinking = 2.05f;
 /// Large pictures hold much memory and go soon; small ones are kept for the next time they are needed.
 constexpr int kLargePixels = 400 * 400;
 constexpr int kFramesToKeepLarge = 120;
 constexpr int kFramesToKeepSmall = 3600;
-
-/// Rounded up to a quarter of an octave, so that a picture that pulses is rasterised once.
-float RasterScale(const Texture& texture, float magnification) {
-    const auto side = static_cast<float>(std::max(texture.Size().x, texture.Size().y));
-    const float wanted = std::max(magnification, kSmallestSide / side);
-    return std::min(std::exp2(std::ceil(std::log2(wanted) * 4) / 4), kLargestSide / side);
-}
 
 SurfaceHandle Decode(const Texture& texture, float scale) {
     const Vector2Int size = texture.Size();
@@ -50,13 +41,36 @@ SDL_Rect ToWindow(const Rect& rect, int screenHeight) {
 } // namespace
 
 void Painter::Paint(const DrawList& list, int screenHeight) {
+    const Vector2 size = list.ScreenSize();
+    const Rect whole{0, 0, size.x, size.y};
+    Paint(list, screenHeight, std::span(&whole, 1));
+}
+
+void Painter::Paint(const DrawList& list, int screenHeight, std::span<const Rect> areas) {
+    for (const Rect& area : areas) {
+        const Vector2Int min = glm::round(area.Min());
+        const Vector2Int max = glm::round(area.Max());
+        PaintArea(list, screenHeight, {min.x, min.y, max.x - min.x, max.y - min.y});
+    }
     SDL_RenderSetClipRect(&m_renderer, nullptr);
+    if (++m_frame % 30 == 0) {
+        DropUnused();
+    }
+}
+
+void Painter::PaintArea(const DrawList& list, int screenHeight, const SDL_Rect& area) {
+    SDL_RenderSetClipRect(&m_renderer, &area);
+    SDL_SetRenderDrawBlendMode(&m_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(&m_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(&m_renderer);
+    SDL_RenderFillRect(&m_renderer, &area);
 
     for (const DrawList::Batch& batch : list.Batches()) {
-        const SDL_Rect clip = ToWindow(batch.clip.value_or(Rect()), screenHeight);
-        if (batch.indexCount == 0 || (batch.clip && SDL_RectEmpty(&clip))) {
+        SDL_Rect clip = area;
+        if (batch.clip) {
+            const SDL_Rect own = ToWindow(*batch.clip, screenHeight);
+            SDL_IntersectRect(&own, &area, &clip);
+        }
+        if (batch.indexCount == 0 || SDL_RectEmpty(&clip)) {
             continue;
         }
         SDL_Texture* texture = batch.texture != nullptr ? RasterFor(*batch.texture, batch.magnification) : nullptr;
@@ -67,16 +81,13 @@ void Painter::Paint(const DrawList& list, int screenHeight) {
             continue;
         }
         SDL_SetRenderDrawBlendMode(&m_renderer, blend);
-        SDL_RenderSetClipRect(&m_renderer, batch.clip ? &clip : nullptr);
+        SDL_RenderSetClipRect(&m_renderer, &clip);
 
         const DrawList::Vertex& first = list.Vertices()[batch.firstVertex];
         constexpr int kStride = sizeof first;
         SDL_RenderGeometryRaw(&m_renderer, texture, &first.position.x, kStride,
                               reinterpret_cast<const SDL_Color*>(first.color.data()), kStride, &first.uv.x, kStride,
                               batch.vertexCount, &list.Indices()[batch.firstIndex], batch.indexCount, sizeof(int));
-    }
-    if (++m_frame % 30 == 0) {
-        DropUnused();
     }
 }
 
@@ -87,7 +98,7 @@ SDL_Texture* Painter::RasterFor(const Texture& texture, float magnification) {
     }
     std::erase_if(uploads.rasters, [&](const Raster& raster) { return raster.version != texture.Version(); });
 
-    const float scale = texture.IsVector() ? RasterScale(texture, magnification) : 1;
+    const float scale = texture.RasterScale(magnification);
     auto raster = std::ranges::find_if(uploads.rasters, [scale](const Raster& other) {
         return other.scale >= scale * 0.8f && other.scale <= scale * kMostShrinking;
     });

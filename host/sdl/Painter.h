@@ -4,6 +4,7 @@
 #include "host/sdl/SdlHandle.h"
 #include "support/Object.h"
 
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -15,6 +16,8 @@ public:
     explicit Painter(SDL_Renderer& renderer) : m_renderer(renderer) {}
 
     void Paint(const DrawList& list, int screenHeight);
+    /// Paints only inside those areas, in pixels with y down, and leaves the rest of the target as it was.
+    void Paint(const DrawList& list, int screenHeight, std::span<const Rect> areas);
 
 private:
     /// One upload of a texture. A vector picture has one for each scale at which it is shown.
@@ -30,6 +33,7 @@ private:
         std::vector<Raster> rasters;
     };
 
+    void PaintArea(const DrawList& list, int screenHeight, const SDL_Rect& area);
     SDL_Texture* RasterFor(const Texture& texture, float magnification);
     Raster Upload(const Texture& texture, float scale);
     void DropUnused();

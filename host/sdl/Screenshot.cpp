@@ -10,14 +10,28 @@ namespace Host::Sdl {
 
 Screenshot::Screenshot(const DrawList& list)
     : m_surface(SDL_CreateRGBSurfaceWithFormat(0, GetScreen().width, GetScreen().height, 32, SDL_PIXELFORMAT_RGBA32),
-                SDL_FreeSurface) {
-    const Handle<SDL_Renderer, SDL_DestroyRenderer> renderer(SDL_CreateSoftwareRenderer(m_surface.get()));
-    if (!renderer) {
+                SDL_FreeSurface),
+      m_renderer(SDL_CreateSoftwareRenderer(m_surface.get()), SDL_DestroyRenderer) {
+    if (!m_renderer) {
         throw Support::IOException(SDL_GetError());
     }
-    Painter painter(*renderer);
-    painter.Paint(list, m_surface->h);
-    SDL_RenderFlush(renderer.get());
+    m_painter = std::make_shared<Painter>(*m_renderer);
+    m_painter->Paint(list, m_surface->h);
+    SDL_RenderFlush(m_renderer.get());
+}
+
+void Screenshot::Repaint(const DrawList& list, std::span<const Rect> areas) {
+    m_painter->Paint(list, m_surface->h, areas);
+    SDL_RenderFlush(m_renderer.get());
+}
+
+bool Screenshot::operator==(const Screenshot& other) const {
+    const auto rows = [](const SDL_Surface& surface) {
+        return std::span(static_cast<const std::uint8_t*>(surface.pixels),
+                         static_cast<std::size_t>(surface.h * surface.pitch));
+    };
+    return m_surface->w == other.m_surface->w && m_surface->h == other.m_surface->h &&
+           std::ranges::equal(rows(*m_surface), rows(*other.m_surface));
 }
 
 Color Screenshot::At(Vector2Int position) const {

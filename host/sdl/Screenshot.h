@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <span>
 
+struct SDL_Renderer;
 struct SDL_Surface;
 
 namespace Host {
@@ -13,10 +15,17 @@ class DrawList;
 
 namespace Host::Sdl {
 
+class Painter;
+
 /// A draw list painted into memory, at the size of the screen. Needs no display.
 class Screenshot {
 public:
     explicit Screenshot(const DrawList& list);
+
+    /// Paints a later frame over this one, only inside those areas, in pixels with y down, as the window does.
+    void Repaint(const DrawList& list, std::span<const Rect> areas);
+    /// Whether every pixel is the same.
+    [[nodiscard]] bool operator==(const Screenshot& other) const;
 
     /// The position has y up, like every screen position.
     [[nodiscard]] Color At(Vector2Int position) const;
@@ -24,6 +33,8 @@ public:
 
 private:
     std::shared_ptr<SDL_Surface> m_surface;
+    std::shared_ptr<SDL_Renderer> m_renderer;
+    std::shared_ptr<Painter> m_painter;
 };
 
 } // namespace Host::Sdl

@@ -3,6 +3,7 @@
 #include "host/Clock.h"
 #include "host/Console.h"
 #include "host/input/Input.h"
+#include "host/render/FrameChanges.h"
 #include "host/render/Screen.h"
 #include "host/sdl/Glyphs.h"
 #include "host/sdl/Painter.h"
@@ -88,6 +89,11 @@ struct Window::Parts {
     Handle<SDL_Window, SDL_DestroyWindow> window;
     Handle<SDL_Renderer, SDL_DestroyRenderer> renderer{OpenRenderer(window.get())};
     Painter painter{*renderer};
+    /// The last frame as painted, kept so that a frame is painted again only where it changed.
+    Handle<SDL_Texture, SDL_DestroyTexture> canvas;
+    Vector2Int canvasSize;
+    FrameChanges changes;
+    bool exposed = true;
     std::unique_ptr<IGlyphSource> glyphs = CreateGlyphSource();
     std::unique_ptr<IAudioDevice> speakers = OpenSpeakers();
     Support::Subscription links;
@@ -114,6 +120,7 @@ struct Window::Parts {
         case SDL_WINDOWEVENT_RESTORED: runtime.SetPaused(minimized = false); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: runtime.SetFocused(true); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: runtime.SetFocused(false); break;
+        case SDL_WINDOWEVENT_EXPOSED: exposed = true; break;
         default: break;
         }
     }
@@ -122,6 +129,8 @@ struct Window::Parts {
         switch (event.type) {
         case SDL_QUIT: GetPlatform().quitRequested = true; break;
         case SDL_WINDOWEVENT: OnWindowEvent(event.window, runtime); break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: changes.Forget(); break;
         case SDL_MOUSEMOTION: MovePointer(event.motion.x, event.motion.y); break;
         case SDL_MOUSEWHEEL: GetInput().Scroll({event.wheel.preciseX, event.wheel.preciseY}); break;
         case SDL_TEXTINPUT: GetInput().Type(event.text.text); break;
@@ -141,6 +150,34 @@ struct Window::Parts {
             break;
         default: break;
         }
+    }
+
+    /// Paints what changed onto the canvas, and shows the canvas when anything on it or the window's own picture did.
+    void Show(const DrawList& list) {
+        const Vector2Int size(list.ScreenSize());
+        if (!canvas || canvasSize != size) {
+            canvas.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                           std::max(size.x, 1), std::max(size.y, 1)));
+            canvasSize = size;
+            changes.Forget();
+        }
+        if (!canvas) {
+            // Without a canvas every frame is painted whole, straight onto the window.
+            painter.Paint(list, size.y);
+            SDL_RenderPresent(renderer.get());
+            return;
+        }
+        const std::vector<Rect> areas = changes.Take(list);
+        if (areas.empty() && !exposed) {
+            return;
+        }
+        SDL_SetRenderTarget(renderer.get(), canvas.get());
+        painter.Paint(list, size.y, areas);
+        SDL_SetRenderTarget(renderer.get(), nullptr);
+        SDL_SetTextureBlendMode(canvas.get(), SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer.get(), canvas.get(), nullptr, nullptr);
+        SDL_RenderPresent(renderer.get());
+        exposed = false;
     }
 
     /// Blocks for as long as the window is minimised.
@@ -186,8 +223,7 @@ void Window::Run(Runtime& runtime) {
         const auto now = SteadyClock::now();
         m_parts->MeasureScreen();
         runtime.RunFrame(std::chrono::duration<float>(now - std::exchange(lastFrame, now)).count());
-        m_parts->painter.Paint(runtime.LastDrawList(), GetScreen().height);
-        SDL_RenderPresent(m_parts->renderer.get());
+        m_parts->Show(runtime.LastDrawList());
 
         if (const int rate = GetClock().TargetFrameRate(); rate > 0) {
             nextFrame = std::max(nextFrame + std::chrono::microseconds(1'000'000 / rate), now);

@@ -1,5 +1,6 @@
 #include "host/assets/Resources.h"
 #include "host/render/Camera.h"
+#include "host/render/FrameChanges.h"
 #include "host/render/ParticleSystem.h"
 #include "host/render/Screen.h"
 #include "host/render/Shapes.h"
@@ -7,6 +8,8 @@
 #include "host/sdl/Screenshot.h"
 #include "tests/fixtures/host/HostTest.h"
 #include "tests/fixtures/host_sdl/Screenshots.h"
+
+#include <numeric>
 
 namespace Host {
 namespace {
@@ -84,6 +87,24 @@ TEST_F(DrawingTest, ParticlesPlayUntilTheLastOneDies) {
     EXPECT_TRUE(sparks.IsPlaying());
     RunSeconds(0.4f);
     EXPECT_FALSE(sparks.IsPlaying());
+}
+
+TEST_F(DrawingTest, AFramePaintedOnlyWhereItChangedMatchesOnePaintedWhole) {
+    FrameChanges changes;
+    static_cast<void>(changes.Take(GetRuntime().LastDrawList()));
+    Sdl::Screenshot kept(GetRuntime().LastDrawList());
+    // The sparks fly on, and a sprite swells as a pulsing button does.
+    GetWorld().Find("Front")->GetTransform().SetLocalScale(Vector3(1.3f));
+    RunFrames(2);
+
+    const DrawList& frame = GetRuntime().LastDrawList();
+    const std::vector<Rect> areas = changes.Take(frame);
+    ASSERT_FALSE(areas.empty());
+    EXPECT_LT(std::accumulate(areas.begin(), areas.end(), 0.0f,
+                              [](float sum, const Rect& area) { return sum + area.width * area.height; }),
+              500 * 800 / 2);
+    kept.Repaint(frame, areas);
+    EXPECT_TRUE(kept == Sdl::Screenshot(frame));
 }
 
 TEST_F(DrawingTest, ScreenAndWorldPointsConvertBothWays) {
