@@ -94,6 +94,8 @@ struct Window::Parts {
     Vector2Int canvasSize;
     FrameChanges changes;
     bool exposed = true;
+    std::optional<SteadyClock::time_point> lastFrame;
+    SteadyClock::time_point nextFrame;
     std::unique_ptr<IGlyphSource> glyphs = CreateGlyphSource();
     std::unique_ptr<IAudioDevice> speakers = OpenSpeakers();
     Support::Subscription links;
@@ -217,20 +219,30 @@ void Window::Connect() {
 }
 
 void Window::Run(Runtime& runtime) {
-    auto lastFrame = SteadyClock::now();
-    auto nextFrame = lastFrame;
-    for (m_parts->HandleEvents(runtime); !GetPlatform().quitRequested; m_parts->HandleEvents(runtime)) {
-        const auto now = SteadyClock::now();
-        m_parts->MeasureScreen();
-        runtime.RunFrame(std::chrono::duration<float>(now - std::exchange(lastFrame, now)).count());
-        m_parts->Show(runtime.LastDrawList());
-
-        if (const int rate = GetClock().TargetFrameRate(); rate > 0) {
-            nextFrame = std::max(nextFrame + std::chrono::microseconds(1'000'000 / rate), now);
-            std::this_thread::sleep_until(nextFrame);
-        }
+    while (RunFrame(runtime)) {
     }
     runtime.Quit();
+}
+
+bool Window::RunFrame(Runtime& runtime) {
+    Parts& parts = *m_parts;
+    parts.HandleEvents(runtime);
+    if (GetPlatform().quitRequested) {
+        return false;
+    }
+    const auto now = SteadyClock::now();
+    if (!parts.lastFrame) {
+        parts.lastFrame = parts.nextFrame = now;
+    }
+    parts.MeasureScreen();
+    runtime.RunFrame(std::chrono::duration<float>(now - std::exchange(*parts.lastFrame, now)).count());
+    parts.Show(runtime.LastDrawList());
+
+    if (const int rate = GetClock().TargetFrameRate(); rate > 0) {
+        parts.nextFrame = std::max(parts.nextFrame + std::chrono::microseconds(1'000'000 / rate), now);
+        std::this_thread::sleep_until(parts.nextFrame);
+    }
+    return true;
 }
 
 } // namespace Host::Sdl

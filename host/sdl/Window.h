@@ -21,6 +21,9 @@ public:
     void Connect();
     /// Runs frames until the window is closed, SIGINT or SIGTERM comes, or the program asks to quit.
     void Run(Runtime& runtime);
+    /// One frame of `Run`, for a program that drives the game itself: false once the window should close, and then
+    /// the runtime is left to the caller to quit.
+    bool RunFrame(Runtime& runtime);
 
 private:
     struct Parts;
