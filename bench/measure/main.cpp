@@ -5,6 +5,7 @@
 #include "framework/devtools/Types.h"
 #include "game/Types.h"
 #include "game/core/GameManager.h"
+#include "game/economy/LivesManager.h"
 #include "game/level/LevelManager.h"
 #include "host/Clock.h"
 #include "host/assets/TypeRegistry.h"
@@ -309,9 +310,11 @@ private:
         if (RunUntil([] { return TryFindUI("WinPopup") != nullptr; }, 6000)) {
             Press("WinPopup/Frame");
         } else {
-            // Some blockers outgrow a player who only takes the first match: leave as a player would.
+            // Some blockers outgrow a player who only takes the first match: leave as a player would, and take back
+            // the life that it cost, or the lives would run out.
             ++m_givenUp;
             GiveUp();
+            Game().LivesManager->RecoverAllLives({"Measure", "GiveUp", ""});
         }
         if (!RunUntil([] { return Reachable("PlayButton") || Reachable("FinalLevelPopup"); }, 1800)) {
             m_startOver = true;
