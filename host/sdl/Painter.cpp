@@ -83,12 +83,42 @@ void Painter::PaintArea(const DrawList& list, int screenHeight, const SDL_Rect& 
         SDL_SetRenderDrawBlendMode(&m_renderer, blend);
         SDL_RenderSetClipRect(&m_renderer, &clip);
 
+        const std::span<const int> indices = TrianglesWithin(list, batch, clip);
+        if (indices.empty()) {
+            continue;
+        }
         const DrawList::Vertex& first = list.Vertices()[batch.firstVertex];
         constexpr int kStride = sizeof first;
         SDL_RenderGeometryRaw(&m_renderer, texture, &first.position.x, kStride,
                               reinterpret_cast<const SDL_Color*>(first.color.data()), kStride, &first.uv.x, kStride,
-                              batch.vertexCount, &list.Indices()[batch.firstIndex], batch.indexCount, sizeof(int));
+                              batch.vertexCount, indices.data(), static_cast<int>(indices.size()), sizeof(int));
     }
+}
+
+std::span<const int> Painter::TrianglesWithin(const DrawList& list, const DrawList::Batch& batch,
+                                              const SDL_Rect& area) {
+    const auto indices = list.Indices().subspan(batch.firstIndex, batch.indexCount);
+    const SDL_Rect screen{0, 0, static_cast<int>(list.ScreenSize().x), static_cast<int>(list.ScreenSize().y)};
+    if (SDL_RectEquals(&area, &screen)) {
+        return indices;
+    }
+    // The renderer would scale a picture whole before it clips it, even one that lies wholly outside the area.
+    m_within.clear();
+    const auto vertices = list.Vertices().subspan(batch.firstVertex, batch.vertexCount);
+    const Vector2 min(area.x, area.y);
+    const Vector2 max(area.x + area.w, area.y + area.h);
+    for (std::size_t corner = 0; corner + 3 <= indices.size(); corner += 3) {
+        const Vector2 a = vertices[indices[corner]].position;
+        const Vector2 b = vertices[indices[corner + 1]].position;
+        const Vector2 c = vertices[indices[corner + 2]].position;
+        const Vector2 low = glm::min(a, glm::min(b, c));
+        const Vector2 high = glm::max(a, glm::max(b, c));
+        if (high.x >= min.x && high.y >= min.y && low.x <= max.x && low.y <= max.y) {
+            m_within.insert(m_within.end(), indices.begin() + static_cast<std::ptrdiff_t>(corner),
+                            indices.begin() + static_cast<std::ptrdiff_t>(corner + 3));
+        }
+    }
+    return m_within;
 }
 
 SDL_Texture* Painter::RasterFor(const Texture& texture, float magnification) {

@@ -34,6 +34,8 @@ private:
     };
 
     void PaintArea(const DrawList& list, int screenHeight, const SDL_Rect& area);
+    /// The batch's indices of the triangles that may reach into the area.
+    std::span<const int> TrianglesWithin(const DrawList& list, const DrawList::Batch& batch, const SDL_Rect& area);
     SDL_Texture* RasterFor(const Texture& texture, float magnification);
     Raster Upload(const Texture& texture, float scale);
     void DropUnused();
@@ -41,6 +43,7 @@ private:
     SDL_Renderer& m_renderer;
     std::unordered_map<const Texture*, Uploads> m_uploads;
     int m_frame = 0;
+    std::vector<int> m_within;
 };
 
 } // namespace Host::Sdl
