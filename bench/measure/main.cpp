@@ -13,6 +13,7 @@
 #include "host/render/Camera.h"
 #include "host/render/Screen.h"
 #include "host/scene/World.h"
+#include "host/sdl/Screenshot.h"
 #include "host/sdl/Window.h"
 #include "host/ui/Controls.h"
 #include "multiplayer/lockstep/Types.h"
@@ -44,10 +45,12 @@ using Testing::TryFindUI;
 constexpr char kUsage[] = R"(usage: measure [--levels N]
 
 Measures the game as a player meets it, with its real content and a fresh save of its own, and prints the figures:
-in a window, the start to a map that answers, the map to a board that answers, and the processor that a map at rest
-takes; then, drawing nothing on the screen, N levels played through the real scenes (200), with the resident memory
-every 20 levels and the time that update and draw list take in 99% of the frames of a level. The tutorials are left
-out, as they are for a player who has seen them.
+first N levels played unattended through the real scenes (200), without a window and as fast as they go, with the
+resident memory every 20 levels and the time that update and draw list take in 99% of the frames of a level; then, in
+a window, the start to a map that answers, the processor that the map at rest takes, Play to a board that answers,
+and the frame rate while the busiest of those levels is played. The tutorials are left out, as they are for a player
+who has seen them. The player takes the first match it finds; a level that it cannot win that way is given up, and
+the map starts over from the first level, as it does after the last.
 )";
 
 /// What leads out of a level that is not won, nearest first.
@@ -140,6 +143,46 @@ public:
         Frame();
     }
 
+    /// Makes the first move that the board offers, with the pointer, whenever the board takes one, for that long. Gives
+    /// the frames a second, and the time within which 99% of the frames follow the one before.
+    std::pair<double, double> PlayFor(double seconds) {
+        std::vector<double> periods;
+        auto last = Clock::now();
+        const auto end = last + std::chrono::duration<double>(seconds);
+        const auto frame = [&] {
+            Frame();
+            const auto now = Clock::now();
+            periods.push_back(1000 * Seconds(now - std::exchange(last, now)));
+        };
+        while (Clock::now() < end) {
+            Vesk::Level* level = CurrentLevel();
+            const auto match = level != nullptr && BoardAnswers() ? level->GetAvailableMatch() : std::nullopt;
+            if (!match) {
+                frame();
+                continue;
+            }
+            const auto pointOf = [level](const Vesk::ISlot* slot) {
+                return Host::Vector2(Host::Camera::Main()->WorldToScreenPoint(level->GetSlotPosition(slot->Coords())));
+            };
+            const Host::Vector2 from = pointOf(match->Origin);
+            const Host::Vector2 to = match->Direction == Vesk::Direction::None
+                                         ? from
+                                         : pointOf(match->Origin->GetNeighbor(match->Direction));
+            Host::Input& input = Host::GetInput();
+            input.MovePointer(from);
+            input.SetKey(Host::Key::MouseLeft, true);
+            for (int step = 1; step <= 4; ++step) {
+                frame();
+                input.MovePointer(Host::Lerp(from, to, static_cast<float>(step) / 4));
+            }
+            input.SetKey(Host::Key::MouseLeft, false);
+            frame();
+        }
+        const auto at = periods.begin() + static_cast<std::ptrdiff_t>(0.99 * static_cast<double>(periods.size() - 1));
+        std::ranges::nth_element(periods, at);
+        return {static_cast<double>(periods.size()) / seconds, *at};
+    }
+
     /// The time that frames spent at work, rather than waiting for the next one.
     [[nodiscard]] double WorkSeconds() const { return m_work; }
 
@@ -163,15 +206,18 @@ private:
     double m_work = 0;
 };
 
-void MeasureWindow(const fs::path& content, const fs::path& data) {
+/// The level is the one that is played in the window.
+void MeasureWindow(const fs::path& content, const fs::path& data, int level) {
     {
-        // The first start asks for the player's age; the measured one starts from the save that it leaves.
+        // The first start asks for the player's age; the measured one starts from the save that it leaves, with the
+        // levels before the one to play won.
         WindowedGame game(content, data);
         game.Tap("AgeSlider");
         game.Tap("Accept");
         if (!game.RunUntil([] { return Reachable("LevelButtonCurrent"); })) {
             throw std::runtime_error("the first start never reached the map");
         }
+        Orvane::Dependency::Services::Resolve<M3Core::GameManager>()->LevelManager->SetLastLevelIndex(level - 1);
     }
     const auto start = Clock::now();
     WindowedGame game(content, data);
@@ -200,6 +246,12 @@ void MeasureWindow(const fs::path& content, const fs::path& data) {
     fmt::print("map to board               {:.2f} s  (Play to a board that takes a move; frames overran their 1/60 s "
                "by {:.2f} s in all, the rest is the transition's own timing)\n",
                total, loading);
+
+    const auto [rate, period] = game.PlayFor(20);
+    fmt::print(
+        "level {:<2} in play           {:.1f} frames a second, 99% of frames within {:.1f} ms of the last  (20 s, "
+        "drawn), {} MB resident\n",
+        level, rate, period, ResidentMegabytes());
 }
 
 /// Plays levels unattended, as the whole-game test does, without a window and as fast as the machine goes.
@@ -211,7 +263,8 @@ public:
         SetFrameTime(1.0f / 30);
     }
 
-    void Run(int levels) {
+    /// Gives the busiest level.
+    int Run(int levels) {
         const auto start = Clock::now();
         Host::GetWorld().LoadScene("Boot");
         Press("AgeSlider");
@@ -219,8 +272,8 @@ public:
         std::vector<std::pair<double, int>> worst;
         for (int level = 0; level < levels; ++level) {
             if (m_startOver) {
-                // Every level that this simple player can win is won: the progress goes back to the first, and
-                // the game starts again in the same process, as a player's next session would.
+                // Every level is won: the progress goes back to the first, and the game starts again in the same
+                // process, as a player's next session would.
                 m_startOver = false;
                 Game().LevelManager->SetLastLevelIndex(0);
                 GetRuntime().SetPaused(true);
@@ -249,6 +302,7 @@ public:
                    busiest->first, busiest->second, OverallPercentile(0.99));
         fmt::print("                           ({} levels, {} of them given up, {} frames of play in {:.0f} s)\n",
                    levels, m_givenUp, m_frameCount, Seconds(Clock::now() - start));
+        return busiest->second;
     }
 
 private:
@@ -268,12 +322,27 @@ private:
         return *at;
     }
 
-    /// Frames of a level, timed.
+    /// Frames of a level, timed. One in a while is painted with the software renderer, outside the time, so that the
+    /// pictures that it keeps count in the memory.
     void PlayFrames(int count, std::vector<double>& times) {
         for (int i = 0; i < count; ++i) {
             const auto start = Clock::now();
             RunFrames();
             times.push_back(1000 * Seconds(Clock::now() - start));
+            if (++m_unpainted == kPaintEvery) {
+                m_unpainted = 0;
+                Paint();
+            }
+        }
+    }
+
+    void Paint() {
+        const Host::DrawList& frame = GetRuntime().LastDrawList();
+        if (!m_canvas) {
+            m_canvas.emplace(frame);
+        } else {
+            const Host::Rect whole{0, 0, frame.ScreenSize().x, frame.ScreenSize().y};
+            m_canvas->Repaint(frame, std::span(&whole, 1));
         }
     }
 
@@ -310,16 +379,14 @@ private:
         if (RunUntil([] { return TryFindUI("WinPopup") != nullptr; }, 6000)) {
             Press("WinPopup/Frame");
         } else {
-            // Some blockers outgrow a player who only takes the first match: leave as a player would, and take back
-            // the life that it cost, or the lives would run out.
+            // Some blockers outgrow a player who only takes the first match: leave as a player would, to a map that
+            // starts over from the first level, and take back the life that it cost, or the lives would run out.
             ++m_givenUp;
+            Game().LevelManager->SetLastLevelIndex(0);
             GiveUp();
             Game().LivesManager->RecoverAllLives({"Measure", "GiveUp", ""});
         }
-        if (!RunUntil([] { return Reachable("PlayButton") || Reachable("FinalLevelPopup"); }, 1800)) {
-            m_startOver = true;
-        }
-        m_startOver = m_startOver || Reachable("FinalLevelPopup");
+        m_startOver = !RunUntil([] { return Reachable("PlayButton") || Reachable("LevelButtonCurrent"); }, 1800);
         return Percentile(times, 0.99);
     }
 
@@ -363,7 +430,6 @@ private:
             Testing::SaveScreenshot(GetRuntime(), "stuck");
             throw std::runtime_error("cannot leave the level");
         }
-        m_startOver = true;
     }
 
     [[nodiscard]] double OverallPercentile(double share) const {
@@ -380,6 +446,9 @@ private:
     /// The frames of every level, counted in steps of 10 microseconds, up to 100 ms.
     static constexpr double kBucket = 0.01;
     std::vector<long> m_histogram = std::vector<long>(10'000);
+    static constexpr int kPaintEvery = 120;
+    int m_unpainted = 0;
+    std::optional<Host::Sdl::Screenshot> m_canvas;
     long m_frameCount = 0;
     int m_givenUp = 0;
     bool m_startOver = false;
@@ -398,11 +467,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        {
-            Testing::TemporaryFolder data;
-            MeasureWindow(fs::path(MATCH3_SOURCE_DIR) / "content", data.Path());
-        }
-        Marathon().Run(levels);
+        const int busiest = Marathon().Run(levels);
+        const Testing::TemporaryFolder data;
+        MeasureWindow(fs::path(MATCH3_SOURCE_DIR) / "content", data.Path(), busiest);
         return 0;
     } catch (const std::exception& exception) {
         std::cerr << "measure: " << exception.what() << '\n';
