@@ -50,7 +50,8 @@ resident memory every 20 levels and the time that update and draw list take in 9
 a window, the start to a map that answers, the processor that the map at rest takes, Play to a board that answers,
 and the frame rate while the busiest of those levels is played. The tutorials are left out, as they are for a player
 who has seen them. The player takes the first match it finds; a level that it cannot win that way is given up, and
-the map starts over from the first level, as it does after the last.
+the map goes on with the next one. After the last level the progress goes back to the first, in a new session of
+the same process.
 )";
 
 /// What leads out of a level that is not won, nearest first.
@@ -380,9 +381,9 @@ private:
             Press("WinPopup/Frame");
         } else {
             // Some blockers outgrow a player who only takes the first match: leave as a player would, to a map that
-            // starts over from the first level, and take back the life that it cost, or the lives would run out.
+            // goes on with the next level, and take back the life that it cost, or the lives would run out.
             ++m_givenUp;
-            Game().LevelManager->SetLastLevelIndex(0);
+            Game().LevelManager->SetLastLevelIndex(Game().LevelManager->CurrentLevelIndex + 1);
             GiveUp();
             Game().LivesManager->RecoverAllLives({"Measure", "GiveUp", ""});
         }

@@ -119,7 +119,10 @@ struct Window::Parts {
         case SDL_WINDOWEVENT_MINIMIZED: runtime.SetPaused(minimized = true); break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_RESTORED: runtime.SetPaused(minimized = false); break;
+        case SDL_WINDOWEVENT_RESTORED:
+            runtime.SetPaused(minimized = false);
+            exposed = true;
+            break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: runtime.SetFocused(true); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: runtime.SetFocused(false); break;
         case SDL_WINDOWEVENT_EXPOSED: exposed = true; break;
