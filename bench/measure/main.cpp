@@ -239,14 +239,26 @@ void MeasureWindow(const fs::path& content, const fs::path& data, int level) {
     game.Tap("PlayButton");
     const auto play = Clock::now();
     const double work = game.WorkSeconds();
-    if (!game.RunUntil(BoardAnswers)) {
-        throw std::runtime_error("the board never answered");
+    // The loading screen splits the way: the popup closing and the wipe before it, the level's own start after it.
+    std::optional<Clock::time_point> shown, hidden;
+    const bool answered = game.RunUntil([&] {
+        const bool loading = TryFindUI("LoadingHintsScreen") != nullptr;
+        if (loading && !shown) {
+            shown = Clock::now();
+        } else if (!loading && shown && !hidden) {
+            hidden = Clock::now();
+        }
+        return BoardAnswers();
+    });
+    if (!answered || !hidden) {
+        throw std::runtime_error("the board never answered after a loading screen");
     }
-    const double total = Seconds(Clock::now() - play);
-    const double loading = game.WorkSeconds() - work;
-    fmt::print("map to board               {:.2f} s  (Play to a board that takes a move; frames overran their 1/60 s "
-               "by {:.2f} s in all, the rest is the transition's own timing)\n",
-               total, loading);
+    const auto end = Clock::now();
+    fmt::print("map to board               {:.2f} s  (Play to a board that takes a move: {:.2f} s to the loading "
+               "screen, {:.2f} s on it, {:.2f} s for the level's start; frames overran their 1/60 s by {:.2f} s in "
+               "all)\n",
+               Seconds(end - play), Seconds(*shown - play), Seconds(*hidden - *shown), Seconds(end - *hidden),
+               game.WorkSeconds() - work);
 
     const auto [rate, period] = game.PlayFor(20);
     fmt::print(
