@@ -1,10 +1,13 @@
+#include "engine/board/Board.h"
 #include "game/core/data/GameModel.h"
+#include "game/level/LevelManager.h"
 #include "game/meta/MetaManagers.h"
 #include "game/meta/UnlockFeatures.h"
 #include "game/widgets/Popup.h"
 #include "host/assets/Resources.h"
 #include "host/scene/World.h"
-#include "tests/fixtures/game/GameTest.h"
+#include "support/Files.h"
+#include "tests/fixtures/game/LevelSceneTest.h"
 
 namespace Testing {
 namespace {
@@ -94,6 +97,76 @@ INSTANTIATE_TEST_SUITE_P(, MetaVariantTest,
                                          std::pair{"0", "LandingScene"}, std::pair{"-1", "LandingScene"},
                                          std::pair{"map", "LandingScene"}, std::pair{"1", "SagaMap"},
                                          std::pair{"7", "SagaMap"}));
+
+/// A first start on a configuration without the map, which makes the landing screen the home.
+class LandingTest : public LevelSceneTest {
+protected:
+    static constexpr char kPlay[] = "Landing/LevelButtonCurrent";
+
+    LandingTest() {
+        SetFrameTime(1.0f / 30);
+        const std::string globals =
+            Support::ReadFile(std::filesystem::path(MATCH3_SOURCE_DIR) / "content/Config/GlobalsConfig.json").value();
+        const std::string map = R"({"Key": "SAGA_MAP_ENABLED", "Value": "1"})";
+        EXPECT_NE(globals.find(map), std::string::npos) << "the content no longer chooses the map as this test expects";
+        WriteContent("Config/GlobalsConfig",
+                     std::string(globals).replace(globals.find(map), map.size(),
+                                                  R"({"Key": "SAGA_MAP_ENABLED", "Value": "0"})"));
+    }
+
+    /// Taps what the tutorial points at, through its blocker, once it has been up for a while.
+    void TapThroughBlocker(std::string_view path) {
+        ASSERT_TRUE(RunUntil([path] { return TryFindUI(path) != nullptr; }, 900)) << path;
+        RunSeconds(1);
+        Click(ScreenPointOf(FindUI(path)));
+    }
+
+    /// Plays on with moves to spare until the win popup, which a tap closes.
+    void WinLevel() {
+        Level().SetRemainingMoves(60);
+        for (int move = 0; move < 60 && TryFindUI("WinPopup") == nullptr; ++move) {
+            if (!RunUntil([] { return Level().ListenToInput() && Level().CurrentBoard()->IsIdling(); }, 150)) {
+                continue; // the goals are met and the level ends on its own
+            }
+            ASSERT_NO_FATAL_FAILURE(MakeMove());
+        }
+        ASSERT_TRUE(RunUntil([] { return TryFindUI("WinPopup") != nullptr; }, 6000));
+        Press("WinPopup/Frame");
+    }
+};
+
+TEST_F(LandingTest, TheFirstTutorialLeadsThroughItsPlayButtonAndAWinBringsItBackForTheNextLevel) {
+    Host::GetWorld().LoadScene("Boot");
+    Press("AgeSlider");
+    Press("Accept");
+    Await("ScreenTutorialNarrative(Clone)/Frame/Next");
+    EXPECT_EQ(Game().MetaManager->SceneName(), "LandingScene");
+    EXPECT_EQ(TextOf(std::string(kPlay) + "/Label"), "Level 1");
+    while (TryFindUI("ScreenTutorialNarrative(Clone)/Frame/Next") != nullptr) {
+        ClickUI(*this, "ScreenTutorialNarrative(Clone)/Frame/Next");
+        RunSeconds(1);
+    }
+    TapThroughBlocker(kPlay);
+    Screenshot("landing-tutorial");
+    ASSERT_TRUE(RunUntil([] { return TryFindUI("PreLevelStart/Title") != nullptr; }, 900));
+    EXPECT_EQ(TextOf("PreLevelStart/Title"), "Level 1");
+    TapThroughBlocker("PlayButton");
+    ASSERT_TRUE(RunUntil([] { return TryFindUI("TutorialHighlightPiece(Clone)") != nullptr; }, 1800));
+    RunSeconds(1);
+    Drag(ScreenPointOfCell({3, 4}), ScreenPointOfCell({3, 3}));
+    ASSERT_NO_FATAL_FAILURE(WinLevel());
+
+    Await(kPlay, 1800);
+    Screenshot("landing");
+    EXPECT_EQ(Game().LevelManager->LastLevelIndex(), 1);
+    EXPECT_EQ(TextOf(std::string(kPlay) + "/Label"), "Level 2");
+    Press(kPlay);
+    Await("PlayButton");
+    EXPECT_EQ(TextOf("PreLevelStart/Title"), "Level 2");
+    Press("PlayButton");
+    Await("HUD/Pause", 1800);
+    EXPECT_EQ(Game().LevelManager->CurrentLevelIndex, 1);
+}
 
 } // namespace
 } // namespace Testing

@@ -330,7 +330,7 @@ TEST_P(ScreensTest, TheTransitionAndTheLandingScreen) {
     LoadPlayer();
     Speak();
     Host::GetWorld().LoadScene("MainScene");
-    Look("Landing/Play", "landing");
+    Look("Landing/LevelButtonCurrent", "landing");
     Resolve<M3Core::SceneTransitionManager>()->StartTransition({}, {});
     Look("TransitionScreen", "transition", 0.15f);
 }
