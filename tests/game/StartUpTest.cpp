@@ -142,6 +142,45 @@ TEST_P(ServerDocumentTest, ASectionFromTheLoginIsUsedAndKeptByItsWholeVersion) {
     EXPECT_EQ(Game().GlobalsManager->Get("LEGAL_VERSION"), "2");
 }
 
+/// The inbox is filled at login, so only a backend sends messages.
+using InboxTest = StartUpTest;
+
+TEST_P(InboxTest, ARewardFromTheBackendIsCollectedWithATapPaidOnceAndGoneAfterARestart) {
+    const auto parse = [](std::string_view json) {
+        return Orvane::Attributes::JsonAttrParser().ParseString(json).value();
+    };
+    // A player far enough on for the inbox, who has accepted the terms on another device.
+    backend->SetGameData("user", parse(R"({"_player": {"_level": 3, "_legalVersion": "1"}})"));
+    backend->SetGameData("messages", parse(R"([{"message_id": "gift", "payload": {"message_type": "Rewards",
+        "rewards": {"Coins": 120}, "subject_key": "LID_BUNDLE_ID_1", "body_key": "LID_NOTIFICATIONS_COME_BACK_1"}}])"));
+    Boot(false);
+    const int coins = Coins();
+    EXPECT_EQ(TextOf("NewsButton/Badge"), "1");
+    Press("NewsButton");
+    Await("NewsCell/Button");
+    EXPECT_EQ(TextOf("RewardTitle"), "+120");
+    Press("NewsCell/Button");
+    RunSeconds(0.5f);
+    EXPECT_EQ(Coins(), coins + 120);
+    EXPECT_FALSE(TryFindUI("NewsCell"));
+    const auto removed = [&] {
+        return std::ranges::any_of(backend->Commands(), [](const Orvane::Attributes::Attr& command) {
+            return command["cmd"].ToString() == "inbox.message.remove" &&
+                   command["args"]["message_id"].ToString() == "gift";
+        });
+    };
+    Game().Sync(); // what the next periodic send would do, sooner
+    ASSERT_TRUE(WaitUntil(removed));
+
+    RestartGame();
+    Boot(false);
+    EXPECT_EQ(Coins(), coins + 120);
+    EXPECT_FALSE(TryFindUI("NewsButton/Badge"));
+    Press("NewsButton");
+    ASSERT_TRUE(RunUntil([] { return TryFindUI("EmptyNewsLabel") != nullptr; }));
+    EXPECT_FALSE(TryFindUI("NewsCell"));
+}
+
 std::string NameOf(const testing::TestParamInfo<Backend>& info) {
     switch (info.param) {
     case Backend::None: return "NoBackend";
@@ -153,6 +192,7 @@ std::string NameOf(const testing::TestParamInfo<Backend>& info) {
 
 INSTANTIATE_TEST_SUITE_P(, StartUpTest, testing::Values(Backend::None, Backend::Loopback, Backend::Refusing), NameOf);
 INSTANTIATE_TEST_SUITE_P(, ServerDocumentTest, testing::Values(Backend::Loopback), NameOf);
+INSTANTIATE_TEST_SUITE_P(, InboxTest, testing::Values(Backend::Loopback), NameOf);
 
 } // namespace
 } // namespace Testing
