@@ -1,3 +1,8 @@
+#include "engine/board/Board.h"
+#include "engine/board/IPiece.h"
+#include "engine/board/ISlot.h"
+#include "engine/data/PieceTypeData.h"
+#include "engine/level/Level.h"
 #include "framework/backend/loading/IGameErrorHandler.h"
 #include "framework/device/locale/Localization.h"
 #include "game/economy/BoostersManager.h"
@@ -6,8 +11,12 @@
 #include "game/level/LevelManager.h"
 #include "game/level/popups/BoosterItemCell.h"
 #include "game/level/popups/BoosterPopups.h"
+#include "game/widgets/Sounds.h"
 #include "host/Clock.h"
+#include "host/assets/Resources.h"
+#include "host/audio/Audio.h"
 #include "host/input/Input.h"
+#include "host/render/Camera.h"
 #include "host/scene/World.h"
 #include "tests/fixtures/game/GameTest.h"
 
@@ -118,6 +127,132 @@ TEST_F(MapPopupsTest, TheMaintenanceNoticeShowsOverTheMapAndAnswers) {
     Press("Retry", "maintenance");
     RunSeconds(1);
     EXPECT_TRUE(finished);
+}
+
+struct PreLevelBooster {
+    int cell;
+    std::string id;
+    int price;
+    /// Each the start of a kind's path.
+    std::vector<std::string> pieces;
+};
+
+class PreLevelBoosterTest : public MapPopupsTest, public testing::WithParamInterface<PreLevelBooster> {
+protected:
+    /// The kinds of the pieces on the board, as their resource paths, sorted.
+    static std::vector<std::string> SpecialPiecesOnTheBoard() {
+        std::vector<std::string> kinds;
+        for (const Vesk::ISlot* slot : Game().LevelManager->CurrentLevel()->CurrentBoard()->GetActiveSlots()) {
+            if (const auto* piece = slot->GetPiece(); piece != nullptr && piece->Type() != nullptr &&
+                                                      !piece->Type()->ResourcePath().starts_with("Pieces/Plain")) {
+                kinds.push_back(piece->Type()->ResourcePath());
+            }
+        }
+        std::ranges::sort(kinds);
+        return kinds;
+    }
+};
+
+TEST_P(PreLevelBoosterTest, ABoughtBoosterPutsItsPiecesOnTheBoardBeforeTheFirstMove) {
+    const PreLevelBooster& booster = GetParam();
+    auto& boosters = *Game().BoostersManager;
+    boosters.RemoveBoosters(booster.id);
+    const int coins = Game().CoinsManager->CoinsAmount();
+    Click(ScreenPointOf(FindUI("LevelButtonCurrent")));
+    RunSeconds(1);
+    const std::string cell = "BoosterItemCell_" + std::to_string(booster.cell);
+    ASSERT_EQ(FindUI<M3Core::BoosterItemCell>(cell).Booster().Id(), booster.id);
+    Press(cell, "boosters");
+    Press("BuyBoostersPopup/Buy", "buy-" + booster.id);
+    EXPECT_EQ(Game().CoinsManager->CoinsAmount(), coins - booster.price);
+    Press("BuyBoostersPopup/Continue", "bought-" + booster.id);
+    Press("PlayButton", "selected-" + booster.id);
+    ASSERT_TRUE(RunUntil([] { return TryFindUI("GoalsPopup") != nullptr; }, 900));
+    const std::vector<std::string> before = SpecialPiecesOnTheBoard();
+    ASSERT_TRUE(RunUntil([] { return TryFindUI("GoalsPopup") == nullptr && TryFindUI("HUD/Pause") != nullptr; }, 900));
+    ASSERT_TRUE(RunUntil([] { return Game().LevelManager->CurrentLevel()->ListenToInput(); }, 900));
+    RunSeconds(1);
+    Screenshot("level-with-" + booster.id);
+    EXPECT_EQ(boosters.GetBoosterAmount(booster.id), 2);
+    std::vector<std::string> added;
+    std::ranges::set_difference(SpecialPiecesOnTheBoard(), before, std::back_inserter(added));
+    for (const std::string& kind : booster.pieces) {
+        const auto found =
+            std::ranges::find_if(added, [&](const std::string& piece) { return piece.starts_with(kind); });
+        ASSERT_NE(found, added.end()) << kind << " in " << testing::PrintToString(added);
+        added.erase(found);
+    }
+    EXPECT_TRUE(added.empty()) << testing::PrintToString(added);
+}
+
+INSTANTIATE_TEST_SUITE_P(, PreLevelBoosterTest,
+                         testing::Values(PreLevelBooster{0, "DoubleTargeted", 300, {"Pieces/Flyer", "Pieces/Flyer"}},
+                                         PreLevelBooster{1, "SwapLinearRadius", 400, {"Pieces/Line", "Pieces/Bomb"}},
+                                         PreLevelBooster{2, "SwapMulticolor", 500, {"Pieces/Multicolor"}}),
+                         [](const auto& info) { return info.param.id; });
+
+TEST_F(MapPopupsTest, AHammerBoughtInTheLevelIsArmedWithATapAndBreaksTheCellTappedNext) {
+    auto& boosters = *Game().BoostersManager;
+    boosters.RemoveBoosters("Hammer");
+    Click(ScreenPointOf(FindUI("LevelButtonCurrent")));
+    Press("PlayButton", "pre-level");
+    ASSERT_TRUE(RunUntil([] { return TryFindUI("GoalsPopup") == nullptr && TryFindUI("HUD/Pause") != nullptr; }, 900));
+    Vesk::Level& level = *Game().LevelManager->CurrentLevel();
+    ASSERT_TRUE(RunUntil([&] { return level.ListenToInput() && level.CurrentBoard()->IsIdling(); }, 900));
+    const int moves = level.RemainingMoves();
+    const int coins = Game().CoinsManager->CoinsAmount();
+
+    Press("Hammer", "level-13");
+    Press("BuyInGameBoosterPopup/Buy", "buy-hammer");
+    Press("BuyInGameBoosterPopup/Continue", "hammer-bought");
+    EXPECT_EQ(Game().CoinsManager->CoinsAmount(), coins - 300);
+    EXPECT_EQ(boosters.GetBoosterAmount("Hammer"), 3);
+    Press("Hammer", "hammer-armed");
+    RunSeconds(1);
+    const Vesk::Vector2Int cell{4, 4};
+    const Vesk::IPiece* hit = level.GetSlotFromTile(cell)->GetPiece();
+    ASSERT_NE(hit, nullptr);
+    Click(Host::Vector2(Host::Camera::Main()->WorldToScreenPoint(level.GetSlotPosition(cell))));
+    RunSeconds(0.3f);
+    Screenshot("hammer-used");
+    ASSERT_TRUE(RunUntil([&] { return level.CurrentBoard()->IsIdling() && level.ListenToInput(); }, 900));
+    EXPECT_NE(level.GetSlotFromTile(cell)->GetPiece(), hit);
+    EXPECT_EQ(boosters.GetBoosterAmount("Hammer"), 2);
+    EXPECT_EQ(level.RemainingMoves(), moves) << "a booster costs no move";
+}
+
+TEST_F(MapPopupsTest, TheMusicSwitchedOffOnTheMapStaysOffInTheLevelAndBackOnTheMap) {
+    const auto musicIcon = [] {
+        return FindUI<Host::Image>("MusicIcon").GetSprite() ==
+               Host::GetResources().Load<Host::Sprite>("Art/Icons/Music");
+    };
+    Press("SettingsButton", "map");
+    RunSeconds(1);
+    EXPECT_TRUE(musicIcon());
+    Press("Frame/Music", "settings");
+    RunSeconds(0.5f);
+    EXPECT_FALSE(musicIcon());
+    EXPECT_TRUE(Host::GetAudio().IsMusicMuted());
+    Press("Frame/Close", "settings-music-off");
+    RunSeconds(1);
+
+    Click(ScreenPointOf(FindUI("LevelButtonCurrent")));
+    Press("PlayButton", "pre-level");
+    ASSERT_TRUE(RunUntil([] { return TryFindUI("GoalsPopup") == nullptr && Reachable("HUD/Pause"); }, 900));
+    RunSeconds(1);
+    EXPECT_TRUE(Host::GetAudio().IsMusicMuted()) << "the level applies the switches again";
+    Press("HUD/Pause", "level-13");
+    ASSERT_TRUE(RunUntil([] { return Reachable("SettingsButton"); }, 900)) << "leaving before a move goes to the map";
+
+    EXPECT_TRUE(Host::GetAudio().IsMusicMuted());
+    Press("SettingsButton", "map-again");
+    RunSeconds(1);
+    EXPECT_FALSE(musicIcon());
+    Press("Frame/Music", "settings-again");
+    RunSeconds(0.5f);
+    EXPECT_TRUE(musicIcon());
+    EXPECT_FALSE(Host::GetAudio().IsMusicMuted());
+    EXPECT_TRUE(M3Core::Match3SoundUtils::MusicEnabled());
 }
 
 /// Pre-level boosters listed with unlock levels 9, 9 and 7.
