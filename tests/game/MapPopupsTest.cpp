@@ -4,6 +4,7 @@
 #include "engine/data/PieceTypeData.h"
 #include "engine/level/Level.h"
 #include "framework/backend/loading/IGameErrorHandler.h"
+#include "framework/core/events/IAppEvents.h"
 #include "framework/device/locale/Localization.h"
 #include "game/economy/BoostersManager.h"
 #include "game/economy/CoinsManager.h"
@@ -253,6 +254,20 @@ TEST_F(MapPopupsTest, TheMusicSwitchedOffOnTheMapStaysOffInTheLevelAndBackOnTheM
     EXPECT_TRUE(musicIcon());
     EXPECT_FALSE(Host::GetAudio().IsMusicMuted());
     EXPECT_TRUE(M3Core::Match3SoundUtils::MusicEnabled());
+}
+
+TEST_F(MapPopupsTest, TheCoinsOnTheMapOpenTheStoreWhosePurchaseShowsInThem) {
+    Resolve<Orvane::AppEvents::IAppEvents>()->TriggerGameWasLoaded(); // as the loading screen does, for the products
+    EXPECT_EQ(TextOf("GUI_HUD/CoinsAmount"), "500");
+    Press("GUI_HUD/Coins", "map");
+    Await("coins_500/Buy");
+    Press("coins_500/Buy", "store");
+    Await("StorePurchasePopup/Close");
+    EXPECT_EQ(Game().CoinsManager->CoinsAmount(), 1000);
+    Press("StorePurchasePopup/Close", "store-bought");
+    ASSERT_TRUE(RunUntil([] { return Reachable("SettingsButton"); }, 900)) << "the store leaves after a purchase";
+    RunSeconds(2);
+    EXPECT_EQ(TextOf("GUI_HUD/CoinsAmount"), "1000");
 }
 
 /// Pre-level boosters listed with unlock levels 9, 9 and 7.
