@@ -75,8 +75,9 @@ TEST_P(WebSocketClientTest, ReplacingTheEndpointsClosesTheOldSocket) {
     client->SetUrls({server.Url()});
     ASSERT_TRUE(WaitUntil([&] { return server.OpenConnections() == 0; }));
     client->Connect();
-    ASSERT_TRUE(WaitUntil([&] { return client->Connected(); }));
-    EXPECT_EQ(server.AcceptedConnections(), 2);
+    // The threaded client may still read as connected until the old socket's end reaches this thread.
+    ASSERT_TRUE(WaitUntil([&] { return server.AcceptedConnections() == 2 && client->Connected(); }));
+    EXPECT_EQ(server.OpenConnections(), 1);
 }
 
 TEST_P(WebSocketClientTest, AHandlerMayReplaceTheSocketThatCallsIt) {
