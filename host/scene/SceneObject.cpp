@@ -7,6 +7,10 @@
 #include "host/scene/World.h"
 #include "support/Algorithms.h"
 
+#include <cstdint>
+#include <typeinfo>
+#include <unordered_map>
+
 namespace Host {
 namespace {
 
@@ -22,6 +26,35 @@ void VisitChanging(const std::vector<std::shared_ptr<T>>& list, const Visit& vis
         visit(*element);
         i = i < list.size() && list[i].get() == element ? i + 1 : 0;
     }
+}
+
+/// Casts as `cast` does, remembering where the wanted class lies within each kind of component. The layout of a kind
+/// never changes, and a search casts every component it passes, where the full cast walks the class tree comparing
+/// names.
+void* MemoizedCast(void* (*cast)(Component&), Component& component) {
+    struct Key {
+        void* (*cast)(Component&);
+        const std::type_info* kind;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const {
+            const auto a = reinterpret_cast<std::uintptr_t>(key.cast);
+            const auto b = reinterpret_cast<std::uintptr_t>(key.kind);
+            return std::hash<std::uintptr_t>()(a ^ (b * 0x9E3779B97F4A7C15u));
+        }
+    };
+    constexpr std::ptrdiff_t kNotOne = PTRDIFF_MIN;
+
+    thread_local std::unordered_map<Key, std::ptrdiff_t, KeyHash> offsets;
+    auto* const base = reinterpret_cast<char*>(&component);
+    const auto [entry, isNew] = offsets.try_emplace({cast, &typeid(component)}, kNotOne);
+    if (isNew) {
+        if (void* match = cast(component)) {
+            entry->second = static_cast<char*>(match) - base;
+        }
+    }
+    return entry->second == kNotOne ? nullptr : base + entry->second;
 }
 
 std::shared_ptr<SceneObject> NamedClone(const SceneObject& original) {
@@ -119,7 +152,7 @@ Component& SceneObject::AddComponent(const std::shared_ptr<Component>& component
 
 void* SceneObject::Search(Reach reach, Inactive inactive, Caster cast, std::vector<void*>* all) const {
     for (const auto& component : m_components) {
-        if (void* match = component->m_doomed ? nullptr : cast(*component)) {
+        if (void* match = component->m_doomed ? nullptr : MemoizedCast(cast, *component)) {
             if (all == nullptr) {
                 return match;
             }
@@ -204,6 +237,7 @@ void SceneObject::Unlink() {
         std::erase_if(m_scene->roots, isThis);
     }
     m_transform->m_parent = nullptr;
+    m_transform->Invalidate();
     m_scene = nullptr;
 }
 
@@ -295,6 +329,7 @@ void SceneObject::Release() {
     }
     m_transform->m_parent = nullptr;
     m_transform->m_children.clear();
+    m_transform->Invalidate();
     Expire();
 }
 

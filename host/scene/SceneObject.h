@@ -122,9 +122,12 @@ private:
 
     template <class T>
     std::vector<T*> Collect(Reach reach, Inactive inactive) const {
-        std::vector<void*> found;
+        // A search calls nothing that searches, so one list serves every search of a thread.
+        thread_local std::vector<void*> found;
+        found.clear();
         Search(reach, inactive, &Cast<T>, &found);
         std::vector<T*> components;
+        components.reserve(found.size());
         for (void* component : found) {
             components.push_back(static_cast<T*>(component));
         }
