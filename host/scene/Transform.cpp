@@ -43,7 +43,8 @@ void Transform::SetPosition(Vector3 position) {
 }
 
 Quaternion Transform::Rotation() const {
-    return m_parent != nullptr ? m_parent->Rotation() * m_rotation : m_rotation;
+    RefreshWorldParts();
+    return m_worldRotation;
 }
 
 void Transform::SetRotation(Quaternion rotation) {
@@ -51,7 +52,15 @@ void Transform::SetRotation(Quaternion rotation) {
 }
 
 Vector3 Transform::LossyScale() const {
-    return m_parent != nullptr ? m_parent->LossyScale() * m_scale : m_scale;
+    RefreshWorldParts();
+    return m_lossyScale;
+}
+
+void Transform::RefreshWorldParts() const {
+    if (std::exchange(m_worldPartsStale, false)) {
+        m_worldRotation = m_parent != nullptr ? m_parent->Rotation() * m_rotation : m_rotation;
+        m_lossyScale = m_parent != nullptr ? m_parent->LossyScale() * m_scale : m_scale;
+    }
 }
 
 const Matrix4& Transform::LocalToWorld() const {
@@ -157,9 +166,10 @@ void Transform::CopyPlacement(const Transform& other) {
     Invalidate();
 }
 
-// Whatever lies below a stale transform is stale already.
+// Whatever lies below a stale transform is stale already, for the matrix and the world parts alike.
 void Transform::Invalidate() {
-    if (!std::exchange(m_stale, true)) {
+    if (!m_stale || !m_worldPartsStale) {
+        m_stale = m_worldPartsStale = true;
         for (Transform* child : m_children) {
             child->Invalidate();
         }

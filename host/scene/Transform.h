@@ -68,6 +68,7 @@ private:
 
     void CopyPlacement(const Transform& other);
     void Invalidate();
+    void RefreshWorldParts() const;
     void NotifyParentChanged();
 
     Vector3 m_position;
@@ -77,6 +78,10 @@ private:
     std::vector<Transform*> m_children;
     mutable Matrix4 m_localToWorld;
     mutable bool m_stale = true;
+    /// The world rotation and scale are asked for apart from the matrix, and kept apart from it.
+    mutable Quaternion m_worldRotation;
+    mutable Vector3 m_lossyScale{1};
+    mutable bool m_worldPartsStale = true;
 };
 
 } // namespace Host
