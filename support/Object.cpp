@@ -31,6 +31,19 @@ Object::~Object() {
     }
 }
 
+// Pins are taken around every handler call and routine step. Locking the own weak pointer in place saves the two
+// counter updates of copying it, and only an object that fails once takes the copying path from then on.
+std::shared_ptr<const Object> Object::Pin() const {
+    if (!m_mayBeUnpinnable) {
+        try {
+            return shared_from_this();
+        } catch (const std::bad_weak_ptr&) {
+            m_mayBeUnpinnable = true;
+        }
+    }
+    return weak_from_this().lock();
+}
+
 void Object::BeginLife() const {
     Cells& cells = TheCells();
     const std::lock_guard lock(cells.mutex);

@@ -44,7 +44,7 @@ public:
     [[nodiscard]] bool IsExpired() const { return m_life.IsSet() && !m_life.IsAlive(); }
 
     /// Keeps a shared object alive while the result is held. Empty for an object that is not shared.
-    [[nodiscard]] std::shared_ptr<const Object> Pin() const { return weak_from_this().lock(); }
+    [[nodiscard]] std::shared_ptr<const Object> Pin() const;
 
 protected:
     /// Makes every handle, subscription and routine treat the object as destroyed from now on.
@@ -54,6 +54,8 @@ private:
     void BeginLife() const;
 
     mutable LifeWatch m_life;
+    /// Set once a pin has found the object unshared or dying, after which pins take the path that never throws.
+    mutable bool m_mayBeUnpinnable = false;
 };
 
 /// Something with a release step that may come before its destruction. `Dispose` may be called twice.
