@@ -68,17 +68,34 @@ inline namespace DirectionExtensions {
     return Intersection(set, other) != Direction::None;
 }
 
+namespace Detail {
+
+/// For each set of the eight directions, its size and, for a single one, its place in `kClockwise` (else -1). The
+/// searches ask these in their innermost loops, and the target has no instruction that counts bits.
+struct DirectionFacts {
+    std::array<std::int8_t, 256> length{};
+    std::array<std::int8_t, 256> clockwiseIndex{};
+};
+
+inline constexpr DirectionFacts kDirectionFacts = [] {
+    DirectionFacts facts;
+    for (unsigned bits = 0; bits < 256; ++bits) {
+        facts.length[bits] = static_cast<std::int8_t>(std::popcount(bits));
+        const int bit = std::countr_zero(bits);
+        facts.clockwiseIndex[bits] = static_cast<std::int8_t>(std::has_single_bit(bits) ? bit % 4 * 2 + bit / 4 : -1);
+    }
+    return facts;
+}();
+
+} // namespace Detail
+
 [[nodiscard]] constexpr int Length(Direction set) {
-    return std::popcount(Bits(Intersection(set, Direction::All)));
+    return Detail::kDirectionFacts.length[Bits(Intersection(set, Direction::All))];
 }
 
 /// The place of a single direction in `kClockwise`; -1 for anything else.
 [[nodiscard]] constexpr int ClockwiseIndex(Direction direction) {
-    if (!std::has_single_bit(Bits(direction)) || Bits(direction) > Bits(Direction::All)) {
-        return -1;
-    }
-    const int bit = std::countr_zero(Bits(direction));
-    return bit % 4 * 2 + bit / 4;
+    return Bits(direction) > Bits(Direction::All) ? -1 : Detail::kDirectionFacts.clockwiseIndex[Bits(direction)];
 }
 
 /// The unit step of a single direction; zero for anything else.
