@@ -7,6 +7,8 @@
 namespace Vesk::Utils {
 
 Routine::Routine(Support::Coroutine coroutine) {
+    // Most routines nest a few others, and this spares the stack its regrowth.
+    m_stack.reserve(4);
     m_stack.push_back(std::move(coroutine));
     Update();
 }
@@ -48,7 +50,7 @@ void Routine::Update() {
 }
 
 int RoutineRunner::Count() const {
-    return static_cast<int>(m_routines.size() + m_delayedRoutines.size());
+    return static_cast<int>(m_routines.size() - m_dropped + m_delayedRoutines.size());
 }
 
 void RoutineRunner::RunRoutine(std::shared_ptr<IRoutine> routine) {
@@ -59,12 +61,18 @@ void RoutineRunner::Update() {
     std::move(m_delayedRoutines.rbegin(), m_delayedRoutines.rend(), std::back_inserter(m_routines));
     m_delayedRoutines.clear();
 
+    // A finished routine is released where it is met, and the gaps close after the round, all in one pass.
     for (auto routine = m_routines.end(); routine != m_routines.begin();) {
         if ((*--routine)->IsDone()) {
-            routine = m_routines.erase(routine);
+            routine->reset();
+            ++m_dropped;
         } else {
             (*routine)->Update();
         }
+    }
+    if (m_dropped > 0) {
+        std::erase(m_routines, nullptr);
+        m_dropped = 0;
     }
 }
 
@@ -72,7 +80,9 @@ void RoutineRunner::StopAll() {
     // Copies, because the locals of a stopped routine may queue others as they die.
     for (const auto& routines : {m_routines, m_delayedRoutines}) {
         for (const auto& routine : routines) {
-            routine->Stop();
+            if (routine) {
+                routine->Stop();
+            }
         }
     }
 }

@@ -61,8 +61,10 @@ public:
     void StopAll();
 
 private:
+    /// Holds null where a finished routine was released during this update.
     std::vector<std::shared_ptr<IRoutine>> m_routines;
     std::vector<std::shared_ptr<IRoutine>> m_delayedRoutines;
+    std::size_t m_dropped = 0;
 };
 
 /// `co_yield` it to wait for frame time. The delta of the yielding frame counts, but the wait is at least one update.
