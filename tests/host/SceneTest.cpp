@@ -169,6 +169,26 @@ TEST_F(SceneTest, ReparentingKeepsTheWorldOrTheLocalPlacement) {
     EXPECT_LT(glm::distance(child.Position(), Vector3(2, 0, 0)), 1e-5f);
 }
 
+TEST_F(SceneTest, WorldRotationAndScaleFollowAnAncestorAfterTheyWereAsked) {
+    Transform& root = SceneObject::Create().GetTransform();
+    Transform& middle = SceneObject::Create("Middle", &root).GetTransform();
+    Transform& leaf = SceneObject::Create("Leaf", &middle).GetTransform();
+    middle.SetLocalScale(Vector3(2));
+    EXPECT_EQ(leaf.LossyScale(), Vector3(2));
+
+    root.SetLocalScale(Vector3(3));
+    root.SetLocalEulerAngles({0, 0, 90});
+    EXPECT_EQ(leaf.LossyScale(), Vector3(6));
+    EXPECT_NEAR(ToEuler(leaf.Rotation()).z, 90, 1e-3f);
+
+    Transform& other = SceneObject::Create().GetTransform();
+    other.SetLocalScale(Vector3(5));
+    middle.SetParent(&other, Keep::Local);
+    EXPECT_EQ(leaf.LossyScale(), Vector3(10));
+    EXPECT_NEAR(ToEuler(leaf.Rotation()).z, 0, 1e-3f);
+    EXPECT_LT(glm::distance(leaf.Position(), Vector3(0)), 1e-5f);
+}
+
 TEST_F(SceneTest, ScenesReplaceOrJoinEachOtherAndKeptObjectsSurvive) {
     WriteContent("Scenes/One", R"({"$type": "Scene", "children": {"First": {}}})");
     WriteContent("Scenes/Two", R"({"$type": "Scene", "children": {"Second": {"$extends": "Pair"}}})");
