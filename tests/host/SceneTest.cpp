@@ -52,6 +52,23 @@ struct Probe : Component {
     void OnApplicationQuit() override { Note("quit"); }
 };
 
+/// An interface that lies at another place within each class that has it.
+struct IMarked : virtual Support::Object {
+    [[nodiscard]] virtual std::string Mark() const = 0;
+};
+
+struct Padded : Component {
+    std::array<char, 24> padding{};
+};
+
+struct FirstMarked : Component, IMarked {
+    [[nodiscard]] std::string Mark() const override { return "first"; }
+};
+
+struct SecondMarked : Padded, IMarked {
+    [[nodiscard]] std::string Mark() const override { return "second"; }
+};
+
 struct SceneTest : Testing::HostTest {
     SceneTest() {
         GetTypes().Add<Probe>();
@@ -167,6 +184,22 @@ TEST_F(SceneTest, ReparentingKeepsTheWorldOrTheLocalPlacement) {
     EXPECT_THROW(parent.SetParent(&child), Support::InvalidOperationException);
     child.SetParent(nullptr, Keep::Local);
     EXPECT_LT(glm::distance(child.Position(), Vector3(2, 0, 0)), 1e-5f);
+}
+
+TEST_F(SceneTest, ASearchByInterfaceFindsItInEveryKindOfComponentTimeAfterTime) {
+    SceneObject& parent = SceneObject::Create();
+    parent.AddComponent<Padded>();
+    parent.AddComponent<SecondMarked>();
+    SceneObject::Create("Child", &parent.GetTransform()).AddComponent<FirstMarked>();
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(parent.GetComponent<IMarked>(), dynamic_cast<IMarked*>(parent.GetComponent<SecondMarked>()));
+        EXPECT_EQ(parent.GetComponent<FirstMarked>(), nullptr);
+        std::vector<std::string> marks;
+        for (const IMarked* marked : parent.GetComponentsInChildren<IMarked>()) {
+            marks.push_back(marked->Mark());
+        }
+        EXPECT_THAT(marks, ElementsAre("second", "first"));
+    }
 }
 
 TEST_F(SceneTest, WorldRotationAndScaleFollowAnAncestorAfterTheyWereAsked) {
