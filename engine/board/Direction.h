@@ -75,6 +75,8 @@ namespace Detail {
 struct DirectionFacts {
     std::array<std::int8_t, 256> length{};
     std::array<std::int8_t, 256> clockwiseIndex{};
+    /// The members of a set as bits in clockwise order.
+    std::array<std::uint8_t, 256> clockwiseBits{};
 };
 
 inline constexpr DirectionFacts kDirectionFacts = [] {
@@ -83,6 +85,15 @@ inline constexpr DirectionFacts kDirectionFacts = [] {
         facts.length[bits] = static_cast<std::int8_t>(std::popcount(bits));
         const int bit = std::countr_zero(bits);
         facts.clockwiseIndex[bits] = static_cast<std::int8_t>(std::has_single_bit(bits) ? bit % 4 * 2 + bit / 4 : -1);
+    }
+    for (unsigned bits = 0; bits < 256; ++bits) {
+        unsigned clockwise = 0;
+        for (unsigned bit = 0; bit < 8; ++bit) {
+            if ((bits & 1u << bit) != 0) {
+                clockwise |= 1u << facts.clockwiseIndex[1u << bit];
+            }
+        }
+        facts.clockwiseBits[bits] = static_cast<std::uint8_t>(clockwise);
     }
     return facts;
 }();
@@ -160,9 +171,10 @@ inline constexpr DirectionFacts kDirectionFacts = [] {
 
 /// The member at that place in clockwise order; `None` when the set has too few.
 [[nodiscard]] constexpr Direction At(Direction set, int offset) {
-    for (const Direction direction : kClockwise) {
-        if (HasAnyOf(set, direction) && offset-- == 0) {
-            return direction;
+    for (unsigned places = Detail::kDirectionFacts.clockwiseBits[Bits(set) & Bits(Direction::All)]; places != 0;
+         places &= places - 1) {
+        if (offset-- == 0) {
+            return kClockwise[std::countr_zero(places)];
         }
     }
     return Direction::None;
@@ -182,10 +194,9 @@ inline constexpr DirectionFacts kDirectionFacts = [] {
 class DirectionList {
 public:
     constexpr explicit DirectionList(Direction set) {
-        for (const Direction direction : kClockwise) {
-            if (HasAnyOf(set, direction)) {
-                m_members[m_count++] = direction;
-            }
+        for (unsigned places = Detail::kDirectionFacts.clockwiseBits[Bits(set) & Bits(Direction::All)]; places != 0;
+             places &= places - 1) {
+            m_members[m_count++] = kClockwise[std::countr_zero(places)];
         }
     }
 

@@ -10,6 +10,7 @@ namespace {
 
 using enum Direction;
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 using testing::HasSubstr;
 
 TEST(DirectionTest, EveryDirectionAgreesWithItsPlaceOnTheCompass) {
@@ -46,6 +47,26 @@ TEST(DirectionTest, SetsListTheirMembersClockwiseAndHaveNoStepOfTheirOwn) {
     EXPECT_EQ(IndexOf(set, Up), -1);
     EXPECT_EQ(AsVector2Int(set), Vector2Int(0, 0));
     EXPECT_EQ(GetAngle(set), 0.0f);
+}
+
+TEST(DirectionTest, EverySetCountsListsAndIndexesItsMembersInClockwiseOrder) {
+    for (unsigned bits = 0; bits < 256; ++bits) {
+        const auto set = static_cast<Direction>(bits);
+        std::vector<Direction> members;
+        std::ranges::copy_if(kClockwise, std::back_inserter(members),
+                             [&](Direction one) { return HasAnyOf(set, one); });
+        const DirectionList listed = AsCollection(set);
+        EXPECT_THAT(std::vector(listed.begin(), listed.end()), ElementsAreArray(members)) << bits;
+        EXPECT_EQ(Length(set), std::ssize(members)) << bits;
+        EXPECT_EQ(At(set, static_cast<int>(members.size())), None) << bits;
+        for (std::size_t place = 0; place < members.size(); ++place) {
+            EXPECT_EQ(At(set, static_cast<int>(place)), members[place]) << bits;
+        }
+        const auto single = std::ranges::find(kClockwise, set);
+        EXPECT_EQ(ClockwiseIndex(set), single != kClockwise.end() ? single - kClockwise.begin() : -1) << bits;
+    }
+    EXPECT_EQ(ClockwiseIndex(static_cast<Direction>(256)), -1);
+    EXPECT_EQ(Length(static_cast<Direction>(256 + 5)), 2);
 }
 
 TEST(DirectionTest, ValueTypesIndexWrapAndPrint) {
