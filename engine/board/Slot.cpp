@@ -80,7 +80,14 @@ int Slot::Color() const {
 
 ISlot* Slot::GetNeighbor(Direction direction) const {
     const int index = ClockwiseIndex(direction);
-    return index >= 0 ? m_board.GetSlot(m_links[index].coords) : nullptr;
+    if (index < 0) {
+        return nullptr;
+    }
+    const Link& link = m_links[index];
+    if (link.slot == nullptr) {
+        link.slot = m_board.GetSlot(link.coords);
+    }
+    return link.slot;
 }
 
 ISlot* Slot::GetSlotInDirection(Direction direction) const {

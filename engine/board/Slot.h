@@ -91,6 +91,8 @@ private:
     struct Link {
         Vector2Int coords;
         bool useTeleportAnimation = false;
+        /// Found at the first question that finds one: a cell never leaves the grid once it is there.
+        mutable ISlot* slot = nullptr;
     };
 
     /// What reaches the cell's layers.
