@@ -7,9 +7,9 @@
 #include "host/scene/World.h"
 #include "support/Algorithms.h"
 
+#include <array>
 #include <cstdint>
 #include <typeinfo>
-#include <unordered_map>
 
 namespace Host {
 namespace {
@@ -30,31 +30,26 @@ void VisitChanging(const std::vector<std::shared_ptr<T>>& list, const Visit& vis
 
 /// Casts as `cast` does, remembering where the wanted class lies within each kind of component. The layout of a kind
 /// never changes, and a search casts every component it passes, where the full cast walks the class tree comparing
-/// names.
+/// names. Each pair of class and kind has one place in a small table; a pair that takes another's place is cast anew.
 void* MemoizedCast(void* (*cast)(Component&), Component& component) {
-    struct Key {
-        void* (*cast)(Component&);
-        const std::type_info* kind;
-        bool operator==(const Key&) const = default;
+    struct Entry {
+        void* (*cast)(Component&) = nullptr;
+        const std::type_info* kind = nullptr;
+        std::ptrdiff_t offset = 0;
+        bool isMatch = false;
     };
-    struct KeyHash {
-        std::size_t operator()(const Key& key) const {
-            const auto a = reinterpret_cast<std::uintptr_t>(key.cast);
-            const auto b = reinterpret_cast<std::uintptr_t>(key.kind);
-            return std::hash<std::uintptr_t>()(a ^ (b * 0x9E3779B97F4A7C15u));
-        }
-    };
-    constexpr std::ptrdiff_t kNotOne = PTRDIFF_MIN;
+    constexpr int kPlaceBits = 10;
+    thread_local std::array<Entry, std::size_t{1} << kPlaceBits> entries{};
 
-    thread_local std::unordered_map<Key, std::ptrdiff_t, KeyHash> offsets;
+    const std::type_info* kind = &typeid(component);
+    const std::uint64_t key = reinterpret_cast<std::uintptr_t>(kind) ^ reinterpret_cast<std::uintptr_t>(cast) >> 4;
+    Entry& entry = entries[(key * 0x9E3779B97F4A7C15u) >> (64 - kPlaceBits)];
     auto* const base = reinterpret_cast<char*>(&component);
-    const auto [entry, isNew] = offsets.try_emplace({cast, &typeid(component)}, kNotOne);
-    if (isNew) {
-        if (void* match = cast(component)) {
-            entry->second = static_cast<char*>(match) - base;
-        }
+    if (entry.cast != cast || entry.kind != kind) {
+        void* match = cast(component);
+        entry = {cast, kind, match != nullptr ? static_cast<char*>(match) - base : 0, match != nullptr};
     }
-    return entry->second == kNotOne ? nullptr : base + entry->second;
+    return entry.isMatch ? base + entry.offset : nullptr;
 }
 
 std::shared_ptr<SceneObject> NamedClone(const SceneObject& original) {
