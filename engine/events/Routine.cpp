@@ -33,7 +33,8 @@ bool Routine::Step(const Support::Coroutine& coroutine) {
 
 void Routine::Update() {
     while (!IsDone()) {
-        const Support::Coroutine current = m_stack.back();
+        // Nothing changes the stack during a step: a stop waits for it to end, and a step keeps its own run alive.
+        const Support::Coroutine& current = m_stack.back();
         const bool paused = Step(current);
         if (m_isStopped) {
             Stop();
