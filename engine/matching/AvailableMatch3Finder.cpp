@@ -89,6 +89,8 @@ void FindAvailableCombinations(std::vector<AvailableMatch>& moves, ISlot& slot) 
 std::vector<AvailableMatch> AvailableMatch3Finder::GetAvailableMatches() {
     m_sieve.Read(m_board->GetBoardModel());
     Moves moves;
+    // About as many moves as cells are usual, and a list that grows moves every move it holds.
+    moves.reserve(m_board->GetBoardModel().Slots().size());
     for (ISlot* slot : m_board->GetBoardModel().Slots()) {
         if (!slot->IsActive()) {
             continue;

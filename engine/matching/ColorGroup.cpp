@@ -26,7 +26,12 @@ void AddGroupNeighbors(ISlot& slot, int color, ColorGroup& group) {
 } // namespace
 
 void ColorGroup::Add(ISlot& slot) {
+    // Room for a line of five and then some, so that a group grows without moving.
+    constexpr std::size_t kUsualMost = 8;
     const bool canExpand = slot.CanExpandColorGroups();
+    if (m_slots.capacity() == 0) {
+        m_slots.reserve(kUsualMost);
+    }
     if (!Contains(slot)) {
         m_slots.push_back(&slot);
         if (!canExpand) {
