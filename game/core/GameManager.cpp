@@ -37,6 +37,7 @@
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialSystem.h"
 #include "game/tutorial/TutorialTriggers.h"
+#include "game/widgets/PopupCreationUtils.h"
 #include "host/Clock.h"
 #include "host/Console.h"
 #include "host/input/Input.h"
@@ -167,7 +168,9 @@ bool GameManager::NeedToCleanTutorials() const {
 }
 
 void GameManager::OpenStore() {
-    StorePopup::Open(*this).OnCloseStorePopup.Add(this, &GameManager::OnStoreClosed);
+    StorePopup& store = PopupCreationUtils::CreateStorePopup();
+    store.Init(*this);
+    store.OnCloseStorePopup.Add(this, &GameManager::OnStoreClosed);
 }
 
 void GameManager::OnStoreClosed() {

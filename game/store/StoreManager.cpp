@@ -6,6 +6,7 @@
 #include "game/economy/BoostersManager.h"
 #include "game/economy/CoinsManager.h"
 #include "game/economy/LivesManager.h"
+#include "game/widgets/PopupCreationUtils.h"
 #include "support/Numbers.h"
 
 namespace M3Core {
@@ -100,7 +101,7 @@ void StoreManager::OnPurchaseUpdated(PurchaseState state, const std::string&) {
     switch (state) {
     case PurchaseState::PurchaseStarted:
         RemoveBlockScreen();
-        m_blockScreenPurchase = InstantiateTemplate("Store/BlockPurchaseScreen");
+        m_blockScreenPurchase = PopupCreationUtils::CreateBlockPurchase();
         break;
     case PurchaseState::PurchaseConsumed: RemoveBlockScreen(); break;
     case PurchaseState::ValidateFailed:

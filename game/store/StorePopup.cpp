@@ -3,6 +3,7 @@
 #include "game/core/GameManager.h"
 #include "game/economy/ResourcesManager.h"
 #include "game/level/popups/BoosterPopups.h"
+#include "game/level/popups/Match3PopupUtils.h"
 #include "game/store/StoreManager.h"
 #include "game/widgets/Sounds.h"
 #include "host/assets/Fields.h"
@@ -11,13 +12,8 @@
 
 namespace M3Core {
 
-StorePopup& StorePopup::Open(const GameManager& game) {
-    auto& popup = PushPopup<StorePopup>("Store/StorePopup");
-    popup.Init(game);
-    return popup;
-}
-
 void StorePopup::Init(const GameManager& game) {
+    Popups().Push(*this);
     m_gameManager = game;
     m_storeScrollView->InitData(game);
     m_storeScrollView->OnPurchasePressed = Buyer();
@@ -79,7 +75,9 @@ PurchaseHandler StorePopup::Buyer() {
 void StorePopup::OnPurchasedDone(bool success) {
     m_gameManager->StoreManager->OnPurchaseFinished.Remove(this, &StorePopup::OnPurchasedDone);
     RefreshContent();
-    PopupStorePurchase::Open(success).OnClosePurchaseSuccessfuly.Add(this, &StorePopup::CloseImmediatePopup);
+    PopupStorePurchase& notice = Match3PopupUtils::CreateStorePurchase(Popups());
+    notice.Init(success);
+    notice.OnClosePurchaseSuccessfuly.Add(this, &StorePopup::CloseImmediatePopup);
 }
 
 void StorePopup::Describe(Host::Fields& fields) {

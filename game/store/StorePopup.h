@@ -10,7 +10,8 @@ class StorePopup : public Popup {
 public:
     enum class State { ShowStaticLayout, ShowDynamicLayout };
 
-    static StorePopup& Open(const GameManager& game);
+    /// Pushes itself over the popups.
+    void Init(const GameManager& game);
 
     /// Raised when the player leaves, in whichever way.
     Support::Event<> OnCloseStorePopup;
@@ -23,7 +24,6 @@ public:
     void DescribeMessages(Host::Messages& messages) override;
 
 private:
-    void Init(const GameManager& game);
     void RefreshContent();
     void ShowSlots(const std::vector<LayoutShopConfig>& slots, const Host::SceneObject& cellTemplate,
                    Host::SceneObject& container);

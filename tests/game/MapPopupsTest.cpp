@@ -12,6 +12,7 @@
 #include "game/level/LevelManager.h"
 #include "game/level/popups/BoosterItemCell.h"
 #include "game/level/popups/BoosterPopups.h"
+#include "game/level/popups/Match3PopupUtils.h"
 #include "game/widgets/Sounds.h"
 #include "host/Clock.h"
 #include "host/assets/Resources.h"
@@ -103,7 +104,9 @@ TEST_F(MapPopupsTest, ABoosterWithoutOffersCannotBeBought) {
     const int coins = Game().CoinsManager->CoinsAmount();
     const int owned = Game().BoostersManager->GetBoosterAmount("DoubleTargeted");
     bool bought = false;
-    M3Core::PopupBuyBoosters::Open(booster, [&] { bought = true; });
+    M3Core::Match3PopupUtils::CreatePopupBuyBoosters(M3Core::Popups()).Init(booster, [&](const std::string&) {
+        bought = true;
+    });
     Press("BuyBoostersPopup/Buy", "buy-booster-without-offers");
     RunSeconds(1);
     EXPECT_TRUE(Reachable("BuyBoostersPopup/Continue"));

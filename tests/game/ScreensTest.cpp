@@ -11,6 +11,7 @@
 #include "game/economy/CoinsManager.h"
 #include "game/economy/LivesManager.h"
 #include "game/level/LevelManager.h"
+#include "game/level/popups/Match3PopupUtils.h"
 #include "game/level/popups/PausePopups.h"
 #include "game/meta/UnlockFeatures.h"
 #include "game/meta/inbox/NewsViews.h"
@@ -282,7 +283,7 @@ TEST_P(ScreensTest, ALevelFromItsGoalsToItsEnd) {
     Look("ExitConfirmationPopup/GiveUp", "exit");
     Tap("ExitConfirmationPopup/Close");
     Tap("PausePopup/Close");
-    M3Core::BackToMapPopup::Open();
+    M3Core::Match3PopupUtils::CreateBackToMapPopup(M3Core::Popups());
     Look("BackToMapPopup", "back-to-map");
     PressEscape();
 

@@ -18,6 +18,7 @@
 #include "game/core/tracking/TrackManager.h"
 #include "game/meta/inbox/NewsManager.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/widgets/PopupCreationUtils.h"
 #include "host/assets/Fields.h"
 #include "host/render/Sprite.h"
 
@@ -107,8 +108,7 @@ void M3CGameLoadingController::OnAcceptTermsAndConditions() {
         m_termsOperation->Finish();
         return;
     }
-    auto& popup =
-        InstantiateTemplate("GUI_UserAgreementPopup").RequireComponent<Orvane::Login::UserAgreementViewController>();
+    auto& popup = PopupCreationUtils::CreateAgreementPopup();
     popup.OnAcceptTerms.Add(this, &M3CGameLoadingController::AcceptButton);
     Services::Resolve<Orvane::GUIControl::UIStackController>()->Push(popup);
 }

@@ -14,8 +14,9 @@ namespace M3Core {
 
 using Orvane::Dependency::Services;
 
-void NotEnoughLivesPopup::Open() {
-    PushPopup<NotEnoughLivesPopup>("NotEnoughPopups/NotEnoughLives").Refresh();
+void NotEnoughLivesPopup::Init() {
+    Popups().Push(*this);
+    Refresh();
 }
 
 void NotEnoughLivesPopup::BuyLives() {

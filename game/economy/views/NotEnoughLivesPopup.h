@@ -9,7 +9,8 @@ namespace M3Core {
 /// Shows the lives and when the next one comes, and sells a refill.
 class NotEnoughLivesPopup : public Popup {
 public:
-    static void Open();
+    /// Pushes itself over the popups.
+    void Init();
 
     void BuyLives();
 

@@ -8,6 +8,7 @@
 #include "game/economy/ResourcesManager.h"
 #include "game/economy/views/NotEnoughLivesPopup.h"
 #include "game/widgets/LocalizationKeys.h"
+#include "game/widgets/PopupCreationUtils.h"
 #include "game/widgets/Sounds.h"
 #include "game/widgets/Texts.h"
 #include "game/widgets/TimeFormatUtils.h"
@@ -51,7 +52,7 @@ void LivesPlayerView::UpdateLabels() {
 void LivesPlayerView::OnOpenBuyLives() {
     Host::GetAudio().PlaySound(AudioIds::ButtonMain);
     if (!Popups().IsStacked<NotEnoughLivesPopup>()) {
-        NotEnoughLivesPopup::Open();
+        PopupCreationUtils::CreateNotEnoughLivesPopup().Init();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "game/economy/BoostersManager.h"
 #include "game/level/LevelManager.h"
 #include "game/level/popups/BoosterPopups.h"
+#include "game/level/popups/Match3PopupUtils.h"
 #include "game/widgets/Sounds.h"
 #include "host/Clock.h"
 #include "host/assets/Fields.h"
@@ -105,7 +106,8 @@ void BoostersDataView::OnBoosterClick(IBooster& booster) {
     }
     if (!m_inventory->HasEnoughBoosters(booster.Type().Name(), 1)) {
         m_level->GetBoostersManager()->DeactivateActiveBooster();
-        PopupBuyInGameBooster::Open(booster.Type().Name());
+        Host::GetClock().SetTimeScale(0);
+        Match3PopupUtils::CreatePopupBuyInGameBooster(Popups()).Init(booster.Type().Name());
     } else if (booster.IsActive()) {
         Disarm(booster);
     } else {

@@ -83,7 +83,7 @@ void HUDAreaGoalContainer::Describe(Host::Fields& fields) {
 
 void HUDAreaGoalContainer::AddAreaGoalHUD(TaggedGoalArea& area, const Vesk::Goals::LevelGoals& goals) {
     const auto goal = std::ranges::find_if(
-        goals.Goals(), [&](const auto& each) { return TryGetCompositeGoalTag(*each) == area.Tag(); });
+        goals.Goals(), [&](const auto& each) { return Match3LevelUtils::TryGetCompositeGoalTag(*each) == area.Tag(); });
     const auto mapping =
         std::ranges::find_if(m_hudGoalMappings, [&](const auto& each) { return each.Key.get() == area.GoalType(); });
     if (goal != goals.Goals().end() && mapping != m_hudGoalMappings.end()) {

@@ -8,6 +8,7 @@
 #include "game/level/LevelManager.h"
 #include "game/level/hud/BoostersDataView.h"
 #include "game/level/hud/LevelDataView.h"
+#include "game/level/popups/Match3PopupUtils.h"
 #include "game/level/popups/PausePopups.h"
 #include "game/level/scene/BoardFeedback.h"
 #include "game/level/scene/LevelController.h"
@@ -64,7 +65,7 @@ void HUDMatch3InGame::EnablePauseButton(bool enable) {
 void HUDMatch3InGame::OnPause() {
     Host::GetAudio().PlaySound(AudioIds::ButtonSettings);
     if (m_movesDone) {
-        PopupPause::Open();
+        Match3PopupUtils::CreatePopupPause(Popups()).Init();
         return;
     }
     m_levelController->FinishPlaying(TrackStrings::kLevelNotStarted);

@@ -7,6 +7,7 @@
 #include "game/economy/CoinsManager.h"
 #include "game/level/LevelManager.h"
 #include "game/level/hud/LevelGoal.h"
+#include "game/level/popups/Match3PopupUtils.h"
 #include "game/widgets/LocalizationKeys.h"
 #include "game/widgets/Texts.h"
 #include "host/Clock.h"
@@ -61,7 +62,8 @@ void LevelDataView::SetupGoals() {
         Host::DestroyImmediate(view.Get());
     }
     for (const auto& goal : m_level->Goals()->Goals()) {
-        m_goalObjects.emplace_back(SetupLevelGoal(*m_goalTemplate, *m_level, *goal, *m_goalsParent).Owner());
+        m_goalObjects.emplace_back(
+            Match3PopupUtils::SetupLevelGoal(*m_goalTemplate, *m_level, *goal, *m_goalsParent).Owner());
     }
 }
 

@@ -3,12 +3,9 @@
 #include "engine/data/GoalData.h"
 #include "engine/data/ObjectiveTypeData.h"
 #include "engine/data/modifiers/TaggedGoalAreaData.h"
-#include "engine/goals/LevelGoals.h"
-#include "engine/level/Level.h"
 #include "engine/view/animation/AnimationTarget.h"
 #include "host/assets/Fields.h"
 #include "host/scene/SceneObject.h"
-#include "support/Algorithms.h"
 
 namespace M3Core {
 namespace {
@@ -93,38 +90,13 @@ Support::Coroutine HUDGoal::ShowCountLater(std::string text) {
     m_countText->SetText(text);
 }
 
-std::optional<std::string> TryGetCompositeGoalTag(const IGoal& goal) {
+std::optional<std::string> Match3LevelUtils::TryGetCompositeGoalTag(const IGoal& goal) {
     for (const auto& objective : goal.Type().Objectives()) {
         if (const auto* bound = dynamic_cast<const Vesk::Data::Goals::AreaBoundTypeData*>(objective.get())) {
             return bound->AreaTag();
         }
     }
     return std::nullopt;
-}
-
-LevelGoal& SetupLevelGoal(const Host::SceneObject& goalTemplate, const Vesk::Level& level, IGoal& goal,
-                          Host::Transform& parent) {
-    auto& view = Host::Instantiate(goalTemplate, &parent).RequireComponent<LevelGoal>();
-    if (const auto tag = TryGetCompositeGoalTag(goal)) {
-        view.SetupTaggedGoal(level.FindGoalTaggedModifier(*tag), goal);
-    } else {
-        view.Setup(goal);
-    }
-    return view;
-}
-
-std::vector<LevelGoal*> SetupGoalRows(const Host::SceneObject& goalTemplate, const Vesk::Level& level,
-                                      const std::vector<Host::Ref<Host::Transform>>& rows, int goalsPerRow) {
-    std::vector<LevelGoal*> views;
-    for (const auto& goal : level.Goals()->Goals()) {
-        const int row = (Support::Count(views) + 1) / (goalsPerRow + 1);
-        if (row >= Support::Count(rows)) {
-            break;
-        }
-        rows[row]->Owner().SetActive(true);
-        views.push_back(&SetupLevelGoal(goalTemplate, level, *goal, *rows[row]));
-    }
-    return views;
 }
 
 } // namespace M3Core

@@ -51,16 +51,11 @@ private:
     std::vector<Support::Subscription> m_subscriptions;
 };
 
-/// The tag of the first area that the goal is bound to.
-[[nodiscard]] std::optional<std::string> TryGetCompositeGoalTag(const Vesk::Goals::IGoal& goal);
-
-/// Makes a view of the goal from a template that carries a `LevelGoal`.
-LevelGoal& SetupLevelGoal(const Host::SceneObject& goalTemplate, const Vesk::Level& level, Vesk::Goals::IGoal& goal,
-                          Host::Transform& parent);
-
-/// Makes views of the level's goals in rows, of which each after the first takes one goal more. Goals beyond the last
-/// row are not shown.
-std::vector<LevelGoal*> SetupGoalRows(const Host::SceneObject& goalTemplate, const Vesk::Level& level,
-                                      const std::vector<Host::Ref<Host::Transform>>& rows, int goalsPerRow);
+/// What the level popups and the HUD read off a level's goals.
+class Match3LevelUtils {
+public:
+    /// The tag of the first area that the goal is bound to.
+    [[nodiscard]] static std::optional<std::string> TryGetCompositeGoalTag(const Vesk::Goals::IGoal& goal);
+};
 
 } // namespace M3Core

@@ -40,17 +40,13 @@ void ShowIcon(Host::Image& image, const BoosterConfig& booster) {
 
 } // namespace
 
-void PopupBuyInGameBooster::Open(const std::string& boosterId) {
-    const BoosterConfig* booster = Services::Resolve<GameManager>()->BoostersManager->GetBooster(boosterId);
-    if (booster == nullptr) {
+void PopupBuyInGameBooster::Init(const std::string& boosterId) {
+    const BoosterConfig* found = Services::Resolve<GameManager>()->BoostersManager->GetBooster(boosterId);
+    if (found == nullptr) {
         Host::LogError(Support::Format("Booster of type {0} not found", boosterId));
         return;
     }
-    Host::GetClock().SetTimeScale(0);
-    PushPopup<PopupBuyInGameBooster>("Match3/BuyInGameBoosterPopup").Init(*booster);
-}
-
-void PopupBuyInGameBooster::Init(const BoosterConfig& booster) {
+    const BoosterConfig& booster = *found;
     m_booster = booster;
     m_foodView->Init(ResourcesManager::kCoinsResource);
     m_boosterName->SetText(Translate(booster.NameKey));
@@ -68,7 +64,11 @@ void PopupBuyInGameBooster::Init(const BoosterConfig& booster) {
 
 void PopupBuyInGameBooster::OnBuyClicked(int offerIndex) {
     Host::GetAudio().PlaySound(AudioIds::ButtonMain);
-    const BoosterConfig::BuyOffer offer = m_booster.BuyOffers.at(offerIndex);
+    // Without a booster to sell, the template's cells offer nothing.
+    if (offerIndex < 0 || offerIndex >= std::ssize(m_booster.BuyOffers)) {
+        return;
+    }
+    const BoosterConfig::BuyOffer offer = m_booster.BuyOffers[offerIndex];
     if (Buy(m_booster.Id(), offer)) {
         m_successAmount->SetText(Support::Format("x{0}", offer.quantity));
         m_buyGroup->SetActive(false);
@@ -76,7 +76,7 @@ void PopupBuyInGameBooster::OnBuyClicked(int offerIndex) {
     }
 }
 
-void PopupBuyInGameBooster::OnClose() {
+void PopupBuyInGameBooster::OnCloseClicked() {
     Popup::OnClose();
     Host::GetClock().SetTimeScale(1);
 }
@@ -121,13 +121,8 @@ void PurchaseNoticePopup::Describe(Host::Fields& fields) {
     fields("cross", m_cross);
 }
 
-void PopupBuyBoosters::Open(const BoosterConfig& booster, std::function<void()> bought) {
-    auto& popup = PushPopup<PopupBuyBoosters>("Match3/BuyBoostersPopup");
-    popup.m_buyBoosterAction = std::move(bought);
-    popup.Init(booster);
-}
-
-void PopupBuyBoosters::Init(const BoosterConfig& booster) {
+void PopupBuyBoosters::Init(const BoosterConfig& booster, std::function<void(const std::string&)> buyBoosterAction) {
+    m_buyBoosterAction = std::move(buyBoosterAction);
     m_boosterId = booster.Id();
     m_buyOffer = booster.BuyOffers.empty() ? BoosterConfig::BuyOffer() : booster.BuyOffers.front();
     m_header->SetText(Translate(booster.NameKey));
@@ -143,9 +138,15 @@ void PopupBuyBoosters::OnBoosterClicked() {
     if (m_buyOffer.quantity < 1) {
         Finish(false);
     } else if (Buy(m_boosterId, m_buyOffer)) {
-        m_buyBoosterAction();
-        Finish(true);
+        OnBuyBooster();
     }
+}
+
+void PopupBuyBoosters::OnBuyBooster() {
+    if (m_buyBoosterAction) {
+        m_buyBoosterAction(m_boosterId);
+    }
+    Finish(true);
 }
 
 void PopupBuyBoosters::Finish(bool success) {
@@ -169,11 +170,9 @@ void PopupBuyBoosters::DescribeMessages(Host::Messages& messages) {
     messages("OnBoosterClicked", this, &PopupBuyBoosters::OnBoosterClicked);
 }
 
-PopupStorePurchase& PopupStorePurchase::Open(bool success) {
-    auto& popup = PushPopup<PopupStorePurchase>("Match3/StorePurchasePopup");
-    popup.m_success = success;
-    popup.ShowNotice(success);
-    return popup;
+void PopupStorePurchase::Init(bool success) {
+    m_success = success;
+    ShowNotice(success);
 }
 
 void PopupStorePurchase::OnClose() {

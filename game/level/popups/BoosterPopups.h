@@ -9,11 +9,14 @@ namespace M3Core {
 /// Sells an in-level booster in several quantities, while the level is stopped.
 class PopupBuyInGameBooster : public Popup {
 public:
-    /// Stops game time until it is closed.
-    static void Open(const std::string& boosterId);
+    /// Game time is stopped while it shows. A booster that the inventory does not sell leaves it as it is, to be
+    /// closed.
+    void Init(const std::string& boosterId);
 
     void OnBuyClicked(int offerIndex);
-    void OnClose() override;
+    /// Starts game time again.
+    void OnCloseClicked();
+    void OnClose() override { OnCloseClicked(); }
 
     void Describe(Host::Fields& fields) override;
     void DescribeMessages(Host::Messages& messages) override;
@@ -26,8 +29,6 @@ private:
 
         void Describe(Host::Fields& fields);
     };
-
-    void Init(const BoosterConfig& booster);
 
     Host::Ref<Host::Text> m_boosterName, m_boosterDescription, m_successAmount;
     std::vector<OfferCell> m_offers;
@@ -54,7 +55,8 @@ private:
 /// Sells a pre-level booster's first offer.
 class PopupBuyBoosters : public PurchaseNoticePopup {
 public:
-    static void Open(const BoosterConfig& booster, std::function<void()> bought);
+    /// `buyBoosterAction` is given the id of the booster bought.
+    void Init(const BoosterConfig& booster, std::function<void(const std::string&)> buyBoosterAction);
 
     void OnBoosterClicked();
 
@@ -62,7 +64,7 @@ public:
     void DescribeMessages(Host::Messages& messages) override;
 
 private:
-    void Init(const BoosterConfig& booster);
+    void OnBuyBooster();
     void Finish(bool success);
 
     Host::Ref<Host::Image> m_boosterImg;
@@ -71,13 +73,13 @@ private:
     Host::Ref<PlayerResourceView> m_foodView;
     std::string m_boosterId;
     BoosterConfig::BuyOffer m_buyOffer;
-    std::function<void()> m_buyBoosterAction;
+    std::function<void(const std::string&)> m_buyBoosterAction;
 };
 
 /// Tells how a purchase in the store ended.
 class PopupStorePurchase : public PurchaseNoticePopup {
 public:
-    static PopupStorePurchase& Open(bool success);
+    void Init(bool success);
 
     /// Raised when the notice of a success has been closed.
     Support::Event<> OnClosePurchaseSuccessfuly;

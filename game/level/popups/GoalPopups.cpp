@@ -1,9 +1,12 @@
 #include "game/level/popups/GoalPopups.h"
 
 #include "framework/core/dependency/Services.h"
+#include "game/core/GameManager.h"
 #include "game/core/scenes/SceneTransitionManager.h"
 #include "game/economy/ResourcesManager.h"
+#include "game/level/LevelManager.h"
 #include "game/level/hud/LevelGoal.h"
+#include "game/level/popups/Match3PopupUtils.h"
 #include "game/widgets/Sounds.h"
 #include "host/Clock.h"
 #include "host/assets/Fields.h"
@@ -14,7 +17,8 @@
 namespace M3Core {
 namespace {
 
-constexpr float kReminderTime = 2, kCelebrationTime = 2.5f;
+using Orvane::Dependency::Services;
+
 constexpr float kGoalSmallScale = 2.5f, kGoalBigScale = 2.75f;
 
 } // namespace
@@ -40,14 +44,14 @@ void TimedPopup::Update() {
     }
 }
 
-void PopupGoals::Open(const Vesk::Level& level, std::function<void()> closed) {
-    auto& popup = PushPopup<PopupGoals>("Match3/GoalsPopup");
+void PopupGoals::Init(std::function<void()> onLevelSuccess) {
+    const Vesk::Level& level = *Services::Resolve<GameManager>()->LevelManager->CurrentLevel();
     const std::vector<LevelGoal*> views =
-        SetupGoalRows(*popup.m_goalTemplate, level, popup.m_goalsContainers, popup.m_goalsPerRow);
+        Match3PopupUtils::SetupGoalRows(*m_goalTemplate, level, m_goalsContainers, m_goalsPerRow);
     for (const LevelGoal* view : views) {
         view->GetTransform().SetLocalScale(Host::Vector3(views.size() < 3 ? kGoalBigScale : kGoalSmallScale));
     }
-    popup.CloseAfter(kReminderTime, std::move(closed));
+    CloseAfter(kWaitingTime, std::move(onLevelSuccess));
 }
 
 void PopupGoals::Describe(Host::Fields& fields) {
@@ -57,23 +61,25 @@ void PopupGoals::Describe(Host::Fields& fields) {
     fields("goalsPerRow", m_goalsPerRow);
 }
 
-PopupGoalsComplete& PopupGoalsComplete::Open(std::function<void()> closed) {
-    auto& popup = PushPopup<PopupGoalsComplete>("Match3/GoalsCompletePopup");
+void PopupGoalsComplete::Init(std::function<void()> onGoalsCompleteShown) {
     Host::GetAudio().PlaySound(AudioIds::GoalsCompleted);
-    popup.CloseAfter(kCelebrationTime, std::move(closed));
-    return popup;
+    CloseAfter(kWaitingTime, std::move(onGoalsCompleteShown));
 }
 
-void PopupWin::Open(int coinsWon, std::function<void()> onClose) {
-    auto& popup = PushPopup<PopupWin>("Match3/WinPopup");
+void PopupWin::Init(const std::function<void()>& onLevelSuccess, std::function<void()> onClosePopup,
+                    int amountResources) {
+    m_foodWon->SetText(std::to_string(amountResources));
     Host::GetAudio().PlaySound(AudioIds::GameWon);
-    popup.m_foodWon->SetText(std::to_string(coinsWon));
-    popup.m_foodView->Init(GameResources::ResourcesManager::kCoinsResource);
-    popup.m_onClose = std::move(onClose);
-    popup.m_openedInFrame = Host::GetClock().FrameCount();
+    if (onLevelSuccess) {
+        onLevelSuccess();
+    }
+    m_onClose = std::move(onClosePopup);
+    // The balance is shown after the success was reported, so that it holds the reward.
+    m_foodView->Init(GameResources::ResourcesManager::kCoinsResource);
+    m_openedInFrame = Host::GetClock().FrameCount();
 }
 
-void PopupWin::OnClose() {
+void PopupWin::OnContinue() {
     if (std::exchange(m_continuePressed, true)) {
         return;
     }
@@ -81,7 +87,7 @@ void PopupWin::OnClose() {
     if (m_onClose) {
         m_onClose();
     } else {
-        Orvane::Dependency::Services::Resolve<SceneTransitionManager>()->GoToMap(false);
+        Services::Resolve<SceneTransitionManager>()->GoToMap(false);
     }
 }
 
@@ -94,7 +100,7 @@ void PopupWin::Describe(Host::Fields& fields) {
 // A quick tap on the skip button is pressed and released in the frame that opens this popup.
 void PopupWin::Update() {
     if (Host::GetInput().WasPointerPressed() && Host::GetClock().FrameCount() != m_openedInFrame) {
-        OnClose();
+        OnContinue();
     }
 }
 

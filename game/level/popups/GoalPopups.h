@@ -26,11 +26,14 @@ private:
 /// Reminds of the goals before play begins.
 class PopupGoals : public TimedPopup {
 public:
-    static void Open(const Vesk::Level& level, std::function<void()> closed);
+    /// Lists the current level's goals, and calls back once it has closed.
+    void Init(std::function<void()> onLevelSuccess);
 
     void Describe(Host::Fields& fields) override;
 
 private:
+    static constexpr float kWaitingTime = 2;
+
     Host::Ref<Host::SceneObject> m_goalTemplate;
     std::vector<Host::Ref<Host::Transform>> m_goalsContainers;
     int m_goalsPerRow = 2;
@@ -39,16 +42,20 @@ private:
 /// Celebrates the last goal.
 class PopupGoalsComplete : public TimedPopup {
 public:
-    static PopupGoalsComplete& Open(std::function<void()> closed);
+    void Init(std::function<void()> onGoalsCompleteShown);
+
+private:
+    static constexpr float kWaitingTime = 2.5f;
 };
 
 /// Shows what a won level paid. The first press anywhere closes it.
 class PopupWin : public Popup {
 public:
-    /// Without `onClose`, it leaves for the map.
-    static void Open(int coinsWon, std::function<void()> onClose);
+    /// Reports the win through `onLevelSuccess` at once. Without `onClosePopup`, closing it leaves for the map.
+    void Init(const std::function<void()>& onLevelSuccess, std::function<void()> onClosePopup, int amountResources);
 
-    void OnClose() override;
+    void OnContinue();
+    void OnClose() override { OnContinue(); }
 
     void Describe(Host::Fields& fields) override;
     void Update() override;

@@ -8,6 +8,7 @@
 #include "game/economy/LivesManager.h"
 #include "game/level/LevelManager.h"
 #include "game/level/hud/LevelGoal.h"
+#include "game/level/popups/Match3PopupUtils.h"
 #include "game/level/scene/LevelController.h"
 #include "game/widgets/Sounds.h"
 #include "host/Clock.h"
@@ -33,7 +34,8 @@ void GoalListPopup::SetupGoalList(bool withLife, bool crossed) {
     const Vesk::Level& level = *Services::Resolve<GameManager>()->LevelManager->CurrentLevel();
     for (const auto& goal : level.Goals()->Goals()) {
         HUDEndGameItem& item = Host::Instantiate(*m_endGameItemTemplate, m_scrollContentParent.Get());
-        auto& view = dynamic_cast<HUDGoal&>(SetupLevelGoal(*m_goalTemplate, level, *goal, item.ItemParent()));
+        auto& view =
+            dynamic_cast<HUDGoal&>(Match3PopupUtils::SetupLevelGoal(*m_goalTemplate, level, *goal, item.ItemParent()));
         view.SetAmountText(item.AmountText());
         view.GetTransform().SetLocalScale(Host::Vector3(kGoalScale));
         // A goal that goes on in a later stage is not met yet.
@@ -59,15 +61,14 @@ void GoalListPopup::Describe(Host::Fields& fields) {
     fields("lifeIconSprite", m_lifeIconSprite);
 }
 
-void PopupPause::Open(std::function<void()> backToGame) {
-    auto& popup = PushPopup<PopupPause>("Match3/PausePopup");
-    popup.m_callbackBackToGame = std::move(backToGame);
-    popup.SetupGoalList(!Services::Resolve<GameManager>()->LivesManager->HadInfiniteLives(), false);
-    popup.ShowSwitches();
+void PopupPause::Init(std::function<void()> callbackBackToGame) {
+    m_callbackBackToGame = std::move(callbackBackToGame);
+    SetupGoalList(!Services::Resolve<GameManager>()->LivesManager->HadInfiniteLives(), false);
     Host::GetClock().SetTimeScale(0);
+    ShowSwitches();
 }
 
-void PopupPause::OnClose() {
+void PopupPause::OnContinue() {
     PlayClick();
     Host::GetClock().SetTimeScale(1);
     if (m_callbackBackToGame) {
@@ -78,7 +79,13 @@ void PopupPause::OnClose() {
 
 void PopupPause::OnQuit() {
     PlayClick();
-    ExitConfirmationPopup::Open(Support::Weakly(this, [this] { LeaveImmediately(); }));
+    Match3PopupUtils::CreateExitConfirmationPopup(Popups()).Init(
+        Support::Weakly(this, [this] { OnQuitConfirmed(); }),
+        Services::Resolve<GameManager>()->LevelManager->CurrentLevelIndex);
+}
+
+void PopupPause::OnQuitConfirmed() {
+    LeaveImmediately();
 }
 
 void PopupPause::OnSfxToggleClicked() {
@@ -110,18 +117,19 @@ void PopupPause::Describe(Host::Fields& fields) {
 
 void PopupPause::DescribeMessages(Host::Messages& messages) {
     GoalListPopup::DescribeMessages(messages);
+    messages("OnContinue", this, &PopupPause::OnContinue);
     messages("OnQuit", this, &PopupPause::OnQuit);
     messages("OnSfxToggleClicked", this, &PopupPause::OnSfxToggleClicked);
     messages("OnMusicToggleClicked", this, &PopupPause::OnMusicToggleClicked);
 }
 
-void ExitConfirmationPopup::Open(std::function<void()> confirmed) {
-    auto& popup = PushPopup<ExitConfirmationPopup>("Match3/ExitConfirmationPopup");
-    popup.m_callbackExitConfirmation = std::move(confirmed);
-    popup.SetupGoalList(!Services::Resolve<GameManager>()->LivesManager->HasInfiniteLives(), true);
+void ExitConfirmationPopup::Init(std::function<void()> callbackExitConfirmation, int level) {
+    m_callbackExitConfirmation = std::move(callbackExitConfirmation);
+    m_level = level;
+    SetupGoalList(!Services::Resolve<GameManager>()->LivesManager->HasInfiniteLives(), true);
 }
 
-void ExitConfirmationPopup::OnClose() {
+void ExitConfirmationPopup::OnContinue() {
     PlayClick();
     LeaveImmediately();
 }
@@ -134,12 +142,18 @@ void ExitConfirmationPopup::OnQuit() {
         m_callbackExitConfirmation();
     }
     Host::GetAudio().PlaySound(AudioIds::GameLost);
-    Services::Resolve<GameManager>()->MainLevelController->LoseAndOfferRetry(TrackStrings::kQuit);
+    Services::Resolve<GameManager>()->MainLevelController->LoseAndOfferRetry(TrackStrings::kQuit, m_level);
 }
 
 void ExitConfirmationPopup::DescribeMessages(Host::Messages& messages) {
     GoalListPopup::DescribeMessages(messages);
+    messages("OnContinue", this, &ExitConfirmationPopup::OnContinue);
     messages("OnQuit", this, &ExitConfirmationPopup::OnQuit);
+}
+
+void BackToMapPopup::DescribeMessages(Host::Messages& messages) {
+    Popup::DescribeMessages(messages);
+    messages("OnContinue", this, &BackToMapPopup::OnContinue);
 }
 
 } // namespace M3Core

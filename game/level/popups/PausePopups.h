@@ -24,11 +24,14 @@ private:
 /// Stops game time until the player continues or quits.
 class PopupPause : public GoalListPopup {
 public:
-    static void Open(std::function<void()> backToGame = {});
+    /// Stops game time until the player continues or quits.
+    void Init(std::function<void()> callbackBackToGame = {});
 
-    /// Continues.
-    void OnClose() override;
+    void OnContinue();
+    void OnClose() override { OnContinue(); }
     void OnQuit();
+    /// The level has been given up: the pause is over.
+    void OnQuitConfirmed();
     void OnSfxToggleClicked();
     void OnMusicToggleClicked();
 
@@ -46,25 +49,28 @@ private:
 /// Asks before the player gives up a level.
 class ExitConfirmationPopup : public GoalListPopup {
 public:
-    /// `confirmed` closes the popup that asked.
-    static void Open(std::function<void()> confirmed);
+    /// `callbackExitConfirmation` closes the popup that asked. The level is the one to offer again.
+    void Init(std::function<void()> callbackExitConfirmation, int level);
 
     /// Goes back to the popup that asked.
-    void OnClose() override;
+    void OnContinue();
+    void OnClose() override { OnContinue(); }
     void OnQuit();
 
     void DescribeMessages(Host::Messages& messages) override;
 
 private:
     std::function<void()> m_callbackExitConfirmation;
+    int m_level = 0;
 };
 
 /// Both of its buttons only close it.
 class BackToMapPopup : public Popup {
 public:
-    static void Open() { PushPopup<BackToMapPopup>("Match3/BackToMapPopup"); }
+    void OnContinue() { LeaveImmediately(); }
+    void OnClose() override { OnContinue(); }
 
-    void OnClose() override { LeaveImmediately(); }
+    void DescribeMessages(Host::Messages& messages) override;
 };
 
 } // namespace M3Core

@@ -10,6 +10,7 @@
 #include "game/economy/LivesManager.h"
 #include "game/economy/ResourcesManager.h"
 #include "game/level/LevelManager.h"
+#include "game/level/popups/Match3PopupUtils.h"
 #include "game/widgets/Sounds.h"
 #include "host/Clock.h"
 #include "host/assets/Fields.h"
@@ -34,17 +35,16 @@ int CalculateAspectRatio(int width, int height) {
 
 } // namespace
 
-void PopupBuyMoreMoves::Open(const ExtraMoveConfig* offer, std::function<void(int)> bought) {
-    auto& popup = PushPopup<PopupBuyMoreMoves>("Match3/BuyMoreMovesPopup");
-    popup.m_gameManager = Orvane::Dependency::Services::Resolve<GameManager>();
-    popup.m_callbackBuyMovements = std::move(bought);
-    popup.m_foodView->Init(GameResources::ResourcesManager::kCoinsResource);
-    popup.m_offerGroup->SetActive(offer != nullptr);
-    if (offer != nullptr) {
-        popup.m_extraMoveConfig = *offer;
-        popup.ShowOffer();
+void PopupBuyMoreMoves::Init(std::function<void(int)> callbackBuyMovements, const ExtraMoveConfig* extraMoveConfig) {
+    m_gameManager = Orvane::Dependency::Services::Resolve<GameManager>();
+    m_callbackBuyMovements = std::move(callbackBuyMovements);
+    m_foodView->Init(GameResources::ResourcesManager::kCoinsResource);
+    m_offerGroup->SetActive(extraMoveConfig != nullptr);
+    if (extraMoveConfig != nullptr) {
+        m_extraMoveConfig = *extraMoveConfig;
+        ShowOffer();
     }
-    popup.SetupGoalList(!popup.m_gameManager->LivesManager->HadInfiniteLives(), false);
+    SetupGoalList(!m_gameManager->LivesManager->HadInfiniteLives(), false);
 }
 
 void PopupBuyMoreMoves::ShowOffer() {
@@ -129,9 +129,10 @@ void PopupBuyMoreMoves::OnBuySuccess() {
     m_gameManager->LevelManager->CurrentLevel()->GetBoostersManager()->InitializeActivatedBoosters(toActivate);
 }
 
-void PopupBuyMoreMoves::OnClose() {
+void PopupBuyMoreMoves::OnQuit() {
     SetSeeThrough(false);
-    ExitConfirmationPopup::Open(Support::Weakly(this, [this] { LeaveImmediately(); }));
+    Match3PopupUtils::CreateExitConfirmationPopup(Popups()).Init(Support::Weakly(this, [this] { LeaveImmediately(); }),
+                                                                 m_gameManager->LevelManager->CurrentLevelIndex);
 }
 
 void PopupBuyMoreMoves::OnMinimize() {
@@ -169,6 +170,7 @@ void PopupBuyMoreMoves::Describe(Host::Fields& fields) {
 void PopupBuyMoreMoves::DescribeMessages(Host::Messages& messages) {
     GoalListPopup::DescribeMessages(messages);
     messages("OnBuyMoreMovements", this, &PopupBuyMoreMoves::OnBuyMoreMovements);
+    messages("OnQuit", this, &PopupBuyMoreMoves::OnQuit);
     messages("OnWatchVideoAd", this, &PopupBuyMoreMoves::OnWatchVideoAd);
     messages("OnMinimize", this, &PopupBuyMoreMoves::OnMinimize);
 }

@@ -10,12 +10,13 @@ namespace M3Core {
 class PopupBuyMoreMoves : public GoalListPopup {
 public:
     /// Without an offer there is nothing to buy.
-    static void Open(const ExtraMoveConfig* offer, std::function<void(int moves)> bought);
+    void Init(std::function<void(int moves)> callbackBuyMovements, const ExtraMoveConfig* extraMoveConfig);
 
     /// With too few coins the store opens, and the offer stays.
     void OnBuyMoreMovements();
     /// Asks whether to give up.
-    void OnClose() override;
+    void OnQuit();
+    void OnClose() override { OnQuit(); }
     /// Shows the board until the next press.
     void OnMinimize();
 

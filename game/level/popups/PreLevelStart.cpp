@@ -15,8 +15,10 @@
 #include "game/level/hud/LevelGoal.h"
 #include "game/level/popups/BoosterItemCell.h"
 #include "game/level/popups/BoosterPopups.h"
+#include "game/level/popups/Match3PopupUtils.h"
 #include "game/level/scene/LevelController.h"
 #include "game/widgets/LocalizationKeys.h"
+#include "game/widgets/PopupCreationUtils.h"
 #include "game/widgets/Sounds.h"
 #include "game/widgets/Texts.h"
 #include "host/Clock.h"
@@ -39,11 +41,7 @@ std::string DifficultyKey(Vesk::Data::Difficulty difficulty) {
 
 } // namespace
 
-void PreLevelStart::Open(int levelIndex, bool replay, bool loseLife) {
-    PushPopup<PreLevelStart>("Match3/PreLevelStart", Screens()).Init(levelIndex, replay, loseLife);
-}
-
-void PreLevelStart::Init(int levelIndex, bool replay, bool loseLife) {
+void PreLevelStart::Init(int levelIndex, bool replay, bool shouldLoseLife) {
     m_gameManager = Services::Resolve<GameManager>();
     m_currentLevelId = levelIndex;
     m_replayLevel = replay;
@@ -58,11 +56,12 @@ void PreLevelStart::Init(int levelIndex, bool replay, bool loseLife) {
     m_playAgainHearth->SetActive(replay);
     m_mirelFail->SetActive(replay);
     m_mirelSuccess->SetActive(!replay);
-    m_singleLife->SetActive(replay && loseLife);
-    m_infiniteLives->SetActive(replay && !loseLife);
+    m_singleLife->SetActive(replay && shouldLoseLife);
+    m_infiniteLives->SetActive(replay && !shouldLoseLife);
     ReloadBoosters();
     UpdateBoostersPositions();
-    SetupGoalRows(*m_goalTemplate, *m_gameManager->LevelManager->CurrentLevel(), m_goalsContainers, m_goalsPerRow);
+    Match3PopupUtils::SetupGoalRows(*m_goalTemplate, *m_gameManager->LevelManager->CurrentLevel(), m_goalsContainers,
+                                    m_goalsPerRow);
 }
 
 void PreLevelStart::ReloadBoosters() {
@@ -103,9 +102,18 @@ void PreLevelStart::OnBoosterClicked(BoosterItemCell& cell) {
     if (inventory.HasEnoughBoosters(id, 1)) {
         cell.UpdateSelectedState(!cell.IsSelected());
     } else if (!inventory.IsSemidurableActive(id)) {
-        PopupBuyBoosters::Open(cell.Booster(), Support::Weakly(&cell, [&cell] { cell.UpdateSelectedState(true); }));
+        Match3PopupUtils::CreatePopupBuyBoosters(Popups()).Init(
+            cell.Booster(), Support::Weakly(this, [this](const std::string& bought) { BoosterBought(bought); }));
     }
     Host::GetAudio().PlaySound(AudioIds::ButtonBooster);
+}
+
+void PreLevelStart::BoosterBought(const std::string& boosterId) {
+    const auto cell = std::ranges::find_if(
+        m_boosterItemList, [&](const Host::Ref<BoosterItemCell>& each) { return each->Booster().Id() == boosterId; });
+    if (cell != m_boosterItemList.end() && !m_gameManager->BoostersManager->IsSemidurableActive(boosterId)) {
+        (*cell)->UpdateSelectedState(!(*cell)->IsSelected());
+    }
 }
 
 void PreLevelStart::OnPlayLevel() {
@@ -116,14 +124,12 @@ void PreLevelStart::OnPlayLevel() {
 
     const auto transitions = Services::Resolve<SceneTransitionManager>();
     if (!m_gameManager->LivesManager->HasLives() && !m_gameManager->LivesManager->HasInfiniteLives()) {
-        transitions->GoToMap(true, &NotEnoughLivesPopup::Open);
+        transitions->GoToMap(true, [] { PopupCreationUtils::CreateNotEnoughLivesPopup().Init(); });
         return;
     }
     ActivateSelectedBoosters();
-    transitions->GoToMatch3(
-        [game = m_gameManager, origin = m_replayLevel ? TrackStrings::kRetry : TrackStrings::kNormal] {
-            game->MainLevelController->StartPlaying(origin);
-        });
+    // The popup is gone by the time the level scene has loaded.
+    transitions->GoToMatch3([game = m_gameManager, replay = m_replayLevel] { StartSession(*game, replay); });
     if (!m_replayLevel) {
         SendFunnel();
     }
@@ -142,8 +148,12 @@ void PreLevelStart::ActivateSelectedBoosters() {
 void PreLevelStart::SendFunnel() const {
     constexpr const char* kFunnelsForPlayLevel[] = {nullptr, nullptr, "11220", "11320", "11420"};
     if (m_currentLevelId < std::ssize(kFunnelsForPlayLevel) && kFunnelsForPlayLevel[m_currentLevelId] != nullptr) {
-        m_gameManager->TrackManager->TrackFunnel(kFunnelsForPlayLevel[m_currentLevelId], "start_click");
+        m_gameManager->TrackManager->TrackFunnel(kFunnelsForPlayLevel[m_currentLevelId], kFunnelAction);
     }
+}
+
+void PreLevelStart::StartSession(const GameManager& game, bool replay) {
+    game.MainLevelController->StartPlaying(replay ? TrackStrings::kRetry : TrackStrings::kNormal);
 }
 
 void PreLevelStart::OnClose() {
@@ -152,6 +162,10 @@ void PreLevelStart::OnClose() {
         return;
     }
     Host::GetAudio().PlaySound(AudioIds::ButtonMain);
+    OnQuit();
+}
+
+void PreLevelStart::OnQuit() {
     Host::GetClock().SetTimeScale(1);
     LeaveImmediately();
     Services::Resolve<SceneTransitionManager>()->GoToMap(true);

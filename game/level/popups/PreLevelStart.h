@@ -12,22 +12,27 @@ class BoosterItemCell;
 class PreLevelStart : public Popup {
 public:
     /// From the map, the engine level must have been built for that level. A replay rebuilds it, and stops game time.
-    static void Open(int levelIndex, bool replay = false, bool loseLife = false);
+    void Init(int levelIndex, bool replay, bool shouldLoseLife);
 
     void OnPlayLevel();
     /// A replay leaves for the map.
     void OnClose() override;
+    void OnQuit();
+    /// Selects the booster that the purchase popup has just sold.
+    void BoosterBought(const std::string& boosterId);
 
     void Describe(Host::Fields& fields) override;
     void DescribeMessages(Host::Messages& messages) override;
 
 private:
-    void Init(int levelIndex, bool replay, bool loseLife);
+    static constexpr const char* kFunnelAction = "start_click";
+
     void ReloadBoosters();
     void UpdateBoostersPositions();
     void OnBoosterClicked(BoosterItemCell& cell);
     void ActivateSelectedBoosters();
     void SendFunnel() const;
+    static void StartSession(const GameManager& game, bool replay);
 
     Host::Ref<BoosterItemCell> m_boosterItem;
     Host::Ref<Host::SceneObject> m_goalTemplate;

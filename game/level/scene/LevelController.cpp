@@ -19,11 +19,12 @@
 #include "game/level/hud/HUDAreaGoal.h"
 #include "game/level/hud/HUDMatch3InGame.h"
 #include "game/level/popups/GoalPopups.h"
+#include "game/level/popups/Match3PopupUtils.h"
 #include "game/level/popups/PopupBuyMoreMoves.h"
-#include "game/level/popups/PreLevelStart.h"
 #include "game/level/scene/BoardFeedback.h"
 #include "game/level/scene/Shaker.h"
 #include "game/level/scene/SuggestionHandler.h"
+#include "game/meta/map/LevelButton.h"
 #include "game/widgets/LocalizationKeys.h"
 #include "game/widgets/Sounds.h"
 #include "game/widgets/Texts.h"
@@ -184,7 +185,7 @@ void LevelController::RunLevelFromPlayMode(Host::AssetPtr<Vesk::Data::LevelData>
 
 void LevelController::StartPlaying(const std::string& origin) {
     m_gameManager->StartPlaying(m_gameManager->LevelManager->CurrentLevelIndex, origin);
-    PopupGoals::Open(*m_level, Support::Weakly(this, [this] { OnGoalsReminderShown(); }));
+    Match3PopupUtils::CreatePopupGoals(Popups()).Init(Support::Weakly(this, [this] { OnGoalsReminderShown(); }));
 }
 
 void LevelController::OnGoalsReminderShown() {
@@ -207,15 +208,14 @@ void LevelController::FinishPlaying(const std::string& result) {
     m_gameManager->FinishPlaying({result, moves, m_reshuffles, m_numberMovesPurchased, m_level->Goals()});
 }
 
-void LevelController::LoseAndOfferRetry(const std::string& result) {
+void LevelController::LoseAndOfferRetry(const std::string& result, int levelIndex) {
     const bool shouldLoseLife = !m_gameManager->LivesManager->HadInfiniteLives();
-    const int levelIndex = m_gameManager->LevelManager->CurrentLevelIndex;
     FinishPlaying(result);
     m_suggestionHandler->Finish();
     m_levelAreaGoalsHUD->Reset();
     // The offer builds the level anew, so the HUD has nothing left to show.
     m_levelHUD->Owner().SetActive(false);
-    PreLevelStart::Open(levelIndex, true, shouldLoseLife);
+    Match3MapUtils::OpenStartMatch3Popup(levelIndex, true, shouldLoseLife);
 }
 
 void LevelController::AddMoves(int moves) {
@@ -244,7 +244,9 @@ void LevelController::OnAllGoalsComplete() {
 Support::Coroutine LevelController::ShowGoalsComplete() {
     co_yield WaitForSeconds{kGoalsCompleteDelay};
     if (!m_goalsCompletePopup) {
-        m_goalsCompletePopup = PopupGoalsComplete::Open(Support::Weakly(this, [this] { OnGoalsCompleteShown(); }));
+        PopupGoalsComplete& popup = Match3PopupUtils::CreatePopupGoalsComplete(Popups());
+        m_goalsCompletePopup = popup;
+        popup.Init(Support::Weakly(this, [this] { OnGoalsCompleteShown(); }));
     }
 }
 
@@ -266,8 +268,8 @@ void LevelController::OnLevelCompleted() {
         onClose = Support::Weakly(this, [this] { GotToMap(); });
     }
     const int coinsWon = m_gameManager->CoinsManager->GetCollectedCoins();
-    FinishPlaying(TrackStrings::kSuccess);
-    PopupWin::Open(coinsWon, std::move(onClose));
+    Match3PopupUtils::CreatePopupWin(Popups()).Init(
+        Support::Weakly(this, [this] { FinishPlaying(TrackStrings::kSuccess); }), std::move(onClose), coinsWon);
 }
 
 void LevelController::GotToMap() {
@@ -275,8 +277,9 @@ void LevelController::GotToMap() {
 }
 
 void LevelController::OnOutOfMoves() {
-    PopupBuyMoreMoves::Open(m_gameManager->ExtraMoveManager->GetNextExtraMove(),
-                            Support::Weakly(this, [this](int moves) { AddMoves(moves); }));
+    Match3PopupUtils::CreatePopupBuyMoreMoves(Popups()).Init(
+        Support::Weakly(this, [this](int moves) { AddMoves(moves); }),
+        m_gameManager->ExtraMoveManager->GetNextExtraMove());
 }
 
 Support::Coroutine LevelController::AnnounceReshuffle() {
@@ -288,7 +291,7 @@ Support::Coroutine LevelController::AnnounceReshuffle() {
 Support::Coroutine LevelController::LoseForLackOfMatches() {
     m_inGameNotifications->Play(Translate(LocalizationKeys::kCouldNotReshuffle));
     co_yield WaitForSeconds{kFailedReshufflingFeedbackDelay};
-    LoseAndOfferRetry(TrackStrings::kLose);
+    LoseAndOfferRetry(TrackStrings::kLose, m_gameManager->LevelManager->CurrentLevelIndex);
 }
 
 void LevelController::Flash(const Vesk::ISlot& slot, int color) const {

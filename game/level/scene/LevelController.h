@@ -34,8 +34,8 @@ public:
     void StartPlaying(const std::string& origin);
     /// An attempt has one result; any later one is ignored.
     void FinishPlaying(const std::string& result);
-    /// Reports a loss, and offers the level again.
-    void LoseAndOfferRetry(const std::string& result);
+    /// Reports a loss, and offers that level again.
+    void LoseAndOfferRetry(const std::string& result, int levelIndex);
     void AddMoves(int moves);
     void SkipFinishLevel();
 

@@ -4,6 +4,7 @@
 #include "game/core/GameManager.h"
 #include "game/economy/CoinsManager.h"
 #include "game/widgets/LocalizationKeys.h"
+#include "game/widgets/PopupCreationUtils.h"
 #include "game/widgets/Sounds.h"
 #include "game/widgets/Texts.h"
 #include "host/assets/Resources.h"
@@ -100,12 +101,12 @@ void ScrollViewNews::GiveReward(const ResourcePool& reward) {
     OnGiveReward.Raise();
 }
 
-void NewsPopup::OnAwake() {
-    Popup::OnAwake();
+void NewsPopup::Init(Orvane::GUIControl::UIStackController& stack) {
     m_emptyLabel = Owner().FindDescendant("EmptyNewsLabel");
     if (auto* list = Owner().GetComponentInChildren<ScrollViewNews>(); list != nullptr && m_emptyLabel) {
         list->OnListLoaded.Add(this, &NewsPopup::OnListLoaded);
     }
+    stack.Push(*this);
 }
 
 namespace UI {
@@ -139,7 +140,7 @@ void HUDNewsButton::OnStarted() {
 }
 
 void HUDNewsButton::OnClick() {
-    PushPopup<NewsPopup>("News/NewsPopup", Screens());
+    PopupCreationUtils::CreateNewsPopup().Init(Screens());
     Host::GetAudio().PlaySound(AudioIds::ButtonNews);
 }
 

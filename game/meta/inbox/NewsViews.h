@@ -39,8 +39,9 @@ private:
 
 /// The inbox.
 class NewsPopup : public Popup {
-protected:
-    void OnAwake() override;
+public:
+    /// Pushes itself on that stack.
+    void Init(Orvane::GUIControl::UIStackController& stack);
 
 private:
     void OnListLoaded(bool isEmpty) { m_emptyLabel->SetActive(isEmpty); }

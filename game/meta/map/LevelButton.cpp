@@ -8,8 +8,10 @@
 #include "game/economy/views/NotEnoughLivesPopup.h"
 #include "game/level/LevelManager.h"
 #include "game/level/popups/FinalLevelPopup.h"
+#include "game/level/popups/Match3PopupUtils.h"
 #include "game/level/popups/PreLevelStart.h"
 #include "game/widgets/LocalizationKeys.h"
+#include "game/widgets/PopupCreationUtils.h"
 #include "game/widgets/Sounds.h"
 #include "game/widgets/Texts.h"
 #include "host/Console.h"
@@ -46,13 +48,13 @@ void LevelButton::OnClick() {
     const auto game = Services::Resolve<GameManager>();
     if (!game->LevelManager->GetLevelData(m_level)) {
         const bool allWon = m_level == kNoMoreLevels && game->LevelManager->IsAllLevelsCompleted();
-        FinalLevelPopup::Open(
+        Match3PopupUtils::CreateFinalLevelPopup(Popups()).Init(
             Translate(allWon ? LocalizationKeys::kMoreLevelsComingSoon : LocalizationKeys::kFinishLevels));
     } else if (game->LivesManager->HasLives() || game->LivesManager->HasInfiniteLives()) {
         SendFunnel(*game);
         Match3MapUtils::OpenLevel(m_level);
     } else {
-        NotEnoughLivesPopup::Open();
+        PopupCreationUtils::CreateNotEnoughLivesPopup().Init();
     }
 }
 
@@ -79,8 +81,12 @@ bool Match3MapUtils::OpenLevel(int levelIndex) {
         return false;
     }
     levels.CreateLevel(levelIndex);
-    PreLevelStart::Open(levelIndex);
+    OpenStartMatch3Popup(levelIndex, false, false);
     return true;
+}
+
+void Match3MapUtils::OpenStartMatch3Popup(int levelIndex, bool replay, bool shouldLoseLife) {
+    Match3PopupUtils::CreatePreLevelStart(Screens()).Init(levelIndex, replay, shouldLoseLife);
 }
 
 } // namespace M3Core

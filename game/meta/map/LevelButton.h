@@ -26,6 +26,9 @@ private:
 
 namespace Match3MapUtils {
 
+/// Opens the pre-level popup of a level that has been built. A replay shows whether the attempt cost a life.
+void OpenStartMatch3Popup(int levelIndex, bool replay, bool shouldLoseLife);
+
 /// Makes a level the current one, builds it and opens its popup. False when there is no such level.
 bool OpenLevel(int levelIndex);
 

@@ -6,9 +6,11 @@
 #include "game/core/scenes/ScreenStacks.h"
 #include "game/level/LevelManager.h"
 #include "game/level/popups/FinalLevelPopup.h"
+#include "game/level/popups/Match3PopupUtils.h"
 #include "game/meta/map/LevelButton.h"
 #include "game/meta/map/Line.h"
 #include "game/widgets/LocalizationKeys.h"
+#include "game/widgets/PopupCreationUtils.h"
 #include "game/widgets/Texts.h"
 #include "host/render/Camera.h"
 #include "host/render/Screen.h"
@@ -229,7 +231,7 @@ void SagaMapController::TryToOpenAutomaticallyPreLevelPopup(MapLocation& locatio
         player.Level + 1 < m_gameManager->GlobalsManager->GetInt("FIRST_LEVEL_OPEN_PRELEVEL_POPUP_AUTOMATICALLY")) {
         return;
     }
-    const Host::Ref<Host::SceneObject> blocker = M3Core::InstantiateTemplate("BlockTouches");
+    const Host::Ref<Host::SceneObject> blocker = M3Core::PopupCreationUtils::CreateBlockTouches();
     location.MoveCharacter(player.Level,
                            Support::Weakly(this, [this, blocker, walked = Host::Ref<MapLocation>(location)] {
                                walked->ShowUnlockedButton();
@@ -242,7 +244,8 @@ Support::Coroutine SagaMapController::OnShowPreLevelPopup(Host::Ref<Host::SceneO
     Host::Destroy(blocker.Get());
     m_gameManager->PlayerModel->HasToShowMapAnimation = false;
     if (m_gameManager->LevelManager->IsAllLevelsCompleted()) {
-        M3Core::FinalLevelPopup::Open(M3Core::Translate(M3Core::LocalizationKeys::kMoreLevelsComingSoon));
+        M3Core::Match3PopupUtils::CreateFinalLevelPopup(M3Core::Popups())
+            .Init(M3Core::Translate(M3Core::LocalizationKeys::kMoreLevelsComingSoon));
     } else {
         M3Core::Match3MapUtils::OpenLevel(m_gameManager->PlayerModel->Level);
     }

@@ -8,6 +8,7 @@
 #include "game/economy/LivesManager.h"
 #include "game/level/LevelManager.h"
 #include "game/level/hud/HUDAreaGoal.h"
+#include "game/level/popups/Match3PopupUtils.h"
 #include "game/level/popups/PausePopups.h"
 #include "game/level/popups/PopupBuyMoreMoves.h"
 #include "game/level/scene/LevelController.h"
@@ -193,7 +194,8 @@ TEST_F(LevelFlowTest, AVideoOfferShowsItsOwnButtonThatGivesNothing) {
     const int coins = Coins(), moves = Level().RemainingMoves();
     M3Core::ExtraMoveConfig video{.Id = "9", .Moves = 4, .Price = 100, .VideoAd = true};
     int bought = 0;
-    M3Core::PopupBuyMoreMoves::Open(&video, [&](int moves) { bought += moves; });
+    M3Core::Match3PopupUtils::CreatePopupBuyMoreMoves(M3Core::Popups())
+        .Init([&](int moves) { bought += moves; }, &video);
     RunSeconds(0.5f);
     const auto top = [] { return M3Core::Popups().Top()->SceneObject.Get(); };
     Host::SceneObject* popup = top();
@@ -210,7 +212,7 @@ TEST_F(LevelFlowTest, AVideoOfferShowsItsOwnButtonThatGivesNothing) {
 
 TEST_F(LevelFlowTest, AMissingOfferLeavesOnlyTheWayOutAndABoosterWithoutStandInIsLeftOut) {
     PlayLevel(9);
-    M3Core::PopupBuyMoreMoves::Open(nullptr, [](int) {});
+    M3Core::Match3PopupUtils::CreatePopupBuyMoreMoves(M3Core::Popups()).Init([](int) {}, nullptr);
     RunSeconds(0.5f);
     EXPECT_FALSE(Reachable("BuyMoreMovesPopup/Offer"));
     EXPECT_TRUE(Reachable("BuyMoreMovesPopup/Close"));
@@ -225,7 +227,7 @@ TEST_F(LevelFlowTest, AMissingOfferLeavesOnlyTheWayOutAndABoosterWithoutStandInI
     offer.Boosters[0].Booster.Path = "Boosters/Hammer";
     offer.Boosters[0].Amount = 2;
     Game().LevelManager->CurrentLevelIndex = 0;
-    M3Core::PopupBuyMoreMoves::Open(&offer, [](int) {});
+    M3Core::Match3PopupUtils::CreatePopupBuyMoreMoves(M3Core::Popups()).Init([](int) {}, &offer);
     Game().LevelManager->CurrentLevelIndex = 9;
     RunSeconds(0.5f);
     EXPECT_FALSE(Reachable("BuyMoreMovesPopup/Plus"));
@@ -250,7 +252,7 @@ TEST_F(LevelFlowTest, TheBackToMapPopupOnlyClosesWithEitherButton) {
     WaitForInput();
     const int lives = Lives(), moves = Level().RemainingMoves();
     for (const char* button : {"BackToMapPopup/Continue", "BackToMapPopup/Close"}) {
-        M3Core::BackToMapPopup::Open();
+        M3Core::Match3PopupUtils::CreateBackToMapPopup(M3Core::Popups());
         RunSeconds(0.5f);
         Press(button);
         EXPECT_EQ(M3Core::Popups().Count(), 0) << button;
