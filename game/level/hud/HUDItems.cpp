@@ -14,15 +14,29 @@ Host::Text& HUDEndGameItem::AmountText() {
     return *m_amountText;
 }
 
-void HUDEndGameItem::ShowMarks(bool cross, bool tick) {
-    m_cross->SetActive(cross);
-    m_tick->SetActive(tick);
-    if (cross || tick) {
+void HUDEndGameItem::ShowCross(bool enable) {
+    m_cross->SetActive(enable);
+    if (enable) {
         m_amountText->Owner().SetActive(false);
     }
 }
 
-void HUDEndGameItem::ShowIcon(const Host::AssetPtr<Host::Sprite>& sprite, float scale) {
+void HUDEndGameItem::ShowTick(bool enable) {
+    m_tick->SetActive(enable);
+    if (enable) {
+        m_amountText->Owner().SetActive(false);
+    }
+}
+
+void HUDEndGameItem::Init(Host::SceneObject& itemObject, bool cross, bool tick) {
+    ShowCross(cross);
+    ShowTick(tick);
+    itemObject.GetTransform().SetParent(m_itemParent.Get(), Host::Keep::World);
+}
+
+void HUDEndGameItem::Init(const Host::AssetPtr<Host::Sprite>& sprite, bool cross, bool tick, float scale) {
+    ShowCross(cross);
+    ShowTick(tick);
     if (sprite) {
         Host::RectTransform& icon = Host::RectTransform::CreateObject("Icon", m_itemParent.Get());
         icon.SetLocalScale(Host::Vector3(scale));

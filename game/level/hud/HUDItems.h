@@ -10,9 +10,13 @@ public:
     /// Shows the label, too.
     Host::Text& AmountText();
     [[nodiscard]] Host::Transform& ItemParent() const { return *m_itemParent; }
-    /// Either mark hides the amount.
-    void ShowMarks(bool cross, bool tick);
-    void ShowIcon(const Host::AssetPtr<Host::Sprite>& sprite, float scale);
+    /// Shows a mark, which hides the amount; hiding it does not bring the amount back.
+    void ShowCross(bool enable);
+    void ShowTick(bool enable);
+    /// Takes the view into the item, where it stays in place.
+    void Init(Host::SceneObject& itemObject, bool cross, bool tick);
+    /// Without a sprite there is no icon.
+    void Init(const Host::AssetPtr<Host::Sprite>& sprite, bool cross, bool tick, float scale);
 
     void Describe(Host::Fields& fields) override;
 

@@ -30,7 +30,7 @@ void PlayClick() {
 
 } // namespace
 
-void GoalListPopup::SetupGoalList(bool withLife, bool crossed) {
+void GoalListPopup::SetupGoals(bool crossed) {
     const Vesk::Level& level = *Services::Resolve<GameManager>()->LevelManager->CurrentLevel();
     for (const auto& goal : level.Goals()->Goals()) {
         HUDEndGameItem& item = Host::Instantiate(*m_endGameItemTemplate, m_scrollContentParent.Get());
@@ -40,14 +40,17 @@ void GoalListPopup::SetupGoalList(bool withLife, bool crossed) {
         view.GetTransform().SetLocalScale(Host::Vector3(kGoalScale));
         // A goal that goes on in a later stage is not met yet.
         const bool met = goal->IsCompleted() && goal->AllMergedCompleted();
-        item.ShowMarks(crossed && !met, met);
+        item.Init(view.Owner(), crossed && !met, met);
     }
-    if (withLife) {
-        HUDEndGameItem& item = Host::Instantiate(*m_endGameItemTemplate, m_scrollContentParent.Get());
-        item.Owner().SetName("Life");
-        item.ShowMarks(crossed, false);
-        item.ShowIcon(m_lifeIconSprite, kLifeScale);
-    }
+}
+
+void GoalListPopup::SetupLifeIndicator(bool crossed) {
+    HUDEndGameItem& item = Host::Instantiate(*m_endGameItemTemplate, m_scrollContentParent.Get());
+    item.Owner().SetName("Life");
+    item.Init(m_lifeIconSprite, crossed, false, kLifeScale);
+}
+
+void GoalListPopup::ResizeScrollContent() {
     const Host::Vector2 itemSize = Host::RectTransform::Of(m_endGameItemTemplate->Owner())->SizeDelta();
     m_scrollContentParent->SetSizeDelta(
         {itemSize.x * static_cast<float>(m_scrollContentParent->ChildCount()), itemSize.y});
@@ -63,7 +66,11 @@ void GoalListPopup::Describe(Host::Fields& fields) {
 
 void PopupPause::Init(std::function<void()> callbackBackToGame) {
     m_callbackBackToGame = std::move(callbackBackToGame);
-    SetupGoalList(!Services::Resolve<GameManager>()->LivesManager->HadInfiniteLives(), false);
+    SetupGoals(false);
+    if (!Services::Resolve<GameManager>()->LivesManager->HadInfiniteLives()) {
+        SetupLifeIndicator(false);
+    }
+    ResizeScrollContent();
     Host::GetClock().SetTimeScale(0);
     ShowSwitches();
 }
@@ -126,7 +133,11 @@ void PopupPause::DescribeMessages(Host::Messages& messages) {
 void ExitConfirmationPopup::Init(std::function<void()> callbackExitConfirmation, int level) {
     m_callbackExitConfirmation = std::move(callbackExitConfirmation);
     m_level = level;
-    SetupGoalList(!Services::Resolve<GameManager>()->LivesManager->HasInfiniteLives(), true);
+    SetupGoals(true);
+    if (!Services::Resolve<GameManager>()->LivesManager->HasInfiniteLives()) {
+        SetupLifeIndicator(true);
+    }
+    ResizeScrollContent();
 }
 
 void ExitConfirmationPopup::OnContinue() {

@@ -11,8 +11,12 @@ public:
     void Describe(Host::Fields& fields) override;
 
 protected:
-    /// `crossed` marks the open goals and the life as lost.
-    void SetupGoalList(bool withLife, bool crossed);
+    /// `crossed` marks the open goals as lost.
+    void SetupGoals(bool crossed);
+    /// `crossed` marks the life as lost.
+    void SetupLifeIndicator(bool crossed);
+    /// Makes room for every item listed.
+    void ResizeScrollContent();
 
 private:
     Host::Ref<Host::RectTransform> m_scrollContentParent;

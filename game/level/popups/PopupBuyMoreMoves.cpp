@@ -44,7 +44,11 @@ void PopupBuyMoreMoves::Init(std::function<void(int)> callbackBuyMovements, cons
         m_extraMoveConfig = *extraMoveConfig;
         ShowOffer();
     }
-    SetupGoalList(!m_gameManager->LivesManager->HadInfiniteLives(), false);
+    SetupGoals(false);
+    if (!m_gameManager->LivesManager->HadInfiniteLives()) {
+        SetupLifeIndicator(false);
+    }
+    ResizeScrollContent();
 }
 
 void PopupBuyMoreMoves::ShowOffer() {
