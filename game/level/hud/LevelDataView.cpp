@@ -15,13 +15,6 @@
 #include "host/scene/SceneObject.h"
 
 namespace M3Core {
-namespace {
-
-constexpr float kBounceScale = 0.1f, kBounceTime = 1.05f;
-constexpr float kUpdateTime = 1.0f / 60;
-
-} // namespace
-
 void GoldLabelAnimation::InitGoldAnimation(Host::Transform& goldImage, Host::Text& label, int goldInitial,
                                            int goldFinished) {
     m_goldImage = goldImage;
@@ -32,9 +25,16 @@ void GoldLabelAnimation::InitGoldAnimation(Host::Transform& goldImage, Host::Tex
 
 void GoldLabelAnimation::IncrementGoldAnimation(int gold) {
     m_goldFinishAnimation += gold;
-    if (!m_bounce.IsActive()) {
-        m_bounce = Host::TweenPunchScale(*m_goldImage, Host::Vector3(kBounceScale), kBounceTime);
+    if (!m_isBouncing) {
+        DoBouncing();
     }
+}
+
+void GoldLabelAnimation::DoBouncing() {
+    m_isBouncing = true;
+    Host::TweenPunchScale(*m_goldImage, Host::Vector3(kScale), kTimeScaling).OnComplete(Support::Weakly(this, [this] {
+        OnFinishBouncing();
+    }));
 }
 
 void GoldLabelAnimation::Update() {
@@ -52,15 +52,20 @@ void LevelDataView::Init(Vesk::Level& level) {
     const auto game = Orvane::Dependency::Services::Resolve<GameManager>();
     m_level = level;
     m_coins = game->CoinsManager;
+    ClearGoals();
     SetupGoals();
     m_levelText->SetText(Translate(LocalizationKeys::kLevelX, game->LevelManager->CurrentLevelIndex + 1));
-    Update();
+    UpdateMoves();
+    UpdateCollectedCoins();
 }
 
-void LevelDataView::SetupGoals() {
+void LevelDataView::ClearGoals() {
     for (const Host::Ref<Host::SceneObject>& view : std::exchange(m_goalObjects, {})) {
         Host::DestroyImmediate(view.Get());
     }
+}
+
+void LevelDataView::SetupGoals() {
     for (const auto& goal : m_level->Goals()->Goals()) {
         m_goalObjects.emplace_back(
             Match3PopupUtils::SetupLevelGoal(*m_goalTemplate, *m_level, *goal, *m_goalsParent).Owner());
@@ -87,9 +92,13 @@ void LevelDataView::Describe(Host::Fields& fields) {
 
 void LevelDataView::Update() {
     if (m_level) {
-        m_movesText->SetText(std::to_string(m_level->RemainingMoves()));
+        UpdateMoves();
         UpdateCollectedCoins();
     }
+}
+
+void LevelDataView::UpdateMoves() {
+    m_movesText->SetText(std::to_string(m_level->RemainingMoves()));
 }
 
 void LevelDataView::UpdateCollectedCoins() {

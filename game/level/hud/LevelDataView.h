@@ -16,11 +16,19 @@ public:
     void Update() override;
 
 private:
+    static constexpr float kScale = 0.1f;
+    /// Of one bounce, in seconds.
+    static constexpr float kTimeScaling = 1.05f;
+    static constexpr float kUpdateTime = 1.0f / 60;
+
+    void DoBouncing();
+    void OnFinishBouncing() { m_isBouncing = false; }
+
     Host::Ref<Host::Transform> m_goldImage;
     Host::Ref<Host::Text> m_amountGoldLabel;
-    Host::Tween m_bounce;
     int m_currentAmountGold = 0, m_goldFinishAnimation = 0;
     float m_deltaTime = 0;
+    bool m_isBouncing = false;
 };
 
 /// The level's number, moves and goals; once these are met, the coins collected take their place.
@@ -33,7 +41,9 @@ public:
     void Update() override;
 
 private:
+    void ClearGoals();
     void SetupGoals();
+    void UpdateMoves();
     void UpdateCollectedCoins();
 
     Host::Ref<Host::SceneObject> m_goalTemplate, m_goldContainer;
