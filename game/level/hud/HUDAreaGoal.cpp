@@ -23,7 +23,7 @@ void HUDAreaGoal::Initialize(Vesk::Goals::IGoal& goal, TaggedGoalArea& area) {
         placeholder->SetEnabled(false);
     }
     m_areaModifier = area;
-    LateUpdate();
+    CalculatePosition();
 }
 
 void HUDAreaGoal::OnResize() {
@@ -41,6 +41,10 @@ void HUDAreaGoal::Describe(Host::Fields& fields) {
 }
 
 void HUDAreaGoal::LateUpdate() {
+    CalculatePosition();
+}
+
+void HUDAreaGoal::CalculatePosition() {
     if (!m_areaModifier || !m_areaModifier->MainView()) {
         return;
     }
@@ -82,15 +86,25 @@ void HUDAreaGoalContainer::Describe(Host::Fields& fields) {
 }
 
 void HUDAreaGoalContainer::AddAreaGoalHUD(TaggedGoalArea& area, const Vesk::Goals::LevelGoals& goals) {
-    const auto goal = std::ranges::find_if(
-        goals.Goals(), [&](const auto& each) { return Match3LevelUtils::TryGetCompositeGoalTag(*each) == area.Tag(); });
-    const auto mapping =
-        std::ranges::find_if(m_hudGoalMappings, [&](const auto& each) { return each.Key.get() == area.GoalType(); });
-    if (goal != goals.Goals().end() && mapping != m_hudGoalMappings.end()) {
-        HUDAreaGoal& header = Host::Instantiate(*mapping->Value, &GetTransform());
-        header.Initialize(**goal, area);
+    Vesk::Goals::IGoal* goal = GetGoalByTag(goals, area.Tag());
+    const HUDAreaGoal* headerTemplate = GetTemplateForGoal(area.GoalType());
+    if (goal != nullptr && headerTemplate != nullptr) {
+        HUDAreaGoal& header = Host::Instantiate(*headerTemplate, &GetTransform());
+        header.Initialize(*goal, area);
         m_instances.push_back({&area, header});
     }
+}
+
+Vesk::Goals::IGoal* HUDAreaGoalContainer::GetGoalByTag(const Vesk::Goals::LevelGoals& goals, const std::string& tag) {
+    const auto goal = std::ranges::find_if(
+        goals.Goals(), [&](const auto& each) { return Match3LevelUtils::TryGetCompositeGoalTag(*each) == tag; });
+    return goal != goals.Goals().end() ? goal->get() : nullptr;
+}
+
+HUDAreaGoal* HUDAreaGoalContainer::GetTemplateForGoal(const Vesk::Data::Goals::GoalTypeData* goalType) const {
+    const auto mapping =
+        std::ranges::find_if(m_hudGoalMappings, [&](const auto& each) { return each.Key.get() == goalType; });
+    return mapping != m_hudGoalMappings.end() ? mapping->Value.Get() : nullptr;
 }
 
 void HUDAreaGoalContainer::OnRemoved(const TaggedGoalArea& area) {

@@ -24,6 +24,8 @@ public:
     void LateUpdate() override;
 
 private:
+    /// On the middle of the area's top edge, as wide as the area.
+    void CalculatePosition();
     void OnGoalCompleted(Vesk::Goals::IGoal& goal) override;
 
     Host::Ref<Host::RectTransform> m_headerBG;
@@ -56,6 +58,9 @@ private:
     };
 
     void AddAreaGoalHUD(Vesk::Modifiers::TaggedGoalArea& area, const Vesk::Goals::LevelGoals& goals);
+    /// The first of the goals that is bound to an area of that tag.
+    [[nodiscard]] static Vesk::Goals::IGoal* GetGoalByTag(const Vesk::Goals::LevelGoals& goals, const std::string& tag);
+    [[nodiscard]] HUDAreaGoal* GetTemplateForGoal(const Vesk::Data::Goals::GoalTypeData* goalType) const;
     void OnRemoved(const Vesk::Modifiers::TaggedGoalArea& area);
     void OnResized();
 

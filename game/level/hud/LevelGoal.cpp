@@ -18,17 +18,23 @@ constexpr float kFollowDelay = 1;
 } // namespace
 
 void LevelGoal::Setup(IGoal& goal) {
-    SpawnIcon(goal.Template());
-    m_countText->Owner().SetActive(true);
-    m_countText->SetText(std::to_string(goal.Remaining()));
+    if (const Host::SceneObject* icon = goal.Template()) {
+        SpawnAt(*icon, *m_goalObjectParent);
+    }
+    SetupCounter(goal.Remaining());
     m_tick->SetActive(false);
 }
 
 void LevelGoal::SetupTaggedGoal(const TaggedGoalAreaData* area, IGoal& goal) {
     Setup(goal);
-    if (area != nullptr && area->InternalGoalData() != nullptr) {
-        SpawnIcon(area->InternalGoalData()->Template());
+    if (area != nullptr && area->InternalGoalData() != nullptr && area->InternalGoalData()->Template() != nullptr) {
+        SpawnAt(*area->InternalGoalData()->Template(), *m_goalObjectParent);
     }
+}
+
+void LevelGoal::SetupCounter(int amount) {
+    m_countText->Owner().SetActive(true);
+    m_countText->SetText(std::to_string(amount));
 }
 
 void LevelGoal::Describe(Host::Fields& fields) {
@@ -42,21 +48,19 @@ void LevelGoal::OnCompleted() {
     m_tick->SetActive(true);
 }
 
-void LevelGoal::SpawnIcon(const Host::SceneObject* icon) {
-    if (icon == nullptr) {
-        return;
-    }
-    if (auto* rect = Host::RectTransform::Of(Host::Instantiate(*icon, m_goalObjectParent.Get()))) {
+Host::SceneObject& LevelGoal::SpawnAt(const Host::SceneObject& goalTemplate, Host::Transform& parent) {
+    Host::SceneObject& spawned = Host::Instantiate(goalTemplate, &parent);
+    if (auto* rect = Host::RectTransform::Of(spawned)) {
         rect->Stretch();
     }
+    return spawned;
 }
 
 void HUDGoal::Setup(IGoal& goal) {
     LevelGoal::Setup(goal);
     m_countText->SetText(goal.ToString());
     m_subscriptions.clear();
-    m_subscriptions.push_back(
-        goal.OnGoalUpdated.Subscribe([this](IGoal& updated) { StartCoroutine(ShowCountLater(updated.ToString())); }));
+    m_subscriptions.push_back(goal.OnGoalUpdated.Subscribe([this](IGoal& updated) { UpdateGoal(updated); }));
     m_subscriptions.push_back(goal.OnGoalCompleted.Subscribe([this](IGoal& met) { OnGoalCompleted(met); }));
 }
 
@@ -83,6 +87,10 @@ void HUDGoal::OnGoalCompleted(IGoal& goal) {
 Support::Coroutine HUDGoal::CompleteAfter(float seconds) {
     co_yield Support::WaitForSeconds{seconds};
     OnCompleted();
+}
+
+void HUDGoal::UpdateGoal(IGoal& goal) {
+    StartCoroutine(ShowCountLater(goal.ToString()));
 }
 
 Support::Coroutine HUDGoal::ShowCountLater(std::string text) {

@@ -25,8 +25,11 @@ protected:
     Host::Ref<Host::Text> m_countText;
     Host::Ref<Host::Transform> m_goalObjectParent;
 
+    void SetupCounter(int amount);
+
 private:
-    void SpawnIcon(const Host::SceneObject* icon);
+    /// Fills the parent with a copy of the template.
+    static Host::SceneObject& SpawnAt(const Host::SceneObject& goalTemplate, Host::Transform& parent);
 
     Host::Ref<Host::SceneObject> m_tick;
 };
@@ -46,6 +49,8 @@ protected:
     Support::Coroutine CompleteAfter(float seconds);
 
 private:
+    /// Shows the goal's count a second late.
+    void UpdateGoal(Vesk::Goals::IGoal& goal);
     Support::Coroutine ShowCountLater(std::string text);
 
     std::vector<Support::Subscription> m_subscriptions;
