@@ -59,9 +59,7 @@ void HUDBooster::OnClicked() {
 void BoostersDataView::Init(Vesk::Level& level, bool showAll) {
     m_level = level;
     m_inventory = Services::Resolve<GameManager>()->BoostersManager;
-    for (const Host::Ref<HUDBooster>& button : std::exchange(m_buttons, {})) {
-        Host::DestroyImmediate(&button->Owner());
-    }
+    ClearBoosters();
     SetupBoosters(showAll);
     Owner().SetActive(!m_buttons.empty());
     UpdateBoosters();
@@ -72,6 +70,13 @@ void BoostersDataView::Init(Vesk::Level& level, bool showAll) {
     m_subscriptions.push_back(m_inventory->OnBoosterPurchased.Subscribe(update));
     m_subscriptions.push_back(
         level.Events().Level.CompletedAllStages.Subscribe(Support::Weakly(this, [this] { OnGoalsCompleted(); })));
+}
+
+void BoostersDataView::ClearBoosters() {
+    for (const Host::Ref<HUDBooster>& button : std::exchange(m_buttons, {})) {
+        Host::DestroyImmediate(&button->Owner());
+    }
+    m_hintsActivated = false;
 }
 
 void BoostersDataView::SetupBoosters(bool showAll) {
@@ -154,8 +159,19 @@ void BoostersDataView::Describe(Host::Fields& fields) {
 }
 
 void BoostersDataView::Update() {
+    if (!m_level) {
+        return;
+    }
+    const bool movesShort = m_level->RemainingMoves() <= kMovesForHint && !m_level->IsCompleted();
+    if (movesShort != m_hintsActivated) {
+        ActivateBoostersHint(movesShort);
+    }
+}
+
+void BoostersDataView::ActivateBoostersHint(bool enabled) {
+    m_hintsActivated = enabled;
     for (const Host::Ref<HUDBooster>& button : m_buttons) {
-        button->ActivateHint(m_level && m_level->RemainingMoves() <= kMovesForHint && !m_level->IsCompleted());
+        button->ActivateHint(enabled);
     }
 }
 

@@ -51,7 +51,10 @@ public:
     void Update() override;
 
 private:
+    void ClearBoosters();
     void SetupBoosters(bool showAll);
+    /// Marks every button while moves are short.
+    void ActivateBoostersHint(bool enabled);
     void Arm(Vesk::Boosters::IBooster& booster);
     void Disarm(Vesk::Boosters::IBooster& booster);
     void OnBoosterUsed(Vesk::Boosters::IBooster& booster);
@@ -64,6 +67,7 @@ private:
     std::shared_ptr<BoostersManager> m_inventory;
     std::vector<Host::Ref<HUDBooster>> m_buttons;
     std::vector<Support::Subscription> m_subscriptions;
+    bool m_hintsActivated = false;
 };
 
 } // namespace M3Core
