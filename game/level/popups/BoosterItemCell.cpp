@@ -14,16 +14,33 @@ void BoosterItemCell::Init(std::shared_ptr<BoostersManager> inventory, const Boo
                            int indexButton) {
     m_boostersManager = std::move(inventory);
     m_booster = &booster;
-    m_inactive = currentLevel < booster.UnlockLevel && !m_boostersManager->IsBoosterUnlocked(booster.Id());
-    m_unlimited = !m_inactive && m_boostersManager->IsSemidurableActive(booster.Id());
-
     m_boosterActive->SetName(m_boosterActive->Name() + "_" + std::to_string(indexButton));
-    m_boosterActive->SetActive(!m_inactive);
-    m_boosterInactive->SetActive(m_inactive);
     m_imageResource->SetSprite(booster.Type()->SpriteUI());
-    m_unlockLevelText->SetText(Translate(LocalizationKeys::kLevelX, booster.UnlockLevel));
+    if (currentLevel < booster.UnlockLevel && !m_boostersManager->IsBoosterUnlocked(booster.Id())) {
+        m_unlockLevelText->SetText(Translate(LocalizationKeys::kLevelX, booster.UnlockLevel));
+        SetDisableState();
+        return;
+    }
+    m_unlimited = m_boostersManager->IsSemidurableActive(booster.Id());
+    UpdateBoosterState(m_boostersManager->GetBoosterAmount(booster.Id()));
     UpdateSelectedState(false);
     UpdateSemidurable();
+}
+
+void BoosterItemCell::SetDisableState() {
+    m_inactive = true;
+    m_boosterInactive->SetActive(true);
+    m_boosterActive->SetActive(false);
+}
+
+void BoosterItemCell::UpdateBoosterState(int amount) {
+    m_boosterInactive->SetActive(false);
+    m_boosterActive->SetActive(true);
+    m_boosterHasEnoughObj->SetActive(amount > 0);
+    m_boosterShop->SetActive(amount < 1);
+    m_boosterAmount->SetText(std::to_string(amount));
+    m_boosterSelected->SetActive(false);
+    m_boosterUnlimited->SetActive(m_unlimited);
 }
 
 void BoosterItemCell::UpdateSelectedState(bool active) {
@@ -52,6 +69,7 @@ void BoosterItemCell::UpdateSemidurable() {
     m_boosterTimer->SetText(remaining > 0 ? TimeFormatUtils::DigitalFormatTime(remaining) : "");
     if (remaining <= 0) {
         m_unlimited = false;
+        UpdateBoosterState(m_boostersManager->GetBoosterAmount(m_booster->Id()));
         UpdateSelectedState(m_boostersManager->HasEnoughBoosters(m_booster->Id(), 1));
     }
 }

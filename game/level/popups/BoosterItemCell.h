@@ -19,6 +19,8 @@ public:
     [[nodiscard]] const BoosterConfig& Booster() const { return *m_booster; }
     [[nodiscard]] bool IsLocked() const { return m_inactive; }
     [[nodiscard]] bool IsSelected() const { return m_isSelected; }
+    /// Shows an unlocked booster with that many owned, unselected.
+    void UpdateBoosterState(int amount);
     /// A free booster stays selected, and a locked one unselected.
     void UpdateSelectedState(bool active);
     void UpdatePosition(Host::Vector3 offset);
@@ -29,6 +31,7 @@ public:
 
 private:
     void OnBoosterClick() { OnBoosterClicked.Raise(*this); }
+    void SetDisableState();
     void UpdateSemidurable();
 
     Host::Ref<Host::Transform> m_contentTransform;

@@ -112,6 +112,7 @@ void PreLevelStart::BoosterBought(const std::string& boosterId) {
     const auto cell = std::ranges::find_if(
         m_boosterItemList, [&](const Host::Ref<BoosterItemCell>& each) { return each->Booster().Id() == boosterId; });
     if (cell != m_boosterItemList.end() && !m_gameManager->BoostersManager->IsSemidurableActive(boosterId)) {
+        (*cell)->UpdateBoosterState(m_gameManager->BoostersManager->GetBoosterAmount(boosterId));
         (*cell)->UpdateSelectedState(!(*cell)->IsSelected());
     }
 }
