@@ -9,12 +9,15 @@
 #include "host/scene/Messages.h"
 #include "host/scene/SceneObject.h"
 #include "host/ui/Controls.h"
-
-#include <fmt/format.h>
+#include "support/Format.h"
 
 namespace Vesk {
 
 void DebugPanel::Initialize(Level& level, Host::SceneObject& boardParent) {
+    FillButtons(level, boardParent);
+}
+
+void DebugPanel::FillButtons(Level& level, Host::SceneObject& boardParent) {
     for (const auto& data : Host::GetResources().LoadAll<Data::LevelData>("Levels")) {
         Host::SceneObject& button = Host::Instantiate(*m_buttonTemplate, m_content.Get());
         button.SetName(data->Name());
@@ -47,7 +50,7 @@ void DebugPanel::DescribeMessages(Host::Messages& messages) {
 void DebugPanel::Update() {
     constexpr float kSmoothing = 0.1f;
     m_deltaTime = std::lerp(m_deltaTime, Host::GetClock().UnscaledDeltaTime(), kSmoothing);
-    m_frameTime->SetText(fmt::format("{:.1f} ms ({:.0f} fps)", m_deltaTime * 1000, 1 / m_deltaTime));
+    m_frameTime->SetText(Support::Format("{0:0.0} ms ({1:0.} fps)", m_deltaTime * 1000, 1 / m_deltaTime));
 }
 
 void DebugScene::Describe(Host::Fields& fields) {

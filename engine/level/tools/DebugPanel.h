@@ -18,6 +18,9 @@ public:
     void Update() override;
 
 private:
+    /// One button for each level of the content.
+    void FillButtons(Level& level, Host::SceneObject& boardParent);
+
     Host::Ref<Host::Transform> m_content;
     Host::Ref<Host::RectTransform> m_scrollRect;
     Host::Ref<Host::SceneObject> m_buttonTemplate;
