@@ -49,7 +49,7 @@ void SuggestionHandler::Subscribe() {
     Vesk::Events::MatchEvents& events = m_level->Events();
     m_subscriptions.push_back(
         events.Board.AvailableMatch.Subscribe([this](const auto& match) { OnAvailableMatch(match); }));
-    m_subscriptions.push_back(events.Stage.Completed.Subscribe([this] { StopLastSuggestion(); }));
+    m_subscriptions.push_back(events.Stage.Completed.Subscribe([this] { OnStageEnd(); }));
     m_subscriptions.push_back(events.Board.Destabilized.Subscribe([this](bool, bool) { StopLastSuggestion(); }));
 }
 
@@ -71,6 +71,10 @@ void SuggestionHandler::Suggest(const Vesk::ISlot* slot) {
 
 void SuggestionHandler::StopLastSuggestion() {
     StopAllCoroutines();
+    RestoreSuggestionPieces();
+}
+
+void SuggestionHandler::RestoreSuggestionPieces() {
     for (const auto& [piece, originalScale] : std::exchange(m_lastSuggestionPieces, {})) {
         if (HasView(piece)) {
             piece->View()->SetScale(originalScale);

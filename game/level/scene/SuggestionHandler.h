@@ -26,6 +26,8 @@ private:
     void OnAvailableMatch(const Vesk::Matches::AvailableMatch& match);
     void Suggest(const Vesk::ISlot* slot);
     void StopLastSuggestion();
+    void RestoreSuggestionPieces();
+    void OnStageEnd() { StopLastSuggestion(); }
     Support::Coroutine Pulse(Host::Ref<Vesk::IPiece> piece);
 
     float m_suggestionsDelay = 5;
