@@ -225,11 +225,13 @@ void LevelController::AddMoves(int moves) {
 
 void LevelController::SkipFinishLevel() {
     m_level->SkipCompleteLevelSequence(
-        [coins = m_gameManager->CoinsManager](const std::vector<const PieceTypeData*>& kinds) {
-            for (const PieceTypeData* kind : kinds) {
-                coins->CollectCoinsFromPiece(kind);
-            }
-        });
+        [this](const std::vector<const PieceTypeData*>& kinds) { OnSkipFinishAction(kinds); });
+}
+
+void LevelController::OnSkipFinishAction(const std::vector<const PieceTypeData*>& kinds) {
+    for (const PieceTypeData* kind : kinds) {
+        m_gameManager->CoinsManager->CollectCoinsFromPiece(kind);
+    }
 }
 
 void LevelController::OnAllGoalsComplete() {

@@ -63,6 +63,8 @@ private:
 
     void OnGoalsReminderShown();
     void OnLevelStart();
+    /// Pays the coins of the specials that a skipped end sequence would have fired.
+    void OnSkipFinishAction(const std::vector<const Vesk::Data::Piece::PieceTypeData*>& kinds);
     void OnAllGoalsComplete();
     Support::Coroutine ShowGoalsComplete();
     void OnGoalsCompleteShown();
