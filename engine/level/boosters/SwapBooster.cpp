@@ -105,6 +105,11 @@ private:
 
     void DropSelection() {
         m_selected = nullptr;
+        CancelHighlights();
+    }
+
+    /// Each marker goes back to the view pool once.
+    void CancelHighlights() {
         for (const ViewRef& marker : std::exchange(m_markers, {})) {
             if (marker) {
                 marker->Dispose();
