@@ -60,7 +60,7 @@ void BaseMetaManager::Dispose() {
 }
 
 void BaseMetaManager::OnSceneLoaded(const Host::Scene& scene, Host::LoadSceneMode) {
-    if (scene.name == "MainScene") {
+    if (scene.name == kMainScene) {
         OnMainSceneLoaded();
     } else if (scene.name == SceneName()) {
         Host::GetWorld().SetActiveScene(*Host::GetWorld().FindScene(scene.name));
@@ -79,10 +79,14 @@ void BaseMetaManager::OnSceneUnloaded(const Host::Scene& scene) {
 void BaseMetaManager::OnMainSceneLoaded() {
     M3Core::Match3SoundUtils::Apply();
     Host::GetAudio().PlayMusic(M3Core::AudioIds::MusicMap);
-    m_hud = M3Core::InstantiateTemplate("GUI_HUD");
-    m_hud->SetName("GUI_HUD");
-    EnableHUD(false);
+    CreateAndFindSceneObjects();
     Host::GetWorld().LoadScene(SceneName(), Host::LoadSceneMode::Additive);
+}
+
+void BaseMetaManager::CreateAndFindSceneObjects() {
+    m_hud = M3Core::InstantiateTemplate(kGUIHUDTemplate);
+    m_hud->SetName(kGUIHUDTemplate);
+    EnableHUD(false);
 }
 
 void SagaMapManager::InitScreen() {
@@ -106,9 +110,15 @@ void LandingScreen::Describe(Host::Fields& fields) {
     fields("playButton", m_playButton);
 }
 
+LandingController::LandingController(M3Core::GameManager& game) : m_gameManager(game) {}
+
+void LandingController::Load(LandingScreen& screen) {
+    screen.Initialize(m_gameManager->PlayerModel->Level);
+}
+
 void LandingManager::InitScreen() {
-    const Host::Ref<LandingScreen> screen = Host::GetWorld().FindFirst<LandingScreen>();
-    screen->Initialize(m_gameManager->PlayerModel->Level);
+    m_landingController = std::make_unique<LandingController>(*m_gameManager);
+    m_landingController->Load(*Host::Ref<LandingScreen>(Host::GetWorld().FindFirst<LandingScreen>()));
 }
 
 } // namespace Meta

@@ -28,6 +28,9 @@ class SagaMapController;
 /// Sets the game's home up whenever the main scene has loaded: the HUD, and on top of it a scene of its own.
 class BaseMetaManager : public Support::IDisposable {
 public:
+    static constexpr const char* kGUIHUDTemplate = "GUI_HUD";
+    static constexpr const char* kMainScene = "MainScene";
+
     explicit BaseMetaManager(M3Core::GameManager& game);
 
     /// The scene is active, its screen is built and the HUD is shown.
@@ -52,6 +55,7 @@ private:
     void OnSceneLoaded(const Host::Scene& scene, Host::LoadSceneMode);
     void OnSceneUnloaded(const Host::Scene& scene);
     void OnMainSceneLoaded();
+    void CreateAndFindSceneObjects();
 
     Host::Ref<Host::SceneObject> m_hud;
 };
@@ -82,6 +86,18 @@ private:
     Host::Ref<M3Core::LevelButton> m_playButton;
 };
 
+/// Drives the landing screen of one load of its scene.
+class LandingController {
+public:
+    explicit LandingController(M3Core::GameManager& game);
+
+    /// Offers the player's next level.
+    void Load(LandingScreen& screen);
+
+private:
+    Host::Ref<M3Core::GameManager> m_gameManager;
+};
+
 /// The home that is the landing screen.
 class LandingManager : public BaseMetaManager {
 public:
@@ -91,6 +107,10 @@ public:
 
 protected:
     void InitScreen() override;
+    void CleanUp() override { m_landingController.reset(); }
+
+private:
+    std::unique_ptr<LandingController> m_landingController;
 };
 
 } // namespace Meta
