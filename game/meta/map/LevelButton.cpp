@@ -61,7 +61,7 @@ void LevelButton::OnClick() {
 void LevelButton::SendFunnel(GameManager& game) const {
     constexpr const char* kFunnelsForClickButton[] = {nullptr, nullptr, "11210", "11310", "11410"};
     if (m_level < std::ssize(kFunnelsForClickButton) && kFunnelsForClickButton[m_level] != nullptr) {
-        game.TrackManager->TrackFunnel(kFunnelsForClickButton[m_level], "node_click");
+        game.TrackManager->TrackFunnel(kFunnelsForClickButton[m_level], kFunnelAction);
     }
 }
 

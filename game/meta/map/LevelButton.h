@@ -18,6 +18,8 @@ public:
     void DescribeMessages(Host::Messages& messages) override;
 
 private:
+    static constexpr const char* kFunnelAction = "node_click";
+
     void SendFunnel(GameManager& game) const;
 
     Host::Ref<Host::Text> m_levelText;

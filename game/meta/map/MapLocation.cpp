@@ -24,7 +24,8 @@ SagaMapLocationManager::SagaMapLocationManager(const MapListConfig& config) {
         if (!location) {
             throw Support::InvalidOperationException("There is no map location at \"" + reference.Path + "\".");
         }
-        m_infos.push_back({location, levels, levels + location->GetLevelCount()});
+        const int levelCount = location->GetLevelCount();
+        m_infos.push_back({location, levelCount, levels, levels + levelCount});
         levels = m_infos.back().lastLevel;
     }
     for (const LevelButtonMapping& mapping : list->ButtonMappings) {
@@ -39,11 +40,19 @@ int SagaMapLocationManager::FindLocationByLevel(int levelNumber) const {
     return std::min(static_cast<int>(info - m_infos.begin()), LocationCount() - 1);
 }
 
+MapLocation& SagaMapLocationManager::CreateLocationByLevelIndex(int levelNumber, Host::Transform& parent) const {
+    return CreateLocationAt(FindLocationByLevel(levelNumber), parent);
+}
+
 MapLocation& SagaMapLocationManager::CreateLocationAt(int index, Host::Transform& parent) const {
-    const MapLocation& original = *GetLocationInfoAt(index).Template;
-    MapLocation& location = Host::Instantiate(original, &parent);
+    return SpawnLocation(*GetLocationInfoAt(index).Template, index, parent);
+}
+
+MapLocation& SagaMapLocationManager::SpawnLocation(const MapLocation& locationTemplate, int index,
+                                                   Host::Transform& parent) {
+    MapLocation& location = Host::Instantiate(locationTemplate, &parent);
     location.order = index;
-    location.Owner().SetName(original.Name());
+    location.Owner().SetName(locationTemplate.Name());
     return location;
 }
 
@@ -58,6 +67,10 @@ LevelButton* SagaMapLocationManager::CreateButtonForLevel(LevelButtonState state
     button.SetEnabled(state != LevelButtonState::Locked);
     button.Initialize(level, true);
     return &button;
+}
+
+LevelButton* SagaMapLocationManager::CreateLockedButtonForAnimation(int level, Host::Transform& parent) const {
+    return CreateButtonForLevel(LevelButtonState::Locked, level, parent);
 }
 
 void MapLocation::Initialize(SagaMapController& controller) {
@@ -76,12 +89,16 @@ void MapLocation::CreateButtons() {
     waypoints.clear();
     AttachDummyPointsToDummyRoot();
     for (int level = FirstLevel(); Host::Transform * slot : ButtonsRoot()->Children()) {
-        while (slot->ChildCount() > 0) {
-            Host::DestroyImmediate(&slot->GetChild(0).Owner());
-        }
+        ClearChildren(*slot);
         if (CreateButton(level++, *slot)) {
             waypoints.emplace_back(slot);
         }
+    }
+}
+
+void MapLocation::ClearChildren(Host::Transform& transform) {
+    while (transform.ChildCount() > 0) {
+        Host::DestroyImmediate(&transform.GetChild(0).Owner());
     }
 }
 
@@ -128,8 +145,7 @@ void MapLocation::SetPositionCharacter(int level) {
 void MapLocation::MoveCharacter(int level, std::function<void()> completed) {
     Host::Transform& character = m_character->GetTransform();
     const Host::Vector3 target = character.Position();
-    const MapLocation* origin =
-        level > FirstLevel() ? this : m_mapController->ShowNeighbourLocation(*this, LocationNeighbour::Previous);
+    const MapLocation* origin = level > FirstLevel() ? this : m_mapController->ShowPreviousLocation(*this);
     if (const Host::Transform* start = origin != nullptr ? origin->StandPoint(level - 1) : nullptr) {
         character.SetPosition(start->Position());
     }
@@ -138,8 +154,7 @@ void MapLocation::MoveCharacter(int level, std::function<void()> completed) {
     m_buttonAnimatedHide = GetLevelButton(level);
     if (m_buttonAnimatedHide && m_mapController->ExistsLevel(level)) {
         m_buttonAnimatedHide->Owner().SetActive(false);
-        m_buttonAnimated =
-            m_mapController->Locations().CreateButtonForLevel(LevelButtonState::Locked, level, *ButtonsRoot());
+        m_buttonAnimated = m_mapController->Locations().CreateLockedButtonForAnimation(level, *ButtonsRoot());
     }
     if (m_buttonAnimated) {
         m_buttonAnimated->GetTransform().SetPosition(m_buttonAnimatedHide->Position());
@@ -169,10 +184,10 @@ void MapLocation::OnPositionChanged() {
         return;
     }
     if (top == ConnectorVisibility::Inside) {
-        m_mapController->ShowNeighbourLocation(*this, LocationNeighbour::Next);
+        m_mapController->ShowNextLocation(*this);
     }
     if (bottom == ConnectorVisibility::Inside) {
-        m_mapController->ShowNeighbourLocation(*this, LocationNeighbour::Previous);
+        m_mapController->ShowPreviousLocation(*this);
     }
 }
 

@@ -18,6 +18,7 @@ public:
 
     struct MapLocationInfo {
         std::shared_ptr<const MapLocation> Template;
+        int levelCount;
         int firstLevel;
         /// The first level of the next location.
         int lastLevel;
@@ -31,11 +32,17 @@ public:
     /// The index of the location with that level number, counted from 1; else the nearest one.
     [[nodiscard]] int FindLocationByLevel(int levelNumber) const;
 
+    /// Spawns the location that holds the level of that number, counted from 1, or else the nearest one.
+    MapLocation& CreateLocationByLevelIndex(int levelNumber, Host::Transform& parent) const;
     MapLocation& CreateLocationAt(int index, Host::Transform& parent) const;
     /// Null when the state has no template. A locked button cannot be tapped.
     M3Core::LevelButton* CreateButtonForLevel(LevelButtonState state, int level, Host::Transform& slot) const;
+    /// The stand-in for a level's button while the character walks to it.
+    M3Core::LevelButton* CreateLockedButtonForAnimation(int level, Host::Transform& parent) const;
 
 private:
+    static MapLocation& SpawnLocation(const MapLocation& locationTemplate, int index, Host::Transform& parent);
+
     std::vector<MapLocationInfo> m_infos;
     std::map<LevelButtonState, std::shared_ptr<const M3Core::LevelButton>> m_buttons;
 };
@@ -44,6 +51,8 @@ private:
 /// child of each is where the character stands.
 class MapLocation : public Host::Component {
 public:
+    static constexpr const char* kButtonsRootTransform = "ButtonsCanvas";
+
     /// Where the neighbours above and below attach.
     Host::Ref<Host::Transform> nextLocationConnector, previousLocationConnector;
     /// Its index in the map.
@@ -72,7 +81,9 @@ public:
     void OnDestroy() override { onDestroy.Raise(order); }
 
 private:
-    [[nodiscard]] Host::Transform* ButtonsRoot() const { return GetTransform().Find("ButtonsCanvas"); }
+    [[nodiscard]] Host::Transform* ButtonsRoot() const { return GetTransform().Find(kButtonsRootTransform); }
+    /// Destroys at once everything under the transform.
+    static void ClearChildren(Host::Transform& transform);
     [[nodiscard]] int FirstLevel() const;
     [[nodiscard]] Host::Transform* StandPoint(int level) const;
     void AttachDummyPointsToDummyRoot();

@@ -23,7 +23,7 @@ namespace {
 using Host::GetScreen;
 
 /// The share of the longer side of the screen within which locations are kept.
-constexpr float kBaseSpawnOffset = 0.5f;
+constexpr float baseSpawnOffset = 0.5f;
 /// The pixels a frame that a glide loses each second.
 constexpr float kFriction = 10;
 constexpr float kDefaultThickness = 0.25f;
@@ -67,12 +67,14 @@ void SagaMapController::CreateContents() {
 
 void SagaMapController::UpdateCameraParameters() {
     m_screenSize = GetScreen().Size();
-    m_mapCamera->orthographicSize = kWorldWidth / m_mapCamera->Aspect() / 2;
+    const float camSizeMax = kWorldWidth / m_mapCamera->Aspect() / 2;
+    m_mapCamera->orthographicSize = camSizeMax;
     m_mapCollider->size = {kWorldWidth, 2 * m_mapCamera->orthographicSize, 0};
 }
 
 void SagaMapController::Load() {
-    MapLocation& location = Spawn(m_locationManager.FindLocationByLevel(CharacterLevel() + 1));
+    MapLocation& location =
+        Spawn(m_locationManager.CreateLocationByLevelIndex(CharacterLevel() + 1, m_mapCollider->GetTransform()));
     location.CreateButtons();
     location.SetPositionCharacter(CharacterLevel());
     if (const Host::Transform* slot = location.GetLevelButton(CharacterLevel())) {
@@ -81,6 +83,7 @@ void SagaMapController::Load() {
     // Twice, since the first move may spawn a location at which the map ends.
     Move(0);
     Move(0);
+    UpdateWaypoints();
     UpdateLine();
     TryToOpenAutomaticallyPreLevelPopup(location);
 }
@@ -134,7 +137,7 @@ void SagaMapController::Move(float pixels) {
     }
 
     Host::Transform& camera = m_mapCamera->GetTransform();
-    camera.SetPosition(camera.Position() - Host::Vector3(0, pixels / height * 2 * m_mapCamera->orthographicSize, 0));
+    camera.SetPosition(camera.Position() - ScreenToWorldDelta(0, pixels));
     m_mapCollider->center.y = camera.Position().y;
     for (const Host::Ref<MapLocation>& location : ActiveLocations()) {
         if (location) {
@@ -144,7 +147,7 @@ void SagaMapController::Move(float pixels) {
 }
 
 ConnectorVisibility SagaMapController::GetVisibility(const Host::Transform& transform) const {
-    const float spawnOffset = kBaseSpawnOffset * std::max(m_screenSize.x, m_screenSize.y);
+    const float spawnOffset = baseSpawnOffset * std::max(m_screenSize.x, m_screenSize.y);
     const float y = ScreenY(transform);
     if (y < -spawnOffset) {
         return ConnectorVisibility::OutsideBot;
@@ -161,13 +164,14 @@ MapLocation* SagaMapController::ShowNeighbourLocation(const MapLocation& referen
     if (m_activeLocations.contains(index)) {
         return m_activeLocations[index].Get();
     }
-    MapLocation& location = Spawn(index);
+    MapLocation& location = Spawn(m_locationManager.CreateLocationAt(index, m_mapCollider->GetTransform()));
     const Host::Vector3 joint =
         (above ? reference.nextLocationConnector : reference.previousLocationConnector)->Position();
     const Host::Vector3 end = (above ? location.previousLocationConnector : location.nextLocationConnector)->Position();
     location.GetTransform().SetPosition(location.GetTransform().Position() + joint - end);
     location.CreateButtons();
     location.SetPositionCharacter(CharacterLevel());
+    UpdateWaypoints();
     UpdateLine();
     return &location;
 }
@@ -182,6 +186,11 @@ bool SagaMapController::IsLocked(int level) const {
 
 bool SagaMapController::IsLastLevel(int level) const {
     return level == m_gameManager->PlayerModel->Level;
+}
+
+Host::Vector3 SagaMapController::ScreenToWorldDelta(float dx, float dy) const {
+    const float worldPerPixel = 2 * m_mapCamera->orthographicSize / GetScreen().Size().y;
+    return {dx * worldPerPixel, dy * worldPerPixel, 0};
 }
 
 float SagaMapController::ScreenY(const Host::Transform& transform) const {
@@ -200,17 +209,24 @@ std::vector<Host::Ref<MapLocation>> SagaMapController::ActiveLocations() const {
     return locations;
 }
 
-MapLocation& SagaMapController::Spawn(int index) {
-    MapLocation& location = m_locationManager.CreateLocationAt(index, m_mapCollider->GetTransform());
+MapLocation& SagaMapController::Spawn(MapLocation& location) {
     location.Initialize(*this);
     location.onDestroy.Add(this, &SagaMapController::OnDestroyLocation);
-    m_activeLocations[index] = location;
+    m_activeLocations[location.order] = location;
     return location;
 }
 
 void SagaMapController::OnDestroyLocation(int index) {
     m_activeLocations.erase(index);
+    UpdateWaypoints();
     UpdateLine();
+}
+
+void SagaMapController::UpdateWaypoints() {
+    m_waypoints.clear();
+    for (const auto& [index, location] : m_activeLocations) {
+        m_waypoints.insert(m_waypoints.end(), location->waypoints.begin(), location->waypoints.end());
+    }
 }
 
 void SagaMapController::UpdateLine() {
@@ -218,10 +234,8 @@ void SagaMapController::UpdateLine() {
         return;
     }
     m_line->Clear();
-    for (const auto& [index, location] : m_activeLocations) {
-        for (const Host::Ref<Host::Transform>& waypoint : location->waypoints) {
-            m_line->AddPoint(waypoint->Position());
-        }
+    for (const Host::Ref<Host::Transform>& waypoint : m_waypoints) {
+        m_line->AddPoint(waypoint->Position());
     }
 }
 
@@ -231,12 +245,19 @@ void SagaMapController::TryToOpenAutomaticallyPreLevelPopup(MapLocation& locatio
         player.Level + 1 < m_gameManager->GlobalsManager->GetInt("FIRST_LEVEL_OPEN_PRELEVEL_POPUP_AUTOMATICALLY")) {
         return;
     }
-    const Host::Ref<Host::SceneObject> blocker = M3Core::PopupCreationUtils::CreateBlockTouches();
-    location.MoveCharacter(player.Level,
+    ShowUnlockAnimation(location, M3Core::PopupCreationUtils::CreateBlockTouches());
+}
+
+void SagaMapController::ShowUnlockAnimation(MapLocation& location, Host::Ref<Host::SceneObject> blocker) {
+    location.MoveCharacter(m_gameManager->PlayerModel->Level,
                            Support::Weakly(this, [this, blocker, walked = Host::Ref<MapLocation>(location)] {
-                               walked->ShowUnlockedButton();
-                               m_mapCamera->StartCoroutine(OnShowPreLevelPopup(blocker));
+                               OnOpenPopupPlay(blocker, *walked);
                            }));
+}
+
+void SagaMapController::OnOpenPopupPlay(Host::Ref<Host::SceneObject> blocker, MapLocation& location) {
+    location.ShowUnlockedButton();
+    m_mapCamera->StartCoroutine(OnShowPreLevelPopup(std::move(blocker)));
 }
 
 Support::Coroutine SagaMapController::OnShowPreLevelPopup(Host::Ref<Host::SceneObject> blocker) {

@@ -43,6 +43,12 @@ public:
     [[nodiscard]] ConnectorVisibility GetVisibility(const Host::Transform& transform) const;
     /// Spawns it unless it exists. Null beyond the ends of the map.
     MapLocation* ShowNeighbourLocation(const MapLocation& reference, LocationNeighbour side);
+    MapLocation* ShowNextLocation(const MapLocation& reference) {
+        return ShowNeighbourLocation(reference, LocationNeighbour::Next);
+    }
+    MapLocation* ShowPreviousLocation(const MapLocation& reference) {
+        return ShowNeighbourLocation(reference, LocationNeighbour::Previous);
+    }
 
     [[nodiscard]] bool ExistsLevel(int level) const;
     [[nodiscard]] bool IsLocked(int level) const;
@@ -53,13 +59,18 @@ private:
     void CreateCamera();
     void CreateContents();
     void UpdateCameraParameters();
+    /// The world offset that a move by so many pixels on the screen makes.
+    [[nodiscard]] Host::Vector3 ScreenToWorldDelta(float dx, float dy) const;
     [[nodiscard]] float ScreenY(const Host::Transform& transform) const;
     [[nodiscard]] int CharacterLevel() const;
     [[nodiscard]] std::vector<Host::Ref<MapLocation>> ActiveLocations() const;
-    MapLocation& Spawn(int index);
+    MapLocation& Spawn(MapLocation& location);
     void OnDestroyLocation(int index);
+    void UpdateWaypoints();
     void UpdateLine();
     void TryToOpenAutomaticallyPreLevelPopup(MapLocation& location);
+    void ShowUnlockAnimation(MapLocation& location, Host::Ref<Host::SceneObject> blocker);
+    void OnOpenPopupPlay(Host::Ref<Host::SceneObject> blocker, MapLocation& location);
     Support::Coroutine OnShowPreLevelPopup(Host::Ref<Host::SceneObject> blocker);
 
     Host::Ref<M3Core::GameManager> m_gameManager;
@@ -69,6 +80,7 @@ private:
     Host::Ref<Host::Camera> m_mapCamera;
     Host::Ref<Host::BoxCollider> m_mapCollider;
     Host::Ref<M3Core::Line> m_line;
+    std::vector<Host::Ref<Host::Transform>> m_waypoints;
     Host::Vector2 m_screenSize;
     /// Pixels a frame.
     Host::Vector2 m_inertia;
