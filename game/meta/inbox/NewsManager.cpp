@@ -1,6 +1,5 @@
 #include "game/meta/inbox/NewsManager.h"
 
-#include "framework/backend/commands/Command.h"
 #include "framework/backend/commands/ICommandQueue.h"
 #include "game/widgets/ParseUtils.h"
 #include "host/Console.h"
@@ -107,40 +106,48 @@ std::optional<ResourcePool> NewsManager::CollectReward(const std::string& id) {
 }
 
 void NewsManager::AddTagToMessageSync(const std::string& id, const std::string& tag, TagCallback done) {
-    SendTagCommand("inbox.message.tag.add", id, tag, std::move(done));
-}
-
-void NewsManager::RemoveTagFromMessageSync(const std::string& id, const std::string& tag, TagCallback done) {
-    SendTagCommand("inbox.message.tag.remove", id, tag, std::move(done));
-}
-
-void NewsManager::RemoveMessageSync(const std::string& id, MessageCallback done) {
-    Send("inbox.message.remove", {{"message_id", id}}, [id, done = std::move(done)] {
-        if (done) {
-            done(id);
-        }
-    });
-}
-
-void NewsManager::SendTagCommand(const char* name, const std::string& id, const std::string& tag, TagCallback done) {
-    Send(name, {{"message_id", id}, {"tag", tag}}, [id, tag, done = std::move(done)] {
+    Send(std::make_shared<AddTagToMessageCommand>(id, tag), [id, tag, done = std::move(done)] {
         if (done) {
             done(id, tag);
         }
     });
 }
 
-void NewsManager::Send(const char* name, const AttrDic& arguments, std::function<void()> accepted) {
+void NewsManager::RemoveTagFromMessageSync(const std::string& id, const std::string& tag, TagCallback done) {
+    Send(std::make_shared<RemoveTagFromMessageCommand>(id, tag), [id, tag, done = std::move(done)] {
+        if (done) {
+            done(id, tag);
+        }
+    });
+}
+
+void NewsManager::RemoveMessageSync(const std::string& id, MessageCallback done) {
+    Send(std::make_shared<RemoveMessageCommand>(id), [id, done = std::move(done)] {
+        if (done) {
+            done(id);
+        }
+    });
+}
+
+void NewsManager::Send(std::shared_ptr<Orvane::ServerSync::Command> command, std::function<void()> accepted) {
     if (!m_commandQueue) {
         return;
     }
-    m_commandQueue->Add(
-        std::make_shared<Orvane::ServerSync::Command>(name, arguments, /*unique=*/false, /*atomic=*/false),
-        [accepted = std::move(accepted)](const Attr&, const Orvane::Base::Error& error) {
-            if (!error.HasError()) {
-                accepted();
-            }
-        });
+    m_commandQueue->Add(std::move(command),
+                        [accepted = std::move(accepted)](const Attr&, const Orvane::Base::Error& error) {
+                            if (!error.HasError()) {
+                                accepted();
+                            }
+                        });
 }
+
+NewsManager::AddTagToMessageCommand::AddTagToMessageCommand(const std::string& id, const std::string& tag)
+    : Command("inbox.message.tag.add", AttrDic{{"message_id", id}, {"tag", tag}}) {}
+
+NewsManager::RemoveTagFromMessageCommand::RemoveTagFromMessageCommand(const std::string& id, const std::string& tag)
+    : Command("inbox.message.tag.remove", AttrDic{{"message_id", id}, {"tag", tag}}) {}
+
+NewsManager::RemoveMessageCommand::RemoveMessageCommand(const std::string& id)
+    : Command("inbox.message.remove", AttrDic{{"message_id", id}}) {}
 
 } // namespace M3Core

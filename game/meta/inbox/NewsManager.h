@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/backend/commands/Command.h"
 #include "framework/core/attributes/Attr.h"
 #include "game/economy/ResourcePool.h"
 
@@ -78,9 +79,23 @@ public:
     void RemoveTagFromMessageSync(const std::string& id, const std::string& tag, TagCallback done = {});
     void RemoveMessageSync(const std::string& id, MessageCallback done = {});
 
+    class AddTagToMessageCommand : public Orvane::ServerSync::Command {
+    public:
+        AddTagToMessageCommand(const std::string& id, const std::string& tag);
+    };
+
+    class RemoveTagFromMessageCommand : public Orvane::ServerSync::Command {
+    public:
+        RemoveTagFromMessageCommand(const std::string& id, const std::string& tag);
+    };
+
+    class RemoveMessageCommand : public Orvane::ServerSync::Command {
+    public:
+        explicit RemoveMessageCommand(const std::string& id);
+    };
+
 private:
-    void SendTagCommand(const char* name, const std::string& id, const std::string& tag, TagCallback done);
-    void Send(const char* name, const Orvane::Attributes::AttrDic& arguments, std::function<void()> accepted);
+    void Send(std::shared_ptr<Orvane::ServerSync::Command> command, std::function<void()> accepted);
 
     std::shared_ptr<Orvane::ServerSync::ICommandQueue> m_commandQueue;
 };
