@@ -8,15 +8,14 @@ namespace M3Core {
 using Orvane::Notifications::Notification;
 
 void GameNotificationManager::AddGameNotifications() {
-    constexpr int kSecondsInDay = 86400;
     if (!m_livesManager) {
         return;
     }
     LivesNotification();
-    AddNewNotification(kSecondsInDay, "LID_NOTIFICATIONS_COME_BACK_1");
-    AddNewNotification(2 * kSecondsInDay, "LID_NOTIFICATIONS_COME_BACK_2");
-    AddNewNotification(5 * kSecondsInDay, "LID_NOTIFICATIONS_COME_BACK_3");
-    AddNewNotification(10 * kSecondsInDay, "LID_NOTIFICATIONS_COME_BACK_4");
+    AddNewNotification(secondsInDay, "LID_NOTIFICATIONS_COME_BACK_1");
+    AddNewNotification(2 * secondsInDay, "LID_NOTIFICATIONS_COME_BACK_2");
+    AddNewNotification(5 * secondsInDay, "LID_NOTIFICATIONS_COME_BACK_3");
+    AddNewNotification(10 * secondsInDay, "LID_NOTIFICATIONS_COME_BACK_4");
 }
 
 void GameNotificationManager::LivesNotification() {

@@ -8,6 +8,8 @@ namespace M3Core {
 /// Reminds a player who has left that the lives are full again, and to come back.
 class GameNotificationManager : public Orvane::Notifications::NotificationManager {
 public:
+    static constexpr int secondsInDay = 86400;
+
     using NotificationManager::NotificationManager;
 
     /// Until then there are no reminders.

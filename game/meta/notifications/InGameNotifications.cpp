@@ -45,8 +45,7 @@ void NotificationInGameController::Describe(Host::Fields& fields) {
 }
 
 NotificationInGameManager::NotificationInGameManager()
-    : m_controller(InstantiateTemplate("Notification/NotificationInGameController")
-                       .RequireComponent<NotificationInGameController>()) {
+    : m_controller(InstantiateTemplate(kNotificationInGameTemplate).RequireComponent<NotificationInGameController>()) {
     Host::KeepAcrossScenes(m_controller->Owner());
 }
 

@@ -41,6 +41,8 @@ private:
 /// Owns the banners' controller, which outlives the scenes.
 class NotificationInGameManager {
 public:
+    static constexpr const char* kNotificationInGameTemplate = "Notification/NotificationInGameController";
+
     NotificationInGameManager();
 
     void ShowNotification(std::string text) { m_controller->ShowNotification(std::move(text)); }
