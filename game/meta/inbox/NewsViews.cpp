@@ -42,7 +42,17 @@ void ScrollViewNews::LoadItems() {
     m_cells.clear();
     std::vector<std::string> ids;
     for (const NewsItemModel& message : m_news->NewsModel.NewsItems) {
-        m_cells.push_back({message, !message.HasTag(NewsManager::kReadTag)});
+        const bool isReward = message.Type == NewsItemType::Rewards;
+        const std::optional<int> amount = ShownReward(message);
+        m_cells.push_back({
+            .message = message,
+            .localizedTitle = Translate(message.HeaderKey),
+            .localizedText = Translate(message.TextKey),
+            .localizedButtonText = Translate(isReward ? LocalizationKeys::kNewsCollect : message.ButtonTextKey),
+            .localizedReward = amount ? std::optional(Translate(LocalizationKeys::kNewsReward, *amount)) : std::nullopt,
+            .icon = Host::GetResources().Load<Host::Sprite>(message.Icon),
+            .isNew = !message.HasTag(NewsManager::kReadTag),
+        });
         ids.push_back(message.Id);
     }
     m_news->AddReadNewsList(ids);
@@ -54,35 +64,49 @@ void ScrollViewNews::ShowCells() {
     OnListLoaded.Raise(m_cells.empty());
 }
 
+std::unique_ptr<Host::ViewsHolder> ScrollViewNews::CreateViewsHolder(int itemIndex) {
+    auto holder = std::make_unique<ScrollViewNewsCellItem>();
+    holder->Init(*cellTemplate, itemIndex);
+    return holder;
+}
+
 void ScrollViewNews::UpdateViewsHolder(Host::ViewsHolder& holder) {
-    const auto& [message, isNew] = m_cells[holder.ItemIndex()];
-    const auto part = [&](std::string_view path) -> Host::SceneObject& { return holder.Root().Find(path)->Owner(); };
-    const auto show = [&](std::string_view path, const std::string& text) {
-        part(path).RequireComponent<Host::Text>().SetText(text);
-    };
+    auto& cell = static_cast<ScrollViewNewsCellItem&>(holder);
+    const ScrollViewNewsCellDataModel& model = m_cells[holder.ItemIndex()];
+    cell.badge->SetActive(model.isNew);
+    cell.badgeText->SetText(Translate("LID_POPUP_NEWS_BADGE"));
+    cell.title->SetText(model.localizedTitle);
+    cell.description->SetText(model.localizedText);
+    cell.icon->SetSprite(model.icon);
+    cell.icon->SetEnabled(model.icon != nullptr);
 
-    part("NewsBadge").SetActive(isNew);
-    show("NewsBadge/NewsBadgeText", Translate("LID_POPUP_NEWS_BADGE"));
-    show("Title", Translate(message.HeaderKey));
-    show("Title/Description", Translate(message.TextKey));
-    auto& icon = part("Title/Icon").RequireComponent<Host::Image>();
-    icon.SetSprite(Host::GetResources().Load<Host::Sprite>(message.Icon));
-    icon.SetEnabled(icon.GetSprite() != nullptr);
+    const NewsItemType type = model.message.Type;
+    cell.button->Owner().SetActive(type == NewsItemType::Rewards || type == NewsItemType::Link);
+    cell.button->Init(*this, holder.ItemIndex());
+    cell.buttonText->SetText(model.localizedButtonText);
 
-    const bool isReward = message.Type == NewsItemType::Rewards;
-    part("Button").SetActive(isReward || message.Type == NewsItemType::Link);
-    part("Button").RequireComponent<UI::ScrollViewNewsButton>().Init(*this, holder.ItemIndex());
-    show("Button/ButtonText", Translate(isReward ? LocalizationKeys::kNewsCollect : message.ButtonTextKey));
+    cell.rewardContainer->SetActive(model.localizedReward.has_value());
+    cell.rewardTitle->SetText(model.localizedReward.value_or(""));
+}
 
-    const std::optional<int> amount = ShownReward(message);
-    part("RewardContainer").SetActive(amount.has_value());
-    show("RewardContainer/RewardTitle", Translate(LocalizationKeys::kNewsReward, amount.value_or(0)));
+void ScrollViewNewsCellItem::CollectViews() {
+    const auto part = [&](std::string_view path) -> Host::SceneObject& { return Root().Find(path)->Owner(); };
+    title = part("Title").RequireComponent<Host::Text>();
+    description = part("Title/Description").RequireComponent<Host::Text>();
+    button = part("Button").RequireComponent<UI::ScrollViewNewsButton>();
+    buttonText = part("Button/ButtonText").RequireComponent<Host::Text>();
+    badge = part("NewsBadge");
+    badgeText = part("NewsBadge/NewsBadgeText").RequireComponent<Host::Text>();
+    icon = part("Title/Icon").RequireComponent<Host::Image>();
+    rewardContainer = part("RewardContainer");
+    rewardTitle = part("RewardContainer/RewardTitle").RequireComponent<Host::Text>();
 }
 
 void ScrollViewNews::OnNewsButtonClicked(int index) {
     Host::GetAudio().PlaySound(AudioIds::ButtonNews);
-    auto& [message, isNew] = m_cells.at(index);
-    isNew = false;
+    ScrollViewNewsCellDataModel& cell = m_cells.at(index);
+    const NewsItemModel& message = cell.message;
+    cell.isNew = false;
     if (message.Type == NewsItemType::Link && IsWebAddress(message.OpenURL)) {
         Host::GetPlatform().OpenUrl(message.OpenURL);
     } else if (ShownReward(message)) {

@@ -8,6 +8,21 @@
 
 namespace M3Core {
 
+namespace UI {
+class ScrollViewNewsButton;
+}
+
+/// The views of one cell of the inbox, found once when the cell is made.
+class ScrollViewNewsCellItem : public Host::ViewsHolder {
+public:
+    Host::Ref<Host::Text> title, description, buttonText, badgeText, rewardTitle;
+    Host::Ref<UI::ScrollViewNewsButton> button;
+    Host::Ref<Host::SceneObject> badge, rewardContainer;
+    Host::Ref<Host::Image> icon;
+
+    void CollectViews() override;
+};
+
 /// The list of the inbox. Loading it marks every message as read.
 class ScrollViewNews : public Host::ListAdapter {
 public:
@@ -23,11 +38,17 @@ public:
     void Start() override;
 
 protected:
+    std::unique_ptr<Host::ViewsHolder> CreateViewsHolder(int itemIndex) override;
     void UpdateViewsHolder(Host::ViewsHolder& holder) override;
 
 private:
+    /// A message as its cell shows it, translated when the list loads.
     struct ScrollViewNewsCellDataModel {
         NewsItemModel message;
+        std::string localizedTitle, localizedText, localizedButtonText;
+        /// None without a reward to show.
+        std::optional<std::string> localizedReward;
+        Host::AssetPtr<Host::Sprite> icon;
         bool isNew = false;
     };
 
