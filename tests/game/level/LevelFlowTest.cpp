@@ -8,6 +8,7 @@
 #include "game/economy/LivesManager.h"
 #include "game/level/LevelManager.h"
 #include "game/level/hud/HUDAreaGoal.h"
+#include "game/level/popups/BoosterPopups.h"
 #include "game/level/popups/Match3PopupUtils.h"
 #include "game/level/popups/PausePopups.h"
 #include "game/level/popups/PopupBuyMoreMoves.h"
@@ -18,6 +19,8 @@
 #include "host/assets/Resources.h"
 #include "host/render/Screen.h"
 #include "tests/fixtures/game/LevelSceneTest.h"
+
+#include <gmock/gmock.h>
 
 namespace Testing {
 namespace {
@@ -235,6 +238,22 @@ TEST_F(LevelFlowTest, AMissingOfferLeavesOnlyTheWayOutAndABoosterWithoutStandInI
     const int hammers = Game().BoostersManager->GetBoosterAmount("Hammer");
     Press("BuyMoreMovesPopup/Buy");
     EXPECT_EQ(Game().BoostersManager->GetBoosterAmount("Hammer"), hammers);
+}
+
+TEST_F(LevelFlowTest, ABoosterThatIsNotSoldLeavesItsPurchasePopupOnlyToBeClosed) {
+    PlayLevel(9);
+    WaitForInput();
+    const int coins = Coins();
+    Host::GetClock().SetTimeScale(0);
+    M3Core::Match3PopupUtils::CreatePopupBuyInGameBooster(M3Core::Popups()).Init("NoSuchBooster");
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre("Booster of type NoSuchBooster not found"));
+    RunSeconds(0.5f);
+    Press("BuyInGameBoosterPopup/Buy");
+    EXPECT_EQ(Coins(), coins);
+    EXPECT_EQ(M3Core::Popups().Count(), 1);
+    Press("BuyInGameBoosterPopup/Close");
+    EXPECT_EQ(M3Core::Popups().Count(), 0);
+    EXPECT_EQ(Host::GetClock().TimeScale(), 1);
 }
 
 TEST_F(LevelFlowTest, APieceWithoutAKindIsPassedOverEvenWhileTheLevelEnds) {
