@@ -66,6 +66,8 @@ public:
     using BaseMetaManager::BaseMetaManager;
 
     std::string SceneName() const override { return "SagaMap"; }
+    /// None until the map has loaded.
+    [[nodiscard]] SagaMapController* MapController() const { return m_mapController.get(); }
 
 protected:
     void InitScreen() override;

@@ -3,6 +3,7 @@
 #include "game/level/LevelManager.h"
 #include "game/meta/MetaManagers.h"
 #include "game/meta/map/LevelButton.h"
+#include "game/meta/map/SagaMapController.h"
 #include "host/render/Screen.h"
 #include "host/render/Shapes.h"
 #include "host/scene/Transform.h"
@@ -57,6 +58,15 @@ TEST_F(MapTest, ButtonsFollowTheProgressAndOnlyLockedOnesCannotBeTapped) {
     EXPECT_EQ(shown["LevelButtonCurrent"], std::vector<int>{13});
     EXPECT_FALSE(shown["LevelButtonUnlocked"].empty());
     EXPECT_FALSE(shown["LevelButtonLocked"].empty());
+}
+
+TEST_F(MapTest, ButtonsBuiltAgainShowTheProgressMadeSince) {
+    Game().LevelManager->SetLastLevelIndex(13);
+    auto& map = dynamic_cast<Meta::SagaMapManager&>(*Game().MetaManager);
+    ASSERT_NE(map.MapController(), nullptr);
+    map.MapController()->UpdateLocationButtons();
+    RunFrames();
+    EXPECT_EQ(FindUI("LevelButtonCurrent/Number").GetComponent<Host::Text>()->GetText(), "14");
 }
 
 TEST_F(MapTest, ThePathRunsThroughEveryLevelButton) {

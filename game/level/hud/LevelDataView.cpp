@@ -102,11 +102,12 @@ void LevelDataView::UpdateMoves() {
 }
 
 void LevelDataView::UpdateCollectedCoins() {
-    if (!m_goldLabelAnimation) {
+    if (!m_startFinishAnimation && !m_goldLabelAnimation) {
         return;
     }
     const int collected = m_coins->GetCollectedCoins();
-    if (const int increase = collected - std::exchange(m_previousCoinsCollected, collected); increase > 0) {
+    if (const int increase = collected - std::exchange(m_previousCoinsCollected, collected);
+        increase > 0 && m_goldLabelAnimation) {
         m_goldLabelAnimation->IncrementGoldAnimation(increase);
     }
 }

@@ -36,6 +36,9 @@ class LevelDataView : public Host::Component {
 public:
     void Init(Vesk::Level& level);
     void OnGoalsComplete();
+    /// Lets the coins follow-up count the collected coins before the goals are met, so that a counting label added
+    /// later starts from them.
+    void StartGoldAnimation() { m_startFinishAnimation = true; }
 
     void Describe(Host::Fields& fields) override;
     void Update() override;
@@ -55,6 +58,7 @@ private:
     Host::Ref<GoldLabelAnimation> m_goldLabelAnimation;
     std::vector<Host::Ref<Host::SceneObject>> m_goalObjects;
     int m_previousCoinsCollected = 0;
+    bool m_startFinishAnimation = false;
 };
 
 } // namespace M3Core

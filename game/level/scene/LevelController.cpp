@@ -117,6 +117,10 @@ void LevelController::OnDisable() {
 }
 
 void LevelController::OnDestroy() {
+    DestroyLevelController();
+}
+
+void LevelController::DestroyLevelController() {
     if (const auto level = std::exchange(m_level, nullptr)) {
         level->Dispose();
     }

@@ -53,6 +53,8 @@ public:
     void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
+    /// What the controller's destruction does, on demand: the level is let go.
+    void DestroyLevelController();
 
 private:
     template <class... Args, class Method>

@@ -97,6 +97,14 @@ void SagaMapController::Cleanup() {
     }
 }
 
+void SagaMapController::UpdateLocationButtons() {
+    for (const Host::Ref<MapLocation>& location : ActiveLocations()) {
+        if (location) {
+            location->CreateButtons();
+        }
+    }
+}
+
 void SagaMapController::Update(float elapsed) {
     if (!m_mapCamera) {
         return;

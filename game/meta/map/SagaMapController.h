@@ -49,6 +49,8 @@ public:
     MapLocation* ShowPreviousLocation(const MapLocation& reference) {
         return ShowNeighbourLocation(reference, LocationNeighbour::Previous);
     }
+    /// Builds the level buttons of every spawned location again, as after a change of progress.
+    void UpdateLocationButtons();
 
     [[nodiscard]] bool ExistsLevel(int level) const;
     [[nodiscard]] bool IsLocked(int level) const;
