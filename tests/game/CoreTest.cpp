@@ -151,7 +151,7 @@ TEST_F(CoreTest, ModelErrorsShowAsDevelopmentToasts) {
     EXPECT_TRUE(factory.SupportsModel(error));
     EXPECT_EQ(factory.Create(error), nullptr);
     RunFrames();
-    EXPECT_EQ(Host::GetWorld().FindFirst<HUDNotification>()->Owner().GetComponent<Host::Text>()->GetText(),
+    EXPECT_EQ(Host::GetWorld().FindFirst<HUDNotification>()->Owner().GetComponentInChildren<Host::Text>()->GetText(),
               "[DEBUG] no such level");
 }
 

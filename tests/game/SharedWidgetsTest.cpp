@@ -242,7 +242,7 @@ struct Parcel : Gift {};
 struct GiftViews : BaseModelViewFactory<Gift, Gift, Host::Text> {
     void Setup(const Gift& gift, Host::Text& label) override { label.SetText(std::to_string(gift.coins)); }
     const Host::SceneObject* GetDefaultTemplate(const Gift&) const override {
-        return Host::GetResources().LoadTemplate("Notification/Toast");
+        return Host::GetResources().LoadTemplate("Label");
     }
 };
 
@@ -256,6 +256,7 @@ TEST_F(SharedWidgetsTest, AFamilyShowsEachModelThroughTheFirstFactoryThatCan) {
     EXPECT_EQ(empty.GetDefaultTemplate(Gift()), nullptr);
     EXPECT_THROW(ModelViewFactoryExtensions::Create(empty, Gift()), Support::InvalidOperationException);
 
+    WriteContent("Label", R"({"$type": "Template", "components": {"Text": {}}})");
     const auto parcels = std::make_shared<ParcelViews>();
     FamilyModelViewFactory<Gift> family({parcels, std::make_shared<GiftViews>(), parcels});
     Host::SceneObject& toast = ModelViewFactoryExtensions::Create(family, Gift(30));
@@ -267,8 +268,7 @@ TEST_F(SharedWidgetsTest, AFamilyShowsEachModelThroughTheFirstFactoryThatCan) {
     EXPECT_EQ(picture.GetComponent<Host::Image>()->color.a, 0.5f);
 
     try {
-        (void)ModelViewFactoryExtensions::Create<Gift>(*parcels, Parcel(),
-                                                       Host::GetResources().LoadTemplate("Notification/Toast"));
+        (void)ModelViewFactoryExtensions::Create<Gift>(*parcels, Parcel(), Host::GetResources().LoadTemplate("Label"));
         ADD_FAILURE();
     } catch (const Support::InvalidOperationException& failure) {
         EXPECT_STREQ(failure.what(), "SceneObject not supported by factory.");

@@ -59,6 +59,12 @@ void HUDNotification::Show(const std::string& text, Host::Color color, float dur
     m_alpha = std::exchange(color.a, 0.f);
     m_text->color = color;
     m_text->SetText(text);
+    if (m_back) {
+        if (!m_backAlpha) {
+            m_backAlpha = m_back->color.a;
+        }
+        m_back->color.a = 0;
+    }
     m_remaining = m_total = duration;
 }
 
@@ -74,11 +80,16 @@ void HUDNotification::Update() {
         return;
     }
     const float elapsed = m_total - *m_remaining;
-    m_text->color.a = m_alpha * (elapsed < kFadeTime ? elapsed : std::min(*m_remaining, kFadeTime)) / kFadeTime;
+    const float shown = (elapsed < kFadeTime ? elapsed : std::min(*m_remaining, kFadeTime)) / kFadeTime;
+    m_text->color.a = m_alpha * shown;
+    if (m_back) {
+        m_back->color.a = m_backAlpha.value_or(1) * shown;
+    }
 }
 
 void HUDNotification::Describe(Host::Fields& fields) {
     fields("text", m_text);
+    fields("back", m_back);
 }
 
 void HUDNotificationsController::Awake() {

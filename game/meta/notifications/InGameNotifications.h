@@ -65,8 +65,12 @@ public:
 
 private:
     Host::Ref<Host::Text> m_text;
+    /// Optional: a backing that fades with the text.
+    Host::Ref<Host::Graphic> m_back;
     std::optional<float> m_remaining;
     float m_total = 0, m_alpha = 1;
+    /// The backing's own alpha, read at the first show.
+    std::optional<float> m_backAlpha;
 };
 
 /// Shows several toasts at once, the newest at the first anchor. When all views are in use it takes the oldest.
