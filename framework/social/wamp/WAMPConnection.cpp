@@ -285,6 +285,8 @@ void WAMPConnection::OnError(const AttrList& message) {
     case MsgCode::CALL:
         m_caller.OnCallError(requestId, Error(code != 0 ? code : ErrorCodes::CallError, description), args, kwargs);
         break;
+    // This client calls, publishes and subscribes, but offers no procedures of its own, so a router that answers a
+    // registration it never sent is refused with the session's own error.
     case MsgCode::REGISTER:
     case MsgCode::UNREGISTER: Fail("CALLEE role not implemented");
     default:
