@@ -172,8 +172,17 @@ void OrvaneEventTracker::TrackResource(const ResourceOperation& operation) {
 }
 
 bool OrvaneEventTracker::IsAuthorized(std::string_view name) const {
-    return std::ranges::none_of(UnauthorizedEvents,
-                                [&](const auto& pattern) { return Utils::StringUtils::GlobMatch(pattern, name); });
+    if (m_authorizedNamesPatterns != UnauthorizedEvents) {
+        m_authorizedNames.clear();
+        m_authorizedNamesPatterns = UnauthorizedEvents;
+    }
+    if (const auto known = m_authorizedNames.find(name); known != m_authorizedNames.end()) {
+        return known->second;
+    }
+    const bool authorized = std::ranges::none_of(
+        UnauthorizedEvents, [&](const auto& pattern) { return Utils::StringUtils::GlobMatch(pattern, name); });
+    m_authorizedNames.emplace(name, authorized);
+    return authorized;
 }
 
 std::string OrvaneEventTracker::SessionId() const {

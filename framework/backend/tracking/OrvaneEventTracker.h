@@ -12,6 +12,7 @@
 #include "framework/http/IHttpClient.h"
 
 #include <array>
+#include <map>
 
 namespace Orvane::ServerEvents {
 
@@ -123,6 +124,10 @@ private:
     bool m_running = false;
     bool m_sending = false;
     bool m_sendPending = false;
+    /// What `IsAuthorized` answered for each name, while the patterns stay the ones it answered for. Every send asks
+    /// again for every pending event, and those pile up while there is no session.
+    mutable std::map<std::string, bool, std::less<>> m_authorizedNames;
+    mutable std::vector<std::string> m_authorizedNamesPatterns;
     bool m_gameStartTracked = false;
     bool m_gameLoadedTracked = false;
 };

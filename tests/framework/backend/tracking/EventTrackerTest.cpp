@@ -73,6 +73,19 @@ TEST_F(EventTrackerTest, AnEventLeavesItsNameAsABreadcrumbJustAsItIs) {
     EXPECT_EQ(SentColumn("type"), "shop.{0} odd{");
 }
 
+TEST_F(EventTrackerTest, NewUnauthorizedPatternsRouteANameAgain) {
+    tracker->TrackEvent("shop.buy");
+    tracker->Send();
+    EXPECT_THAT(http->Last().Url(), testing::StartsWith("http://backend.test/track?"));
+    http->Answer(200);
+
+    tracker->UnauthorizedEvents = {"SHOP.*"};
+    tracker->TrackEvent("shop.buy");
+    tracker->Send();
+    EXPECT_THAT(http->Last().Url(), testing::HasSubstr("/unauthorized/track"));
+    EXPECT_EQ(SentColumn("type"), "shop.buy");
+}
+
 TEST_F(EventTrackerTest, AuthorizedEventsWaitForASessionAndKeepTheirNumbers) {
     login->session.clear();
     tracker->TrackEvent("a", {}, note);
