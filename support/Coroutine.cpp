@@ -2,38 +2,111 @@
 
 #include "support/Exceptions.h"
 
+#include <cstdlib>
+#include <new>
 #include <utility>
 
 namespace Support {
 
 struct Coroutine::State {
+    /// Null once the frame is destroyed.
     std::coroutine_handle<promise_type> frame;
+    /// Where the frame was placed, and the size of the whole allocation.
+    void* frameMemory = nullptr;
+    std::size_t blockSize = 0;
+    int handles = 0;
     bool running = false;
     bool done = false;
-
-    ~State() { Release(); }
 
     [[nodiscard]] bool IsOrphaned() const {
         const promise_type& promise = frame.promise();
         return promise.m_owner != nullptr && !promise.m_ownerLife.IsAlive();
     }
 
+    /// Destroys the frame. A state with no handles left goes with it.
     void Release() {
         done = true;
         if (const auto released = std::exchange(frame, nullptr)) {
             released.destroy();
         }
     }
+
+    /// The state keeps the frame aligned as `new` would.
+    static constexpr std::size_t HeaderSize() {
+        constexpr std::size_t alignment = alignof(std::max_align_t);
+        return (sizeof(State) + alignment - 1) / alignment * alignment;
+    }
+
+    static State* Of(void* frameMemory) {
+        return std::launder(reinterpret_cast<State*>(static_cast<std::byte*>(frameMemory) - HeaderSize()));
+    }
+
+    static void Free(State* state) {
+        const std::size_t size = state->blockSize;
+        state->~State();
+        ::operator delete(static_cast<void*>(state), size);
+    }
 };
 
-Coroutine::Coroutine(std::coroutine_handle<promise_type> frame) : m_state(std::make_shared<State>()) {
+void* Coroutine::promise_type::operator new(std::size_t frameSize) {
+    void* block = ::operator new(State::HeaderSize() + frameSize);
+    auto* state = new (block) State();
+    state->frameMemory = static_cast<std::byte*>(block) + State::HeaderSize();
+    state->blockSize = State::HeaderSize() + frameSize;
+    return state->frameMemory;
+}
+
+void Coroutine::promise_type::operator delete(void* frame, std::size_t) noexcept {
+    if (State* state = State::Of(frame); state->handles == 0) {
+        State::Free(state);
+    }
+}
+
+Coroutine::Coroutine(std::coroutine_handle<promise_type> frame) : m_state(State::Of(frame.address())) {
+    // The state is found in front of the frame, which holds only where the frame starts at its allocation.
+    if (m_state->frameMemory != frame.address()) {
+        std::abort();
+    }
     m_state->frame = frame;
+    m_state->handles = 1;
+}
+
+Coroutine::Coroutine(const Coroutine& other) noexcept : m_state(other.m_state) {
+    if (m_state != nullptr) {
+        ++m_state->handles;
+    }
+}
+
+Coroutine& Coroutine::operator=(const Coroutine& other) noexcept {
+    Coroutine copy(other);
+    std::swap(m_state, copy.m_state);
+    return *this;
+}
+
+Coroutine& Coroutine::operator=(Coroutine&& other) noexcept {
+    Coroutine taken(std::move(other));
+    std::swap(m_state, taken.m_state);
+    return *this;
+}
+
+Coroutine::~Coroutine() {
+    State* state = std::exchange(m_state, nullptr);
+    if (state == nullptr || --state->handles > 0) {
+        return;
+    }
+    if (state->frame) {
+        // Destroying the frame gives the state back as well.
+        state->Release();
+    } else {
+        State::Free(state);
+    }
 }
 
 bool Coroutine::Step() const {
     // The routine may drop the very handle through which it is stepped.
-    const std::shared_ptr<State> state = m_state;
-    if (!state || state->done) {
+    const Coroutine self = *this;
+    State* state = self.m_state;
+    if (state == nullptr || state->done) {
         return false;
     }
     if (state->running) {
@@ -69,16 +142,18 @@ const Yield& Coroutine::Current() const {
 }
 
 void Coroutine::Stop() const {
-    if (const std::shared_ptr<State> state = m_state) {
-        state->done = true;
-        if (!state->running) {
-            state->Release();
-        }
+    if (m_state == nullptr) {
+        return;
+    }
+    const Coroutine self = *this;
+    self.m_state->done = true;
+    if (!self.m_state->running) {
+        self.m_state->Release();
     }
 }
 
 bool Coroutine::IsDone() const {
-    return !m_state || m_state->done || m_state->IsOrphaned();
+    return m_state == nullptr || m_state->done || m_state->IsOrphaned();
 }
 
 std::suspend_always Coroutine::promise_type::yield_value(Yield value) {

@@ -3,9 +3,11 @@
 #include "support/Object.h"
 
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <variant>
 
 namespace Support {
@@ -47,6 +49,11 @@ public:
 
     /// A routine that has already ended.
     Coroutine() = default;
+    Coroutine(const Coroutine& other) noexcept;
+    Coroutine(Coroutine&& other) noexcept : m_state(std::exchange(other.m_state, nullptr)) {}
+    Coroutine& operator=(const Coroutine& other) noexcept;
+    Coroutine& operator=(Coroutine&& other) noexcept;
+    ~Coroutine();
 
     /// Runs on to the next pause. False when the routine has ended; an exception ends it and is passed on.
     bool Step() const;
@@ -57,14 +64,16 @@ public:
 
     [[nodiscard]] bool IsDone() const;
     explicit operator bool() const { return m_state != nullptr; }
-    bool operator==(const Coroutine&) const = default;
+    bool operator==(const Coroutine& other) const { return m_state == other.m_state; }
 
 private:
+    /// Shared by the handles of one run. It sits in front of the frame, in the same allocation, and outlives the frame
+    /// for as long as a handle is left.
     struct State;
 
     explicit Coroutine(std::coroutine_handle<promise_type> frame);
 
-    std::shared_ptr<State> m_state;
+    State* m_state = nullptr;
 };
 
 class Coroutine::promise_type {
@@ -74,6 +83,10 @@ public:
     template <class Self, class... Args>
         requires std::is_convertible_v<Self*, const Object*>
     explicit promise_type(Self& self, Args&...) : m_owner(std::addressof(self)), m_ownerLife(m_owner->Watch()) {}
+
+    /// Each run takes one allocation, for its frame and its state together.
+    static void* operator new(std::size_t frameSize);
+    static void operator delete(void* frame, std::size_t frameSize) noexcept;
 
     Coroutine get_return_object() { return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
