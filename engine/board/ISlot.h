@@ -72,8 +72,16 @@ public:
 
     // Neighbours and gravity
 
-    /// Follows links such as teleports. Null for anything but a single direction.
-    [[nodiscard]] ISlot* GetNeighbor(Direction direction) const override = 0;
+    /// Follows links such as teleports. Null for anything but a single direction. Gravity and the searches ask this
+    /// most of all, so a neighbour that was found once is read here without a virtual call.
+    [[nodiscard]] ISlot* GetNeighbor(Direction direction) const final {
+        const int index = ClockwiseIndex(direction);
+        if (index < 0) {
+            return nullptr;
+        }
+        ISlot* neighbor = m_neighbors[index];
+        return neighbor != nullptr ? neighbor : FindNeighbor(index);
+    }
     /// The adjacent cell of the grid, whatever the links say.
     [[nodiscard]] virtual ISlot* GetSlotInDirection(Direction direction) const = 0;
     virtual void SetNeighbor(Direction direction, Vector2Int neighborCoords, bool useTeleportAnimation) = 0;
@@ -194,11 +202,16 @@ public:
 protected:
     explicit ISlot(Vector2Int coords) : m_coords(coords) {}
 
+    /// Looks up the cell at the end of a link, and keeps it in `m_neighbors` once there is one.
+    [[nodiscard]] virtual ISlot* FindNeighbor(int clockwiseIndex) const = 0;
+
     std::shared_ptr<IPiece> m_piece;
     BlockerList m_blockers;
     ModifierList m_modifiers;
     Direction m_allowedGravities = Direction::None;
     bool m_isGenerator = false;
+    /// The cells at the ends of the links, in clockwise order: a cell never leaves the grid once it is there.
+    mutable std::array<ISlot*, kClockwise.size()> m_neighbors{};
 
 private:
     bool m_isActive = false;

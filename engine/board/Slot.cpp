@@ -78,16 +78,8 @@ int Slot::Color() const {
 
 // Neighbours and gravity
 
-ISlot* Slot::GetNeighbor(Direction direction) const {
-    const int index = ClockwiseIndex(direction);
-    if (index < 0) {
-        return nullptr;
-    }
-    const Link& link = m_links[index];
-    if (link.slot == nullptr) {
-        link.slot = m_board.GetSlot(link.coords);
-    }
-    return link.slot;
+ISlot* Slot::FindNeighbor(int clockwiseIndex) const {
+    return m_neighbors[clockwiseIndex] = m_board.GetSlot(m_links[clockwiseIndex].coords);
 }
 
 ISlot* Slot::GetSlotInDirection(Direction direction) const {
@@ -97,6 +89,7 @@ ISlot* Slot::GetSlotInDirection(Direction direction) const {
 void Slot::SetNeighbor(Direction direction, Vector2Int neighborCoords, bool useTeleportAnimation) {
     if (const int index = ClockwiseIndex(direction); index >= 0) {
         m_links[index] = {neighborCoords, useTeleportAnimation};
+        m_neighbors[index] = nullptr;
     }
 }
 

@@ -30,7 +30,6 @@ public:
     [[nodiscard]] ViewRef View() const override;
     [[nodiscard]] const ISlotInfoProvider& GetSlotInfoProvider() const override { return m_slotInfoProvider; }
 
-    [[nodiscard]] ISlot* GetNeighbor(Direction direction) const override;
     [[nodiscard]] ISlot* GetSlotInDirection(Direction direction) const override;
     void SetNeighbor(Direction direction, Vector2Int neighborCoords, bool useTeleportAnimation) override;
     [[nodiscard]] bool UseTeleportAnimation(Direction direction) const override;
@@ -91,9 +90,9 @@ private:
     struct Link {
         Vector2Int coords;
         bool useTeleportAnimation = false;
-        /// Found at the first question that finds one: a cell never leaves the grid once it is there.
-        mutable ISlot* slot = nullptr;
     };
+
+    [[nodiscard]] ISlot* FindNeighbor(int clockwiseIndex) const override;
 
     /// What reaches the cell's layers.
     struct Hit {
