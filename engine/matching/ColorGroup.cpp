@@ -58,10 +58,6 @@ void ColorGroup::Clear() {
     m_unexpandedSlots.clear();
 }
 
-bool ColorGroup::Contains(const ISlot& slot) const {
-    return std::ranges::find(m_slots, &slot) != m_slots.end();
-}
-
 bool ColorGroup::Contains(const ColorGroup& other) const {
     return std::ranges::all_of(other, [this](const ISlot* slot) { return Contains(*slot); });
 }

@@ -2,6 +2,8 @@
 
 #include "engine/board/Forward.h"
 
+#include <algorithm>
+
 namespace Vesk::Matches {
 
 /// Connected cells of one colour, in the order in which they were added.
@@ -17,7 +19,8 @@ public:
     bool Remove(const ISlot& slot);
     void Clear();
 
-    [[nodiscard]] bool Contains(const ISlot& slot) const;
+    /// Inline, since the flood fill, the shape search and the group lookups ask it in their innermost loops.
+    [[nodiscard]] bool Contains(const ISlot& slot) const { return std::ranges::find(m_slots, &slot) != m_slots.end(); }
     [[nodiscard]] bool Contains(const ColorGroup& other) const;
     [[nodiscard]] bool Overlaps(const ColorGroup& other) const;
     [[nodiscard]] std::vector<Vector2Int> GetCoordsList() const;
