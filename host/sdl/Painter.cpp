@@ -6,6 +6,9 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace Host::Sdl {
 namespace {
 
@@ -15,6 +18,11 @@ constexpr float kMostShrinking = 2.05f;
 constexpr int kLargePixels = 400 * 400;
 constexpr int kFramesToKeepLarge = 120;
 constexpr int kFramesToKeepSmall = 3600;
+/// Corners that lie closer than this, in pixels, stand on one line.
+constexpr float kSameSpot = 1e-3f;
+constexpr float kSameCoordinate = 1e-6f;
+/// A rectangle larger than this on the screen is drawn as triangles rather than from a scaled copy.
+constexpr float kLargestCopy = 4096;
 
 SurfaceHandle Decode(const Texture& texture, float scale) {
     const Vector2Int size = texture.Size();
@@ -38,7 +46,47 @@ SDL_Rect ToWindow(const Rect& rect, int screenHeight) {
     return {min.x, screenHeight - max.y, max.x - min.x, max.y - min.y};
 }
 
+SDL_BlendMode ToSdl(BlendMode blend) {
+    return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+/// In the format of the software renderer's canvas, so that it is blitted without conversion, and with its pixels at
+/// hand for scaled copies. Tells whether every pixel is opaque.
+Handle<SDL_Texture, SDL_DestroyTexture> Streamed(SDL_Renderer& renderer, SDL_Surface& surface, bool& opaque) {
+    const SurfaceHandle pixels(SDL_ConvertSurfaceFormat(&surface, SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!pixels) {
+        return nullptr;
+    }
+    Handle<SDL_Texture, SDL_DestroyTexture> texture(
+        SDL_CreateTexture(&renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pixels->w, pixels->h));
+    if (!texture || SDL_UpdateTexture(texture.get(), nullptr, pixels->pixels, pixels->pitch) != 0) {
+        return nullptr;
+    }
+    opaque = true;
+    for (int y = 0; y < pixels->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(pixels->pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * pixels->pitch);
+        opaque = std::all_of(row, row + pixels->w, [](Uint32 pixel) { return pixel >> 24 == 0xff; });
+    }
+    return texture;
+}
+
+bool Reaches(std::span<const DrawList::Vertex> vertices, std::span<const int> triangle, const SDL_Rect& area) {
+    const Vector2 a = vertices[triangle[0]].position;
+    const Vector2 b = vertices[triangle[1]].position;
+    const Vector2 c = vertices[triangle[2]].position;
+    const Vector2 low = glm::min(a, glm::min(b, c));
+    const Vector2 high = glm::max(a, glm::max(b, c));
+    return high.x >= static_cast<float>(area.x) && high.y >= static_cast<float>(area.y) &&
+           low.x <= static_cast<float>(area.x + area.w) && low.y <= static_cast<float>(area.y + area.h);
+}
+
 } // namespace
+
+Painter::Painter(SDL_Renderer& renderer) : m_renderer(renderer) {
+    SDL_RendererInfo info;
+    m_software = SDL_GetRendererInfo(&renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 void Painter::Paint(const DrawList& list, int screenHeight) {
     const Vector2 size = list.ScreenSize();
@@ -53,6 +101,7 @@ void Painter::Paint(const DrawList& list, int screenHeight, std::span<const Rect
         PaintArea(list, screenHeight, {min.x, min.y, max.x - min.x, max.y - min.y});
     }
     SDL_RenderSetClipRect(&m_renderer, nullptr);
+    m_copies.EndFrame();
     if (++m_frame % 30 == 0) {
         DropUnused();
     }
@@ -73,25 +122,19 @@ void Painter::PaintArea(const DrawList& list, int screenHeight, const SDL_Rect& 
         if (batch.indexCount == 0 || SDL_RectEmpty(&clip)) {
             continue;
         }
-        SDL_Texture* texture = batch.texture != nullptr ? RasterFor(*batch.texture, batch.magnification) : nullptr;
-        const SDL_BlendMode blend = batch.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-        if (texture != nullptr) {
-            SDL_SetTextureBlendMode(texture, blend);
-        } else if (batch.texture != nullptr) {
+        const Raster* raster = batch.texture != nullptr ? RasterFor(*batch.texture, batch.magnification) : nullptr;
+        if (batch.texture != nullptr && !raster->texture) {
             continue;
         }
-        SDL_SetRenderDrawBlendMode(&m_renderer, blend);
         SDL_RenderSetClipRect(&m_renderer, &clip);
-
-        const std::span<const int> indices = TrianglesWithin(list, batch, clip);
-        if (indices.empty()) {
+        if (m_software) {
+            PaintBlits(list, batch, raster, clip);
             continue;
         }
-        const DrawList::Vertex& first = list.Vertices()[batch.firstVertex];
-        constexpr int kStride = sizeof first;
-        SDL_RenderGeometryRaw(&m_renderer, texture, &first.position.x, kStride,
-                              reinterpret_cast<const SDL_Color*>(first.color.data()), kStride, &first.uv.x, kStride,
-                              batch.vertexCount, indices.data(), static_cast<int>(indices.size()), sizeof(int));
+        const std::span<const int> indices = TrianglesWithin(list, batch, clip);
+        if (!indices.empty()) {
+            DrawTriangles(list, batch, raster != nullptr ? raster->texture.get() : nullptr, indices);
+        }
     }
 }
 
@@ -105,23 +148,155 @@ std::span<const int> Painter::TrianglesWithin(const DrawList& list, const DrawLi
     // The renderer would scale a picture whole before it clips it, even one that lies wholly outside the area.
     m_within.clear();
     const auto vertices = list.Vertices().subspan(batch.firstVertex, batch.vertexCount);
-    const Vector2 min(area.x, area.y);
-    const Vector2 max(area.x + area.w, area.y + area.h);
     for (std::size_t corner = 0; corner + 3 <= indices.size(); corner += 3) {
-        const Vector2 a = vertices[indices[corner]].position;
-        const Vector2 b = vertices[indices[corner + 1]].position;
-        const Vector2 c = vertices[indices[corner + 2]].position;
-        const Vector2 low = glm::min(a, glm::min(b, c));
-        const Vector2 high = glm::max(a, glm::max(b, c));
-        if (high.x >= min.x && high.y >= min.y && low.x <= max.x && low.y <= max.y) {
-            m_within.insert(m_within.end(), indices.begin() + static_cast<std::ptrdiff_t>(corner),
-                            indices.begin() + static_cast<std::ptrdiff_t>(corner + 3));
+        const auto triangle = indices.subspan(corner, 3);
+        if (Reaches(vertices, triangle, area)) {
+            m_within.insert(m_within.end(), triangle.begin(), triangle.end());
         }
     }
     return m_within;
 }
 
-SDL_Texture* Painter::RasterFor(const Texture& texture, float magnification) {
+void Painter::PaintBlits(const DrawList& list, const DrawList::Batch& batch, const Raster* raster,
+                         const SDL_Rect& area) {
+    const auto indices = list.Indices().subspan(batch.firstIndex, batch.indexCount);
+    const auto vertices = list.Vertices().subspan(batch.firstVertex, batch.vertexCount);
+    SDL_Texture* texture = raster != nullptr ? raster->texture.get() : nullptr;
+    Vector2Int side(1);
+    if (texture != nullptr) {
+        SDL_QueryTexture(texture, nullptr, nullptr, &side.x, &side.y);
+    }
+    // What is drawn later covers what is drawn earlier, so the triangles gathered so far go before each blit.
+    m_within.clear();
+    const auto drawGathered = [&] {
+        if (!m_within.empty()) {
+            DrawTriangles(list, batch, texture, m_within);
+            m_within.clear();
+        }
+    };
+    std::size_t corner = 0;
+    while (corner + 3 <= indices.size()) {
+        if (corner + 6 <= indices.size()) {
+            const auto six = indices.subspan(corner, 6);
+            if (const std::optional<Quad> quad = QuadOf(vertices, six, side)) {
+                if (SDL_HasIntersection(&quad->area, &area) == SDL_TRUE) {
+                    drawGathered();
+                    if (!Blit(*quad, raster, batch.blend)) {
+                        m_within.insert(m_within.end(), six.begin(), six.end());
+                    }
+                }
+                corner += 6;
+                continue;
+            }
+        }
+        const auto triangle = indices.subspan(corner, 3);
+        if (Reaches(vertices, triangle, area)) {
+            m_within.insert(m_within.end(), triangle.begin(), triangle.end());
+        }
+        corner += 3;
+    }
+    drawGathered();
+}
+
+std::optional<Painter::Quad> Painter::QuadOf(std::span<const DrawList::Vertex> vertices, std::span<const int> six,
+                                             Vector2Int side) {
+    if (six[3] != six[0] || six[4] != six[2]) {
+        return std::nullopt;
+    }
+    const DrawList::Vertex& a = vertices[six[0]];
+    const DrawList::Vertex& b = vertices[six[1]];
+    const DrawList::Vertex& c = vertices[six[2]];
+    const DrawList::Vertex& d = vertices[six[5]];
+    // Both triangles must map the picture alike, which is what a quad of the draw list does however it is turned.
+    if (a.color != b.color || a.color != c.color || a.color != d.color ||
+        glm::any(glm::greaterThan(glm::abs(c.uv - (b.uv + d.uv - a.uv)), Vector2(kSameCoordinate)))) {
+        return std::nullopt;
+    }
+    // The edges must run across and down by turns.
+    const auto across = [](const DrawList::Vertex& from, const DrawList::Vertex& to) {
+        return std::abs(to.position.y - from.position.y) <= kSameSpot;
+    };
+    const auto down = [](const DrawList::Vertex& from, const DrawList::Vertex& to) {
+        return std::abs(to.position.x - from.position.x) <= kSameSpot;
+    };
+    const bool acrossFirst = across(a, b) && down(b, c) && across(c, d) && down(d, a);
+    if (!acrossFirst && !(down(a, b) && across(b, c) && down(c, d) && across(d, a))) {
+        return std::nullopt;
+    }
+    const Vector2 low = glm::min(a.position, c.position);
+    const Vector2 high = glm::max(a.position, c.position);
+    if (glm::any(glm::greaterThan(high - low, Vector2(kLargestCopy))) ||
+        glm::any(glm::greaterThan(glm::abs(low), Vector2(1e5f)))) {
+        return std::nullopt;
+    }
+    const Vector2Int min = glm::round(low);
+    const Vector2Int max = glm::round(high);
+    const SDL_Rect area{min.x, min.y, max.x - min.x, max.y - min.y};
+    const DrawList::Vertex& beside = acrossFirst ? b : d;
+    const DrawList::Vertex& below = acrossFirst ? d : b;
+    const float width = beside.position.x - a.position.x;
+    const float height = below.position.y - a.position.y;
+    if (std::abs(width) <= kSameSpot || std::abs(height) <= kSameSpot) {
+        return Quad{{area.x, area.y, 0, 0}, {}, a.color};
+    }
+    // How the picture moves, in its pixels, along one pixel of the screen.
+    const Vector2 pixels(side);
+    const Vector2 perX = (beside.uv - a.uv) * pixels / width;
+    const Vector2 perY = (below.uv - a.uv) * pixels / height;
+    const Vector2 origin = a.uv * pixels + perX * (low.x - a.position.x) + perY * (low.y - a.position.y);
+    return Quad{area, {origin, perX * (high.x - low.x), perY * (high.y - low.y)}, a.color};
+}
+
+bool Painter::Blit(const Quad& quad, const Raster* raster, BlendMode blend) {
+    const auto [red, green, blue, alpha] = quad.color;
+    const bool covers = alpha == 255 && blend == BlendMode::Alpha && (raster == nullptr || raster->opaque);
+    const SDL_BlendMode mode = covers ? SDL_BLENDMODE_NONE : ToSdl(blend);
+    if (raster == nullptr) {
+        SDL_SetRenderDrawBlendMode(&m_renderer, mode);
+        SDL_SetRenderDrawColor(&m_renderer, red, green, blue, alpha);
+        return SDL_RenderFillRect(&m_renderer, &quad.area) == 0;
+    }
+    SDL_Texture* shown = raster->texture.get();
+    Vector2Int side;
+    SDL_QueryTexture(shown, nullptr, nullptr, &side.x, &side.y);
+    const ScaledCopies::Part& part = quad.part;
+    const Vector2 size(quad.area.w, quad.area.h);
+    const SDL_Rect own{static_cast<int>(std::lround(part.origin.x)), static_cast<int>(std::lround(part.origin.y)),
+                       quad.area.w, quad.area.h};
+    const SDL_Rect* from = &own;
+    // A picture shown upright at its own size is blitted straight from the upload.
+    const bool ownSize = glm::all(glm::lessThan(glm::abs(part.across - Vector2(size.x, 0)), Vector2(0.01f))) &&
+                         glm::all(glm::lessThan(glm::abs(part.down - Vector2(0, size.y)), Vector2(0.01f)));
+    if (!ownSize || own.x < 0 || own.y < 0 || own.x + own.w > side.x || own.y + own.h > side.y) {
+        shown = m_copies.Get(*shown, raster->id, part, {quad.area.w, quad.area.h});
+        from = nullptr;
+    }
+    if (shown == nullptr) {
+        return false;
+    }
+    SDL_SetTextureBlendMode(shown, mode);
+    SDL_SetTextureColorMod(shown, red, green, blue);
+    SDL_SetTextureAlphaMod(shown, alpha);
+    return SDL_RenderCopy(&m_renderer, shown, from, &quad.area) == 0;
+}
+
+void Painter::DrawTriangles(const DrawList& list, const DrawList::Batch& batch, SDL_Texture* texture,
+                            std::span<const int> indices) {
+    const SDL_BlendMode blend = ToSdl(batch.blend);
+    if (texture != nullptr) {
+        SDL_SetTextureBlendMode(texture, blend);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    SDL_SetRenderDrawBlendMode(&m_renderer, blend);
+    const DrawList::Vertex& first = list.Vertices()[batch.firstVertex];
+    constexpr int kStride = sizeof first;
+    SDL_RenderGeometryRaw(&m_renderer, texture, &first.position.x, kStride,
+                          reinterpret_cast<const SDL_Color*>(first.color.data()), kStride, &first.uv.x, kStride,
+                          batch.vertexCount, indices.data(), static_cast<int>(indices.size()), sizeof(int));
+}
+
+Painter::Raster* Painter::RasterFor(const Texture& texture, float magnification) {
     Uploads& uploads = m_uploads[&texture];
     if (uploads.life != texture.Watch()) {
         uploads = {texture.Watch()};
@@ -136,12 +311,14 @@ SDL_Texture* Painter::RasterFor(const Texture& texture, float magnification) {
         raster = uploads.rasters.insert(uploads.rasters.begin(), Upload(texture, scale));
     }
     raster->lastUsed = m_frame;
-    return raster->texture.get();
+    return &*raster;
 }
 
 Painter::Raster Painter::Upload(const Texture& texture, float scale) {
-    Raster raster{nullptr, scale, texture.Version(), m_frame};
-    if (const SurfaceHandle surface = Decode(texture, scale)) {
+    Raster raster{nullptr, scale, texture.Version(), m_frame, ++m_uploaded, false};
+    if (const SurfaceHandle surface = Decode(texture, scale); surface && m_software) {
+        raster.texture = Streamed(m_renderer, *surface, raster.opaque);
+    } else if (surface) {
         raster.texture.reset(SDL_CreateTextureFromSurface(&m_renderer, surface.get()));
     }
     if (raster.texture) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "host/render/DrawList.h"
+#include "host/sdl/ScaledCopies.h"
 #include "host/sdl/SdlHandle.h"
 #include "support/Object.h"
 
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -13,7 +15,7 @@ namespace Host::Sdl {
 /// Gives draw lists to an SDL renderer, and keeps the pictures that they use uploaded.
 class Painter {
 public:
-    explicit Painter(SDL_Renderer& renderer) : m_renderer(renderer) {}
+    explicit Painter(SDL_Renderer& renderer);
 
     void Paint(const DrawList& list, int screenHeight);
     /// Paints only inside those areas, in pixels with y down, and leaves the rest of the target as it was.
@@ -26,6 +28,16 @@ private:
         float scale;
         int version;
         int lastUsed;
+        /// Tells this upload from any other, even one that comes later at the same address.
+        int id;
+        bool opaque;
+    };
+
+    /// An axis-aligned rectangle of one colour, as most sprites, glyphs and panels are.
+    struct Quad {
+        SDL_Rect area;
+        ScaledCopies::Part part;
+        std::array<std::uint8_t, 4> color;
     };
 
     struct Uploads {
@@ -36,11 +48,24 @@ private:
     void PaintArea(const DrawList& list, int screenHeight, const SDL_Rect& area);
     /// The batch's indices of the triangles that may reach into the area.
     std::span<const int> TrianglesWithin(const DrawList& list, const DrawList::Batch& batch, const SDL_Rect& area);
-    SDL_Texture* RasterFor(const Texture& texture, float magnification);
+    /// For the software renderer: blits the batch's rectangles, and hands it only the triangles that are left.
+    void PaintBlits(const DrawList& list, const DrawList::Batch& batch, const Raster* raster, const SDL_Rect& area);
+    /// The quad that two triangles make, if they make one and it fits the screen; `side` is the picture's in pixels.
+    static std::optional<Quad> QuadOf(std::span<const DrawList::Vertex> vertices, std::span<const int> six,
+                                      Vector2Int side);
+    /// False when the quad has no copy to blit and must be drawn as triangles.
+    bool Blit(const Quad& quad, const Raster* raster, BlendMode blend);
+    void DrawTriangles(const DrawList& list, const DrawList::Batch& batch, SDL_Texture* texture,
+                       std::span<const int> indices);
+    Raster* RasterFor(const Texture& texture, float magnification);
     Raster Upload(const Texture& texture, float scale);
     void DropUnused();
 
     SDL_Renderer& m_renderer;
+    /// Draws triangles slowly, but blits fast.
+    bool m_software = false;
+    ScaledCopies m_copies{m_renderer};
+    int m_uploaded = 0;
     std::unordered_map<const Texture*, Uploads> m_uploads;
     int m_frame = 0;
     std::vector<int> m_within;

@@ -117,6 +117,33 @@ TEST_F(DrawingTest, ScreenAndWorldPointsConvertBothWays) {
     }
 }
 
+// The software renderer blits these from copies at the size shown, mirrored and turned as the quads are. It once
+// mirrored a quarter-turned picture rather than turning it.
+TEST_F(DrawingTest, MirroredAndTurnedPicturesFaceTheirWay) {
+    WriteContent("Art/Ramp.svg", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">
+        <defs><linearGradient id="g"><stop offset="0" stop-color="#000000"/><stop offset="1" stop-color="#ffffff"/>
+        </linearGradient></defs><rect width="64" height="64" fill="url(#g)"/></svg>)svg");
+    WriteContent("Scenes/Ramps", R"({"$type": "Scene", "children": {
+        "Camera": {"tag": "MainCamera", "position": [0, 0, -10], "components": {"Camera": {"orthographicSize": 4}}},
+        "Plain": {"position": [-1.5, 2], "scale": 1.7, "components": {"SpriteRenderer": {"sprite": "Art/Ramp"}}},
+        "Mirrored": {"position": [1.5, 2], "scale": 1.7,
+                     "components": {"SpriteRenderer": {"sprite": "Art/Ramp", "flipX": true}}},
+        "Turned": {"position": [0, -2], "rotation": 90, "scale": 1.7,
+                   "components": {"SpriteRenderer": {"sprite": "Art/Ramp"}}}}})");
+    GetWorld().LoadScene("Ramps");
+    RunFrames(2);
+    const Sdl::Screenshot picture(GetRuntime().LastDrawList());
+    const auto shade = [&](Vector2 world) { return picture.At(Pixel(world)).r; };
+    const Vector2 across(0.3f, 0), down(0, 0.3f);
+    for (const auto& [centre, sign] : {std::pair(Vector2(-1.5f, 2), 1.0f), std::pair(Vector2(1.5f, 2), -1.0f)}) {
+        EXPECT_GT(sign * (shade(centre + across) - shade(centre - across)), 0.5f) << centre.x;
+        EXPECT_NEAR(shade(centre + down), shade(centre - down), 0.05f) << centre.x;
+    }
+    const Vector2 turned(0, -2);
+    EXPECT_GT(std::abs(shade(turned + down) - shade(turned - down)), 0.5f);
+    EXPECT_NEAR(shade(turned + across), shade(turned - across), 0.05f);
+}
+
 // A picture as wide as a 3:4 window, whose raster is smaller than the window, once drew its right part shifted.
 TEST_F(DrawingTest, AWholeWindowPictureIsDrawnInOnePiece) {
     GetScreen() = {.width = 768, .height = 1024};
