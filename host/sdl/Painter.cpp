@@ -23,6 +23,7 @@ constexpr float kSameSpot = 1e-3f;
 constexpr float kSameCoordinate = 1e-6f;
 /// A rectangle larger than this on the screen is drawn as triangles rather than from a scaled copy.
 constexpr float kLargestCopy = 4096;
+constexpr std::array<std::uint8_t, 4> kUntinted{255, 255, 255, 255};
 
 SurfaceHandle Decode(const Texture& texture, float scale) {
     const Vector2Int size = texture.Size();
@@ -212,39 +213,66 @@ std::optional<Painter::Quad> Painter::QuadOf(std::span<const DrawList::Vertex> v
         glm::any(glm::greaterThan(glm::abs(c.uv - (b.uv + d.uv - a.uv)), Vector2(kSameCoordinate)))) {
         return std::nullopt;
     }
-    // The edges must run across and down by turns.
-    const auto across = [](const DrawList::Vertex& from, const DrawList::Vertex& to) {
-        return std::abs(to.position.y - from.position.y) <= kSameSpot;
-    };
-    const auto down = [](const DrawList::Vertex& from, const DrawList::Vertex& to) {
-        return std::abs(to.position.x - from.position.x) <= kSameSpot;
-    };
-    const bool acrossFirst = across(a, b) && down(b, c) && across(c, d) && down(d, a);
-    if (!acrossFirst && !(down(a, b) && across(b, c) && down(c, d) && across(d, a))) {
-        return std::nullopt;
-    }
-    const Vector2 low = glm::min(a.position, c.position);
-    const Vector2 high = glm::max(a.position, c.position);
+    const Vector2 pixels(side);
+    const Vector2 low = glm::min(glm::min(a.position, b.position), glm::min(c.position, d.position));
+    const Vector2 high = glm::max(glm::max(a.position, b.position), glm::max(c.position, d.position));
+    const Vector2 shownLow = glm::min(glm::min(a.uv, b.uv), glm::min(c.uv, d.uv)) * pixels;
+    const Vector2 shownHigh = glm::max(glm::max(a.uv, b.uv), glm::max(c.uv, d.uv)) * pixels;
     if (glm::any(glm::greaterThan(high - low, Vector2(kLargestCopy))) ||
         glm::any(glm::greaterThan(glm::abs(low), Vector2(1e5f)))) {
         return std::nullopt;
     }
-    const Vector2Int min = glm::round(low);
-    const Vector2Int max = glm::round(high);
-    const SDL_Rect area{min.x, min.y, max.x - min.x, max.y - min.y};
-    const DrawList::Vertex& beside = acrossFirst ? b : d;
-    const DrawList::Vertex& below = acrossFirst ? d : b;
-    const float width = beside.position.x - a.position.x;
-    const float height = below.position.y - a.position.y;
-    if (std::abs(width) <= kSameSpot || std::abs(height) <= kSameSpot) {
-        return Quad{{area.x, area.y, 0, 0}, {}, a.color};
+    const auto across = [](Vector2 from, Vector2 to, float within) { return std::abs(to.y - from.y) <= within; };
+    const auto down = [](Vector2 from, Vector2 to, float within) { return std::abs(to.x - from.x) <= within; };
+    const auto upright = [&](Vector2 a, Vector2 b, Vector2 c, Vector2 d, float within) {
+        return (across(a, b, within) && down(b, c, within) && across(c, d, within) && down(d, a, within)) ||
+               (down(a, b, within) && across(b, c, within) && down(c, d, within) && across(d, a, within));
+    };
+
+    if (upright(a.position, b.position, c.position, d.position, kSameSpot)) {
+        const Vector2Int min = glm::round(low);
+        const Vector2Int max = glm::round(high);
+        const SDL_Rect area{min.x, min.y, max.x - min.x, max.y - min.y};
+        const bool acrossFirst = across(a.position, b.position, kSameSpot);
+        const DrawList::Vertex& beside = acrossFirst ? b : d;
+        const DrawList::Vertex& below = acrossFirst ? d : b;
+        const float width = beside.position.x - a.position.x;
+        const float height = below.position.y - a.position.y;
+        if (std::abs(width) <= kSameSpot || std::abs(height) <= kSameSpot) {
+            return Quad{{area.x, area.y, 0, 0}, {}, a.color, true};
+        }
+        // How the picture moves, in its pixels, along one pixel of the screen.
+        const Vector2 perX = (beside.uv - a.uv) * pixels / width;
+        const Vector2 perY = (below.uv - a.uv) * pixels / height;
+        const Vector2 origin = a.uv * pixels + perX * (low.x - a.position.x) + perY * (low.y - a.position.y);
+        return Quad{
+            area, {origin, perX * (high.x - low.x), perY * (high.y - low.y), shownLow, shownHigh}, a.color, true};
     }
-    // How the picture moves, in its pixels, along one pixel of the screen.
-    const Vector2 pixels(side);
-    const Vector2 perX = (beside.uv - a.uv) * pixels / width;
-    const Vector2 perY = (below.uv - a.uv) * pixels / height;
-    const Vector2 origin = a.uv * pixels + perX * (low.x - a.position.x) + perY * (low.y - a.position.y);
-    return Quad{area, {origin, perX * (high.x - low.x), perY * (high.y - low.y)}, a.color};
+
+    // A turned quad covers the pixels whose centres fall inside it, where the picture that it shows is upright.
+    if (glm::any(glm::greaterThan(glm::abs(c.position - (b.position + d.position - a.position)), Vector2(kSameSpot))) ||
+        !upright(a.uv, b.uv, c.uv, d.uv, kSameCoordinate)) {
+        return std::nullopt;
+    }
+    const Vector2 side1 = b.position - a.position;
+    const Vector2 side2 = d.position - a.position;
+    const float determinant = side1.x * side2.y - side1.y * side2.x;
+    const Vector2Int min = glm::floor(low);
+    const Vector2Int max = glm::ceil(high);
+    if (std::abs(determinant) < kSameSpot) {
+        return Quad{{min.x, min.y, 0, 0}, {}, a.color, false};
+    }
+    const Vector2 along1 = (b.uv - a.uv) * pixels / determinant;
+    const Vector2 along2 = (d.uv - a.uv) * pixels / determinant;
+    const Vector2 perX = along1 * side2.y - along2 * side1.y;
+    const Vector2 perY = along2 * side1.x - along1 * side2.x;
+    const Vector2 corner(min);
+    const Vector2 size(max - min);
+    const Vector2 origin = a.uv * pixels + perX * (corner.x - a.position.x) + perY * (corner.y - a.position.y);
+    return Quad{{min.x, min.y, max.x - min.x, max.y - min.y},
+                {origin, perX * size.x, perY * size.y, shownLow, shownHigh},
+                a.color,
+                false};
 }
 
 bool Painter::Blit(const Quad& quad, const Raster* raster, BlendMode blend) {
@@ -264,19 +292,18 @@ bool Painter::Blit(const Quad& quad, const Raster* raster, BlendMode blend) {
     const SDL_Rect own{static_cast<int>(std::lround(part.origin.x)), static_cast<int>(std::lround(part.origin.y)),
                        quad.area.w, quad.area.h};
     const SDL_Rect* from = &own;
-    // A picture shown upright at its own size is blitted straight from the upload.
+    // A picture shown upright at its own size, untinted, is blitted straight from the upload.
     const bool ownSize = glm::all(glm::lessThan(glm::abs(part.across - Vector2(size.x, 0)), Vector2(0.01f))) &&
                          glm::all(glm::lessThan(glm::abs(part.down - Vector2(0, size.y)), Vector2(0.01f)));
-    if (!ownSize || own.x < 0 || own.y < 0 || own.x + own.w > side.x || own.y + own.h > side.y) {
-        shown = m_copies.Get(*shown, raster->id, part, {quad.area.w, quad.area.h});
+    if (!quad.upright || !ownSize || quad.color != kUntinted || own.x < 0 || own.y < 0 || own.x + own.w > side.x ||
+        own.y + own.h > side.y) {
+        shown = m_copies.Get(*shown, raster->id, part, {quad.area.w, quad.area.h}, quad.color, quad.upright);
         from = nullptr;
     }
     if (shown == nullptr) {
         return false;
     }
-    SDL_SetTextureBlendMode(shown, mode);
-    SDL_SetTextureColorMod(shown, red, green, blue);
-    SDL_SetTextureAlphaMod(shown, alpha);
+    SDL_SetTextureBlendMode(shown, quad.upright ? mode : ToSdl(blend));
     return SDL_RenderCopy(&m_renderer, shown, from, &quad.area) == 0;
 }
 

@@ -33,11 +33,13 @@ private:
         bool opaque;
     };
 
-    /// An axis-aligned rectangle of one colour, as most sprites, glyphs and panels are.
+    /// A rectangle of one colour, as sprites, glyphs and panels are, with the pixels that it covers on the screen. One
+    /// that stands upright is placed on whole pixels, so that its copy fits it wherever it moves.
     struct Quad {
         SDL_Rect area;
         ScaledCopies::Part part;
         std::array<std::uint8_t, 4> color;
+        bool upright;
     };
 
     struct Uploads {

@@ -1,7 +1,9 @@
 #include "host/sdl/ScaledCopies.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace Host::Sdl {
@@ -10,7 +12,7 @@ namespace {
 /// Copies take memory only while they are shown: one that was not shown for this long goes, and once they hold more
 /// than this many pixels, those that the frame has not shown go at once.
 constexpr int kFramesToKeep = 30;
-constexpr long kMostPixels = 1L << 20;
+constexpr long kMostPixels = 1L << 18;
 
 /// Where the pixels of a row or a column of a copy take their colour: the byte offset, along one axis of the picture,
 /// of the pixel under each one's centre, as the renderer samples its own triangles, so that a picture looks the same
@@ -29,23 +31,25 @@ std::vector<std::ptrdiff_t> OffsetsOf(float start, float length, int pixels, int
 std::size_t ScaledCopies::KeyHash::operator()(const Key& key) const {
     std::size_t hash = static_cast<std::size_t>(key.picture);
     const auto mix = [&hash](std::uint32_t value) { hash = (hash ^ value) * 0x100000001b3ULL; };
-    for (const Vector2& vector : {key.part.origin, key.part.across, key.part.down}) {
+    for (const Vector2& vector : {key.part.origin, key.part.across, key.part.down, key.part.low, key.part.high}) {
         mix(std::bit_cast<std::uint32_t>(vector.x));
         mix(std::bit_cast<std::uint32_t>(vector.y));
     }
     mix(static_cast<std::uint32_t>(key.size.x));
     mix(static_cast<std::uint32_t>(key.size.y));
+    mix(std::bit_cast<std::uint32_t>(key.tint));
     return hash;
 }
 
-SDL_Texture* ScaledCopies::Get(SDL_Texture& texture, int picture, const Part& part, Vector2Int size) {
-    const Key key{picture, part, size};
+SDL_Texture* ScaledCopies::Get(SDL_Texture& texture, int picture, const Part& part, Vector2Int size,
+                               const std::array<std::uint8_t, 4>& tint, bool lasts) {
+    const Key key{picture, part, size, tint};
     auto found = m_copies.find(key);
     if (found == m_copies.end()) {
         if (m_pixels > kMostPixels) {
-            DropOlderThan(m_frame);
+            DropOlderThan(m_frame, m_frame);
         }
-        found = m_copies.emplace(key, Copy{Make(texture, part, size), m_frame}).first;
+        found = m_copies.emplace(key, Copy{Make(texture, key), m_frame, lasts}).first;
         m_pixels += static_cast<long>(size.x) * size.y;
     }
     found->second.lastUsed = m_frame;
@@ -53,13 +57,13 @@ SDL_Texture* ScaledCopies::Get(SDL_Texture& texture, int picture, const Part& pa
 }
 
 void ScaledCopies::EndFrame() {
-    if (++m_frame % 30 == 0) {
-        DropOlderThan(m_frame - kFramesToKeep);
-    }
+    ++m_frame;
+    DropOlderThan(m_frame, m_frame % kFramesToKeep == 0 ? m_frame - kFramesToKeep : std::numeric_limits<int>::min());
 }
 
-Handle<SDL_Texture, SDL_DestroyTexture> ScaledCopies::Make(SDL_Texture& texture, const Part& part,
-                                                           Vector2Int size) const {
+Handle<SDL_Texture, SDL_DestroyTexture> ScaledCopies::Make(SDL_Texture& texture, const Key& key) const {
+    const Part& part = key.part;
+    const Vector2Int size = key.size;
     Vector2Int side;
     void* from = nullptr;
     int fromPitch = 0;
@@ -79,6 +83,17 @@ Handle<SDL_Texture, SDL_DestroyTexture> ScaledCopies::Make(SDL_Texture& texture,
     const auto rowOf = [&](int y) {
         return reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(to) + static_cast<std::ptrdiff_t>(y) * toPitch);
     };
+    // As the renderer tints: each channel times the tint's, over 255.
+    const bool tinted = key.tint != std::array<std::uint8_t, 4>{255, 255, 255, 255};
+    const std::array<Uint32, 4> by{key.tint[3], key.tint[0], key.tint[1], key.tint[2]};
+    const auto tint = [&by](Uint32& pixel) {
+        Uint32 tinted = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            const int shift = 24 - 8 * static_cast<int>(i);
+            tinted |= ((pixel >> shift & 0xff) * by[i] / 255) << shift;
+        }
+        pixel = tinted;
+    };
     const bool upright = part.across.y == 0 && part.down.x == 0;
     if (upright || (part.across.x == 0 && part.down.y == 0)) {
         // Each pixel of the picture's row or column then follows from the copy's column or row alone.
@@ -94,18 +109,29 @@ Handle<SDL_Texture, SDL_DestroyTexture> ScaledCopies::Make(SDL_Texture& texture,
             for (int x = 0; x < size.x; ++x) {
                 target[x] = *reinterpret_cast<const Uint32*>(start + columns[static_cast<std::size_t>(x)]);
             }
+            if (tinted) {
+                std::for_each(target, target + size.x, tint);
+            }
         }
     } else {
+        // The pixel under each centre, if the centre lies on the part at all.
         const Vector2 extent(size);
         const Vector2 last(side - 1);
+        const Vector2 step = part.across / extent.x;
         for (int y = 0; y < size.y; ++y) {
-            const Vector2 start = part.origin + part.down * ((static_cast<float>(y) + 0.5f) / extent.y);
+            Vector2 at = part.origin + part.down * ((static_cast<float>(y) + 0.5f) / extent.y) + step * 0.5f;
             Uint32* target = rowOf(y);
-            for (int x = 0; x < size.x; ++x) {
-                const Vector2 at = start + part.across * ((static_cast<float>(x) + 0.5f) / extent.x);
+            for (int x = 0; x < size.x; ++x, at += step) {
+                if (at.x < part.low.x || at.y < part.low.y || at.x >= part.high.x || at.y >= part.high.y) {
+                    target[x] = 0;
+                    continue;
+                }
                 const Vector2Int pixel = glm::clamp(glm::floor(at), Vector2(), last);
                 target[x] = *reinterpret_cast<const Uint32*>(source + static_cast<std::ptrdiff_t>(pixel.y) * fromPitch +
                                                              static_cast<std::ptrdiff_t>(pixel.x) * 4);
+            }
+            if (tinted) {
+                std::for_each(target, target + size.x, tint);
             }
         }
     }
@@ -114,9 +140,9 @@ Handle<SDL_Texture, SDL_DestroyTexture> ScaledCopies::Make(SDL_Texture& texture,
     return copy;
 }
 
-void ScaledCopies::DropOlderThan(int frame) {
+void ScaledCopies::DropOlderThan(int frame, int lasting) {
     std::erase_if(m_copies, [&](const auto& entry) {
-        const bool old = entry.second.lastUsed < frame;
+        const bool old = entry.second.lastUsed < (entry.second.lasts ? lasting : frame);
         if (old) {
             m_pixels -= static_cast<long>(entry.first.size.x) * entry.first.size.y;
         }
