@@ -10,9 +10,9 @@ namespace Host::Sdl {
 namespace {
 
 /// Copies take memory only while they are shown: one that was not shown for this long goes, and once they hold more
-/// than this many pixels, those that the frame has not shown go at once.
+/// than this many pixels, those shown longest ago go until they hold a quarter less.
 constexpr int kFramesToKeep = 30;
-constexpr long kMostPixels = 1L << 18;
+constexpr long kMostPixels = 1L << 20;
 
 /// Where the pixels of a row or a column of a copy take their colour: the byte offset, along one axis of the picture,
 /// of the pixel under each one's centre, as the renderer samples its own triangles, so that a picture looks the same
@@ -47,7 +47,7 @@ SDL_Texture* ScaledCopies::Get(SDL_Texture& texture, int picture, const Part& pa
     auto found = m_copies.find(key);
     if (found == m_copies.end()) {
         if (m_pixels > kMostPixels) {
-            DropOlderThan(m_frame, m_frame);
+            MakeRoom();
         }
         found = m_copies.emplace(key, Copy{Make(texture, key), m_frame, lasts}).first;
         m_pixels += static_cast<long>(size.x) * size.y;
@@ -138,6 +138,24 @@ Handle<SDL_Texture, SDL_DestroyTexture> ScaledCopies::Make(SDL_Texture& texture,
     SDL_UnlockTexture(copy.get());
     SDL_UnlockTexture(&texture);
     return copy;
+}
+
+void ScaledCopies::MakeRoom() {
+    std::vector<std::pair<int, const Key*>> shown;
+    for (const auto& [key, copy] : m_copies) {
+        if (copy.lastUsed < m_frame) {
+            shown.emplace_back(copy.lastUsed, &key);
+        }
+    }
+    std::ranges::sort(shown, {}, &std::pair<int, const Key*>::first);
+    for (const auto& [frame, key] : shown) {
+        if (m_pixels <= kMostPixels / 4 * 3) {
+            break;
+        }
+        const Key doomed = *key;
+        m_pixels -= static_cast<long>(doomed.size.x) * doomed.size.y;
+        m_copies.erase(doomed);
+    }
 }
 
 void ScaledCopies::DropOlderThan(int frame, int lasting) {

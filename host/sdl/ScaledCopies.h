@@ -53,6 +53,8 @@ private:
     };
 
     Handle<SDL_Texture, SDL_DestroyTexture> Make(SDL_Texture& texture, const Key& key) const;
+    /// Lets go of the copies shown longest ago, but of none that this frame has shown.
+    void MakeRoom();
     /// Those that last are kept until that frame.
     void DropOlderThan(int frame, int lasting);
 
