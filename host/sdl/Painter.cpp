@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace Host::Sdl {
 namespace {
 
@@ -87,6 +91,15 @@ bool Reaches(std::span<const DrawList::Vertex> vertices, std::span<const int> tr
 Painter::Painter(SDL_Renderer& renderer) : m_renderer(renderer) {
     SDL_RendererInfo info;
     m_software = SDL_GetRendererInfo(&renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+#if defined(__GLIBC__)
+    if (m_software) {
+        // The scaled copies come and go all the time, many of them larger than the block from which glibc begins by
+        // mapping memory of its own. Each one given back raises that size to its own, and from then on such copies are
+        // cut from a heap that seldom shrinks: over a long game the process grew by ten megabytes and more. A fixed
+        // size, glibc's first, keeps them mapped, so that what is let go goes back to the system.
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    }
+#endif
 }
 
 void Painter::Paint(const DrawList& list, int screenHeight) {
