@@ -262,9 +262,12 @@ std::optional<Painter::Quad> Painter::QuadOf(std::span<const DrawList::Vertex> v
             area, {origin, perX * (high.x - low.x), perY * (high.y - low.y), shownLow, shownHigh}, a.color, true};
     }
 
-    // A turned quad covers the pixels whose centres fall inside it, where the picture that it shows is upright.
+    // A turned quad covers the pixels whose centres fall inside it, where the picture that it shows is upright. Its
+    // copy tells them by where they fall on the picture, which it cannot where the quad shows a mere line of the
+    // picture, or a plain colour.
     if (glm::any(glm::greaterThan(glm::abs(c.position - (b.position + d.position - a.position)), Vector2(kSameSpot))) ||
-        !upright(a.uv, b.uv, c.uv, d.uv, kSameCoordinate)) {
+        !upright(a.uv, b.uv, c.uv, d.uv, kSameCoordinate) ||
+        glm::any(glm::lessThanEqual(shownHigh - shownLow, Vector2(kSameCoordinate) * pixels))) {
         return std::nullopt;
     }
     const Vector2 side1 = b.position - a.position;

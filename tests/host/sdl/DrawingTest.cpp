@@ -144,6 +144,35 @@ TEST_F(DrawingTest, MirroredAndTurnedPicturesFaceTheirWay) {
     EXPECT_NEAR(shade(turned + across), shade(turned - across), 0.05f);
 }
 
+// A slanted line, or any turned rectangle of plain colour, covers its own pixels and not the box around it.
+TEST_F(DrawingTest, ASlantedLineCoversOnlyItsOwnPixels) {
+    WriteContent("Scenes/Slant", R"({"$type": "Scene", "children": {
+        "Camera": {"tag": "MainCamera", "position": [0, 0, -10], "components": {"Camera": {"orthographicSize": 4}}},
+        "Line": {"components": {"PolygonRenderer": {"points": [[-2, -2], [2, 2]], "closed": false,
+                 "lineWidth": 0.2, "lineColor": "#ffffff"}}}}})");
+    GetWorld().LoadScene("Slant");
+    RunFrames(2);
+    const Sdl::Screenshot picture(GetRuntime().LastDrawList());
+    const auto isLit = [&](Vector2 world) { return picture.At(Pixel(world)).r > 0.5f; };
+    EXPECT_TRUE(isLit({0, 0}) && isLit({1, 1}) && isLit({-1.5f, -1.5f}));
+    EXPECT_FALSE(isLit({-1.5f, 1.5f}) || isLit({1.5f, -1.5f}) || isLit({0.5f, -0.5f}));
+}
+
+// The middle of a sliced picture whose borders meet shows one column of it, stretched; turned, it once showed nothing.
+TEST_F(DrawingTest, ATurnedQuadShowsEvenOneColumnOfItsPicture) {
+    GetScreen() = {.width = 64, .height = 64};
+    const std::shared_ptr<Texture> white = Texture::FromSize({4, 4});
+    std::ranges::fill(white->EditPixels(), 255);
+    for (const Rect& uv : {Rect{0.5f, 0, 0, 1}, Rect{0, 0.5f, 1, 0}, Rect{0, 0, 1, 1}}) {
+        DrawList list;
+        list.Begin({64, 64});
+        list.SetMatrix(glm::rotate(glm::translate(Matrix4(1), Vector3(32, 32, 0)), 0.5f, Vector3(0, 0, 1)));
+        list.AddQuad(white.get(), {-10, -10, 20, 20}, {}, uv);
+        const Sdl::Screenshot picture(list);
+        EXPECT_GT(picture.At({32, 32}).r, 0.5f) << uv.width << " by " << uv.height;
+    }
+}
+
 // A picture as wide as a 3:4 window, whose raster is smaller than the window, once drew its right part shifted.
 TEST_F(DrawingTest, AWholeWindowPictureIsDrawnInOnePiece) {
     GetScreen() = {.width = 768, .height = 1024};
