@@ -243,8 +243,9 @@ std::optional<Painter::Quad> Painter::QuadOf(std::span<const DrawList::Vertex> v
     };
 
     if (upright(a.position, b.position, c.position, d.position, kSameSpot)) {
-        const Vector2Int min = glm::round(low);
-        const Vector2Int max = glm::round(high);
+        // Halves go up on either side of zero, so that the quad keeps its size in pixels wherever it moves.
+        const Vector2Int min = glm::floor(low + 0.5f);
+        const Vector2Int max = glm::floor(high + 0.5f);
         const SDL_Rect area{min.x, min.y, max.x - min.x, max.y - min.y};
         const bool acrossFirst = across(a.position, b.position, kSameSpot);
         const DrawList::Vertex& beside = acrossFirst ? b : d;

@@ -158,6 +158,34 @@ TEST_F(DrawingTest, ASlantedLineCoversOnlyItsOwnPixels) {
     EXPECT_FALSE(isLit({-1.5f, 1.5f}) || isLit({1.5f, -1.5f}) || isLit({0.5f, -0.5f}));
 }
 
+// The software renderer places an upright picture on whole pixels. Half a pixel beyond the top left corner of the
+// screen it once took one pixel more each way, and showed a column and a row of the picture twice.
+TEST_F(DrawingTest, APictureOverTheScreensEdgeKeepsItsSize) {
+    GetScreen() = {.width = 16, .height = 16};
+    const std::shared_ptr<Texture> grid = Texture::FromSize({5, 5});
+    std::vector<std::uint8_t>& pixels = grid->EditPixels();
+    for (int i = 0; i < 25; ++i) {
+        pixels[i * 4] = static_cast<std::uint8_t>(i % 5 * 50);
+        pixels[i * 4 + 1] = static_cast<std::uint8_t>(i / 5 * 50);
+        pixels[i * 4 + 3] = 255;
+    }
+    const auto paint = [&](Vector2 corner) {
+        DrawList list;
+        list.Begin({16, 16});
+        list.SetMatrix(Matrix4(1));
+        list.AddQuad(grid.get(), {corner.x, corner.y, 5, 5}, {});
+        return Sdl::Screenshot(list);
+    };
+    const Sdl::Screenshot over = paint({-0.5f, 11.5f});
+    const Sdl::Screenshot inside = paint({0.5f, 10.5f});
+    for (int x = 0; x < 4; ++x) {
+        for (int y = 12; y < 16; ++y) {
+            const Color shown = over.At({x, y}), moved = inside.At({x + 1, y - 1});
+            EXPECT_TRUE(shown.r == moved.r && shown.g == moved.g) << x << ", " << y;
+        }
+    }
+}
+
 // The middle of a sliced picture whose borders meet shows one column of it, stretched; turned, it once showed nothing.
 TEST_F(DrawingTest, ATurnedQuadShowsEvenOneColumnOfItsPicture) {
     GetScreen() = {.width = 64, .height = 64};
