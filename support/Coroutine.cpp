@@ -1,6 +1,7 @@
 #include "support/Coroutine.h"
 
 #include "support/Exceptions.h"
+#include "support/Recycling.h"
 
 #include <cstdlib>
 #include <new>
@@ -44,12 +45,12 @@ struct Coroutine::State {
     static void Free(State* state) {
         const std::size_t size = state->blockSize;
         state->~State();
-        ::operator delete(static_cast<void*>(state), size);
+        Recycling::Free(state, size);
     }
 };
 
 void* Coroutine::promise_type::operator new(std::size_t frameSize) {
-    void* block = ::operator new(State::HeaderSize() + frameSize);
+    void* block = Recycling::Allocate(State::HeaderSize() + frameSize);
     auto* state = new (block) State();
     state->frameMemory = static_cast<std::byte*>(block) + State::HeaderSize();
     state->blockSize = State::HeaderSize() + frameSize;

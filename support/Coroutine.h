@@ -84,7 +84,7 @@ public:
         requires std::is_convertible_v<Self*, const Object*>
     explicit promise_type(Self& self, Args&...) : m_owner(std::addressof(self)), m_ownerLife(m_owner->Watch()) {}
 
-    /// Each run takes one allocation, for its frame and its state together.
+    /// Each run takes one recycled block, for its frame and its state together.
     static void* operator new(std::size_t frameSize);
     static void operator delete(void* frame, std::size_t frameSize) noexcept;
 
