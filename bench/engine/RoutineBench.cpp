@@ -25,7 +25,7 @@ void StartShortRoutines(benchmark::State& state) {
     const Bench::AllocationCounter allocations(state);
     for (auto _ : state) {
         for (int routine = 0; routine < kRoutines; ++routine) {
-            runner.RunRoutine(std::make_shared<Utils::Routine>(FallByOneCell(2)));
+            runner.RunRoutine(Utils::MakeRoutine(FallByOneCell(2)));
         }
         while (runner.Count() > 0) {
             runner.Update();

@@ -241,7 +241,7 @@ std::shared_ptr<Utils::IRoutine> Board::RunVisualRoutine(Support::Coroutine coro
 
 std::shared_ptr<Utils::IRoutine> Board::RunRoutine(Utils::RoutineRunner& runner, Support::Coroutine coroutine) {
     const auto pin = Pin();
-    auto routine = std::make_shared<Utils::Routine>(m_isDestroyed ? Support::Coroutine() : std::move(coroutine));
+    auto routine = Utils::MakeRoutine(m_isDestroyed ? Support::Coroutine() : std::move(coroutine));
     if (m_isDestroyed) {
         routine->Stop();
     } else {

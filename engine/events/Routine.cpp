@@ -50,6 +50,10 @@ void Routine::Update() {
     }
 }
 
+std::shared_ptr<Routine> MakeRoutine(Support::Coroutine coroutine) {
+    return std::allocate_shared<Routine>(Support::RecyclingAllocator<Routine>(), std::move(coroutine));
+}
+
 int RoutineRunner::Count() const {
     return static_cast<int>(m_routines.size() - m_dropped + m_delayedRoutines.size());
 }

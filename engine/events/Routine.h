@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/Coroutine.h"
+#include "support/Recycling.h"
 
 #include <memory>
 #include <vector>
@@ -34,10 +35,13 @@ private:
     bool Step(const Support::Coroutine& coroutine);
 
     /// The coroutine that runs now is last, after its parents.
-    std::vector<Support::Coroutine> m_stack;
+    std::vector<Support::Coroutine, Support::RecyclingAllocator<Support::Coroutine>> m_stack;
     bool m_isStepping = false;
     bool m_isStopped = false;
 };
+
+/// Starts a routine in recycled memory, as a board starts hundreds of short ones in each move.
+[[nodiscard]] std::shared_ptr<Routine> MakeRoutine(Support::Coroutine coroutine);
 
 class IRoutineRunner {
 public:
