@@ -56,6 +56,7 @@ void ComposedAnimation::Describe(Host::Fields& fields) {
 
 Support::Coroutine ComposedAnimation::Animate(AnimationRun run) const {
     std::vector<std::shared_ptr<Utils::IRoutine>> routines;
+    routines.reserve(m_animations.size());
     for (const auto& animation : m_animations) {
         if (animation) {
             routines.push_back(run.board.RunVisualRoutine(animation->Run(run.view, run.index, run.board, run.selected,

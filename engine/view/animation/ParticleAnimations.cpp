@@ -52,7 +52,8 @@ void ParticleAnimation::Describe(Host::Fields& fields) {
 }
 
 Support::Coroutine ParticleAnimation::Animate(AnimationRun run) const {
-    {
+    // Without a delay nothing can take the view away before it is used, and the watch would cost a subscription.
+    if (Delay() > 0) {
         const auto watch = ForgetOnDisposal(run.view);
         co_yield WaitForDelay();
     }
