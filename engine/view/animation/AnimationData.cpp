@@ -41,6 +41,19 @@ float AnimationDataList::TotalDuration() const {
 Support::Coroutine AnimationDataList::Run(ViewRef view, int index, Board& board, SlotList selected,
                                           SlotList areaOfEffect, std::vector<int> ordered,
                                           const ActionData* action) const {
+    // Most lists hold one animation, which needs neither a routine around it nor a watch on the view for the next.
+    if (size() == 1) {
+        const auto& animation = List().front();
+        return animation ? animation->Run(view, index, board, std::move(selected), std::move(areaOfEffect),
+                                          std::move(ordered), action)
+                         : Support::Coroutine();
+    }
+    return RunInTurn(view, index, board, std::move(selected), std::move(areaOfEffect), std::move(ordered), action);
+}
+
+Support::Coroutine AnimationDataList::RunInTurn(ViewRef view, int index, Board& board, SlotList selected,
+                                                SlotList areaOfEffect, std::vector<int> ordered,
+                                                const ActionData* action) const {
     const auto watch = ForgetOnDisposal(view);
     for (const auto& animation : List()) {
         if (animation) {

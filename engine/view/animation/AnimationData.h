@@ -65,6 +65,11 @@ public:
     [[nodiscard]] Support::Coroutine Run(ViewRef view, int index, Board& board, SlotList selected = {},
                                          SlotList areaOfEffect = {}, std::vector<int> ordered = {},
                                          const ActionData* action = nullptr) const;
+
+private:
+    [[nodiscard]] Support::Coroutine RunInTurn(ViewRef view, int index, Board& board, SlotList selected,
+                                               SlotList areaOfEffect, std::vector<int> ordered,
+                                               const ActionData* action) const;
 };
 
 /// Plays its elements side by side and ends with the last of them. Only their delays count, not its own.
