@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/board/Forward.h"
+#include "engine/board/IPiece.h"
 
 #include <span>
 
@@ -80,7 +81,7 @@ public:
             return nullptr;
         }
         ISlot* neighbor = m_neighbors[index];
-        return neighbor != nullptr ? neighbor : FindNeighbor(index);
+        return neighbor != nullptr || (m_outsideNeighbors & 1u << index) != 0 ? neighbor : FindNeighbor(index);
     }
     /// The adjacent cell of the grid, whatever the links say.
     [[nodiscard]] virtual ISlot* GetSlotInDirection(Direction direction) const = 0;
@@ -171,8 +172,9 @@ public:
 
     [[nodiscard]] virtual bool CanBeSwapped(const ISlot* other = nullptr) const = 0;
     [[nodiscard]] virtual bool CanBeMatched(const ISlot* other = nullptr) const = 0;
-    [[nodiscard]] virtual bool CanApplyGravity() const = 0;
-    [[nodiscard]] virtual bool CanHavePiece(const IPiece* piece) const = 0;
+    /// Gravity asks these two of every cell in every step, and most cells have no layers to ask.
+    [[nodiscard]] bool CanApplyGravity() const { return !IsMatched() && (!HasLayers() || !LayersBlockGravity()); }
+    [[nodiscard]] bool CanHavePiece(const IPiece* piece) const { return !HasLayers() || !LayersRefuse(piece); }
     [[nodiscard]] virtual bool CanHaveBlockerOfType(const Data::Blocker::BlockerTypeData& type) const = 0;
     /// Whether none of these layers protects the piece.
     [[nodiscard]] virtual bool CanActivatePiece(const BlockerList& blockers) const = 0;
@@ -202,8 +204,13 @@ public:
 protected:
     explicit ISlot(Vector2Int coords) : m_coords(coords) {}
 
-    /// Looks up the cell at the end of a link, and keeps it in `m_neighbors` once there is one.
+    /// Looks up the cell at the end of a link, and keeps it in `m_neighbors` once there is one, or in
+    /// `m_outsideNeighbors` when the link leads off the grid.
     [[nodiscard]] virtual ISlot* FindNeighbor(int clockwiseIndex) const = 0;
+    /// Some layer of the cell or of its piece holds pieces where they are.
+    [[nodiscard]] virtual bool LayersBlockGravity() const = 0;
+    /// Some layer of the cell or of its piece keeps that piece out.
+    [[nodiscard]] virtual bool LayersRefuse(const IPiece* piece) const = 0;
 
     std::shared_ptr<IPiece> m_piece;
     BlockerList m_blockers;
@@ -212,8 +219,12 @@ protected:
     bool m_isGenerator = false;
     /// The cells at the ends of the links, in clockwise order: a cell never leaves the grid once it is there.
     mutable std::array<ISlot*, kClockwise.size()> m_neighbors{};
+    /// The links, by their bit in clockwise order, that were found to lead off the grid, which never grows.
+    mutable unsigned m_outsideNeighbors = 0;
 
 private:
+    [[nodiscard]] bool HasLayers() const { return !m_blockers.empty() || (m_piece && !m_piece->Blockers().empty()); }
+
     bool m_isActive = false;
     bool m_belongsToCurrentStage = false;
     bool m_isFixed = false;

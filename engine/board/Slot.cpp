@@ -79,7 +79,11 @@ int Slot::Color() const {
 // Neighbours and gravity
 
 ISlot* Slot::FindNeighbor(int clockwiseIndex) const {
-    return m_neighbors[clockwiseIndex] = m_board.GetSlot(m_links[clockwiseIndex].coords);
+    const Vector2Int coords = m_links[clockwiseIndex].coords;
+    if (!m_board.GetBoardModel().IsInside(coords)) {
+        m_outsideNeighbors |= 1u << clockwiseIndex;
+    }
+    return m_neighbors[clockwiseIndex] = m_board.GetSlot(coords);
 }
 
 ISlot* Slot::GetSlotInDirection(Direction direction) const {
@@ -90,6 +94,7 @@ void Slot::SetNeighbor(Direction direction, Vector2Int neighborCoords, bool useT
     if (const int index = ClockwiseIndex(direction); index >= 0) {
         m_links[index] = {neighborCoords, useTeleportAnimation};
         m_neighbors[index] = nullptr;
+        m_outsideNeighbors &= ~(1u << index);
     }
 }
 
@@ -376,12 +381,12 @@ bool Slot::CanBeMatched(const ISlot* other) const {
            m_piece->CanBeMatched();
 }
 
-bool Slot::CanApplyGravity() const {
-    return !IsMatched() && !AnyLayer([](const IBlocker& layer) { return layer.Type().BlockGravity(); });
+bool Slot::LayersBlockGravity() const {
+    return AnyLayer([](const IBlocker& layer) { return layer.Type().BlockGravity(); });
 }
 
-bool Slot::CanHavePiece(const IPiece* piece) const {
-    return !AnyLayer([&](IBlocker& layer) { return layer.BlockContainPiece(*this, piece); });
+bool Slot::LayersRefuse(const IPiece* piece) const {
+    return AnyLayer([&](IBlocker& layer) { return layer.BlockContainPiece(*this, piece); });
 }
 
 bool Slot::CanHaveBlockerOfType(const BlockerTypeData& type) const {

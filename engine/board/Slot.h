@@ -67,8 +67,6 @@ public:
 
     [[nodiscard]] bool CanBeSwapped(const ISlot* other = nullptr) const override;
     [[nodiscard]] bool CanBeMatched(const ISlot* other = nullptr) const override;
-    [[nodiscard]] bool CanApplyGravity() const override;
-    [[nodiscard]] bool CanHavePiece(const IPiece* piece) const override;
     [[nodiscard]] bool CanHaveBlockerOfType(const Data::Blocker::BlockerTypeData& type) const override;
     [[nodiscard]] bool CanActivatePiece(const BlockerList& blockers) const override;
     bool CanStopEffect(Direction direction) override;
@@ -93,6 +91,8 @@ private:
     };
 
     [[nodiscard]] ISlot* FindNeighbor(int clockwiseIndex) const override;
+    [[nodiscard]] bool LayersBlockGravity() const override;
+    [[nodiscard]] bool LayersRefuse(const IPiece* piece) const override;
 
     /// What reaches the cell's layers.
     struct Hit {
