@@ -103,9 +103,14 @@ bool Gravity::AddSubscriptions(const ISlot& root) {
 }
 
 void Gravity::ImproveSubscriptions() {
+    m_hasDiagonalSources = false;
     for (const ISlot* slot : m_boardModel.Slots()) {
-        if (Cell& cell = CellOf(*slot); HasAnyOf(cell.sources, Direction::Diagonals) && MayBeReachedStraight(*slot)) {
-            cell.sources = Direction::None;
+        if (Cell& cell = CellOf(*slot); HasAnyOf(cell.sources, Direction::Diagonals)) {
+            if (MayBeReachedStraight(*slot)) {
+                cell.sources = Direction::None;
+            } else {
+                m_hasDiagonalSources = true;
+            }
         }
     }
 }
@@ -151,7 +156,13 @@ bool Gravity::ApplyGravity(ISlot* slot) {
     if (slot->GetPiece() == nullptr || slot->GetPiece()->IsMoving() || IsAboutToEmpty(*slot)) {
         return false;
     }
-    return ApplyGravityInDirection(*slot, Direction::Straight) || ApplyGravityInDirection(*slot, Direction::Diagonals);
+    if (ApplyGravityInDirection(*slot, Direction::Straight)) {
+        return true;
+    }
+    // Without a diagonal subscription anywhere a single piece has no diagonal way to try, and so draws nothing for
+    // one. Most passes have none, and then the attempt is skipped.
+    const bool mayFallDiagonally = m_hasDiagonalSources || BigPieceIn(*slot) != nullptr;
+    return mayFallDiagonally && ApplyGravityInDirection(*slot, Direction::Diagonals);
 }
 
 /// Every attempt draws, even when a single direction is left, so that a seed always gives the same game.

@@ -68,6 +68,8 @@ private:
     // All kept between passes, so that a pass does not allocate.
     SlotList m_rootSlotsToMove;
     std::vector<Cell> m_cells;
+    /// Some target of this pass is left with diagonal sources only.
+    bool m_hasDiagonalSources = false;
     SlotList m_walk;
 };
 
