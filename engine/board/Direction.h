@@ -212,6 +212,15 @@ private:
     return DirectionList(set);
 }
 
+/// Calls `action` with each member of the set, lowest bit first. Loops whose result does not depend on the order use
+/// this in the hot searches, as it spares listing the members clockwise.
+template <class Action>
+constexpr void ForEachMember(Direction set, Action action) {
+    for (unsigned bits = Bits(Intersection(set, Direction::All)); bits != 0; bits &= bits - 1) {
+        action(static_cast<Direction>(bits & ~(bits - 1)));
+    }
+}
+
 [[nodiscard]] inline auto AsVector2IntCollection(Direction set) {
     return std::views::transform(AsCollection(set), &AsVector2Int);
 }

@@ -88,17 +88,17 @@ void Gravity::PruneBigPiecesRoots() {
 
 bool Gravity::AddSubscriptions(const ISlot& root) {
     bool foundEmptyTarget = false;
-    for (const Direction direction : AsCollection(root.Gravities())) {
+    ForEachMember(root.Gravities(), [&](Direction direction) {
         const ISlot* target = root.GetNeighbor(direction);
         if (target == nullptr || target->IsGenerator() || !target->CanHavePiece(root.GetPiece())) {
-            continue;
+            return;
         }
         foundEmptyTarget |= target->GetPiece() == nullptr;
         Cell& cell = CellOf(*target);
         const Direction all = Plus(cell.sources, Opposite(direction));
         cell.sources = HasAnyOf(all, Direction::Straight) ? Intersection(all, Direction::Straight) : all;
         cell.isTarget = true;
-    }
+    });
     return foundEmptyTarget;
 }
 
@@ -187,11 +187,11 @@ bool Gravity::ApplyGravityInDirection(ISlot& slot, Direction mainDirection) {
 }
 
 Direction Gravity::GetFallDirections(const ISlot& slot, Direction directions) {
-    for (const Direction direction : AsCollection(directions)) {
+    ForEachMember(directions, [&](Direction direction) {
         if (!IsSubscribed(slot.GetNeighbor(direction), direction)) {
             directions = Minus(directions, direction);
         }
-    }
+    });
     return directions;
 }
 
