@@ -6,6 +6,8 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 namespace Support {
@@ -31,6 +33,8 @@ protected:
         void* receiver;
         std::array<std::byte, 2 * sizeof(void*)> method;
         void (*invoke)();
+        /// The only first argument for which the handler runs; null for any.
+        const void* sender = nullptr;
     };
 
     void Append(const Handler& handler);
@@ -73,7 +77,19 @@ public:
         Append(MakeHandler(receiver, method));
     }
 
-    /// Removes the last equal handler, if there is one.
+    /// Subscribes a member function that only hears raises whose first argument is `sender`, as a cell's own listener
+    /// does. The raise then passes the others by without calling them, which counts where many such listeners share
+    /// one busy event.
+    template <class Sender, class Receiver, class Method, class Class>
+    void AddFor(const Sender& sender, Receiver* receiver, Method Class::* method) {
+        static_assert(std::is_lvalue_reference_v<std::tuple_element_t<0, std::tuple<Args..., void>>>,
+                      "The first argument of the event is a reference.");
+        Handler handler = MakeHandler(receiver, method);
+        handler.sender = std::addressof(sender);
+        Append(handler);
+    }
+
+    /// Removes the last equal handler, whatever its sender, if there is one.
     template <class Receiver, class Method, class Class>
     void Remove(Receiver* receiver, Method Class::* method) {
         RemoveLast(MakeHandler(receiver, method));
@@ -91,8 +107,9 @@ public:
         if (!snapshot) {
             return;
         }
+        const void* sender = SenderOf(args...);
         for (const Handler& handler : *snapshot) {
-            if (handler.life.IsAlive()) {
+            if ((handler.sender == nullptr || handler.sender == sender) && handler.life.IsAlive()) {
                 const auto pin = handler.owner->Pin();
                 reinterpret_cast<Invoker>(handler.invoke)(handler, args...);
             }
@@ -101,6 +118,12 @@ public:
 
 private:
     using Invoker = void (*)(const Handler&, Args&...);
+
+    template <class First, class... Rest>
+    static const void* SenderOf(First& first, Rest&...) {
+        return std::addressof(first);
+    }
+    static const void* SenderOf() { return nullptr; }
 
     struct Lambda : Detail::Closure {
         std::function<void(Args...)> function;

@@ -36,8 +36,9 @@ bool CanBeCleared(const ISlot* slot) {
 BaseGenerator::BaseGenerator(const Data::Modifiers::ModifierTypeData& type, bool groupFalling, ISlot& slot,
                              Board& board)
     : BaseModifier(type, board), m_slot(slot), m_groupFalling(groupFalling) {
-    board.Events().Slot.Destabilized.Add(this, &BaseGenerator::GeneratePiece);
-    board.Events().Slot.Stabilized.Add(this, &BaseGenerator::ResetCounter);
+    // Each of the many generators of a level hears its own cell only.
+    board.Events().Slot.Destabilized.AddFor(slot, this, &BaseGenerator::GeneratePiece);
+    board.Events().Slot.Stabilized.AddFor(slot, this, &BaseGenerator::ResetCounter);
 }
 
 bool BaseGenerator::RemoveView(ISlot& slot) {
@@ -47,7 +48,7 @@ bool BaseGenerator::RemoveView(ISlot& slot) {
 }
 
 void BaseGenerator::GeneratePiece(ISlot& slot) {
-    if (&slot != &m_slot || m_board.IsDestroyed() || slot.GetPiece() != nullptr || !slot.CanHavePiece(nullptr)) {
+    if (m_board.IsDestroyed() || slot.GetPiece() != nullptr || !slot.CanHavePiece(nullptr)) {
         return;
     }
     if (Produce()) {
@@ -57,10 +58,8 @@ void BaseGenerator::GeneratePiece(ISlot& slot) {
     }
 }
 
-void BaseGenerator::ResetCounter(ISlot& slot) {
-    if (&slot == &m_slot) {
-        m_generationCounter = 0;
-    }
+void BaseGenerator::ResetCounter(ISlot&) {
+    m_generationCounter = 0;
 }
 
 int BaseGenerator::ChooseColor(const PieceType& type, int color) {

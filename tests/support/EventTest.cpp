@@ -14,6 +14,7 @@ struct Listener : Object {
         }
         log += name;
     }
+    void HearFrom(Listener&) { Hear(); }
 
     std::string& log;
     char name;
@@ -78,6 +79,22 @@ TEST_F(EventTest, AHandlerMayDropItsReceiverAndItsEvent) {
     };
     owned->Raise();
     EXPECT_EQ(log, "sa");
+}
+
+TEST_F(EventTest, AHandlerForOneSenderHearsOnlyItAndInItsPlace) {
+    Event<Listener&> fromListener;
+    fromListener.Add(&a, &Listener::HearFrom);
+    fromListener.AddFor(b, &b, &Listener::HearFrom);
+    fromListener.Add(&c, &Listener::HearFrom);
+    fromListener.Raise(a);
+    EXPECT_EQ(log, "ac");
+    log.clear();
+    fromListener.Raise(b);
+    EXPECT_EQ(log, "abc");
+    log.clear();
+    fromListener.Remove(&b, &Listener::HearFrom);
+    fromListener.Raise(b);
+    EXPECT_EQ(log, "ac");
 }
 
 TEST_F(EventTest, HandlesAndWeakCallbacksDoNotMistakeANewObjectForTheirs) {
