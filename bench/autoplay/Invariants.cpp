@@ -11,6 +11,7 @@
 #include "engine/goals/IGoal.h"
 #include "engine/goals/LevelGoals.h"
 #include "engine/level/Level.h"
+#include "engine/matching/AvailableMatch3Finder.h"
 #include "engine/view/ITransform.h"
 #include "host/render/SpriteRenderer.h"
 
@@ -41,8 +42,17 @@ bool IsVisible(const ViewRef& view) {
     return view && view->IsActive() && view->Scale().x > kLeast && (picture == nullptr || picture->color.a > kLeast);
 }
 
+/// Whether a cell of the board may hold a match that is ready: the full search at each cell is for where one may.
+bool MayHoldReadyMatch(Board& board) {
+    if (board.GetSettingsData().GetGameType() != GameType::Match3) {
+        return false;
+    }
+    auto* finder = dynamic_cast<Matches::AvailableMatch3Finder*>(&board.AvailableMatchFinder());
+    return finder == nullptr || finder->MayHoldReadyMatch();
+}
+
 /// Empty for a cell that is in order.
-std::string_view ProblemOf(Board& board, ISlot& slot) {
+std::string_view ProblemOf(Board& board, ISlot& slot, bool mayMatch) {
     const IPiece* piece = slot.GetPiece();
     if (slot.IsTargeted() || slot.IsMatched()) {
         return "a cell that is still marked";
@@ -56,8 +66,7 @@ std::string_view ProblemOf(Board& board, ISlot& slot) {
     if (!piece->IsBigPiece() && !IsVisible(piece->View())) {
         return "an invisible piece";
     }
-    const bool matchesByItself = board.GetSettingsData().GetGameType() == GameType::Match3;
-    return matchesByItself && !board.MatchResolver().FindMatchFromSlot(board, slot).empty() ? "a ready match" : "";
+    return mayMatch && !board.MatchResolver().FindMatchFromSlot(board, slot).empty() ? "a ready match" : "";
 }
 
 bool HasPieceInTwoCells(const Board& board) {
@@ -110,8 +119,9 @@ std::vector<std::string> FindBrokenInvariants(Level& level) {
     Board& board = *level.CurrentBoard();
     const SlotList slots = board.GetActiveSlots();
     std::vector<std::string> broken;
+    const bool mayMatch = MayHoldReadyMatch(board);
     for (ISlot* slot : slots) {
-        if (const std::string_view problem = ProblemOf(board, *slot); !problem.empty()) {
+        if (const std::string_view problem = ProblemOf(board, *slot, mayMatch); !problem.empty()) {
             broken.push_back(fmt::format("{} at [{}, {}]", problem, slot->Coords().x, slot->Coords().y));
         }
     }

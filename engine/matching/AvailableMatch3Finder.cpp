@@ -105,6 +105,11 @@ std::vector<AvailableMatch> AvailableMatch3Finder::GetAvailableMatches() {
     return moves;
 }
 
+bool AvailableMatch3Finder::MayHoldReadyMatch() {
+    m_sieve.Read(m_board->GetBoardModel());
+    return m_sieve.HasReadyPattern();
+}
+
 SlotList AvailableMatch3Finder::GetSlotsWithAvailableMatches() {
     SlotList slots;
     for (const AvailableMatch& move : GetAvailableMatches()) {

@@ -21,6 +21,8 @@ public:
     bool HasAvailableMatches(bool searchNewColorGroups) override;
     bool WillCreateMatchBySwapping(ISlot& origin, ISlot& destination, SlotList& matchedSlots) override;
     bool IsColorValidForSlot(ISlot& slot, int color, AvailableMatches availableMatches) override;
+    /// False when, by the colours alone, no cell of the board can hold a match: a quick test before a search.
+    [[nodiscard]] bool MayHoldReadyMatch();
 
     [[nodiscard]] bool HasAvailableMatchesOnSlot(const ISlot* slot) const;
     /// Whether the cell's special can fire, or a piece of that colour can be swapped into it to make a line.

@@ -11,6 +11,8 @@ public:
     explicit SwapSieve(const std::vector<MatchRule>& rules);
 
     void Read(const BoardModel& grid);
+    /// Whether a pattern fits already on the board last read. Where none does, no cell holds a match.
+    [[nodiscard]] bool HasReadyPattern() const { return m_hasReadyPattern; }
     /// Whether a shape may be found at `slot` once the piece of `source` has come there.
     [[nodiscard]] bool MayMatch(const ISlot& slot, const ISlot& source) const;
 

@@ -223,6 +223,22 @@ TEST_F(MatchingTest, TheCheapTestMissesAMoveThatOnlyMakesASquare) {
     EXPECT_FALSE(GetBoard().AvailableMatchFinder().HasAvailableMatches(false));
 }
 
+TEST_F(MatchingTest, AReadyMatchIsRuledOutByTheColoursAlone) {
+    AddShape(5, {{.Up = 1, .Right = 1, .UpRight = 1}});
+    const struct {
+        Rows rows;
+        bool mayMatch;
+    } cases[] = {
+        {{"r g r", "g r g"}, false},    {{"r g r r"}, false},          {{"g r r r"}, true},
+        {{"r g", "r g", "g r"}, false}, {{"r g", "r g", "r r"}, true}, {{"g r r", "g r r"}, true},
+    };
+    for (const auto& [rows, mayMatch] : cases) {
+        Load(rows);
+        auto& finder = dynamic_cast<AvailableMatch3Finder&>(GetBoard().AvailableMatchFinder());
+        EXPECT_EQ(finder.MayHoldReadyMatch(), mayMatch) << rows[0];
+    }
+}
+
 TEST_F(MatchingTest, AColourIsJudgedByTheMatchAndTheMoveThatItMakes) {
     const struct {
         Rows rows;
