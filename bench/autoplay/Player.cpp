@@ -7,6 +7,7 @@
 #include "engine/data/BlockerTypeData.h"
 #include "engine/data/PieceTypeData.h"
 #include "engine/data/SettingsData.h"
+#include "engine/events/MatchEvents.h"
 #include "engine/goals/IGoal.h"
 #include "engine/goals/LevelGoals.h"
 #include "engine/level/Level.h"
@@ -114,9 +115,9 @@ private:
 };
 
 /// The tap variant's finder knows whether there is a move, but lists none.
-std::vector<Matches::AvailableMatch> PossibleMoves(Board& board) {
+std::vector<Matches::AvailableMatch> PossibleMoves(Board& board, const std::vector<Matches::AvailableMatch>* known) {
     if (board.GetSettingsData().GetGameType() == GameType::Match3) {
-        return board.AvailableMatchFinder().GetAvailableMatches();
+        return known != nullptr ? *known : board.AvailableMatchFinder().GetAvailableMatches();
     }
     std::vector<Matches::AvailableMatch> taps;
     for (ISlot* slot : board.GetActiveSlots()) {
@@ -154,7 +155,7 @@ std::vector<std::string> Player::ChooseBoosters() {
     return names;
 }
 
-std::optional<Movement> Player::ChooseMove(Level& level) {
+std::optional<Movement> Player::ChooseMove(Level& level, const std::vector<Matches::AvailableMatch>* knownMoves) {
     const CellValues cells(level);
     const auto& boosters = level.GetBoostersManager()->Boosters();
     if (!boosters.empty() && m_random.Value() < kBoosterChance) {
@@ -164,7 +165,7 @@ std::optional<Movement> Player::ChooseMove(Level& level) {
 
     std::optional<Movement> best;
     float bestValue = 0;
-    for (const Matches::AvailableMatch& match : PossibleMoves(*level.CurrentBoard())) {
+    for (const Matches::AvailableMatch& match : PossibleMoves(*level.CurrentBoard(), knownMoves)) {
         const float value = ValueOf(match, cells) + m_random.Range(0.0f, kWhim);
         if (value > bestValue && match.Origin->CanBeSwapped()) {
             best = {.origin = match.Origin->Coords(), .direction = match.Direction};
@@ -172,6 +173,24 @@ std::optional<Movement> Player::ChooseMove(Level& level) {
         }
     }
     return best;
+}
+
+KnownMoves::KnownMoves(Events::MatchEvents& events) {
+    m_subscriptions.push_back(events.Board.AvailableMatches.Subscribe([this](const auto& moves) {
+        m_moves = moves;
+        m_isCurrent = true;
+    }));
+    const auto forget = [this](auto&&...) { m_isCurrent = false; };
+    m_subscriptions.push_back(events.Board.Destabilized.Subscribe(forget));
+    m_subscriptions.push_back(events.Board.PiecesInitialized.Subscribe(forget));
+    m_subscriptions.push_back(events.Board.Destroyed.Subscribe(forget));
+    m_subscriptions.push_back(events.Slot.Stabilized.Subscribe(forget));
+    m_subscriptions.push_back(events.Slot.Destabilized.Subscribe(forget));
+    m_subscriptions.push_back(events.Slot.Selected.Subscribe(forget));
+    m_subscriptions.push_back(events.Piece.EnteredSlot.Subscribe(forget));
+    m_subscriptions.push_back(events.Blocker.Created.Subscribe(forget));
+    m_subscriptions.push_back(events.Blocker.Destroyed.Subscribe(forget));
+    m_subscriptions.push_back(events.Level.Reshuffled.Subscribe(forget));
 }
 
 } // namespace Autoplay

@@ -52,6 +52,7 @@ Session::Session(const std::vector<std::filesystem::path>& contentFolders, bool 
     : m_host(OnOwnContent(contentFolders), draws, glyphs) {
     RegisterTypes(Host::GetTypes());
     m_level = Variant() == GameType::Match2 ? Match2Factory::CreateLevel() : Match3Factory::CreateLevel();
+    m_knownMoves.emplace(m_level->Events());
     auto& events = m_level->Events().Level;
     m_endings.push_back(events.Completed.Subscribe([this] { m_isOver = m_outcome.won = true; }));
     m_endings.push_back(events.RanOutOfMoves.Subscribe([this] { m_isOver = true; }));
@@ -65,7 +66,7 @@ Session::~Session() {
 Outcome Session::Play(const std::string& level, int seed, int fps) {
     Player player(seed);
     Start({.level = level, .seed = seed, .fps = fps, .boosters = player.ChooseBoosters()});
-    return PlayOut([&] { return player.ChooseMove(*m_level); });
+    return PlayOut([&] { return player.ChooseMove(*m_level, m_knownMoves->Get()); });
 }
 
 Outcome Session::Replay(const Game& game) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bench/autoplay/Game.h"
+#include "bench/autoplay/Player.h"
 #include "tests/fixtures/host/HostTest.h"
 
 #include <functional>
@@ -55,6 +56,7 @@ private:
 
     Testing::HostSession m_host;
     std::shared_ptr<Vesk::Level> m_level;
+    std::optional<KnownMoves> m_knownMoves;
     std::vector<Support::Subscription> m_endings;
     Outcome m_outcome;
     bool m_isOver = false;
