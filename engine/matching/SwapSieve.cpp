@@ -16,6 +16,10 @@ bool Includes(const std::vector<Vector2Int>& cells, const std::vector<Vector2Int
     return std::ranges::all_of(part, [&](Vector2Int cell) { return Support::Contains(cells, cell); });
 }
 
+int Distance(Vector2Int offset) {
+    return std::abs(offset.x) + std::abs(offset.y);
+}
+
 } // namespace
 
 SwapSieve::SwapSieve(const std::vector<MatchRule>& rules) {
@@ -29,6 +33,11 @@ SwapSieve::SwapSieve(const std::vector<MatchRule>& rules) {
     for (const Companions& companions : m_companions) {
         for (const Vector2Int& offset : companions) {
             m_reach = std::max({m_reach, std::abs(offset.x), std::abs(offset.y)});
+        }
+        // A pattern of one cell would leave an empty set, which fits anywhere and so has no key.
+        if (!companions.empty() &&
+            std::ranges::none_of(companions, [this](Vector2Int offset) { return Support::Contains(m_keys, offset); })) {
+            m_keys.push_back(*std::ranges::min_element(companions, {}, Distance));
         }
     }
 }
@@ -55,10 +64,17 @@ bool SwapSieve::MayMatch(const ISlot& slot, const ISlot& source) const {
     return m_hasReadyPattern || HasCompanions(slot, source.GetPiece()->Color(), source.Coords() - slot.Coords());
 }
 
-/// Never leaves early: on a random board the mispredicted branches would cost more than the comparisons.
+/// Past the keys it never leaves early: on a random board the mispredicted branches would cost more than the
+/// comparisons.
 bool SwapSieve::HasCompanions(const ISlot& slot, int color, Vector2Int vacated) const {
     const int center = IndexOf(slot.Coords() + m_reach);
     const int vacatedStep = IndexOf(vacated);
+    if (!m_keys.empty() && std::ranges::none_of(m_keys, [&](Vector2Int key) {
+            const int step = IndexOf(key);
+            return step != vacatedStep && m_colors[center + step] == color;
+        })) {
+        return false;
+    }
     bool anyFits = false;
     for (const Companions& companions : m_companions) {
         bool fits = true;

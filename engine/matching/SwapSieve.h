@@ -27,6 +27,9 @@ private:
 
     /// None contains another: where four in a row fit, three do as well.
     std::vector<Companions> m_companions;
+    /// Each set of companions holds one of these, mostly the cells beside the centre: where none of them is of the
+    /// colour, no set needs looking at. None when a set is empty.
+    Companions m_keys;
     /// The colours have a margin this wide, so that no offset needs a bounds check.
     int m_reach = 0;
     int m_stride = 0;
