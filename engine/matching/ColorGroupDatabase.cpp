@@ -38,8 +38,7 @@ int ColorGroupDatabase::GetColorGroupIndexAt(const ISlot* slot) const {
 }
 
 std::shared_ptr<const ColorGroup> ColorGroupDatabase::GetColorGroupAt(const ISlot* slot) {
-    DissolveOutdatedGroupsAt(slot);
-    const int index = GetColorGroupIndexAt(slot);
+    const int index = DissolveOutdatedGroupsAt(slot);
     return index >= 0 ? m_colorGroups[index] : nullptr;
 }
 
@@ -91,11 +90,12 @@ void ColorGroupDatabase::Dissolve(int index) {
     }
 }
 
-void ColorGroupDatabase::DissolveOutdatedGroupsAt(const ISlot* slot) {
-    for (int index = GetColorGroupIndexAt(slot); index >= 0 && IsOutdated(*m_colorGroups[index]);
-         index = GetColorGroupIndexAt(slot)) {
+int ColorGroupDatabase::DissolveOutdatedGroupsAt(const ISlot* slot) {
+    int index = GetColorGroupIndexAt(slot);
+    for (; index >= 0 && IsOutdated(*m_colorGroups[index]); index = GetColorGroupIndexAt(slot)) {
         Dissolve(index);
     }
+    return index;
 }
 
 void ColorGroupDatabase::OnBoardPiecesInitialized() {

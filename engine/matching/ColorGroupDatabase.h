@@ -44,7 +44,8 @@ private:
     void Merge(const ColorGroup& found);
     /// Drops a group, and finds the groups of its members anew.
     void Dissolve(int index);
-    void DissolveOutdatedGroupsAt(const ISlot* slot);
+    /// Answers the index of the group that is then left at the cell, as `GetColorGroupIndexAt` would.
+    int DissolveOutdatedGroupsAt(const ISlot* slot);
 
     Board& m_board;
     Events::MatchEvents& m_events;

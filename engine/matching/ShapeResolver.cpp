@@ -11,9 +11,21 @@ void ShapeResolver::Initialize(Board& board, Events::MatchEvents& events) {
     m_waiting.clear();
 }
 
+namespace {
+
+/// The group may still grow into a match: a member waits for its piece to land.
+bool WaitsForFallingPiece(const ColorGroup* group) {
+    return group != nullptr && group->Size() >= ShapeFinder::kSmallestGroup && !group->IsFullyExpanded();
+}
+
+} // namespace
+
 void ShapeResolver::OnSlotStabilized(ISlot& slot) {
     ColorGroupResolver::OnSlotStabilized(slot);
-    if (!ActivateMatchesOnSlot(slot) && WaitsForFallingPiece(slot) && !Support::Contains(m_waiting, &slot)) {
+    // Where nothing is activated, the groups stay as they are, and the one group serves both questions.
+    const auto group = GetColorGroupDatabase().GetColorGroupAt(&slot);
+    if (!ActivateShapesIn(group.get()) && Matches::WaitsForFallingPiece(group.get()) &&
+        !Support::Contains(m_waiting, &slot)) {
         m_waiting.push_back(&slot);
     }
 }
@@ -34,14 +46,17 @@ void ShapeResolver::OnSlotDestabilized(ISlot& slot) {
 }
 
 bool ShapeResolver::WaitsForFallingPiece(const ISlot& slot) const {
-    const auto group = GetColorGroupDatabase().GetColorGroupAt(&slot);
-    return group && group->Size() >= ShapeFinder::kSmallestGroup && !group->IsFullyExpanded();
+    return Matches::WaitsForFallingPiece(GetColorGroupDatabase().GetColorGroupAt(&slot).get());
 }
 
 bool ShapeResolver::ActivateMatchesOnSlot(ISlot& slot) {
+    return ActivateShapesIn(GetColorGroupDatabase().GetColorGroupAt(&slot).get());
+}
+
+bool ShapeResolver::ActivateShapesIn(const ColorGroup* group) {
     Board& board = GetBoard();
     const auto pin = board.Pin();
-    const std::vector<FoundMatch> shapes = FindShapesAt(board, slot);
+    const std::vector<FoundMatch> shapes = FindShapesIn(board, group);
     for (const FoundMatch& shape : shapes) {
         MatchActivator::Activate(board, shape.ReplacementPiece, shape.Coords, shape.ReplacementCoords);
     }
@@ -55,8 +70,11 @@ std::vector<Vector2Int> ShapeResolver::FindMatchFromSlot(Board& board, ISlot& sl
 }
 
 std::vector<FoundMatch> ShapeResolver::FindShapesAt(const Board& board, const ISlot& slot) const {
-    const auto group = GetColorGroupDatabase().GetColorGroupAt(&slot);
-    if (!group || group->Size() < ShapeFinder::kSmallestGroup || !group->IsFullyExpanded()) {
+    return FindShapesIn(board, GetColorGroupDatabase().GetColorGroupAt(&slot).get());
+}
+
+std::vector<FoundMatch> ShapeResolver::FindShapesIn(const Board& board, const ColorGroup* group) const {
+    if (group == nullptr || group->Size() < ShapeFinder::kSmallestGroup || !group->IsFullyExpanded()) {
         return {};
     }
     return m_shapeFinder.FindShapes(board, *group, true);

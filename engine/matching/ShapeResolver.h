@@ -16,8 +16,11 @@ private:
     void OnSlotStabilized(ISlot& slot) override;
     void OnSlotDestabilized(ISlot& slot) override;
     [[nodiscard]] bool WaitsForFallingPiece(const ISlot& slot) const;
+    /// The group may be null.
+    bool ActivateShapesIn(const ColorGroup* group);
     /// None while a member of the group is still falling.
     [[nodiscard]] std::vector<FoundMatch> FindShapesAt(const Board& board, const ISlot& slot) const;
+    [[nodiscard]] std::vector<FoundMatch> FindShapesIn(const Board& board, const ColorGroup* group) const;
 
     ShapeFinder m_shapeFinder;
     /// Cells that have settled in a group of which a piece is still falling.
