@@ -1,4 +1,5 @@
 #include "bench/autoplay/Invariants.h"
+#include "bench/autoplay/Player.h"
 #include "bench/autoplay/Session.h"
 #include "engine/board/Board.h"
 #include "engine/board/IPiece.h"
@@ -95,6 +96,43 @@ TEST(AutoplayTest, NoticesABoardThatIsNotInOrder) {
 
     EXPECT_THAT(FindBrokenInvariants(session.GetLevel()),
                 IsSupersetOf({"a ready match at [3, 3]", "a piece above a hole at [0, 1]", "a piece in two cells"}));
+}
+
+/// As "origin direction: cells" for each move.
+std::vector<std::string> Describe(const std::vector<Vesk::Matches::AvailableMatch>& moves) {
+    std::vector<std::string> lines;
+    for (const auto& move : moves) {
+        std::string& line = lines.emplace_back(fmt::format("{}{} {}:", move.Origin->Coords().x, move.Origin->Coords().y,
+                                                           static_cast<int>(move.Direction)));
+        for (const Vesk::ISlot* slot : move.Slots) {
+            line += fmt::format(" {}{}", slot->Coords().x, slot->Coords().y);
+        }
+    }
+    return lines;
+}
+
+TEST(AutoplayTest, TheBoardsMovesAreKeptOnlyWhileTheyAreCurrent) {
+    Session session;
+    const KnownMoves known(session.GetLevel().Events());
+    for (const char* level : {"Levels/001", "Levels/019"}) {
+        session.Start({.level = level, .seed = 1, .fps = kFps});
+        Player player(1);
+        int forgotten = 0;
+        while (session.GetLevel().CanMove() && !session.GetLevel().IsCompleted()) {
+            Vesk::Board& board = *session.GetLevel().CurrentBoard();
+            if (known.Get() == nullptr) {
+                ++forgotten;
+            } else {
+                EXPECT_EQ(Describe(*known.Get()), Describe(board.AvailableMatchFinder().GetAvailableMatches()))
+                    << level;
+            }
+            const auto next = player.ChooseMove(session.GetLevel());
+            ASSERT_TRUE(next) << level;
+            session.Move(*next);
+        }
+        // The belts carry their pieces on after the board has come to rest and listed its moves.
+        EXPECT_EQ(forgotten > 0, std::string(level) == "Levels/019") << level;
+    }
 }
 
 TEST(AutoplayTest, ABoardThatNeverRestsIsAStall) {
