@@ -69,10 +69,13 @@ private:
 
     enum Phase { kUpdate, kLateUpdate, kPhases };
 
-    /// What is known of a component's class. Classes that do not override an update cost nothing per frame.
+    /// What is known of a component's class. Classes that do not override an update cost nothing per frame, and
+    /// those that do not override a notice about the hierarchy are not told it.
     struct Kind {
         std::shared_ptr<Component> (*create)();
         std::array<bool, kPhases> runsIn;
+        bool hearsParentChanged;
+        bool hearsChildrenChanged;
     };
 
     const Kind* m_kind = nullptr;
@@ -92,8 +95,14 @@ std::shared_ptr<T> Component::Create() {
     using Inherited = void (Component::*)();
     constexpr bool inheritsUpdate = requires { requires std::is_same_v<decltype(&T::Update), Inherited>; };
     constexpr bool inheritsLateUpdate = requires { requires std::is_same_v<decltype(&T::LateUpdate), Inherited>; };
+    constexpr bool inheritsParentChanged =
+        requires { requires std::is_same_v<decltype(&T::OnParentChanged), Inherited>; };
+    constexpr bool inheritsChildrenChanged =
+        requires { requires std::is_same_v<decltype(&T::OnChildrenChanged), Inherited>; };
     static constexpr Kind kind{[]() -> std::shared_ptr<Component> { return Create<T>(); },
-                               {!inheritsUpdate, !inheritsLateUpdate}};
+                               {!inheritsUpdate, !inheritsLateUpdate},
+                               !inheritsParentChanged,
+                               !inheritsChildrenChanged};
     auto component = std::make_shared<T>();
     static_cast<Component&>(*component).m_kind = &kind;
     return component;

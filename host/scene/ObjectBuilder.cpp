@@ -162,7 +162,7 @@ void ObjectBuilder::Place(SceneObject& root, Transform* parent, Keep keep) {
     root.GetTransform().OnParentChanged();
     root.UpdateActive();
     if (SceneObject* owner = root.Parent()) {
-        owner->Notify(&Component::OnChildrenChanged);
+        owner->NotifyChildrenChanged();
     }
 }
 

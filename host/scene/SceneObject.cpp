@@ -287,9 +287,20 @@ void SceneObject::Call(Component& component, void (Component::*callback)()) {
     }
 }
 
-void SceneObject::Notify(void (Component::*callback)()) {
+void SceneObject::NotifyParentChanged() {
+    Notify(&Component::OnParentChanged, &Component::Kind::hearsParentChanged);
+}
+
+void SceneObject::NotifyChildrenChanged() {
+    Notify(&Component::OnChildrenChanged, &Component::Kind::hearsChildrenChanged);
+}
+
+void SceneObject::Notify(void (Component::*callback)(), bool Component::Kind::* hears) {
     for (std::size_t i = 0; i < m_components.size() && !m_dying; ++i) {
-        Call(*m_components[i], callback);
+        Component& component = *m_components[i];
+        if (component.m_kind == nullptr || component.m_kind->*hears) {
+            Call(component, callback);
+        }
     }
 }
 

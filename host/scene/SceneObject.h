@@ -148,7 +148,10 @@ private:
     void RefreshTree();
     void Refresh(Component& component);
     static void Call(Component& component, void (Component::*callback)());
-    void Notify(void (Component::*callback)());
+    void NotifyParentChanged();
+    void NotifyChildrenChanged();
+    /// Tells the components whose kind hears the notice.
+    void Notify(void (Component::*callback)(), bool Component::Kind::* hears);
     void MarkDying();
     void DestroyComponents();
     void Release();

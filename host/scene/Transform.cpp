@@ -3,6 +3,8 @@
 #include "host/scene/World.h"
 #include "support/Algorithms.h"
 
+#include <optional>
+
 namespace Host {
 namespace {
 
@@ -12,6 +14,12 @@ Vector3 DivideOrZero(Vector3 value, Vector3 divisor) {
     }
     return value;
 }
+
+struct WorldPlacement {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+};
 
 template <class T>
 void MoveElement(std::vector<T>& list, int from, int to) {
@@ -89,23 +97,25 @@ void Transform::SetParent(Transform* parent, Keep keep) {
     const Ref<SceneObject> newParent = parent != nullptr ? &parent->Owner() : nullptr;
     const auto pin = object.Pin();
     Scene* scene = object.GetScene();
-    const Vector3 position = Position();
-    const Quaternion rotation = Rotation();
-    const Vector3 scale = LossyScale();
+    // A local move needs none of the world placement.
+    std::optional<WorldPlacement> kept;
+    if (keep == Keep::World) {
+        kept = {Position(), Rotation(), LossyScale()};
+    }
 
     object.Unlink();
     object.Link(parent, scene != nullptr ? scene : &GetWorld().ActiveScene());
-    if (keep == Keep::World) {
-        SetRotation(rotation);
-        SetLocalScale(parent != nullptr ? DivideOrZero(scale, parent->LossyScale()) : scale);
-        SetPosition(position);
+    if (kept) {
+        SetRotation(kept->rotation);
+        SetLocalScale(parent != nullptr ? DivideOrZero(kept->scale, parent->LossyScale()) : kept->scale);
+        SetPosition(kept->position);
     }
 
     NotifyParentChanged();
     object.UpdateActive();
     for (const Ref<SceneObject>& changed : {oldParent, newParent}) {
         if (changed) {
-            changed->Notify(&Component::OnChildrenChanged);
+            changed->NotifyChildrenChanged();
         }
     }
 }
@@ -151,7 +161,7 @@ void Transform::SetSiblingIndex(int index) {
     if (from != to) {
         MoveElement(m_parent->m_children, from, to);
         MoveElement(m_parent->Owner().m_ownedChildren, from, to);
-        m_parent->Owner().Notify(&Component::OnChildrenChanged);
+        m_parent->Owner().NotifyChildrenChanged();
     }
 }
 
@@ -180,7 +190,7 @@ void Transform::NotifyParentChanged() {
     if (IsExpired()) {
         return;
     }
-    Owner().Notify(&Component::OnParentChanged);
+    Owner().NotifyParentChanged();
     for (std::size_t i = 0; i < m_children.size(); ++i) {
         m_children[i]->NotifyParentChanged();
     }

@@ -175,7 +175,7 @@ void World::DestroyNow(SceneObject& object) {
     object.Unlink();
     object.Release();
     if (parent != nullptr) {
-        parent->Notify(&Component::OnChildrenChanged);
+        parent->NotifyChildrenChanged();
     }
 }
 
