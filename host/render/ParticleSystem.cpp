@@ -68,8 +68,13 @@ bool ParticleSystem::IsPlaying() const {
 }
 
 void ParticleSystem::Emit(int count) {
+    if (count <= 0 || Support::Count(m_particles) >= maxParticles) {
+        return;
+    }
     const auto draw = [this](RandomRange range) { return m_random.Range(range.min, range.max); };
-    const Transform& transform = GetTransform();
+    // The system does not move while it emits.
+    const Matrix4 toWorld = GetTransform().LocalToWorld();
+    const float worldSize = std::abs(GetTransform().LossyScale().x);
     for (; count > 0 && Support::Count(m_particles) < maxParticles; --count) {
         Particle particle;
         particle.position = Heading(m_random.Range(0.0f, 360.0f));
@@ -84,9 +89,9 @@ void ParticleSystem::Emit(int count) {
         particle.color = colors.empty() ? Color() : colors[m_random.Range(0, Support::Count(colors))];
         particle.randomSeed = m_nextSeed++;
         if (worldSpace) {
-            particle.position = transform.TransformPoint(particle.position);
-            particle.velocity = transform.LocalToWorld() * Vector4(particle.velocity, 0);
-            particle.size *= std::abs(transform.LossyScale().x);
+            particle.position = MultiplyPoint(toWorld, particle.position);
+            particle.velocity = toWorld * Vector4(particle.velocity, 0);
+            particle.size *= worldSize;
         }
         m_particles.push_back(particle);
     }
@@ -124,8 +129,10 @@ void ParticleSystem::MoveParticles(float seconds) {
     if (m_particles.empty()) {
         return;
     }
-    const Vector3 pull = Vector3(gravity, 0) * seconds * (worldSpace ? std::abs(GetTransform().LossyScale().x) : 1);
-    const float kept = std::exp(-drag * seconds);
+    // Without gravity or drag the factors are exact, and the placement and the exponential need not be asked for.
+    const bool scalesPull = worldSpace && gravity != Vector2();
+    const Vector3 pull = Vector3(gravity, 0) * seconds * (scalesPull ? std::abs(GetTransform().LossyScale().x) : 1);
+    const float kept = drag != 0 ? std::exp(-drag * seconds) : 1;
     for (Particle& particle : m_particles) {
         particle.velocity = particle.velocity * kept + pull;
         particle.position += particle.velocity * seconds;
