@@ -136,6 +136,7 @@ std::shared_ptr<SceneObject> ObjectBuilder::CloneShape(const SceneObject& origin
     copy->m_activeSelf = original.m_activeSelf;
     copier.Map(original, *copy);
 
+    copy->m_components.reserve(original.m_components.size());
     for (const auto& source : original.m_components) {
         const std::shared_ptr<Component> component = source->m_kind->create();
         component->m_enabled = source->m_enabled;

@@ -180,8 +180,8 @@ void SceneObject::Attach(const std::shared_ptr<Component>& component) {
         Support::ThrowStaleReference();
     }
     component->m_owner = this;
-    if (const auto transform = std::dynamic_pointer_cast<Transform>(component)) {
-        ReplaceTransform(transform);
+    if (auto* transform = static_cast<Transform*>(MemoizedCast(&Cast<Transform>, *component))) {
+        ReplaceTransform(std::shared_ptr<Transform>(component, transform));
     } else {
         m_components.push_back(component);
     }
@@ -224,12 +224,20 @@ void SceneObject::Link(Transform* parent, Scene* scene) {
 
 // The caller keeps the object alive.
 void SceneObject::Unlink() {
-    const auto isThis = [this](const std::shared_ptr<SceneObject>& other) { return other.get() == this; };
+    // An object is linked once, so the search ends at the first match.
+    const auto leave = [this](std::vector<std::shared_ptr<SceneObject>>& list) {
+        if (const auto place = std::ranges::find(list, this, &std::shared_ptr<SceneObject>::get); place != list.end()) {
+            list.erase(place);
+        }
+    };
     if (SceneObject* parent = Parent()) {
-        std::erase(parent->m_transform->m_children, m_transform);
-        std::erase_if(parent->m_ownedChildren, isThis);
+        std::vector<Transform*>& siblings = parent->m_transform->m_children;
+        if (const auto place = std::ranges::find(siblings, m_transform); place != siblings.end()) {
+            siblings.erase(place);
+        }
+        leave(parent->m_ownedChildren);
     } else if (m_scene != nullptr) {
-        std::erase_if(m_scene->roots, isThis);
+        leave(m_scene->roots);
     }
     m_transform->m_parent = nullptr;
     m_transform->Invalidate();
