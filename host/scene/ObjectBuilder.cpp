@@ -148,7 +148,8 @@ std::shared_ptr<SceneObject> ObjectBuilder::CloneShape(const SceneObject& origin
 
     for (const auto& child : original.m_ownedChildren) {
         if (!child->m_doomed) {
-            CloneShape(*child, copier, twins)->Link(copy->m_transform, nullptr);
+            const auto clone = CloneShape(*child, copier, twins);
+            clone->Link(copy->m_transform, nullptr, clone);
         }
     }
     return copy;
@@ -170,8 +171,7 @@ void ObjectBuilder::Place(SceneObject& root, Transform* parent, Keep keep) {
 void ObjectBuilder::PlaceChildren(SceneObject& root, Scene& scene) {
     const auto children = root.m_ownedChildren;
     for (const auto& child : children) {
-        child->Unlink();
-        child->Link(nullptr, &scene);
+        child->Link(nullptr, &scene, child->Unlink());
         child->SetActiveFlags(true);
     }
     for (const auto& child : children) {

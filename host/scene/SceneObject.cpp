@@ -210,23 +210,27 @@ void SceneObject::ReplaceTransform(const std::shared_ptr<Transform>& transform) 
     GetWorld().m_graveyard.push_back(std::exchange(m_components.front(), transform));
 }
 
-void SceneObject::Link(Transform* parent, Scene* scene) {
+void SceneObject::Link(Transform* parent, Scene* scene, std::shared_ptr<SceneObject> self) {
+    if (!self) {
+        self = Support::Shared(this);
+    }
     if (parent != nullptr) {
-        parent->Owner().m_ownedChildren.push_back(Support::Shared(this));
+        parent->Owner().m_ownedChildren.push_back(std::move(self));
         parent->m_children.push_back(m_transform);
     } else {
-        scene->roots.push_back(Support::Shared(this));
+        scene->roots.push_back(std::move(self));
         m_scene = scene;
     }
     m_transform->m_parent = parent;
     m_transform->Invalidate();
 }
 
-// The caller keeps the object alive.
-void SceneObject::Unlink() {
+std::shared_ptr<SceneObject> SceneObject::Unlink() {
     // An object is linked once, so the search ends at the first match.
-    const auto leave = [this](std::vector<std::shared_ptr<SceneObject>>& list) {
+    std::shared_ptr<SceneObject> self;
+    const auto leave = [&](std::vector<std::shared_ptr<SceneObject>>& list) {
         if (const auto place = std::ranges::find(list, this, &std::shared_ptr<SceneObject>::get); place != list.end()) {
+            self = std::move(*place);
             list.erase(place);
         }
     };
@@ -242,6 +246,7 @@ void SceneObject::Unlink() {
     m_transform->m_parent = nullptr;
     m_transform->Invalidate();
     m_scene = nullptr;
+    return self;
 }
 
 // The whole subtree knows its new state before any component hears of it.

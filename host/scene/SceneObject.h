@@ -141,8 +141,10 @@ private:
     static std::shared_ptr<SceneObject> MakeLoose(std::string name);
     void Attach(const std::shared_ptr<Component>& component);
     void ReplaceTransform(const std::shared_ptr<Transform>& transform);
-    void Link(Transform* parent, Scene* scene);
-    void Unlink();
+    /// `self` is the object's owning pointer, when the caller has it.
+    void Link(Transform* parent, Scene* scene, std::shared_ptr<SceneObject> self = nullptr);
+    /// Hands back the owning pointer that the parent or the scene held, which may have been the last.
+    std::shared_ptr<SceneObject> Unlink();
     void UpdateActive();
     void SetActiveFlags(bool parentActive);
     void RefreshTree();

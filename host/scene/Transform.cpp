@@ -95,7 +95,6 @@ void Transform::SetParent(Transform* parent, Keep keep) {
     }
     const Ref<SceneObject> oldParent = object.Parent();
     const Ref<SceneObject> newParent = parent != nullptr ? &parent->Owner() : nullptr;
-    const auto pin = object.Pin();
     Scene* scene = object.GetScene();
     // A local move needs none of the world placement.
     std::optional<WorldPlacement> kept;
@@ -103,8 +102,9 @@ void Transform::SetParent(Transform* parent, Keep keep) {
         kept = {Position(), Rotation(), LossyScale()};
     }
 
-    object.Unlink();
-    object.Link(parent, scene != nullptr ? scene : &GetWorld().ActiveScene());
+    // Kept until the notices are over, as it may be the object's only owner.
+    const std::shared_ptr<SceneObject> self = object.Unlink();
+    object.Link(parent, scene != nullptr ? scene : &GetWorld().ActiveScene(), self);
     if (kept) {
         SetRotation(kept->rotation);
         SetLocalScale(parent != nullptr ? DivideOrZero(kept->scale, parent->LossyScale()) : kept->scale);

@@ -194,9 +194,7 @@ void World::DestroyNow(Component& component) {
 
 void World::MakePersistent(SceneObject& object) {
     if (!object.m_dying && object.m_scene != nullptr && object.m_scene != m_scenes.front().get()) {
-        const auto pin = object.Pin();
-        object.Unlink();
-        object.Link(nullptr, m_scenes.front().get());
+        object.Link(nullptr, m_scenes.front().get(), object.Unlink());
     }
 }
 
