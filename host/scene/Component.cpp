@@ -6,11 +6,8 @@
 
 namespace Host {
 
-SceneObject& Component::Owner() const {
-    if (m_owner == nullptr) {
-        throw Support::NullReferenceException("This " + TypeName() + " is not, or no longer, on a scene object.");
-    }
-    return *m_owner;
+void Component::ThrowNotOnObject() const {
+    throw Support::NullReferenceException("This " + TypeName() + " is not, or no longer, on a scene object.");
 }
 
 Transform& Component::GetTransform() const {

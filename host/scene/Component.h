@@ -23,7 +23,12 @@ public:
     [[nodiscard]] static std::shared_ptr<T> Create();
 
     /// These throw once the component is destroyed. Include SceneObject.h to use what they return.
-    [[nodiscard]] SceneObject& Owner() const;
+    [[nodiscard]] SceneObject& Owner() const {
+        if (m_owner == nullptr) {
+            ThrowNotOnObject();
+        }
+        return *m_owner;
+    }
     [[nodiscard]] Transform& GetTransform() const;
     [[nodiscard]] const std::string& Name() const;
 
@@ -68,6 +73,8 @@ private:
     friend class World;
 
     enum Phase { kUpdate, kLateUpdate, kPhases };
+
+    [[noreturn]] void ThrowNotOnObject() const;
 
     /// What is known of a component's class. Classes that do not override an update cost nothing per frame, and
     /// those that do not override a notice about the hierarchy are not told it.
