@@ -7,6 +7,11 @@
 namespace Vesk::Data::Piece::Animation {
 namespace {
 
+Support::Coroutine WaitWatching(float seconds, ViewRef* view) {
+    const auto watch = ForgetOnDisposal(*view);
+    co_yield Utils::WaitForTime(seconds);
+}
+
 float LongestDuration(const AssetList<AnimationData>& animations) {
     float longest = 0;
     for (const auto& animation : animations) {
@@ -24,6 +29,10 @@ void AnimationData::Describe(Host::Fields& fields) {
 
 Support::Coroutine AnimationData::WaitForDelay() const {
     return m_delay > 0 ? Utils::WaitForTime(m_delay) : Support::Coroutine();
+}
+
+Support::Coroutine AnimationData::WaitForDelay(ViewRef& view) const {
+    return m_delay > 0 ? WaitWatching(m_delay, &view) : Support::Coroutine();
 }
 
 float AnimationDataList::TotalDuration() const {

@@ -46,6 +46,9 @@ public:
 protected:
     /// Takes no frame when there is no delay.
     [[nodiscard]] Support::Coroutine WaitForDelay() const;
+    /// The same, and sets `view` to null if it is disposed meanwhile. `view` must outlive the routine, as a local of
+    /// the animation's own routine does. Without a delay it costs no watch, since nothing can take the view away.
+    [[nodiscard]] Support::Coroutine WaitForDelay(ViewRef& view) const;
 
 private:
     [[nodiscard]] virtual Support::Coroutine Animate(AnimationRun run) const = 0;

@@ -4,7 +4,6 @@
 #include "engine/events/Routine.h"
 #include "engine/view/ITransform.h"
 #include "engine/view/animation/AnimationTarget.h"
-#include "engine/view/animation/ViewWatch.h"
 #include "host/assets/Fields.h"
 #include "host/render/ParticleSystem.h"
 #include "support/Algorithms.h"
@@ -52,11 +51,7 @@ void ParticleAnimation::Describe(Host::Fields& fields) {
 }
 
 Support::Coroutine ParticleAnimation::Animate(AnimationRun run) const {
-    // Without a delay nothing can take the view away before it is used, and the watch would cost a subscription.
-    if (Delay() > 0) {
-        const auto watch = ForgetOnDisposal(run.view);
-        co_yield WaitForDelay();
-    }
+    co_yield WaitForDelay(run.view);
     const Host::SceneObject* colored = TemplateAt(m_particleTemplates, run.index);
     const Host::SceneObject* original = colored != nullptr ? colored : m_noColorParticleTemplate.Get();
     if (original == nullptr || !run.view) {

@@ -56,8 +56,7 @@ void PositionAnimation::Describe(Host::Fields& fields) {
 }
 
 Support::Coroutine PositionAnimation::Animate(AnimationRun run) const {
-    const auto watch = ForgetOnDisposal(run.view);
-    co_yield WaitForDelay();
+    co_yield WaitForDelay(run.view);
     co_yield Drive(run.view, run.action, [&](float t) { run.view->SetLocalPosition(ValueAt(t)); });
 }
 
@@ -68,8 +67,7 @@ void ScaleAnimation::Describe(Host::Fields& fields) {
 }
 
 Support::Coroutine ScaleAnimation::Animate(AnimationRun run) const {
-    const auto watch = ForgetOnDisposal(run.view);
-    co_yield WaitForDelay();
+    co_yield WaitForDelay(run.view);
     co_yield Drive(run.view, run.action, [&](float t) { run.view->SetScale(ValueAt(t)); });
 }
 
@@ -84,8 +82,7 @@ Support::Coroutine SlicedSpriteSizeAnimation::Animate(AnimationRun run) const {
     if (!renderer || !renderer->sprite || renderer->sprite->border == Host::Vector4()) {
         co_return;
     }
-    const auto watch = ForgetOnDisposal(run.view);
-    co_yield WaitForDelay();
+    co_yield WaitForDelay(run.view);
     co_yield Drive(run.view, run.action, [&](float t) { run.view->SetSize(ValueAt(t)); });
 }
 
@@ -105,8 +102,7 @@ Support::Coroutine FadeAnimation::Animate(AnimationRun run) const {
             renderer->color.a = alpha;
         }
     };
-    const auto watch = ForgetOnDisposal(run.view);
-    co_yield WaitForDelay();
+    co_yield WaitForDelay(run.view);
     setAlpha(m_from);
     co_yield Drive(run.view, run.action, [&](float t) { setAlpha(ValueAt(t)); });
 }
@@ -123,8 +119,7 @@ void RotationAnimation::Describe(Host::Fields& fields) {
 }
 
 Support::Coroutine RotationAnimation::Animate(AnimationRun run) const {
-    const auto watch = ForgetOnDisposal(run.view);
-    co_yield WaitForDelay();
+    co_yield WaitForDelay(run.view);
     if (!run.view) {
         co_return;
     }
