@@ -81,11 +81,12 @@ public:
     /// does. The raise then passes the others by without calling them, which counts where many such listeners share
     /// one busy event.
     template <class Sender, class Receiver, class Method, class Class>
-    void AddFor(const Sender& sender, Receiver* receiver, Method Class::* method) {
-        static_assert(std::is_lvalue_reference_v<std::tuple_element_t<0, std::tuple<Args..., void>>>,
-                      "The first argument of the event is a reference.");
+    void AddFor(Sender& sender, Receiver* receiver, Method Class::* method) {
+        using First = std::tuple_element_t<0, std::tuple<Args..., void>>;
+        static_assert(std::is_lvalue_reference_v<First>, "The first argument of the event is a reference.");
         Handler handler = MakeHandler(receiver, method);
-        handler.sender = std::addressof(sender);
+        // The address as a raise sees it, which for a sender of a derived class may be another.
+        handler.sender = std::addressof(static_cast<First>(sender));
         Append(handler);
     }
 
