@@ -100,16 +100,19 @@ void Canvas::SetWorldCamera(Camera* camera) {
 }
 
 Camera* Canvas::EventCamera() const {
-    const Canvas& root = RootCanvas();
-    if (root.m_renderMode == RenderMode::Overlay) {
+    return RootCanvas().RootEventCamera();
+}
+
+Camera* Canvas::RootEventCamera() const {
+    if (m_renderMode == RenderMode::Overlay) {
         return nullptr;
     }
-    if (root.m_camera || root.m_renderMode == RenderMode::Camera) {
-        return root.m_camera.Get();
+    if (m_camera || m_renderMode == RenderMode::Camera) {
+        return m_camera.Get();
     }
     const std::vector<Camera*>& cameras = GetSceneDrawer().Cameras();
     const auto last = std::find_if(cameras.rbegin(), cameras.rend(),
-                                   [&](const Camera* camera) { return root.Renderer::IsDrawnBy(camera); });
+                                   [&](const Camera* camera) { return Renderer::IsDrawnBy(camera); });
     return last != cameras.rend() ? *last : Camera::Main();
 }
 
@@ -119,11 +122,14 @@ const Canvas& Canvas::RootCanvas() const {
 }
 
 float Canvas::ScaleFactor() const {
-    const Canvas& root = RootCanvas();
-    if (root.m_renderMode == RenderMode::World || root.referenceResolution.x <= 0 || root.referenceResolution.y <= 0) {
+    return RootCanvas().RootScaleFactor();
+}
+
+float Canvas::RootScaleFactor() const {
+    if (m_renderMode == RenderMode::World || referenceResolution.x <= 0 || referenceResolution.y <= 0) {
         return 1;
     }
-    const Vector2 ratio = glm::max(GetScreen().Size(), Vector2(1)) / root.referenceResolution;
+    const Vector2 ratio = glm::max(GetScreen().Size(), Vector2(1)) / referenceResolution;
     return std::min(ratio.x, ratio.y);
 }
 
@@ -171,7 +177,7 @@ void Canvas::Raycast(const PointerEventData& pointer, std::vector<RaycastResult>
 
 bool Canvas::IsDrawnBy(const Camera* camera) const {
     const Canvas& root = RootCanvas();
-    return root.m_renderMode == RenderMode::World ? root.Renderer::IsDrawnBy(camera) : camera == EventCamera();
+    return root.m_renderMode == RenderMode::World ? root.Renderer::IsDrawnBy(camera) : camera == root.RootEventCamera();
 }
 
 void Canvas::Draw(DrawList& list, const Matrix4& worldToScreen) {
@@ -253,7 +259,8 @@ void Canvas::FitToScreen() {
         m_ownPlacement = {rect.AnchorMin(),        rect.AnchorMax(), rect.Pivot(),
                           rect.AnchoredPosition(), rect.SizeDelta(), rect.LocalScale()};
     }
-    const float scale = ScaleFactor();
+    // This is the root, so the root's answers need no search for it.
+    const float scale = RootScaleFactor();
     const Vector2 size = glm::max(GetScreen().Size(), Vector2(1)) / scale;
     if (const Vector2 middle(0.5f);
         rect.SizeDelta() != size || rect.Pivot() != middle || rect.AnchorMin() != rect.AnchorMax()) {
@@ -261,7 +268,7 @@ void Canvas::FitToScreen() {
         rect.SetPivot(middle);
         rect.SetSizeDelta(size);
     }
-    if (const Camera* camera = EventCamera()) {
+    if (const Camera* camera = RootEventCamera()) {
         const Transform& eye = camera->GetTransform();
         PlaceInWorld(rect, eye.Position() + eye.Rotation() * Vector3(0, 0, planeDistance), eye.Rotation(),
                      Vector3(VisibleHeight(*camera, planeDistance) / size.y));

@@ -70,6 +70,9 @@ private:
     [[nodiscard]] std::optional<CanvasState> InheritedState(const Matrix4& worldToScreen, bool drawing) const;
     void FitToScreen();
     void RestoreOwnPlacement();
+    /// What `EventCamera` and `ScaleFactor` answer, asked of the root canvas.
+    [[nodiscard]] Camera* RootEventCamera() const;
+    [[nodiscard]] float RootScaleFactor() const;
 
     RenderMode m_renderMode = RenderMode::Overlay;
     Ref<Camera> m_camera;
