@@ -88,17 +88,20 @@ void Resources::Add(const std::string& path, std::shared_ptr<Asset> asset) {
 
 void Resources::AddFolder(std::filesystem::path folder) {
     m_folders.push_back(std::move(folder));
+    m_fileLists.clear();
 }
 
 void Resources::RemoveFolder(const std::filesystem::path& folder) {
     if (const auto found = std::find(m_folders.rbegin(), m_folders.rend(), folder); found != m_folders.rend()) {
         m_folders.erase(std::prev(found.base()));
+        m_fileLists.clear();
     }
 }
 
 void Resources::UnloadAll() {
     const auto assets = std::exchange(m_assets, {});
     const auto templates = std::exchange(m_templates, {});
+    m_fileLists.clear();
     for (const auto& [path, root] : templates) {
         ObjectBuilder::Discard(*root);
     }
@@ -118,6 +121,23 @@ std::vector<std::string> Resources::List(std::string_view folder) const {
     if (!Support::StaysInsideFolder(folder)) {
         return {};
     }
+    std::set<std::string> paths = ListFiles(folder);
+    // Those that were built in code have no file. The map is in name order, so they follow the prefix as one run.
+    const std::string prefix =
+        folder.empty() || folder.ends_with('/') ? std::string(folder) : std::string(folder) + '/';
+    for (auto known = m_assets.lower_bound(prefix); known != m_assets.end() && known->first.starts_with(prefix);
+         ++known) {
+        if (known->second && !LastStep(known->first).starts_with('_')) {
+            paths.insert(known->first);
+        }
+    }
+    return {paths.begin(), paths.end()};
+}
+
+const std::set<std::string>& Resources::ListFiles(std::string_view folder) const {
+    if (const auto listed = m_fileLists.find(folder); listed != m_fileLists.end()) {
+        return listed->second;
+    }
     std::set<std::string> paths;
     for (const std::filesystem::path& root : m_folders) {
         std::error_code missing;
@@ -127,15 +147,7 @@ std::vector<std::string> Resources::List(std::string_view folder) const {
             }
         }
     }
-    // Those that were built in code have no file.
-    const std::string prefix =
-        folder.empty() || folder.ends_with('/') ? std::string(folder) : std::string(folder) + '/';
-    for (const auto& [path, asset] : m_assets) {
-        if (asset && path.starts_with(prefix) && !LastStep(path).starts_with('_')) {
-            paths.insert(path);
-        }
-    }
-    return {paths.begin(), paths.end()};
+    return m_fileLists.emplace(std::string(folder), std::move(paths)).first->second;
 }
 
 std::optional<std::filesystem::path> Resources::FindFile(std::string_view relativePath) const {

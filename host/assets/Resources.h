@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,7 +62,8 @@ public:
     void UnloadAll();
 
     /// The resource paths in a folder and below it, in name order. Names that start with "_" are bases for
-    /// "$extends" and are left out.
+    /// "$extends" and are left out. The files of a folder are listed once while the stack of folders stays as it
+    /// is, since content does not change under a running game and each level start lists the same folders.
     [[nodiscard]] std::vector<std::string> List(std::string_view folder) const;
     /// A packaged file by its path with the extension. A path that leads out of the content finds nothing.
     [[nodiscard]] std::optional<std::filesystem::path> FindFile(std::string_view relativePath) const;
@@ -84,6 +86,7 @@ private:
     std::shared_ptr<Asset> LoadBareFile(const std::string& path);
     std::shared_ptr<Asset> Fill(const std::string& path, std::shared_ptr<Asset> asset, const Document& document);
     static void Empty(Asset& asset);
+    const std::set<std::string>& ListFiles(std::string_view folder) const;
     std::optional<Source> FindBelow(std::string_view relativePath, std::size_t layers) const;
     Json ReadExtended(std::string_view path, const Source& source, std::vector<std::filesystem::path>& chain,
                       std::vector<std::string>& bases) const;
@@ -92,6 +95,8 @@ private:
     std::vector<std::filesystem::path> m_folders;
     std::map<std::string, std::shared_ptr<Asset>, std::less<>> m_assets;
     std::map<std::string, std::shared_ptr<SceneObject>, std::less<>> m_templates;
+    /// The files found in each folder listed so far, by resource path.
+    mutable std::map<std::string, std::set<std::string>, std::less<>> m_fileLists;
 };
 
 [[nodiscard]] Resources& GetResources();

@@ -81,6 +81,20 @@ TEST_F(ContentTest, ALaterFolderPatchesAnEarlierOne) {
     EXPECT_FALSE(GetResources().FindFile("../" + upper.Path().filename().string() + "/A.json"));
 }
 
+TEST_F(ContentTest, AListingFollowsTheStackOfFoldersAndWhatWasBuiltInCode) {
+    using Paths = std::vector<std::string>;
+    WriteContent("Nodes/A", R"({"$type": "Node"})");
+    EXPECT_EQ(GetResources().List("Nodes"), Paths{"Nodes/A"});
+    const Testing::TemporaryFolder upper;
+    upper.Write("Nodes/B.json", R"({"$type": "Node"})");
+    GetResources().AddFolder(upper.Path());
+    GetResources().Add("Nodes/C", std::make_shared<Node>());
+    GetResources().Add("NodesBesides/D", std::make_shared<Node>());
+    EXPECT_EQ(GetResources().List("Nodes"), (Paths{"Nodes/A", "Nodes/B", "Nodes/C"}));
+    GetResources().RemoveFolder(upper.Path());
+    EXPECT_EQ(GetResources().List("Nodes/"), (Paths{"Nodes/A", "Nodes/C"}));
+}
+
 TEST_F(ContentTest, AMistakeNamesItsFileAndKey) {
     const std::pair<const char*, const char*> cases[] = {
         {"{\n,}", "line 2"},
