@@ -56,12 +56,16 @@ std::size_t Rounded(std::size_t size) {
 }
 
 bool Keeps(std::size_t size) {
-    return kKeepsBlocks && size > 0 && size <= kLargest && !shelvesGone;
+    return size > 0 && size <= kLargest && !shelvesGone;
 }
 
 } // namespace
 
 void* Allocate(std::size_t size) {
+    // Under the sanitizer a block is exactly as large as asked, so that a write past its end is caught.
+    if (!kKeepsBlocks) {
+        return ::operator new(size);
+    }
     size = Rounded(size);
     if (Keeps(size)) {
         if (FreeBlock*& shelf = shelves.Of(size); shelf != nullptr) {
@@ -73,6 +77,10 @@ void* Allocate(std::size_t size) {
 
 void Free(void* block, std::size_t size) noexcept {
     if (block == nullptr) {
+        return;
+    }
+    if (!kKeepsBlocks) {
+        ::operator delete(block, size);
         return;
     }
     size = Rounded(size);

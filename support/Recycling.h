@@ -7,8 +7,8 @@ namespace Support {
 
 /// Memory for the small objects that come and go by the hundred in every move, such as routines and their frames.
 /// Freed blocks are kept for reuse by the thread that frees them, sorted by size: the general allocator keeps too few
-/// of each size for that churn and falls back on its slow path. Under the address sanitizer every block goes back at
-/// once, so that a use after free is still caught.
+/// of each size for that churn and falls back on its slow path. Under the address sanitizer every block has the size
+/// asked for and goes back at once, so that an overrun or a use after free is still caught.
 namespace Recycling {
 
 [[nodiscard]] void* Allocate(std::size_t size);

@@ -95,5 +95,30 @@ TEST(RecyclingTest, ABlockMayBeFreedByAnotherThread) {
     EXPECT_TRUE(blocks.AreIntact());
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kUnderAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+
+// Under the sanitizer a block is exactly as large as asked, so that a write just past its end is caught.
+TEST(RecyclingTest, TheSanitizerCatchesAWriteJustPastABlock) {
+    if (!kUnderAddressSanitizer) {
+        GTEST_SKIP() << "Only the address sanitizer checks the bounds of a block.";
+    }
+    for (const std::size_t size : {std::size_t{17}, std::size_t{24}, std::size_t{100}}) {
+        EXPECT_DEATH(
+            {
+                auto* bytes = static_cast<volatile unsigned char*>(Recycling::Allocate(size));
+                bytes[size] = 1;
+                Recycling::Free(const_cast<unsigned char*>(bytes), size);
+            },
+            "heap-buffer-overflow")
+            << size;
+    }
+}
+
 } // namespace
 } // namespace Support
