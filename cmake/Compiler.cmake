@@ -32,10 +32,21 @@ if(MATCH3_FUZZ)
     add_compile_options(-O1 -fsanitize=fuzzer-no-link)
 endif()
 
-find_program(MOLD mold)
-if(MOLD)
-    # Unless segments start on a page, mold 1.10 now and then protects an unmapped one, and the program fails to load.
-    add_link_options(-fuse-ld=mold LINKER:-z,separate-loadable-segments)
+# Much of a frame's time goes to small calls between files and through interfaces (cells, pieces, scene objects),
+# which only the linker can inline, and turn into direct calls where it sees every class that overrides them. That
+# holds for our classes, which no library outside the program derives from; hidden visibility says so. mold cannot
+# optimise at link time, so an optimised build links with lld.
+option(MATCH3_LTO "Optimise across files at link time, linking with lld" OFF)
+if(MATCH3_LTO)
+    add_compile_options(-flto=thin -fwhole-program-vtables -fvisibility=hidden)
+    add_link_options(-flto=thin -fwhole-program-vtables -fuse-ld=lld)
+else()
+    find_program(MOLD mold)
+    if(MOLD)
+        # Unless segments start on a page, mold 1.10 now and then protects an unmapped one, and the program fails to
+        # load.
+        add_link_options(-fuse-ld=mold LINKER:-z,separate-loadable-segments)
+    endif()
 endif()
 
 find_program(CCACHE ccache)
