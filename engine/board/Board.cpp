@@ -193,7 +193,7 @@ void Board::DestroyBoard() {
         m_view->Destroy();
     }
     m_view = nullptr;
-    Pooling::ObjectPool::Reset();
+    Pooling::ObjectPool::OnBoardDestroyed();
     m_events.Board.OnDestroyed();
 }
 

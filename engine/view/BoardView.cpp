@@ -78,7 +78,7 @@ void BoardView::Instantiate(Board& board, const Data::LevelData& levelData, cons
 void BoardView::CreateRoot() {
     Host::SceneObject& root = Host::SceneObject::Create("Board", &GetTransform());
     m_root = ViewTransform::Of(root);
-    Pooling::ObjectPool::InitInactiveObjectsParent(root.GetTransform());
+    Pooling::ObjectPool::InitInactiveObjectsParent();
     m_slotSelection = CreateNode(GetBoardData().GetSelectionTemplate(m_difficulty), *m_root);
     m_slotSelection->Hide();
 }

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <deque>
 #include <unordered_map>
 
@@ -17,6 +18,14 @@ Host::SceneObject& CreateTagged(std::string name, Host::Transform* parent) {
     object.GetTransform().SetParent(parent, Host::Keep::World);
     object.SetTag(std::string(kPoolTag));
     return object;
+}
+
+template <class Part>
+void RecordParts(const Host::SceneObject& object, std::vector<Part>& parts) {
+    for (const Host::Transform* child : object.GetTransform().Children()) {
+        parts.push_back({&child->Owner(), child->Owner().ActiveSelf()});
+        RecordParts(child->Owner(), parts);
+    }
 }
 
 template <class Listener>
@@ -39,8 +48,8 @@ void Notify(const std::vector<Host::Ref<Listener>>& listeners, void (Listener::*
 /// The copies of one template. The one that has been idle longest is handed out first.
 class Pool {
 public:
-    Pool(const Host::SceneObject& original, int initialQuantity, Host::Transform* inactiveObjects)
-        : m_template(original), m_parent(CreateTagged({}, inactiveObjects)) {
+    Pool(const Host::SceneObject& original, int initialQuantity, Host::Transform* inactiveObjects, int serial)
+        : m_template(original), m_parent(CreateTagged({}, inactiveObjects)), m_serial(serial) {
         const auto* settings = original.GetComponent<PoolSettings>();
         m_initialQuantity = settings != nullptr ? settings->PoolSize() : initialQuantity;
         AddObjects(m_initialQuantity);
@@ -48,6 +57,31 @@ public:
 
     /// False once its scene or its template is gone.
     [[nodiscard]] bool IsAlive() const { return m_template && m_parent; }
+    /// Counts the pools in the order they were made.
+    [[nodiscard]] int Serial() const { return m_serial; }
+
+    /// Destroys what would have gone with a board that held the pool, and keeps the idle members that are as they
+    /// were made. False when the pool itself goes, as its template is gone.
+    bool LetBoardGo() {
+        if (!IsAlive()) {
+            Host::DestroyImmediate(m_parent.Get());
+            return false;
+        }
+        std::vector<Host::SceneObject*> doomed;
+        for (const Host::Transform* child : m_parent->GetTransform().Children()) {
+            const auto* member = child->Owner().GetComponent<PoolMember>();
+            if (member == nullptr || !member->m_isIdle || !member->HasItsParts()) {
+                doomed.push_back(&child->Owner());
+            } else {
+                member->CollectStrangers(child->Owner(), doomed);
+            }
+        }
+        for (Host::SceneObject* object : doomed) {
+            Host::DestroyImmediate(object);
+        }
+        std::erase_if(m_inactive, [](const Host::Ref<PoolMember>& member) { return !member; });
+        return true;
+    }
 
     void AddObjects(int quantity) {
         for (int added = 0; added < quantity; ++added) {
@@ -136,6 +170,7 @@ private:
     Host::Ref<const Host::SceneObject> m_template;
     Host::Ref<Host::SceneObject> m_parent;
     std::deque<Host::Ref<PoolMember>> m_inactive;
+    int m_serial = 0;
     int m_initialQuantity = 0;
     int m_nextId = 1;
     int m_createdAfterInitialSetup = 0;
@@ -148,6 +183,7 @@ struct Pools {
     std::unordered_map<const Host::SceneObject*, Pool> byTemplate;
     std::unordered_map<std::type_index, Host::Ref<IPoolController>> poolControllers;
     Host::Ref<Host::Transform> parent;
+    int poolsMade = 0;
 };
 
 Pools& GetPools() {
@@ -164,7 +200,8 @@ Pool& PoolFor(const Host::SceneObject& original, int quantity = ObjectPool::DEFA
         return *pool;
     }
     Pools& pools = GetPools();
-    return pools.byTemplate.insert_or_assign(&original, Pool(original, quantity, pools.parent.Get())).first->second;
+    return pools.byTemplate.insert_or_assign(&original, Pool(original, quantity, pools.parent.Get(), ++pools.poolsMade))
+        .first->second;
 }
 
 } // namespace
@@ -175,17 +212,56 @@ void PoolSettings::Describe(Host::Fields& fields) {
 
 void PoolMember::Initialize(const Host::SceneObject& original) {
     m_originalTemplate = &original;
+    RecordParts(Owner(), m_parts);
     m_onSpawnComponents = ListenersIn<IOnSpawn>(Owner());
     m_onDespawnComponents = ListenersIn<IOnDespawn>(Owner());
     Notify(ListenersIn<IOnPool>(Owner()), &IOnPool::OnPool);
+}
+
+bool PoolMember::HasItsParts() const {
+    return std::ranges::all_of(m_parts, [this](const Part& part) {
+        return part.object && part.object->ActiveSelf() == part.isActive &&
+               part.object->GetTransform().IsChildOf(GetTransform());
+    });
+}
+
+void PoolMember::CollectStrangers(const Host::SceneObject& object, std::vector<Host::SceneObject*>& strangers) const {
+    for (const Host::Transform* child : object.GetTransform().Children()) {
+        const bool isPart =
+            std::ranges::any_of(m_parts, [&](const Part& part) { return part.object == &child->Owner(); });
+        if (isPart) {
+            CollectStrangers(child->Owner(), strangers);
+        } else {
+            strangers.push_back(&child->Owner());
+        }
+    }
 }
 
 void PoolMember::Despawn() {
     ObjectPool::Despawn(Owner());
 }
 
-void ObjectPool::InitInactiveObjectsParent(Host::Transform& parent) {
-    GetPools().parent = CreateTagged("Inactive objects", &parent).GetTransform();
+void ObjectPool::InitInactiveObjectsParent() {
+    if (GetPools().parent) {
+        return;
+    }
+    Host::SceneObject& object = CreateTagged("Inactive objects", nullptr);
+    Host::KeepAcrossScenes(object);
+    GetPools().parent = object.GetTransform();
+}
+
+void ObjectPool::OnBoardDestroyed() {
+    // Walked in the order they were made, so that nothing shows the order of addresses.
+    std::vector<std::pair<const Host::SceneObject*, Pool*>> pools;
+    for (auto& [original, pool] : GetPools().byTemplate) {
+        pools.emplace_back(original, &pool);
+    }
+    std::ranges::sort(pools, {}, [](const auto& entry) { return entry.second->Serial(); });
+    for (const auto& [original, pool] : pools) {
+        if (!pool->LetBoardGo()) {
+            GetPools().byTemplate.erase(original);
+        }
+    }
 }
 
 void ObjectPool::Init(const Host::SceneObject& original, int quantity) {
@@ -204,11 +280,6 @@ void ObjectPool::ClearPool(const Host::SceneObject& original) {
     if (Pool* pool = FindPool(&original); pool != nullptr && pool->Clear()) {
         GetPools().byTemplate.erase(&original);
     }
-}
-
-void ObjectPool::Reset() {
-    GetPools().byTemplate.clear();
-    GetPools().parent = nullptr;
 }
 
 Host::SceneObject& ObjectPool::Spawn(const Host::SceneObject& original, Host::Vector3 position,

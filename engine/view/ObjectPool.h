@@ -52,28 +52,42 @@ public:
 private:
     friend class Pool;
 
+    /// A part that the copy was made with, below its own object, and whether it was active then.
+    struct Part {
+        Host::Ref<Host::SceneObject> object;
+        bool isActive = true;
+    };
+
     void Initialize(const Host::SceneObject& original);
+    /// True while every part is still in the copy and active as it was made.
+    [[nodiscard]] bool HasItsParts() const;
+    /// Adds the objects that others have put under the copy or under its parts.
+    void CollectStrangers(const Host::SceneObject& object, std::vector<Host::SceneObject*>& strangers) const;
 
     const Host::SceneObject* m_originalTemplate = nullptr;
+    std::vector<Part> m_parts;
     std::vector<Host::Ref<IOnSpawn>> m_onSpawnComponents;
     std::vector<Host::Ref<IOnDespawn>> m_onDespawnComponents;
     bool m_isIdle = true;
 };
 
-/// Reuses the board's views, with one pool for each template. A pool grows by one whenever it is found empty.
+/// Reuses the boards' views, with one pool for each template. A pool grows by one whenever it is found empty.
 namespace ObjectPool {
 
 inline constexpr int DEFAULT_POOL_SIZE = 1;
 
-/// Creates the object under which the pools lie from now on.
-void InitInactiveObjectsParent(Host::Transform& parent);
+/// Creates, unless there is one, the object under which the pools lie. It is kept across scenes, so that the idle
+/// copies of one board serve the boards that follow and are not made again for each level.
+void InitInactiveObjectsParent();
+/// For a board that goes. What went with the board while the pools lay under it goes now: the copies in use that lie
+/// under their pool, whatever was put under an idle copy, and the pools whose template is gone. An idle copy that has
+/// lost one of its parts goes too, and is made anew when it is wanted.
+void OnBoardDestroyed();
 /// Creates the template's pool, unless it has one.
 void Init(const Host::SceneObject& original, int quantity = DEFAULT_POOL_SIZE);
 void AddObjectsToPool(const Host::SceneObject& original, int quantity);
 /// Destroys the idle members, and the pool with them.
 void ClearPool(const Host::SceneObject& original);
-/// Forgets all pools and destroys nothing.
-void Reset();
 
 /// The copy stays under its pool, with the template's scale.
 Host::SceneObject& Spawn(const Host::SceneObject& original, Host::Vector3 position = {},

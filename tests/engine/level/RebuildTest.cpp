@@ -2,6 +2,7 @@
 #include "engine/level/LevelFactories.h"
 #include "engine/level/boosters/BoostersManager.h"
 #include "engine/level/tools/BoardDiagnostics.h"
+#include "engine/view/ObjectPool.h"
 #include "host/Random.h"
 #include "host/assets/Resources.h"
 #include "host/scene/World.h"
@@ -78,6 +79,14 @@ const std::pair<const char*, const char*> kContent[] = {
           {"area": [[0, 4], [4, 7]], "goals": [{"goal": "Goals/Area"}, {"goal": "Goals/Hidden"}, {"goal": "Goals/Grass"}]},
           {"area": [[0, 0], [4, 3]], "goals": [{"goal": "Goals/Worm"}, {"goal": "Goals/Red", "counter": 3}]}]})"},
 };
+
+std::size_t ObjectCount(const Host::SceneObject& root) {
+    std::size_t count = 1;
+    for (const Host::Transform* child : root.GetTransform().Children()) {
+        count += ObjectCount(child->Owner());
+    }
+    return count;
+}
 
 /// A bot plays one seed again and again on one level object. Each game is cut short somewhere, and until then must go
 /// frame for frame as it went on a fresh level.
@@ -184,10 +193,21 @@ private:
 
 TEST_P(RebuildTest, AGameThatIsCutShortLeavesNothingBehind) {
     constexpr int kRounds = 40;
+    // The idle views in the pools are kept for the next board, as their templates make them. Whatever lies under them
+    // besides is left behind.
     const auto objectsAtRest = [this] {
         GetLevel().Dispose();
         RunFrames(2);
-        return Host::GetWorld().AllObjects(Host::Inactive::Include).size();
+        const std::vector<Host::SceneObject*> objects = Host::GetWorld().AllObjects(Host::Inactive::Include);
+        std::size_t kept = 0;
+        for (const Host::SceneObject* object : objects) {
+            const auto* member = object->GetComponent<Pooling::PoolMember>();
+            const Host::SceneObject* pool = object->Parent();
+            if (member != nullptr && !object->ActiveSelf() && pool != nullptr && pool->Tag() == Pooling::kPoolTag) {
+                kept += ObjectCount(*member->OriginalTemplate());
+            }
+        }
+        return objects.size() - kept;
     };
 
     std::vector<std::string> fresh;
