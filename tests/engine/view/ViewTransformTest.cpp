@@ -110,6 +110,28 @@ TEST_F(ViewTransformTest, ADisposedViewComesBackAsItFirstWas) {
     EXPECT_EQ(second->GetChild(0)->LocalPosition().x, 1);
 }
 
+TEST_F(ViewTransformTest, AnIdleViewServesTheNextBoardAsItWasMadeOrElseIsMadeAnew) {
+    const auto* nested =
+        Template("Nested", Square(2) + R"(, "children": {"Inner": {"position": [1, 0], "active": false}})");
+    const ViewRef kept = Root()->AddChild(nested);
+    const ViewRef stranger = kept->AddChild(gem);
+    const ViewRef changed = Root()->AddChild(nested);
+    changed->GetChild(0)->Show();
+    kept->Dispose();
+    changed->Dispose();
+
+    Load({"."});
+    const ViewRef first = Root()->AddChild(nested);
+    const ViewRef second = Root()->AddChild(nested);
+
+    EXPECT_EQ(first, kept);
+    EXPECT_EQ(first->ChildCount(), 1) << "what was put under it went with its board";
+    EXPECT_FALSE(stranger);
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(second->Name(), "Nested (3)");
+    EXPECT_FALSE(second->GetChild(0)->IsActive());
+}
+
 TEST_F(ViewTransformTest, AViewThatIsDisposedTwiceIsHandedOutOnce) {
     const ViewRef node = Root()->AddChild(gem);
     node->Dispose();
