@@ -56,6 +56,7 @@ void ParticleSystem::Stop() {
 void ParticleSystem::Clear() {
     for (ParticleSystem* system : Owner().GetComponentsInChildren<ParticleSystem>()) {
         system->m_particles.clear();
+        system->m_behind.clear();
     }
 }
 
@@ -71,6 +72,7 @@ void ParticleSystem::Emit(int count) {
     if (count <= 0 || Support::Count(m_particles) >= maxParticles) {
         return;
     }
+    CatchUp();
     const auto draw = [this](RandomRange range) { return m_random.Range(range.min, range.max); };
     // The system does not move while it emits.
     const Matrix4 toWorld = GetTransform().LocalToWorld();
@@ -108,6 +110,7 @@ void ParticleSystem::OnDisable() {
     Renderer::OnDisable();
     m_emitting = false;
     m_particles.clear();
+    m_behind.clear();
 }
 
 void ParticleSystem::LateUpdate() {
@@ -129,17 +132,31 @@ void ParticleSystem::MoveParticles(float seconds) {
     if (m_particles.empty()) {
         return;
     }
-    // Without gravity or drag the factors are exact, and the placement and the exponential need not be asked for.
+    // Without gravity the placement need not be asked for. The pull is taken now, with the scale of this frame.
     const bool scalesPull = worldSpace && gravity != Vector2();
     const Vector3 pull = Vector3(gravity, 0) * seconds * (scalesPull ? std::abs(GetTransform().LossyScale().x) : 1);
-    const float kept = drag != 0 ? std::exp(-drag * seconds) : 1;
+    m_behind.push_back({.seconds = seconds, .drag = drag, .pull = pull});
     for (Particle& particle : m_particles) {
-        particle.velocity = particle.velocity * kept + pull;
-        particle.position += particle.velocity * seconds;
-        particle.rotation += particle.spin * seconds;
         particle.remainingLifetime -= seconds;
     }
+    // A particle that died needs none of the motion that it missed.
     std::erase_if(m_particles, [](const Particle& particle) { return particle.remainingLifetime <= 0; });
+    if (m_particles.empty()) {
+        m_behind.clear();
+    }
+}
+
+void ParticleSystem::CatchUp() {
+    for (const Step& step : m_behind) {
+        // Without drag the factor is exact, and the exponential need not be asked for.
+        const float kept = step.drag != 0 ? std::exp(-step.drag * step.seconds) : 1;
+        for (Particle& particle : m_particles) {
+            particle.velocity = particle.velocity * kept + step.pull;
+            particle.position += particle.velocity * step.seconds;
+            particle.rotation += particle.spin * step.seconds;
+        }
+    }
+    m_behind.clear();
 }
 
 void ParticleSystem::EmitDue(float seconds) {
@@ -167,6 +184,7 @@ void ParticleSystem::Draw(DrawList& list, const Matrix4& worldToScreen) {
     if (sprites.empty()) {
         return;
     }
+    CatchUp();
     const Matrix4 toScreen = worldSpace ? worldToScreen : list.Matrix();
     for (const Particle& particle : m_particles) {
         const AssetPtr<Sprite>& sprite = sprites[particle.randomSeed % sprites.size()];

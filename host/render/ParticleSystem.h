@@ -87,7 +87,10 @@ public:
 
     void Emit(int count);
     /// The live particles, oldest first. They may be changed.
-    [[nodiscard]] std::span<Particle> Particles() { return m_particles; }
+    [[nodiscard]] std::span<Particle> Particles() {
+        CatchUp();
+        return m_particles;
+    }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -96,11 +99,24 @@ public:
     void Describe(Fields& fields) override;
 
 private:
+    /// A frame's motion that the particles have yet to make.
+    struct Step {
+        float seconds;
+        float drag;
+        Vector3 pull;
+    };
+
     void Begin();
     void MoveParticles(float seconds);
+    /// Makes the motion that was put off, in the order of the frames.
+    void CatchUp();
     void EmitDue(float seconds);
 
+    /// Their lifetimes are always up to date; their positions, velocities and rotations only once `m_behind` has
+    /// been caught up with, which is done when someone looks at them or a new one comes. So an effect that nobody
+    /// draws only counts its particles' lives down.
     std::vector<Particle> m_particles;
+    std::vector<Step> m_behind;
     Random m_random;
     std::uint32_t m_nextSeed = 0;
     float m_time = 0;
