@@ -10,7 +10,7 @@
 namespace Host {
 
 std::uint64_t Random::Next() {
-    std::uint64_t bits = m_state += 0x9E3779B97F4A7C15;
+    std::uint64_t bits = m_state += kStep;
     bits = (bits ^ bits >> 30) * 0xBF58476D1CE4E5B9;
     bits = (bits ^ bits >> 27) * 0x94D049BB133111EB;
     return bits ^ bits >> 31;

@@ -11,6 +11,8 @@ public:
     explicit Random(std::uint64_t seed = 0) : m_state(seed) {}
 
     std::uint64_t Next();
+    /// Moves on as if that many numbers had been drawn, in the time of one.
+    void Skip(std::uint64_t count) { m_state += count * kStep; }
     /// From 0 up to, but without, 1.
     float Value();
     /// `max` is excluded; an empty range gives `min`.
@@ -18,6 +20,9 @@ public:
     float Range(float min, float max);
 
 private:
+    /// Each draw moves the state on by this much, and mixes the bits of the sum.
+    static constexpr std::uint64_t kStep = 0x9E3779B97F4A7C15;
+
     std::uint64_t m_state;
 };
 

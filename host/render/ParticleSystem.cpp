@@ -10,6 +10,11 @@
 namespace Host {
 namespace {
 
+/// How many numbers a particle draws, in this order: its heading from the centre and distance, two for the box, its
+/// heading, speed, lifetime, size, rotation and spin; then one for its colour, when the system has colours.
+constexpr std::uint64_t kDraws = 10;
+constexpr std::uint64_t kLifetimeDraw = 6;
+
 /// Seeds the systems, so that showing an effect never changes what the game draws at random.
 struct ParticleSeeds : Random {};
 
@@ -56,6 +61,7 @@ void ParticleSystem::Stop() {
 void ParticleSystem::Clear() {
     for (ParticleSystem* system : Owner().GetComponentsInChildren<ParticleSystem>()) {
         system->m_particles.clear();
+        system->m_unplaced.reset();
         system->m_behind.clear();
     }
 }
@@ -73,29 +79,56 @@ void ParticleSystem::Emit(int count) {
         return;
     }
     CatchUp();
-    const auto draw = [this](RandomRange range) { return m_random.Range(range.min, range.max); };
     // The system does not move while it emits.
-    const Matrix4 toWorld = GetTransform().LocalToWorld();
-    const float worldSize = std::abs(GetTransform().LossyScale().x);
+    m_unplaced = Placement{.random = m_random,
+                           .firstSeed = m_nextSeed,
+                           .count = 0,
+                           .draws = colors.empty() ? kDraws : kDraws + 1,
+                           .toWorld = GetTransform().LocalToWorld(),
+                           .worldSize = std::abs(GetTransform().LossyScale().x),
+                           .worldSpace = worldSpace,
+                           .radius = radius,
+                           .box = box,
+                           .direction = direction,
+                           .spread = spread,
+                           .startSpeed = startSpeed,
+                           .startSize = startSize,
+                           .startRotation = startRotation,
+                           .spin = spin,
+                           .speedMultiplier = speedMultiplier};
+    // Each particle draws its life and colour now, and leaves its other numbers to its placement.
     for (; count > 0 && Support::Count(m_particles) < maxParticles; --count) {
+        Random random = m_random;
+        random.Skip(kLifetimeDraw);
         Particle particle;
-        particle.position = Heading(m_random.Range(0.0f, 360.0f));
-        particle.position *= radius * std::sqrt(m_random.Value());
-        particle.position += Vector3(box * Vector2{m_random.Value() - 0.5f, m_random.Value() - 0.5f}, 0);
-        particle.velocity = Heading(direction + spread * (m_random.Value() - 0.5f));
-        particle.velocity *= draw(startSpeed) * speedMultiplier;
-        particle.startLifetime = particle.remainingLifetime = std::max(draw(startLifetime) * lifetimeMultiplier, 1e-4f);
-        particle.size = draw(startSize);
-        particle.rotation = draw(startRotation);
-        particle.spin = draw(spin);
-        particle.color = colors.empty() ? Color() : colors[m_random.Range(0, Support::Count(colors))];
+        particle.startLifetime = particle.remainingLifetime =
+            std::max(random.Range(startLifetime.min, startLifetime.max) * lifetimeMultiplier, 1e-4f);
+        random.Skip(kDraws - kLifetimeDraw - 1);
+        particle.color = colors.empty() ? Color() : colors[random.Range(0, Support::Count(colors))];
         particle.randomSeed = m_nextSeed++;
-        if (worldSpace) {
-            particle.position = MultiplyPoint(toWorld, particle.position);
-            particle.velocity = toWorld * Vector4(particle.velocity, 0);
-            particle.size *= worldSize;
-        }
         m_particles.push_back(particle);
+        m_random.Skip(m_unplaced->draws);
+        ++m_unplaced->count;
+    }
+}
+
+void ParticleSystem::Placement::Place(Particle& particle) const {
+    Random random = this->random;
+    random.Skip(std::uint64_t{particle.randomSeed - firstSeed} * draws);
+    const auto draw = [&random](RandomRange range) { return random.Range(range.min, range.max); };
+    particle.position = Heading(random.Range(0.0f, 360.0f));
+    particle.position *= radius * std::sqrt(random.Value());
+    particle.position += Vector3(box * Vector2{random.Value() - 0.5f, random.Value() - 0.5f}, 0);
+    particle.velocity = Heading(direction + spread * (random.Value() - 0.5f));
+    particle.velocity *= draw(startSpeed) * speedMultiplier;
+    random.Skip(1); // the lifetime
+    particle.size = draw(startSize);
+    particle.rotation = draw(startRotation);
+    particle.spin = draw(spin);
+    if (worldSpace) {
+        particle.position = MultiplyPoint(toWorld, particle.position);
+        particle.velocity = toWorld * Vector4(particle.velocity, 0);
+        particle.size *= worldSize;
     }
 }
 
@@ -110,6 +143,7 @@ void ParticleSystem::OnDisable() {
     Renderer::OnDisable();
     m_emitting = false;
     m_particles.clear();
+    m_unplaced.reset();
     m_behind.clear();
 }
 
@@ -142,11 +176,21 @@ void ParticleSystem::MoveParticles(float seconds) {
     // A particle that died needs none of the motion that it missed.
     std::erase_if(m_particles, [](const Particle& particle) { return particle.remainingLifetime <= 0; });
     if (m_particles.empty()) {
+        m_unplaced.reset();
         m_behind.clear();
     }
 }
 
 void ParticleSystem::CatchUp() {
+    if (m_unplaced) {
+        for (Particle& particle : m_particles) {
+            // Seeds count up, so for an older particle the difference wraps around to far beyond the count.
+            if (particle.randomSeed - m_unplaced->firstSeed < m_unplaced->count) {
+                m_unplaced->Place(particle);
+            }
+        }
+        m_unplaced.reset();
+    }
     for (const Step& step : m_behind) {
         // Without drag the factor is exact, and the exponential need not be asked for.
         const float kept = step.drag != 0 ? std::exp(-step.drag * step.seconds) : 1;

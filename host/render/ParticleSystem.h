@@ -6,6 +6,7 @@
 #include "host/render/Sprite.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -105,17 +106,39 @@ private:
         float drag;
         Vector3 pull;
     };
+    /// The last emission's particles know their lives and colours; this places them when they are first looked at,
+    /// as they would have been placed at once.
+    struct Placement {
+        /// As it stood for the first of them, which has the seed `firstSeed`.
+        Random random;
+        std::uint32_t firstSeed;
+        std::uint32_t count;
+        /// How many numbers each of them draws.
+        std::uint64_t draws;
+        /// The placement of the system and its settings, as they were then.
+        Matrix4 toWorld;
+        float worldSize;
+        bool worldSpace;
+        float radius;
+        Vector2 box;
+        float direction, spread;
+        RandomRange startSpeed, startSize, startRotation, spin;
+        float speedMultiplier;
+
+        void Place(Particle& particle) const;
+    };
 
     void Begin();
     void MoveParticles(float seconds);
-    /// Makes the motion that was put off, in the order of the frames.
+    /// Places the last emission's particles and makes the motion that was put off, in the order of the frames.
     void CatchUp();
     void EmitDue(float seconds);
 
-    /// Their lifetimes are always up to date; their positions, velocities and rotations only once `m_behind` has
-    /// been caught up with, which is done when someone looks at them or a new one comes. So an effect that nobody
-    /// draws only counts its particles' lives down.
+    /// Their lives, colours and seeds are always up to date; their places, motion, sizes and turns only once they
+    /// have been caught up with, which is done when someone looks at them or new ones come. So an effect that nobody
+    /// draws only counts lives down.
     std::vector<Particle> m_particles;
+    std::optional<Placement> m_unplaced;
     std::vector<Step> m_behind;
     Random m_random;
     std::uint32_t m_nextSeed = 0;

@@ -9,8 +9,8 @@ namespace {
 
 class ParticleSystemTest : public Testing::HostTest {
 protected:
-    /// Plays sparks that fall, slow down and spin, from an object that grows on the way, and gives the particles at
-    /// the end. With `look`, they are read after every frame, as drawing them does.
+    /// Plays sparks that fall, slow down and spin, from an object that grows on the way and a system whose settings
+    /// change, and gives the particles at the end. With `look`, they are read after every frame, as drawing them does.
     std::vector<Particle> Play(bool look) {
         Restart();
         SceneObject& object = SceneObject::Create("Sparks");
@@ -25,11 +25,16 @@ protected:
             system.spin.min = -90;
             system.spin.max = 90;
             system.radius = 0.5f;
+            system.box = {1, 0.5f};
+            system.startSize.max = 2;
+            system.startRotation.max = 360;
+            system.colors = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
             system.gravity = {0, -10};
             system.drag = 2;
         });
         for (int frame = 0; frame < 30; ++frame) {
             object.GetTransform().SetLocalScale(Vector3(1 + 0.1f * static_cast<float>(frame)));
+            sparks.startSpeed.max = 6 + static_cast<float>(frame);
             RunFrames();
             if (look) {
                 static_cast<void>(sparks.Particles());
@@ -51,6 +56,8 @@ TEST_F(ParticleSystemTest, ParticlesThatNobodyLookedAtHaveMadeTheSameMotion) {
         EXPECT_EQ(unwatched[i].position, watched[i].position) << "particle " << i;
         EXPECT_EQ(unwatched[i].velocity, watched[i].velocity) << "particle " << i;
         EXPECT_EQ(unwatched[i].rotation, watched[i].rotation) << "particle " << i;
+        EXPECT_EQ(unwatched[i].size, watched[i].size) << "particle " << i;
+        EXPECT_EQ(unwatched[i].color, watched[i].color) << "particle " << i;
     }
 }
 
