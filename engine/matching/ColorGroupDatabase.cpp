@@ -18,7 +18,9 @@ bool IsOutdated(const ColorGroup& group) {
 
 } // namespace
 
-ColorGroupDatabase::ColorGroupDatabase(Board& board, Events::MatchEvents& events) : m_board(board), m_events(events) {
+ColorGroupDatabase::ColorGroupDatabase(Board& board, Events::MatchEvents& events)
+    : m_board(board), m_events(events), m_size(board.GetBoardModel().Size()),
+      m_entries(static_cast<std::size_t>(m_size.x * m_size.y)) {
     m_events.Board.PiecesInitialized.Add(this, &ColorGroupDatabase::OnBoardPiecesInitialized);
     m_events.Level.Reshuffled.Add(this, &ColorGroupDatabase::OnReshuffleMade);
 }
@@ -37,9 +39,43 @@ int ColorGroupDatabase::GetColorGroupIndexAt(const ISlot* slot) const {
     return -1;
 }
 
+ColorGroup* ColorGroupDatabase::GroupAt(const ISlot* slot) {
+    if (slot == nullptr) {
+        return nullptr;
+    }
+    Entry* entry = EntryAt(slot->Coords());
+    if (entry == nullptr) {
+        return FindGroupOf(*slot);
+    }
+    if (entry->slot != slot) {
+        *entry = {slot, FindGroupOf(*slot)};
+    }
+    return entry->group;
+}
+
+ColorGroup* ColorGroupDatabase::FindGroupOf(const ISlot& slot) const {
+    const int index = GetColorGroupIndexAt(&slot);
+    return index >= 0 ? m_colorGroups[index].get() : nullptr;
+}
+
+ColorGroupDatabase::Entry* ColorGroupDatabase::EntryAt(Vector2Int coords) {
+    const bool isInside = coords.x >= 0 && coords.y >= 0 && coords.x < m_size.x && coords.y < m_size.y;
+    return isInside ? &m_entries[static_cast<std::size_t>(coords.x * m_size.y + coords.y)] : nullptr;
+}
+
+void ColorGroupDatabase::Note(const ISlot& slot, ColorGroup* group) {
+    if (Entry* entry = EntryAt(slot.Coords())) {
+        *entry = {&slot, group};
+    }
+}
+
+const std::shared_ptr<ColorGroup>& ColorGroupDatabase::Owner(const ColorGroup& group) const {
+    return *std::ranges::find(m_colorGroups, &group, &std::shared_ptr<ColorGroup>::get);
+}
+
 std::shared_ptr<const ColorGroup> ColorGroupDatabase::GetColorGroupAt(const ISlot* slot) {
-    const int index = DissolveOutdatedGroupsAt(slot);
-    return index >= 0 ? m_colorGroups[index] : nullptr;
+    const ColorGroup* group = DissolveOutdatedGroupsAt(slot);
+    return group != nullptr ? Owner(*group) : nullptr;
 }
 
 void ColorGroupDatabase::OnSlotStabilized(ISlot* slot) {
@@ -57,31 +93,50 @@ void ColorGroupDatabase::OnSlotStabilized(ISlot* slot) {
 }
 
 void ColorGroupDatabase::Merge(const ColorGroup& found) {
-    const auto overlaps = [&](const auto& group) { return group->Overlaps(found); };
+    // The groups that share a cell with the one found.
+    std::vector<ColorGroup*> overlapping;
+    for (const ISlot* member : found) {
+        if (ColorGroup* group = GroupAt(member); group != nullptr && !Support::Contains(overlapping, group)) {
+            overlapping.push_back(group);
+        }
+    }
+    const auto overlaps = [&](const auto& group) { return Support::Contains(overlapping, group.get()); };
     const auto oldest = std::ranges::find_if(m_colorGroups, overlaps);
     if (oldest == m_colorGroups.end()) {
-        m_colorGroups.push_back(std::make_shared<ColorGroup>(found));
+        Claim(*m_colorGroups.emplace_back(std::make_shared<ColorGroup>(found)));
         return;
     }
+    ColorGroup& merged = **oldest;
     // A group that meets the others only in a falling piece has members that the fill did not reach.
     for (const auto& group : std::ranges::subrange(oldest + 1, m_colorGroups.end())) {
         if (overlaps(group) && !found.Contains(*group)) {
-            (*oldest)->Add(*group);
+            merged.Add(*group);
         }
     }
-    (*oldest)->Add(found);
+    merged.Add(found);
     m_colorGroups.erase(std::remove_if(oldest + 1, m_colorGroups.end(), overlaps), m_colorGroups.end());
+    Claim(merged);
+}
+
+void ColorGroupDatabase::Claim(ColorGroup& group) {
+    for (const ISlot* member : group) {
+        Note(*member, &group);
+    }
 }
 
 void ColorGroupDatabase::OnSlotDestabilized(ISlot* slot) {
-    if (const int index = GetColorGroupIndexAt(slot); index >= 0) {
-        Dissolve(index);
+    if (const ColorGroup* group = GroupAt(slot)) {
+        Dissolve(*group);
     }
 }
 
-void ColorGroupDatabase::Dissolve(int index) {
-    const auto group = m_colorGroups[index];
-    m_colorGroups.erase(m_colorGroups.begin() + index);
+void ColorGroupDatabase::Dissolve(const ColorGroup& dissolved) {
+    const auto owner = std::ranges::find(m_colorGroups, &dissolved, &std::shared_ptr<ColorGroup>::get);
+    const auto group = *owner;
+    m_colorGroups.erase(owner);
+    for (const ISlot* member : *group) {
+        Note(*member, nullptr);
+    }
     for (ISlot* member : *group) {
         SlotRemovedFromColorGroup.Raise(member, group.get());
     }
@@ -90,23 +145,28 @@ void ColorGroupDatabase::Dissolve(int index) {
     }
 }
 
-int ColorGroupDatabase::DissolveOutdatedGroupsAt(const ISlot* slot) {
-    int index = GetColorGroupIndexAt(slot);
-    for (; index >= 0 && IsOutdated(*m_colorGroups[index]); index = GetColorGroupIndexAt(slot)) {
-        Dissolve(index);
+ColorGroup* ColorGroupDatabase::DissolveOutdatedGroupsAt(const ISlot* slot) {
+    ColorGroup* group = GroupAt(slot);
+    for (; group != nullptr && IsOutdated(*group); group = GroupAt(slot)) {
+        Dissolve(*group);
     }
-    return index;
+    return group;
+}
+
+void ColorGroupDatabase::ClearGroups() {
+    m_colorGroups.clear();
+    std::ranges::fill(m_entries, Entry());
 }
 
 void ColorGroupDatabase::OnBoardPiecesInitialized() {
-    m_colorGroups.clear();
+    ClearGroups();
     for (ISlot* slotOrHole : m_board.GetBoardModel()) {
         OnSlotStabilized(slotOrHole);
     }
 }
 
 void ColorGroupDatabase::OnReshuffleMade() {
-    m_colorGroups.clear();
+    ClearGroups();
     for (ISlot* slot : m_board.GetBoardModel().Slots()) {
         OnSlotStabilized(slot);
     }

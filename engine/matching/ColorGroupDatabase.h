@@ -41,15 +41,35 @@ public:
     void UnsuscribeEvents() override;
 
 private:
+    /// What is known of a cell's group, kept at its position. It tells of that cell alone: a cell of another board,
+    /// whose routines may outlive it, can come to the same position.
+    struct Entry {
+        const ISlot* slot = nullptr;
+        ColorGroup* group = nullptr;
+    };
+
     void Merge(const ColorGroup& found);
+    /// Notes the group as that of each of its members.
+    void Claim(ColorGroup& group);
     /// Drops a group, and finds the groups of its members anew.
-    void Dissolve(int index);
-    /// Answers the index of the group that is then left at the cell, as `GetColorGroupIndexAt` would.
-    int DissolveOutdatedGroupsAt(const ISlot* slot);
+    void Dissolve(const ColorGroup& group);
+    /// Answers the group that is then left at the cell, as `GetColorGroupAt` would.
+    ColorGroup* DissolveOutdatedGroupsAt(const ISlot* slot);
+    /// Null when the cell is in no group.
+    [[nodiscard]] ColorGroup* GroupAt(const ISlot* slot);
+    [[nodiscard]] ColorGroup* FindGroupOf(const ISlot& slot) const;
+    [[nodiscard]] Entry* EntryAt(Vector2Int coords);
+    void Note(const ISlot& slot, ColorGroup* group);
+    [[nodiscard]] const std::shared_ptr<ColorGroup>& Owner(const ColorGroup& group) const;
+    void ClearGroups();
 
     Board& m_board;
     Events::MatchEvents& m_events;
     std::vector<std::shared_ptr<ColorGroup>> m_colorGroups;
+    /// For each position of the board, in column order. A cell is in one group at most, and the entries spare most
+    /// questions about a cell a walk through all the groups.
+    Vector2Int m_size;
+    std::vector<Entry> m_entries;
 };
 
 } // namespace Vesk::Matches
