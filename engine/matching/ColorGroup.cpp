@@ -9,25 +9,12 @@ namespace Vesk::Matches {
 
 namespace {
 
-void AddGroupNeighbors(ISlot& slot, int color, ColorGroup& group) {
-    group.Add(slot);
-    if (!slot.CanExpandColorGroups()) {
-        return;
-    }
-    for (const Direction direction : kStraightDirections) {
-        ISlot* neighbor = slot.GetNeighbor(direction);
-        if (neighbor != nullptr && neighbor->Color() == color && !group.Contains(*neighbor) &&
-            neighbor->CanBeAddedToColorGroups()) {
-            AddGroupNeighbors(*neighbor, color, group);
-        }
-    }
-}
+/// Room for a line of five and then some, so that a group grows without moving.
+constexpr std::size_t kUsualMost = 8;
 
 } // namespace
 
 void ColorGroup::Add(ISlot& slot) {
-    // Room for a line of five and then some, so that a group grows without moving.
-    constexpr std::size_t kUsualMost = 8;
     const bool canExpand = slot.CanExpandColorGroups();
     if (m_slots.capacity() == 0) {
         m_slots.reserve(kUsualMost);
@@ -39,6 +26,24 @@ void ColorGroup::Add(ISlot& slot) {
         }
     } else if (canExpand) {
         Support::RemoveFirst(m_unexpandedSlots, &slot);
+    }
+}
+
+void ColorGroup::Fill(ISlot& slot, int color) {
+    if (m_slots.capacity() == 0) {
+        m_slots.reserve(kUsualMost);
+    }
+    m_slots.push_back(&slot);
+    if (!slot.CanExpandColorGroups()) {
+        m_unexpandedSlots.push_back(&slot);
+        return;
+    }
+    for (const Direction direction : kStraightDirections) {
+        ISlot* neighbor = slot.GetNeighbor(direction);
+        if (neighbor != nullptr && neighbor->Color() == color && !Contains(*neighbor) &&
+            neighbor->CanBeAddedToColorGroups()) {
+            Fill(*neighbor, color);
+        }
     }
 }
 
@@ -81,7 +86,7 @@ ColorGroup ColorGroupFinder::FindGroupAt(ISlot* slot) {
 void ColorGroupFinder::FindGroupAt(ISlot* slot, ColorGroup& group) {
     group.Clear();
     if (slot != nullptr && slot->CanBeAddedToColorGroups()) {
-        AddGroupNeighbors(*slot, slot->Color(), group);
+        group.Fill(*slot, slot->Color());
     }
 }
 

@@ -16,6 +16,8 @@ public:
     /// Adding a member again notes that its piece has landed, if it has.
     void Add(ISlot& slot);
     void Add(const ColorGroup& slots);
+    /// The flood fill: adds a cell that the group lacks, and its neighbours of the colour that can join, depth first.
+    void Fill(ISlot& slot, int color);
     bool Remove(const ISlot& slot);
     void Clear();
 

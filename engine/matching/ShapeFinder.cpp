@@ -27,15 +27,17 @@ Direction DirectionTo(const ISlot& from, const ISlot& to) {
     return std::abs(offset.x) <= 1 && std::abs(offset.y) <= 1 ? kByOffset[offset.x + 1][offset.y + 1] : None;
 }
 
-int CountAtDirection(const ColorGroup& group, const ISlot& start, Direction direction) {
+/// `first` is the member beside the start in that direction.
+int CountAtDirection(const ColorGroup& group, const ISlot& start, const ISlot& first, Direction direction) {
     int count = 0;
-    for (const ISlot* slot = &start;; ++count) {
-        const ISlot* next = slot->GetSlotInDirection(direction);
-        if (next == nullptr || !group.Contains(*next) || !next->CanBeMatched(slot)) {
-            return count;
-        }
+    for (const ISlot *slot = &start, *next = &first; next->CanBeMatched(slot); ++count) {
         slot = next;
+        next = slot->GetSlotInDirection(direction);
+        if (next == nullptr || !group.Contains(*next)) {
+            return count + 1;
+        }
     }
+    return count;
 }
 
 /// The special goes to the piece that moved last, which after a swap is the player's.
@@ -78,6 +80,18 @@ ShapeFinder::ShapeFinder(Data::AssetList<Data::ShapeData> shapes) : m_shapeDataC
             m_rules.push_back({pattern, data->Weight(), data->HorizontalPieceType(), data->VerticalPieceType()});
         }
     }
+    std::vector<std::size_t> cells;
+    for (const MatchRule& rule : m_rules) {
+        cells.push_back(rule.Shape.GetCoords({0, 0}).size());
+    }
+    m_rulesBySize.resize(cells.empty() ? 1 : std::ranges::max(cells) + 1);
+    for (std::size_t size = 0; size < m_rulesBySize.size(); ++size) {
+        for (std::size_t rule = 0; rule < m_rules.size(); ++rule) {
+            if (cells[rule] <= size) {
+                m_rulesBySize[size].push_back(rule);
+            }
+        }
+    }
 }
 
 Shape ShapeFinder::ShapeAt(const ISlot& slot, const ColorGroup& colorGroup) {
@@ -85,7 +99,7 @@ Shape ShapeFinder::ShapeAt(const ISlot& slot, const ColorGroup& colorGroup) {
     // Arms start at the members next to the cell, and there are far fewer of those than directions.
     for (const ISlot* member : colorGroup) {
         if (const Direction direction = DirectionTo(slot, *member); direction != Direction::None) {
-            shape[direction] = CountAtDirection(colorGroup, slot, direction);
+            shape[direction] = CountAtDirection(colorGroup, slot, *member, direction);
         }
     }
     return shape;
@@ -93,14 +107,18 @@ Shape ShapeFinder::ShapeAt(const ISlot& slot, const ColorGroup& colorGroup) {
 
 template <class Visit>
 void ShapeFinder::ForEachFit(const ColorGroup& group, Visit visit) const {
+    const auto& rules = m_rulesBySize[std::min<std::size_t>(group.Size(), m_rulesBySize.size() - 1)];
+    if (rules.empty()) {
+        return;
+    }
     for (const ISlot* slot : group) {
         if (!slot->CanBeMatched()) {
             continue;
         }
         const Shape arms = ShapeAt(*slot, group);
-        for (const MatchRule& rule : m_rules) {
-            if (rule.Matches(arms)) {
-                visit(*slot, rule);
+        for (const std::size_t rule : rules) {
+            if (m_rules[rule].Matches(arms)) {
+                visit(*slot, m_rules[rule]);
             }
         }
     }

@@ -54,6 +54,9 @@ private:
 
     Data::AssetList<Data::ShapeData> m_shapeDataConfig;
     std::vector<MatchRule> m_rules;
+    /// For each number of cells, the rules whose patterns have no more, in their order: a pattern cannot fit in a
+    /// smaller group. The last entry serves larger groups too.
+    std::vector<std::vector<std::size_t>> m_rulesBySize;
 };
 
 } // namespace Vesk::Matches
