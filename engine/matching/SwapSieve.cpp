@@ -20,32 +20,40 @@ int Distance(Vector2Int offset) {
     return std::abs(offset.x) + std::abs(offset.y);
 }
 
+/// Keeps only the sets that contain no other.
+void AddMinimal(std::vector<std::vector<Vector2Int>>& sets, std::vector<Vector2Int> cells) {
+    if (std::ranges::none_of(sets, [&](const auto& known) { return Includes(cells, known); })) {
+        std::erase_if(sets, [&](const auto& known) { return Includes(known, cells); });
+        sets.push_back(std::move(cells));
+    }
+}
+
 } // namespace
 
 SwapSieve::SwapSieve(const std::vector<MatchRule>& rules) {
+    std::vector<Companions> minimal;
     for (const MatchRule& rule : rules) {
         for (const Vector2Int& member : rule.Shape.GetCoords({0, 0})) {
             Companions companions = rule.Shape.GetCoords(-member);
             std::erase(companions, Vector2Int(0, 0));
-            AddCompanions(std::move(companions));
+            AddMinimal(minimal, std::move(companions));
         }
     }
-    for (const Companions& companions : m_companions) {
+    for (Companions& companions : minimal) {
         for (const Vector2Int& offset : companions) {
             m_reach = std::max({m_reach, std::abs(offset.x), std::abs(offset.y)});
         }
-        // A pattern of one cell would leave an empty set, which fits anywhere and so has no key.
-        if (!companions.empty() &&
-            std::ranges::none_of(companions, [this](Vector2Int offset) { return Support::Contains(m_keys, offset); })) {
-            m_keys.push_back(*std::ranges::min_element(companions, {}, Distance));
+        if (companions.empty()) {
+            m_fitsAnywhere = true;
+            continue;
         }
-    }
-}
-
-void SwapSieve::AddCompanions(Companions companions) {
-    if (std::ranges::none_of(m_companions, [&](const Companions& known) { return Includes(companions, known); })) {
-        std::erase_if(m_companions, [&](const Companions& known) { return Includes(known, companions); });
-        m_companions.push_back(std::move(companions));
+        const auto key =
+            std::ranges::find_if(m_keys, [&](const Key& key) { return Support::Contains(companions, key.offset); });
+        if (key != m_keys.end()) {
+            key->sets.push_back(std::move(companions));
+        } else {
+            m_keys.push_back({*std::ranges::min_element(companions, {}, Distance), {std::move(companions)}});
+        }
     }
 }
 
@@ -64,28 +72,16 @@ bool SwapSieve::MayMatch(const ISlot& slot, const ISlot& source) const {
     return m_hasReadyPattern || HasCompanions(slot, source.GetPiece()->Color(), source.Coords() - slot.Coords());
 }
 
-/// Past the keys it never leaves early: on a random board the mispredicted branches would cost more than the
-/// comparisons.
 bool SwapSieve::HasCompanions(const ISlot& slot, int color, Vector2Int vacated) const {
     const int center = IndexOf(slot.Coords() + m_reach);
-    const int vacatedStep = IndexOf(vacated);
-    if (!m_keys.empty() && std::ranges::none_of(m_keys, [&](Vector2Int key) {
-            const int step = IndexOf(key);
-            return step != vacatedStep && m_colors[center + step] == color;
-        })) {
-        return false;
-    }
-    bool anyFits = false;
-    for (const Companions& companions : m_companions) {
-        bool fits = true;
-        for (const Vector2Int& offset : companions) {
-            const int step = IndexOf(offset);
-            fits &= m_colors[center + step] == color;
-            fits &= step != vacatedStep;
-        }
-        anyFits |= fits;
-    }
-    return anyFits;
+    const auto holdsColor = [&](Vector2Int offset) {
+        return offset != vacated && m_colors[center + IndexOf(offset)] == color;
+    };
+    return m_fitsAnywhere || std::ranges::any_of(m_keys, [&](const Key& key) {
+               return holdsColor(key.offset) && std::ranges::any_of(key.sets, [&](const Companions& companions) {
+                          return std::ranges::all_of(companions, holdsColor);
+                      });
+           });
 }
 
 } // namespace Vesk::Matches

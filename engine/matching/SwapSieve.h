@@ -20,16 +20,21 @@ private:
     /// The rest of a pattern, as seen from one of its cells.
     using Companions = std::vector<Vector2Int>;
 
-    void AddCompanions(Companions companions);
+    /// A cell that each of the sets holds: where it is not of the colour, none of them needs looking at.
+    struct Key {
+        Vector2Int offset;
+        std::vector<Companions> sets;
+    };
+
     [[nodiscard]] int IndexOf(Vector2Int coords) const { return coords.x * m_stride + coords.y; }
     /// `vacated` is the offset of a cell that does not count.
     [[nodiscard]] bool HasCompanions(const ISlot& slot, int color, Vector2Int vacated) const;
 
-    /// None contains another: where four in a row fit, three do as well.
-    std::vector<Companions> m_companions;
-    /// Each set of companions holds one of these, mostly the cells beside the centre: where none of them is of the
-    /// colour, no set needs looking at. None when a set is empty.
-    Companions m_keys;
+    /// Mostly the cells beside the centre. Every set of companions is under the first key that it holds, and none
+    /// contains another: where four in a row fit, three do as well.
+    std::vector<Key> m_keys;
+    /// A pattern of one cell leaves no companions, and so fits anywhere.
+    bool m_fitsAnywhere = false;
     /// The colours have a margin this wide, so that no offset needs a bounds check.
     int m_reach = 0;
     int m_stride = 0;
