@@ -84,11 +84,13 @@ ShapeFinder::ShapeFinder(Data::AssetList<Data::ShapeData> shapes) : m_shapeDataC
     for (const MatchRule& rule : m_rules) {
         cells.push_back(rule.Shape.GetCoords({0, 0}).size());
     }
-    m_rulesBySize.resize(cells.empty() ? 1 : std::ranges::max(cells) + 1);
-    for (std::size_t size = 0; size < m_rulesBySize.size(); ++size) {
+    m_candidatesBySize.resize(cells.empty() ? 1 : std::ranges::max(cells) + 1);
+    for (std::size_t size = 0; size < m_candidatesBySize.size(); ++size) {
+        Candidates& candidates = m_candidatesBySize[size];
         for (std::size_t rule = 0; rule < m_rules.size(); ++rule) {
             if (cells[rule] <= size) {
-                m_rulesBySize[size].push_back(rule);
+                candidates.rules.push_back(rule);
+                candidates.heaviest = std::max(candidates.heaviest, m_rules[rule].Weight);
             }
         }
     }
@@ -105,9 +107,13 @@ Shape ShapeFinder::ShapeAt(const ISlot& slot, const ColorGroup& colorGroup) {
     return shape;
 }
 
+const ShapeFinder::Candidates& ShapeFinder::CandidatesFor(const ColorGroup& group) const {
+    return m_candidatesBySize[std::min<std::size_t>(group.Size(), m_candidatesBySize.size() - 1)];
+}
+
 template <class Visit>
 void ShapeFinder::ForEachFit(const ColorGroup& group, Visit visit) const {
-    const auto& rules = m_rulesBySize[std::min<std::size_t>(group.Size(), m_rulesBySize.size() - 1)];
+    const std::vector<std::size_t>& rules = CandidatesFor(group).rules;
     if (rules.empty()) {
         return;
     }
@@ -117,8 +123,8 @@ void ShapeFinder::ForEachFit(const ColorGroup& group, Visit visit) const {
         }
         const Shape arms = ShapeAt(*slot, group);
         for (const std::size_t rule : rules) {
-            if (m_rules[rule].Matches(arms)) {
-                visit(*slot, m_rules[rule]);
+            if (m_rules[rule].Matches(arms) && !visit(*slot, m_rules[rule])) {
+                return;
             }
         }
     }
@@ -127,8 +133,10 @@ void ShapeFinder::ForEachFit(const ColorGroup& group, Visit visit) const {
 std::vector<FoundMatch> ShapeFinder::FindShapes(const Board& board, const ColorGroup& group,
                                                 bool filterOverlappings) const {
     std::vector<FoundMatch> shapes;
-    ForEachFit(group,
-               [&](const ISlot& slot, const MatchRule& rule) { shapes.push_back(MakeMatch(board, slot, rule)); });
+    ForEachFit(group, [&](const ISlot& slot, const MatchRule& rule) {
+        shapes.push_back(MakeMatch(board, slot, rule));
+        return true;
+    });
     std::ranges::stable_sort(shapes, std::greater(), &FoundMatch::Weight);
     if (filterOverlappings) {
         FilterOverlappings(shapes);
@@ -139,11 +147,14 @@ std::vector<FoundMatch> ShapeFinder::FindShapes(const Board& board, const ColorG
 std::optional<FoundMatch> ShapeFinder::FindBestShape(const Board& board, const ColorGroup& group) const {
     const ISlot* bestSlot = nullptr;
     const MatchRule* bestRule = nullptr;
+    // Only a heavier rule takes the place of the best, so the search is over once no candidate is heavier.
+    const int heaviest = CandidatesFor(group).heaviest;
     ForEachFit(group, [&](const ISlot& slot, const MatchRule& rule) {
         if (bestRule == nullptr || rule.Weight > bestRule->Weight) {
             bestSlot = &slot;
             bestRule = &rule;
         }
+        return bestRule->Weight < heaviest;
     });
     return bestRule != nullptr ? std::optional(MakeMatch(board, *bestSlot, *bestRule)) : std::nullopt;
 }

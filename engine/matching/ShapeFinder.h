@@ -5,6 +5,7 @@
 #include "engine/matching/ColorGroup.h"
 #include "engine/matching/FoundMatch.h"
 
+#include <limits>
 #include <optional>
 
 namespace Vesk::Data {
@@ -49,14 +50,22 @@ public:
     [[nodiscard]] static Shape ShapeAt(const ISlot& slot, const ColorGroup& colorGroup);
 
 private:
+    /// The rules whose patterns have no more cells than a group, in their order: a pattern cannot fit in a smaller
+    /// group.
+    struct Candidates {
+        std::vector<std::size_t> rules;
+        int heaviest = std::numeric_limits<int>::min();
+    };
+
+    [[nodiscard]] const Candidates& CandidatesFor(const ColorGroup& group) const;
+    /// Stops when the visit answers false.
     template <class Visit>
     void ForEachFit(const ColorGroup& group, Visit visit) const;
 
     Data::AssetList<Data::ShapeData> m_shapeDataConfig;
     std::vector<MatchRule> m_rules;
-    /// For each number of cells, the rules whose patterns have no more, in their order: a pattern cannot fit in a
-    /// smaller group. The last entry serves larger groups too.
-    std::vector<std::vector<std::size_t>> m_rulesBySize;
+    /// For each number of cells. The last entry serves larger groups too.
+    std::vector<Candidates> m_candidatesBySize;
 };
 
 } // namespace Vesk::Matches
