@@ -114,20 +114,26 @@ private:
     std::vector<float> m_values;
 };
 
-/// The tap variant's finder knows whether there is a move, but lists none.
-std::vector<Matches::AvailableMatch> PossibleMoves(Board& board, const std::vector<Matches::AvailableMatch>* known) {
+/// The swap board's own list where it is current, and else one made into `made`. The tap variant's finder knows
+/// whether there is a move, but lists none.
+const std::vector<Matches::AvailableMatch>& PossibleMoves(Board& board,
+                                                          const std::vector<Matches::AvailableMatch>* known,
+                                                          std::vector<Matches::AvailableMatch>& made) {
     if (board.GetSettingsData().GetGameType() == GameType::Match3) {
-        return known != nullptr ? *known : board.AvailableMatchFinder().GetAvailableMatches();
+        if (known != nullptr) {
+            return *known;
+        }
+        made = board.AvailableMatchFinder().GetAvailableMatches();
+        return made;
     }
-    std::vector<Matches::AvailableMatch> taps;
     for (ISlot* slot : board.GetActiveSlots()) {
         if (IsSpecial(slot)) {
-            taps.push_back({.Origin = slot, .Slots = {slot}});
+            made.push_back({.Origin = slot, .Slots = {slot}});
         } else if (const auto group = Matches::ColorGroupFinder::FindGroupAt(slot); group.Size() > 1) {
-            taps.push_back({.Origin = slot, .Slots = {group.begin(), group.end()}});
+            made.push_back({.Origin = slot, .Slots = {group.begin(), group.end()}});
         }
     }
-    return taps;
+    return made;
 }
 
 float ValueOf(const Matches::AvailableMatch& match, const CellValues& cells) {
@@ -165,7 +171,8 @@ std::optional<Movement> Player::ChooseMove(Level& level, const std::vector<Match
 
     std::optional<Movement> best;
     float bestValue = 0;
-    for (const Matches::AvailableMatch& match : PossibleMoves(*level.CurrentBoard(), knownMoves)) {
+    std::vector<Matches::AvailableMatch> made;
+    for (const Matches::AvailableMatch& match : PossibleMoves(*level.CurrentBoard(), knownMoves, made)) {
         const float value = ValueOf(match, cells) + m_random.Range(0.0f, kWhim);
         if (value > bestValue && match.Origin->CanBeSwapped()) {
             best = {.origin = match.Origin->Coords(), .direction = match.Direction};
