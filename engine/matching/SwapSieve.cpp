@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 namespace Vesk::Matches {
 
@@ -58,7 +59,17 @@ SwapSieve::SwapSieve(const std::vector<MatchRule>& rules) {
 }
 
 void SwapSieve::Read(const BoardModel& grid) {
-    m_stride = grid.Height() + 2 * m_reach;
+    if (const int stride = grid.Height() + 2 * m_reach; stride != m_stride) {
+        m_stride = stride;
+        for (Key& key : m_keys) {
+            key.step = IndexOf(key.offset);
+            key.setSteps.clear();
+            for (const Companions& companions : key.sets) {
+                std::ranges::transform(companions, std::back_inserter(key.setSteps.emplace_back()),
+                                       [this](Vector2Int offset) { return IndexOf(offset); });
+            }
+        }
+    }
     m_colors.assign(static_cast<std::size_t>((grid.Width() + 2 * m_reach) * m_stride), kNoColor);
     for (const ISlot* slot : grid.Slots()) {
         m_colors[IndexOf(slot->Coords() + m_reach)] = slot->Color();
@@ -74,12 +85,11 @@ bool SwapSieve::MayMatch(const ISlot& slot, const ISlot& source) const {
 
 bool SwapSieve::HasCompanions(const ISlot& slot, int color, Vector2Int vacated) const {
     const int center = IndexOf(slot.Coords() + m_reach);
-    const auto holdsColor = [&](Vector2Int offset) {
-        return offset != vacated && m_colors[center + IndexOf(offset)] == color;
-    };
+    const int vacatedStep = IndexOf(vacated);
+    const auto holdsColor = [&](int step) { return step != vacatedStep && m_colors[center + step] == color; };
     return m_fitsAnywhere || std::ranges::any_of(m_keys, [&](const Key& key) {
-               return holdsColor(key.offset) && std::ranges::any_of(key.sets, [&](const Companions& companions) {
-                          return std::ranges::all_of(companions, holdsColor);
+               return holdsColor(key.step) && std::ranges::any_of(key.setSteps, [&](const std::vector<int>& steps) {
+                          return std::ranges::all_of(steps, holdsColor);
                       });
            });
 }

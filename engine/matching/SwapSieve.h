@@ -24,6 +24,9 @@ private:
     struct Key {
         Vector2Int offset;
         std::vector<Companions> sets;
+        /// The same as steps through the colours, for the board last read.
+        int step = 0;
+        std::vector<std::vector<int>> setSteps;
     };
 
     [[nodiscard]] int IndexOf(Vector2Int coords) const { return coords.x * m_stride + coords.y; }
