@@ -40,8 +40,9 @@ RandomGenerator::RandomGenerator(std::int32_t seed) {
 }
 
 int RandomGenerator::Next() {
-    m_next = m_next % kLast + 1;
-    m_lagged = m_lagged % kLast + 1;
+    // Both places run from 1 to 55 and then start again at 1; the first draw moves `m_next` on from 0.
+    m_next = m_next < kLast ? m_next + 1 : 1;
+    m_lagged = m_lagged < kLast ? m_lagged + 1 : 1;
     const std::int32_t sample = Difference(m_table[m_next], m_table[m_lagged]);
     return m_table[m_next] = sample == kModulus ? kModulus - 1 : sample;
 }
@@ -55,6 +56,12 @@ int RandomGenerator::Next(int min, int max) {
         throw Support::ArgumentOutOfRangeException("The lower bound of a random draw is above its upper bound.");
     }
     const std::int64_t range = std::int64_t{max} - min;
+    if (range <= 1) {
+        // Only `min` can come out, yet the draw takes its turn in the sequence. Most of gravity's draws choose
+        // among a single way.
+        Next();
+        return min;
+    }
     const double fraction = range <= kModulus ? NextDouble() : NextWideFraction();
     return static_cast<int>(min + static_cast<std::int64_t>(fraction * static_cast<double>(range)));
 }
