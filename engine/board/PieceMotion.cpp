@@ -32,8 +32,15 @@ void Complete(const Callback& callback) {
     }
 }
 
+/// Waits as `Utils::WaitForLogicTime` does, in its own frame: a fall starts one of these for every cell, and a nested
+/// wait would cost a second routine frame each time.
 Coroutine FallLogic(std::shared_ptr<IPiece> piece, float duration) {
-    co_yield Utils::WaitForLogicTime(duration);
+    const float step = Data::SettingsData::StepTime();
+    duration -= step;
+    do {
+        co_yield {};
+        duration -= step;
+    } while (duration >= step * 0.5f);
     piece->SetIsMoving(false);
 }
 
