@@ -280,28 +280,9 @@ void Piece::Fall(int fallingSlot) {
 void Piece::StopFallingState(ISlot& slot) {
     if (IsFalling()) {
         SetIsFalling(false);
-        m_motion.StartBouncing(BounceAnimation());
+        m_motion.StartBouncing(m_motion.SettleAndBounce());
         m_board.Events().Slot.OnStabilized(slot);
     }
-}
-
-Coroutine Piece::BounceAnimation() {
-    co_yield ToZeroAnimation();
-    co_yield m_motion.Bounce(m_motion.GetFallSpeed());
-}
-
-Coroutine Piece::ToZeroAnimation() {
-    if (!View() || m_board.View() == nullptr) {
-        co_return;
-    }
-    const Vector3 start = View()->LocalPosition();
-    const float duration = m_motion.GetFallDuration() * glm::length(start) / m_board.View()->SlotSize().x;
-    for (float elapsed = 0.0f; View() && elapsed < duration;) {
-        elapsed += Host::GetClock().DeltaTime();
-        View()->SetLocalPosition(Host::Lerp(start, Vector3(0.0f), elapsed / duration));
-        co_yield {};
-    }
-    SnapToCenter(View());
 }
 
 } // namespace Vesk

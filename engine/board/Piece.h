@@ -63,8 +63,6 @@ private:
     Support::Coroutine Run(Self self, ISlot& slot);
     Support::Coroutine ClearSlotRoutine(Self self, ISlot& slot);
     Support::Coroutine DestroyPiece(Self self, ISlot& slot, float delay);
-    Support::Coroutine BounceAnimation();
-    Support::Coroutine ToZeroAnimation();
 
     PieceMotion m_motion;
     float m_lastMovementTime = 0.0f;

@@ -4,6 +4,7 @@
 #include "engine/board/IPiece.h"
 #include "engine/data/PieceTypeData.h"
 #include "engine/data/SettingsData.h"
+#include "engine/view/IBoardView.h"
 #include "engine/view/ITransform.h"
 #include "host/Clock.h"
 #include "host/assets/Curve.h"
@@ -104,7 +105,20 @@ void PieceMotion::Teleport(Callback callback, bool isMoving, bool isFalling) {
     m_board.RunVisualRoutine(TeleportAnimation(Support::Shared(&m_piece), std::move(callback)));
 }
 
-Coroutine PieceMotion::Bounce(float speed) const {
+Coroutine PieceMotion::Land(bool settleFirst, float speed) const {
+    if (settleFirst) {
+        if (m_piece.View() && m_board.View() != nullptr) {
+            const Vector3 start = m_piece.View()->LocalPosition();
+            const float duration = GetFallDuration() * glm::length(start) / m_board.View()->SlotSize().x;
+            for (float elapsed = 0.0f; m_piece.View() && elapsed < duration;) {
+                elapsed += DeltaTime();
+                m_piece.View()->SetLocalPosition(Host::Lerp(start, Vector3(0.0f), elapsed / duration));
+                co_yield {};
+            }
+            SnapToCenter(m_piece.View());
+        }
+        speed = GetFallSpeed();
+    }
     const Data::SettingsData& settings = m_board.GetSettingsData();
     if (!IsEasing(settings.BounceEasing())) {
         co_yield {};

@@ -25,12 +25,18 @@ public:
     void Teleport(Callback callback, bool isMoving, bool isFalling);
 
     /// Swings the view on along its last fall and back, by a tenth of that step for each unit of `speed`.
-    [[nodiscard]] Support::Coroutine Bounce(float speed) const;
+    [[nodiscard]] Support::Coroutine Bounce(float speed) const { return Land(false, speed); }
+    /// Carries the view on from where its fall left it to the cell's centre at the fall's pace, then bounces by the
+    /// fall's speed as it is then.
+    [[nodiscard]] Support::Coroutine SettleAndBounce() const { return Land(true, 0.0f); }
     void StartBouncing(Support::Coroutine bounce);
     void StopBouncing();
     [[nodiscard]] bool IsBouncing() const;
 
 private:
+    /// Both movements of a landing in one routine, since every landing starts one.
+    [[nodiscard]] Support::Coroutine Land(bool settleFirst, float speed) const;
+
     Board& m_board;
     IPiece& m_piece;
     Host::Vector2 m_lastFallingDirection{0.0f};
