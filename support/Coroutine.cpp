@@ -90,9 +90,9 @@ Coroutine& Coroutine::operator=(Coroutine&& other) noexcept {
     return *this;
 }
 
-Coroutine::~Coroutine() {
+void Coroutine::Drop() noexcept {
     State* state = std::exchange(m_state, nullptr);
-    if (state == nullptr || --state->handles > 0) {
+    if (--state->handles > 0) {
         return;
     }
     if (state->frame) {
@@ -155,11 +155,6 @@ void Coroutine::Stop() const {
 
 bool Coroutine::IsDone() const {
     return m_state == nullptr || m_state->done || m_state->IsOrphaned();
-}
-
-std::suspend_always Coroutine::promise_type::yield_value(Yield value) {
-    m_current = std::move(value);
-    return {};
 }
 
 } // namespace Support

@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -53,7 +54,12 @@ public:
     Coroutine(Coroutine&& other) noexcept : m_state(std::exchange(other.m_state, nullptr)) {}
     Coroutine& operator=(const Coroutine& other) noexcept;
     Coroutine& operator=(Coroutine&& other) noexcept;
-    ~Coroutine();
+    // Most handles that die were moved from, and cost no call.
+    ~Coroutine() {
+        if (m_state != nullptr) {
+            Drop();
+        }
+    }
 
     /// Runs on to the next pause. False when the routine has ended; an exception ends it and is passed on.
     bool Step() const;
@@ -73,6 +79,9 @@ private:
 
     explicit Coroutine(std::coroutine_handle<promise_type> frame);
 
+    /// Gives up this handle of a run, and the run with its last handle.
+    void Drop() noexcept;
+
     State* m_state = nullptr;
 };
 
@@ -91,7 +100,19 @@ public:
     Coroutine get_return_object() { return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
-    std::suspend_always yield_value(Yield value);
+    /// A bare `co_yield {}` is a `NextFrame`, the most common pause, which needs no visit of the variant when the
+    /// last one was the same.
+    template <class Value = NextFrame>
+    std::suspend_always yield_value(Value&& value) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<Value>, NextFrame>) {
+            if (!std::holds_alternative<NextFrame>(m_current)) {
+                m_current = NextFrame();
+            }
+        } else {
+            m_current = std::forward<Value>(value);
+        }
+        return {};
+    }
     void return_void() {}
     void unhandled_exception() { m_exception = std::current_exception(); }
 
