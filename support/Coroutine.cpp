@@ -103,22 +103,32 @@ void Coroutine::Drop() noexcept {
     }
 }
 
+namespace {
+
+const Yield kNothing;
+
+} // namespace
+
 bool Coroutine::Step() const {
     // The routine may drop the very handle through which it is stepped.
     const Coroutine self = *this;
-    State* state = self.m_state;
+    return self.Advance() != nullptr;
+}
+
+const Yield* Coroutine::Advance() const {
+    State* state = m_state;
     if (state == nullptr || state->done) {
-        return false;
+        return nullptr;
     }
     if (state->running) {
         throw InvalidOperationException("A routine cannot step itself.");
     }
     if (state->IsOrphaned()) {
         state->Release();
-        return false;
+        return nullptr;
     }
 
-    const promise_type& promise = state->frame.promise();
+    promise_type& promise = state->frame.promise();
     auto pin = promise.m_owner != nullptr ? promise.m_owner->Pin() : nullptr;
     state->running = true;
     state->frame.resume();
@@ -126,7 +136,10 @@ bool Coroutine::Step() const {
     if (!state->done && !state->frame.done()) {
         // The owner's destructor may stop the routine.
         pin.reset();
-        return !state->done;
+        if (state->done) {
+            return nullptr;
+        }
+        return state->IsOrphaned() ? &kNothing : &promise.m_current;
     }
 
     const std::exception_ptr exception = promise.m_exception;
@@ -134,12 +147,11 @@ bool Coroutine::Step() const {
     if (exception) {
         std::rethrow_exception(exception);
     }
-    return false;
+    return nullptr;
 }
 
 const Yield& Coroutine::Current() const {
-    static const Yield nothing;
-    return IsDone() ? nothing : m_state->frame.promise().m_current;
+    return IsDone() ? kNothing : m_state->frame.promise().m_current;
 }
 
 void Coroutine::Stop() const {

@@ -63,6 +63,9 @@ public:
 
     /// Runs on to the next pause. False when the routine has ended; an exception ends it and is passed on.
     bool Step() const;
+    /// Steps a routine through a handle that the caller keeps through the step, as a runner's own stack does, and
+    /// returns what `Current` would then: what it paused with, or null once it has ended.
+    const Yield* Advance() const;
     /// What the last step paused with.
     [[nodiscard]] const Yield& Current() const;
     /// Ends the routine and destroys its locals. One that is executing runs on to its next pause first.

@@ -25,24 +25,23 @@ void Routine::Stop() {
     }
 }
 
-bool Routine::Step(const Support::Coroutine& coroutine) {
+const Support::Yield* Routine::Step(const Support::Coroutine& coroutine) {
     m_isStepping = true;
     const Support::ScopeExit finish([this] { m_isStepping = false; });
-    return coroutine.Step();
+    // Nothing changes the stack during a step: a stop waits for it to end, so the stack's handle stays.
+    return coroutine.Advance();
 }
 
 void Routine::Update() {
     while (!IsDone()) {
-        // Nothing changes the stack during a step: a stop waits for it to end, and a step keeps its own run alive.
-        const Support::Coroutine& current = m_stack.back();
-        const bool paused = Step(current);
+        const Support::Yield* paused = Step(m_stack.back());
         if (m_isStopped) {
             Stop();
             return;
         }
-        if (!paused) {
+        if (paused == nullptr) {
             m_stack.pop_back();
-        } else if (const auto* nested = std::get_if<Support::Coroutine>(&current.Current())) {
+        } else if (const auto* nested = std::get_if<Support::Coroutine>(paused)) {
             m_stack.push_back(*nested);
         } else {
             return;

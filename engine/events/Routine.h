@@ -32,7 +32,7 @@ public:
     void Update() override;
 
 private:
-    bool Step(const Support::Coroutine& coroutine);
+    const Support::Yield* Step(const Support::Coroutine& coroutine);
 
     /// The coroutine that runs now is last, after its parents.
     std::vector<Support::Coroutine, Support::RecyclingAllocator<Support::Coroutine>> m_stack;
