@@ -22,6 +22,12 @@ Coroutine WaitThenThrow() {
     throw InvalidOperationException("broken");
 }
 
+Coroutine PauseInTurn() {
+    co_yield {};
+    co_yield WaitForSeconds{1};
+    co_yield {};
+}
+
 struct Counter : Object {
     Coroutine Run() {
         for (;; ++count) {
@@ -43,6 +49,22 @@ TEST(CoroutineTest, AnExceptionReachesTheRunnerAndEndsTheRoutine) {
     ASSERT_TRUE(routine.Step());
     EXPECT_EQ(std::get<WaitForSeconds>(routine.Current()).seconds, 2);
     EXPECT_THROW(routine.Step(), InvalidOperationException);
+    EXPECT_TRUE(routine.IsDone());
+}
+
+TEST(CoroutineTest, EachAdvanceGivesWhatTheRoutinePausedWith) {
+    const Coroutine routine = PauseInTurn();
+    const Yield* first = routine.Advance();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(std::holds_alternative<NextFrame>(*first));
+    const Yield* wait = routine.Advance();
+    ASSERT_NE(wait, nullptr);
+    EXPECT_EQ(std::get<WaitForSeconds>(*wait).seconds, 1);
+    // A bare pause after another kind of wait is a next frame again.
+    const Yield* next = routine.Advance();
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(std::holds_alternative<NextFrame>(routine.Current()));
+    EXPECT_EQ(routine.Advance(), nullptr);
     EXPECT_TRUE(routine.IsDone());
 }
 
