@@ -71,6 +71,13 @@ void Transform::RefreshWorldParts() const {
     }
 }
 
+// A change reaches the transforms below it only while their cached placement is fresh, so it is made fresh here.
+std::uint32_t Transform::PlacementVersion() const {
+    (void)LocalToWorld();
+    RefreshWorldParts();
+    return m_placementVersion;
+}
+
 const Matrix4& Transform::LocalToWorld() const {
     if (m_stale) {
         const Matrix4 local = Compose(m_position, m_rotation, m_scale);
@@ -180,6 +187,7 @@ void Transform::CopyPlacement(const Transform& other) {
 void Transform::Invalidate() {
     if (!m_stale || !m_worldPartsStale) {
         m_stale = m_worldPartsStale = true;
+        ++m_placementVersion;
         for (Transform* child : m_children) {
             child->Invalidate();
         }

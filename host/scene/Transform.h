@@ -3,6 +3,7 @@
 #include "host/Math.h"
 #include "host/scene/Component.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +32,11 @@ public:
     [[nodiscard]] Vector3 LossyScale() const;
     /// Turns about the object's own axes.
     void Rotate(Vector3 degrees) { SetLocalRotation(m_rotation * FromEuler(degrees)); }
+
+    /// A number that moves on whenever the placement in the world may have changed since it was last read: this
+    /// transform's own, an ancestor's, or a change of parent. Something that follows a placement compares it with the
+    /// number it read before.
+    [[nodiscard]] std::uint32_t PlacementVersion() const;
 
     [[nodiscard]] const Matrix4& LocalToWorld() const;
     [[nodiscard]] Vector3 TransformPoint(Vector3 local) const { return MultiplyPoint(LocalToWorld(), local); }
@@ -82,6 +88,7 @@ private:
     mutable Quaternion m_worldRotation;
     mutable Vector3 m_lossyScale{1};
     mutable bool m_worldPartsStale = true;
+    std::uint32_t m_placementVersion = 0;
 };
 
 } // namespace Host

@@ -67,20 +67,22 @@ float VisibleHeight(const Camera& camera, float distance) {
            (camera.orthographic ? camera.orthographicSize : std::tan(glm::radians(camera.fieldOfView) / 2) * distance);
 }
 
-/// Leaves alone what is in place already, so that the cached matrices below it stay valid.
-void PlaceInWorld(Transform& transform, Vector3 position, Quaternion rotation, Vector3 scale) {
+/// Leaves alone what is in place already, so that the cached matrices below it stay valid. True when it moved it.
+bool PlaceInWorld(Transform& transform, Vector3 position, Quaternion rotation, Vector3 scale) {
     if (const Transform* parent = transform.Parent()) {
         const Vector3 parentScale = parent->LossyScale();
         position = parent->InverseTransformPoint(position);
         rotation = glm::inverse(parent->Rotation()) * rotation;
         scale /= glm::mix(parentScale, Vector3(1), glm::equal(parentScale, Vector3(0)));
     }
-    if (position != transform.LocalPosition() || rotation != transform.LocalRotation() ||
-        scale != transform.LocalScale()) {
-        transform.SetLocalPosition(position);
-        transform.SetLocalRotation(rotation);
-        transform.SetLocalScale(scale);
+    if (position == transform.LocalPosition() && rotation == transform.LocalRotation() &&
+        scale == transform.LocalScale()) {
+        return false;
     }
+    transform.SetLocalPosition(position);
+    transform.SetLocalRotation(rotation);
+    transform.SetLocalScale(scale);
+    return true;
 }
 
 } // namespace
@@ -254,6 +256,17 @@ void Canvas::FitToScreen() {
     if (!m_ownPlacement && !IsActiveAndEnabled()) {
         return;
     }
+    if (m_restingFit && *m_restingFit == ReadFitInputs()) {
+        return;
+    }
+    if (PlaceOnScreen()) {
+        m_restingFit.reset();
+    } else {
+        m_restingFit = ReadFitInputs();
+    }
+}
+
+bool Canvas::PlaceOnScreen() {
     RectTransform& rect = GetRectTransform();
     if (!m_ownPlacement) {
         m_ownPlacement = {rect.AnchorMin(),        rect.AnchorMax(), rect.Pivot(),
@@ -262,22 +275,48 @@ void Canvas::FitToScreen() {
     // This is the root, so the root's answers need no search for it.
     const float scale = RootScaleFactor();
     const Vector2 size = glm::max(GetScreen().Size(), Vector2(1)) / scale;
+    bool changed = false;
     if (const Vector2 middle(0.5f);
         rect.SizeDelta() != size || rect.Pivot() != middle || rect.AnchorMin() != rect.AnchorMax()) {
         rect.SetAnchors(middle, middle);
         rect.SetPivot(middle);
         rect.SetSizeDelta(size);
+        changed = true;
     }
     if (const Camera* camera = RootEventCamera()) {
         const Transform& eye = camera->GetTransform();
-        PlaceInWorld(rect, eye.Position() + eye.Rotation() * Vector3(0, 0, planeDistance), eye.Rotation(),
-                     Vector3(VisibleHeight(*camera, planeDistance) / size.y));
+        changed |= PlaceInWorld(rect, eye.Position() + eye.Rotation() * Vector3(0, 0, planeDistance), eye.Rotation(),
+                                Vector3(VisibleHeight(*camera, planeDistance) / size.y));
     } else {
-        PlaceInWorld(rect, {GetScreen().Size() / 2.0f, 0}, {}, Vector3(scale));
+        changed |= PlaceInWorld(rect, {GetScreen().Size() / 2.0f, 0}, {}, Vector3(scale));
     }
+    return changed;
+}
+
+Canvas::FitInputs Canvas::ReadFitInputs() const {
+    const RectTransform& rect = GetRectTransform();
+    const Camera* camera = RootEventCamera();
+    const Transform* eye = camera != nullptr ? &camera->GetTransform() : nullptr;
+    return {.renderMode = m_renderMode,
+            .screenSize = GetScreen().Size(),
+            .referenceResolution = referenceResolution,
+            .planeDistance = planeDistance,
+            .camera = camera,
+            .orthographic = camera != nullptr && camera->orthographic,
+            .orthographicSize = camera != nullptr ? camera->orthographicSize : 0,
+            .fieldOfView = camera != nullptr ? camera->fieldOfView : 0,
+            .eye = eye,
+            .eyeVersion = eye != nullptr ? eye->PlacementVersion() : 0,
+            .rect = &rect,
+            .placementVersion = rect.PlacementVersion(),
+            .anchorMin = rect.AnchorMin(),
+            .anchorMax = rect.AnchorMax(),
+            .pivot = rect.Pivot(),
+            .sizeDelta = rect.SizeDelta()};
 }
 
 void Canvas::RestoreOwnPlacement() {
+    m_restingFit.reset();
     if (const auto own = std::exchange(m_ownPlacement, std::nullopt)) {
         RectTransform& rect = GetRectTransform();
         rect.SetLocalPosition({});

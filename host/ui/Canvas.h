@@ -65,10 +65,29 @@ private:
         Vector2 anchorMin, anchorMax, pivot, position, sizeDelta;
         Vector3 scale;
     };
+    /// All that a fit to the screen reads. The fit is a function of it, so while it stays as it was when a fit
+    /// changed nothing, a fit would change nothing again and is skipped: a screen at rest then costs a comparison.
+    struct FitInputs {
+        RenderMode renderMode;
+        Vector2 screenSize, referenceResolution;
+        float planeDistance;
+        const Camera* camera;
+        bool orthographic;
+        float orthographicSize, fieldOfView;
+        const Transform* eye;
+        std::uint32_t eyeVersion;
+        const Transform* rect;
+        std::uint32_t placementVersion;
+        Vector2 anchorMin, anchorMax, pivot, sizeDelta;
+        bool operator==(const FitInputs&) const = default;
+    };
 
     [[nodiscard]] bool IsDrawnAlone() const { return overrideSorting || IsRootCanvas(); }
     [[nodiscard]] std::optional<CanvasState> InheritedState(const Matrix4& worldToScreen, bool drawing) const;
     void FitToScreen();
+    /// True when it changed the rectangle.
+    bool PlaceOnScreen();
+    [[nodiscard]] FitInputs ReadFitInputs() const;
     void RestoreOwnPlacement();
     /// What `EventCamera` and `ScaleFactor` answer, asked of the root canvas.
     [[nodiscard]] Camera* RootEventCamera() const;
@@ -78,6 +97,7 @@ private:
     Ref<Camera> m_camera;
     /// What the rectangle was before it was fitted to the screen, for when the canvas moves into another one.
     std::optional<Placement> m_ownPlacement;
+    std::optional<FitInputs> m_restingFit;
 };
 
 } // namespace Host

@@ -222,6 +222,35 @@ TEST_F(SceneTest, WorldRotationAndScaleFollowAnAncestorAfterTheyWereAsked) {
     EXPECT_LT(glm::distance(leaf.Position(), Vector3(0)), 1e-5f);
 }
 
+// Changes meet the leaf while its cached placement is stale as well as fresh, and the placement is asked for between.
+TEST_F(SceneTest, APlacementVersionMovesOnWithEveryChangeAboveOrAtATransform) {
+    Transform& root = SceneObject::Create().GetTransform();
+    Transform& middle = SceneObject::Create("Middle", &root).GetTransform();
+    Transform& leaf = SceneObject::Create("Leaf", &middle).GetTransform();
+    Transform& other = SceneObject::Create("Other").GetTransform();
+    const std::pair<std::string, std::function<void()>> changes[] = {
+        {"the leaf moves", [&] { leaf.SetLocalPosition(leaf.LocalPosition() + Vector3(1, 0, 0)); }},
+        {"the root turns", [&] { root.Rotate({0, 0, 10}); }},
+        {"the middle grows", [&] { middle.SetLocalScale(middle.LocalScale() * 2.0f); }},
+        {"the middle moves to another parent",
+         [&] { middle.SetParent(middle.Parent() == &root ? &other : &root, Keep::Local); }},
+    };
+    for (const auto& [change, make] : changes) {
+        const std::uint32_t before = leaf.PlacementVersion();
+        EXPECT_EQ(leaf.PlacementVersion(), before) << change;
+        other.SetLocalPosition({5, 5, 5});
+        EXPECT_EQ(leaf.PlacementVersion(), before) << "a stranger moved before " << change;
+
+        make();
+        const std::uint32_t once = leaf.PlacementVersion();
+        EXPECT_NE(once, before) << change;
+        make();
+        (void)leaf.Position();
+        make();
+        EXPECT_NE(leaf.PlacementVersion(), once) << change << " again";
+    }
+}
+
 TEST_F(SceneTest, ScenesReplaceOrJoinEachOtherAndKeptObjectsSurvive) {
     WriteContent("Scenes/One", R"({"$type": "Scene", "children": {"First": {}}})");
     WriteContent("Scenes/Two", R"({"$type": "Scene", "children": {"Second": {"$extends": "Pair"}}})");

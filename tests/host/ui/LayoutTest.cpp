@@ -47,6 +47,37 @@ TEST_F(LayoutTest, TheReferenceScreenFitsEveryShapeAndFollowsItsCamera) {
     }
 }
 
+// A canvas at rest is not fitted again, so each thing that it is fitted to must bring a fit when it changes.
+TEST_F(LayoutTest, ACameraCanvasFollowsEachThingThatItIsFittedTo) {
+    auto& canvas = Show(R"("Frame": {"size": [1080, 1920]})").RequireComponent<Canvas>();
+    auto& camera = SceneObject::Create("Camera").AddComponent<Camera>();
+    Transform& holder = SceneObject::Create("Holder").GetTransform();
+    canvas.GetTransform().SetParent(&holder);
+    canvas.SetWorldCamera(&camera);
+    canvas.SetRenderMode(RenderMode::Camera);
+    const auto distance = [&] { return (canvas.GetTransform().Position() - camera.GetTransform().Position()).z; };
+
+    const std::pair<std::string, std::function<void()>> changes[] = {
+        {"the camera moves", [&] { camera.GetTransform().SetPosition({3, -2, -10}); }},
+        {"the camera zooms", [&] { camera.orthographicSize = 8; }},
+        {"the camera turns to a perspective", [&] { camera.orthographic = false; }},
+        {"the camera widens its view", [&] { camera.fieldOfView = 40; }},
+        {"the holder moves", [&] { holder.SetLocalPosition({-4, 1, 2}); }},
+        {"the holder grows", [&] { holder.SetLocalScale(Vector3(2)); }},
+        {"the canvas is moved by hand", [&] { canvas.GetTransform().SetLocalPosition({9, 9, 9}); }},
+        {"the canvas is resized by hand", [&] { canvas.GetRectTransform().SetSizeDelta({10, 10}); }},
+        {"the canvas stands further away", [&] { canvas.planeDistance = 30; }},
+        {"the screen grows", [&] { GetScreen() = {.width = 2160, .height = 3840}; }},
+    };
+    for (const auto& [change, make] : changes) {
+        RunFrames(2);
+        make();
+        RunFrames();
+        EXPECT_EQ(AreaOf("Frame"), (Area{0, 0, GetScreen().width, GetScreen().height})) << change;
+        EXPECT_FLOAT_EQ(distance(), canvas.planeDistance) << change;
+    }
+}
+
 TEST_F(LayoutTest, MovingIntoAnotherParentKeepsWhatWasAskedFor) {
     GetScreen() = {.width = 540, .height = 960};
     Show(R"("Panel": {"anchor": "top-left", "size": 400}, "Box": {"anchor": "bottom-right", "size": 100})");
