@@ -83,18 +83,20 @@ SceneObject* Resources::LoadTemplate(std::string_view pathView) {
 void Resources::Add(const std::string& path, std::shared_ptr<Asset> asset) {
     asset->m_resourcePath = path;
     asset->m_name = LastStep(path);
-    m_assets[path] = std::move(asset);
+    Remember(path, std::move(asset));
 }
 
 void Resources::AddFolder(std::filesystem::path folder) {
     m_folders.push_back(std::move(folder));
     m_fileLists.clear();
+    m_listings.clear();
 }
 
 void Resources::RemoveFolder(const std::filesystem::path& folder) {
     if (const auto found = std::find(m_folders.rbegin(), m_folders.rend(), folder); found != m_folders.rend()) {
         m_folders.erase(std::prev(found.base()));
         m_fileLists.clear();
+        m_listings.clear();
     }
 }
 
@@ -102,6 +104,7 @@ void Resources::UnloadAll() {
     const auto assets = std::exchange(m_assets, {});
     const auto templates = std::exchange(m_templates, {});
     m_fileLists.clear();
+    m_listings.clear();
     for (const auto& [path, root] : templates) {
         ObjectBuilder::Discard(*root);
     }
@@ -117,9 +120,22 @@ void Resources::Empty(Asset& asset) {
     }
 }
 
-std::vector<std::string> Resources::List(std::string_view folder) const {
+void Resources::Remember(const std::string& path, std::shared_ptr<Asset> asset) {
+    m_assets[path] = std::move(asset);
+    m_listings.clear();
+}
+
+void Resources::Forget(const std::string& path) {
+    m_assets.erase(path);
+    m_listings.clear();
+}
+
+std::shared_ptr<const std::vector<std::string>> Resources::Listing(std::string_view folder) const {
+    if (const auto listed = m_listings.find(folder); listed != m_listings.end()) {
+        return listed->second;
+    }
     if (!Support::StaysInsideFolder(folder)) {
-        return {};
+        return std::make_shared<const std::vector<std::string>>();
     }
     std::set<std::string> paths = ListFiles(folder);
     // Those that were built in code have no file. The map is in name order, so they follow the prefix as one run.
@@ -131,7 +147,8 @@ std::vector<std::string> Resources::List(std::string_view folder) const {
             paths.insert(known->first);
         }
     }
-    return {paths.begin(), paths.end()};
+    auto listing = std::make_shared<const std::vector<std::string>>(paths.begin(), paths.end());
+    return m_listings.emplace(std::string(folder), std::move(listing)).first->second;
 }
 
 const std::set<std::string>& Resources::ListFiles(std::string_view folder) const {
@@ -208,7 +225,7 @@ std::shared_ptr<Asset> Resources::Fill(const std::string& path, std::shared_ptr<
     try {
         FieldReader(FieldReader::Mode::Content, document.origin).ReadStored(*asset, document.json);
     } catch (...) {
-        m_assets.erase(path);
+        Forget(path);
         Empty(*asset);
         throw;
     }

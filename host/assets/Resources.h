@@ -41,7 +41,9 @@ public:
     template <class T>
     [[nodiscard]] std::vector<std::shared_ptr<T>> LoadAll(std::string_view folder) {
         std::vector<std::shared_ptr<T>> assets;
-        for (const std::string& path : List(folder)) {
+        // Held, since a load may forget the listing.
+        const std::shared_ptr<const std::vector<std::string>> paths = Listing(folder);
+        for (const std::string& path : *paths) {
             if (auto asset = Load<T>(path)) {
                 assets.push_back(std::move(asset));
             }
@@ -64,7 +66,7 @@ public:
     /// The resource paths in a folder and below it, in name order. Names that start with "_" are bases for
     /// "$extends" and are left out. The files of a folder are listed once while the stack of folders stays as it
     /// is, since content does not change under a running game and each level start lists the same folders.
-    [[nodiscard]] std::vector<std::string> List(std::string_view folder) const;
+    [[nodiscard]] std::vector<std::string> List(std::string_view folder) const { return *Listing(folder); }
     /// A packaged file by its path with the extension. A path that leads out of the content finds nothing.
     [[nodiscard]] std::optional<std::filesystem::path> FindFile(std::string_view relativePath) const;
 
@@ -86,7 +88,11 @@ private:
     std::shared_ptr<Asset> LoadBareFile(const std::string& path);
     std::shared_ptr<Asset> Fill(const std::string& path, std::shared_ptr<Asset> asset, const Document& document);
     static void Empty(Asset& asset);
+    /// What `List` answers, kept until the loaded assets or the folders change.
+    std::shared_ptr<const std::vector<std::string>> Listing(std::string_view folder) const;
     const std::set<std::string>& ListFiles(std::string_view folder) const;
+    void Remember(const std::string& path, std::shared_ptr<Asset> asset);
+    void Forget(const std::string& path);
     std::optional<Source> FindBelow(std::string_view relativePath, std::size_t layers) const;
     Json ReadExtended(std::string_view path, const Source& source, std::vector<std::filesystem::path>& chain,
                       std::vector<std::string>& bases) const;
@@ -97,6 +103,8 @@ private:
     std::map<std::string, std::shared_ptr<SceneObject>, std::less<>> m_templates;
     /// The files found in each folder listed so far, by resource path.
     mutable std::map<std::string, std::set<std::string>, std::less<>> m_fileLists;
+    /// The answers of `List` so far, by folder.
+    mutable std::map<std::string, std::shared_ptr<const std::vector<std::string>>, std::less<>> m_listings;
 };
 
 [[nodiscard]] Resources& GetResources();
