@@ -90,6 +90,7 @@ void Resources::AddFolder(std::filesystem::path folder) {
     m_folders.push_back(std::move(folder));
     m_fileLists.clear();
     m_listings.clear();
+    m_bases.clear();
 }
 
 void Resources::RemoveFolder(const std::filesystem::path& folder) {
@@ -97,6 +98,7 @@ void Resources::RemoveFolder(const std::filesystem::path& folder) {
         m_folders.erase(std::prev(found.base()));
         m_fileLists.clear();
         m_listings.clear();
+        m_bases.clear();
     }
 }
 
@@ -105,6 +107,7 @@ void Resources::UnloadAll() {
     const auto templates = std::exchange(m_templates, {});
     m_fileLists.clear();
     m_listings.clear();
+    m_bases.clear();
     for (const auto& [path, root] : templates) {
         ObjectBuilder::Discard(*root);
     }
@@ -261,10 +264,27 @@ Json Resources::ReadExtended(std::string_view path, const Source& source, std::v
         if (!Support::Contains(bases, basePath)) {
             bases.push_back(basePath);
         }
-        return ReadExtended(basePath, *base, chain, bases);
+        return ReadBase(basePath, *base, chain, bases);
     });
     chain.pop_back();
     return json;
+}
+
+Json Resources::ReadBase(std::string_view path, const Source& source, std::vector<std::filesystem::path>& chain,
+                         std::vector<std::string>& bases) const {
+    const auto key = std::pair(source.file, source.layer);
+    auto known = m_bases.find(key);
+    if (known == m_bases.end()) {
+        std::vector<std::string> below;
+        Json json = ReadExtended(path, source, chain, below);
+        known = m_bases.emplace(key, ExtendedBase{std::move(json), std::move(below)}).first;
+    }
+    for (const std::string& base : known->second.bases) {
+        if (!Support::Contains(bases, base)) {
+            bases.push_back(base);
+        }
+    }
+    return known->second.json;
 }
 
 void Resources::ThrowMissing(std::string_view path, const std::type_info& type) {

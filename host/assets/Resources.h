@@ -96,6 +96,9 @@ private:
     std::optional<Source> FindBelow(std::string_view relativePath, std::size_t layers) const;
     Json ReadExtended(std::string_view path, const Source& source, std::vector<std::filesystem::path>& chain,
                       std::vector<std::string>& bases) const;
+    /// The same for a base of another file, which is read once while the folders stay as they are.
+    Json ReadBase(std::string_view path, const Source& source, std::vector<std::filesystem::path>& chain,
+                  std::vector<std::string>& bases) const;
     [[noreturn]] static void ThrowMissing(std::string_view path, const std::type_info& type);
 
     std::vector<std::filesystem::path> m_folders;
@@ -103,6 +106,14 @@ private:
     std::map<std::string, std::shared_ptr<SceneObject>, std::less<>> m_templates;
     /// The files found in each folder listed so far, by resource path.
     mutable std::map<std::string, std::set<std::string>, std::less<>> m_fileLists;
+    /// A base with every "$extends" in it applied, and the bases below it in the order in which they were met.
+    struct ExtendedBase {
+        Json json;
+        std::vector<std::string> bases;
+    };
+    /// The bases read so far, by file and layer. A cycle of "$extends" fails to read, so none of these takes part
+    /// in one, and none can lead back to a file that extends it.
+    mutable std::map<std::pair<std::filesystem::path, std::size_t>, ExtendedBase> m_bases;
     /// The answers of `List` so far, by folder.
     mutable std::map<std::string, std::shared_ptr<const std::vector<std::string>>, std::less<>> m_listings;
 };

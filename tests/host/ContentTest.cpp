@@ -81,6 +81,25 @@ TEST_F(ContentTest, ALaterFolderPatchesAnEarlierOne) {
     EXPECT_FALSE(GetResources().FindFile("../" + upper.Path().filename().string() + "/A.json"));
 }
 
+TEST_F(ContentTest, EachFileThatExtendsASharedBaseGetsItsFieldsAndNamesItsBasesInAMistake) {
+    WriteContent("Nodes/_Inner", R"({"$type": "Node", "size": 7, "side": "Left"})");
+    WriteContent("Nodes/_Base", R"({"$extends": "Nodes/_Inner", "size": 4})");
+    WriteContent("Nodes/A", R"({"$extends": "Nodes/_Base", "links": [{"$extends": "Nodes/_Inner"}]})");
+    WriteContent("Nodes/B", R"({"$extends": "Nodes/_Base", "side": "Right"})");
+    WriteContent("Nodes/C", R"({"$extends": "Nodes/_Base", "sise": 1})");
+    const auto a = GetResources().Require<Node>("Nodes/A");
+    const auto b = GetResources().Require<Node>("Nodes/B");
+    EXPECT_EQ(a->size, 4);
+    EXPECT_EQ(a->side, Side::Left);
+    EXPECT_EQ(a->links.at(0)->size, 7);
+    EXPECT_EQ(b->size, 4);
+    EXPECT_EQ(b->side, Side::Right);
+    EXPECT_TRUE(b->links.empty());
+    EXPECT_THAT([] { (void)GetResources().Require<Node>("Nodes/C"); },
+                testing::ThrowsMessage<ContentError>(
+                    AllOf(HasSubstr("C.json (with Nodes/_Base, Nodes/_Inner)"), HasSubstr("sise: unknown key"))));
+}
+
 TEST_F(ContentTest, AListingFollowsTheStackOfFoldersAndWhatWasBuiltInCode) {
     using Paths = std::vector<std::string>;
     WriteContent("Nodes/A", R"({"$type": "Node"})");
