@@ -3,6 +3,7 @@
 #include "host/scene/World.h"
 #include "support/Algorithms.h"
 
+#include <atomic>
 #include <optional>
 
 namespace Host {
@@ -71,8 +72,13 @@ void Transform::RefreshWorldParts() const {
     }
 }
 
+std::uint64_t Transform::NewPlacementVersion() {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 // A change reaches the transforms below it only while their cached placement is fresh, so it is made fresh here.
-std::uint32_t Transform::PlacementVersion() const {
+std::uint64_t Transform::PlacementVersion() const {
     (void)LocalToWorld();
     RefreshWorldParts();
     return m_placementVersion;
@@ -187,7 +193,7 @@ void Transform::CopyPlacement(const Transform& other) {
 void Transform::Invalidate() {
     if (!m_stale || !m_worldPartsStale) {
         m_stale = m_worldPartsStale = true;
-        ++m_placementVersion;
+        m_placementVersion = NewPlacementVersion();
         for (Transform* child : m_children) {
             child->Invalidate();
         }

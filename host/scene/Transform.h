@@ -35,8 +35,9 @@ public:
 
     /// A number that moves on whenever the placement in the world may have changed since it was last read: this
     /// transform's own, an ancestor's, or a change of parent. Something that follows a placement compares it with the
-    /// number it read before.
-    [[nodiscard]] std::uint32_t PlacementVersion() const;
+    /// number it read before. No two transforms ever share a number, so one that was made where another was freed is
+    /// not taken for it.
+    [[nodiscard]] std::uint64_t PlacementVersion() const;
 
     [[nodiscard]] const Matrix4& LocalToWorld() const;
     [[nodiscard]] Vector3 TransformPoint(Vector3 local) const { return MultiplyPoint(LocalToWorld(), local); }
@@ -75,6 +76,7 @@ private:
     void CopyPlacement(const Transform& other);
     void Invalidate();
     void RefreshWorldParts() const;
+    static std::uint64_t NewPlacementVersion();
     void NotifyParentChanged();
 
     Vector3 m_position;
@@ -88,7 +90,7 @@ private:
     mutable Quaternion m_worldRotation;
     mutable Vector3 m_lossyScale{1};
     mutable bool m_worldPartsStale = true;
-    std::uint32_t m_placementVersion = 0;
+    std::uint64_t m_placementVersion = NewPlacementVersion();
 };
 
 } // namespace Host

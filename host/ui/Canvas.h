@@ -75,9 +75,9 @@ private:
         bool orthographic;
         float orthographicSize, fieldOfView;
         const Transform* eye;
-        std::uint32_t eyeVersion;
+        std::uint64_t eyeVersion;
         const Transform* rect;
-        std::uint32_t placementVersion;
+        std::uint64_t placementVersion;
         Vector2 anchorMin, anchorMax, pivot, sizeDelta;
         bool operator==(const FitInputs&) const = default;
     };

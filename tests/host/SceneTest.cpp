@@ -236,19 +236,22 @@ TEST_F(SceneTest, APlacementVersionMovesOnWithEveryChangeAboveOrAtATransform) {
          [&] { middle.SetParent(middle.Parent() == &root ? &other : &root, Keep::Local); }},
     };
     for (const auto& [change, make] : changes) {
-        const std::uint32_t before = leaf.PlacementVersion();
+        const std::uint64_t before = leaf.PlacementVersion();
         EXPECT_EQ(leaf.PlacementVersion(), before) << change;
         other.SetLocalPosition({5, 5, 5});
         EXPECT_EQ(leaf.PlacementVersion(), before) << "a stranger moved before " << change;
 
         make();
-        const std::uint32_t once = leaf.PlacementVersion();
+        const std::uint64_t once = leaf.PlacementVersion();
         EXPECT_NE(once, before) << change;
         make();
         (void)leaf.Position();
         make();
         EXPECT_NE(leaf.PlacementVersion(), once) << change << " again";
     }
+    // A canvas tells its camera by address and number, and a new camera may take the address of one that went.
+    EXPECT_NE(SceneObject::Create("New").GetTransform().PlacementVersion(),
+              SceneObject::Create("Newer").GetTransform().PlacementVersion());
 }
 
 TEST_F(SceneTest, ScenesReplaceOrJoinEachOtherAndKeptObjectsSurvive) {
