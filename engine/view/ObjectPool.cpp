@@ -70,7 +70,7 @@ public:
         std::vector<Host::SceneObject*> doomed;
         for (const Host::Transform* child : m_parent->GetTransform().Children()) {
             const auto* member = child->Owner().GetComponent<PoolMember>();
-            if (member == nullptr || !member->m_isIdle || !member->HasItsParts()) {
+            if (member == nullptr || !member->m_isIdle || !member->IsAsMade()) {
                 doomed.push_back(&child->Owner());
             } else {
                 member->CollectStrangers(child->Owner(), doomed);
@@ -213,16 +213,33 @@ void PoolSettings::Describe(Host::Fields& fields) {
 void PoolMember::Initialize(const Host::SceneObject& original) {
     m_originalTemplate = &original;
     RecordParts(Owner(), m_parts);
+    for (Host::SpriteRenderer* renderer :
+         Owner().GetComponentsInChildren<Host::SpriteRenderer>(Host::Inactive::Include)) {
+        m_looks.push_back(Looks::Of(*renderer));
+    }
     m_onSpawnComponents = ListenersIn<IOnSpawn>(Owner());
     m_onDespawnComponents = ListenersIn<IOnDespawn>(Owner());
     Notify(ListenersIn<IOnPool>(Owner()), &IOnPool::OnPool);
 }
 
-bool PoolMember::HasItsParts() const {
-    return std::ranges::all_of(m_parts, [this](const Part& part) {
+PoolMember::Looks PoolMember::Looks::Of(Host::SpriteRenderer& renderer) {
+    return {.renderer = renderer,
+            .sprite = renderer.sprite,
+            .color = renderer.color,
+            .size = renderer.GivenSize(),
+            .sortingOrder = renderer.sortingOrder,
+            .flipX = renderer.flipX,
+            .flipY = renderer.flipY};
+}
+
+bool PoolMember::IsAsMade() const {
+    const bool hasItsParts = std::ranges::all_of(m_parts, [this](const Part& part) {
         return part.object && part.object->ActiveSelf() == part.isActive &&
                part.object->GetTransform().IsChildOf(GetTransform());
     });
+    return hasItsParts && std::ranges::all_of(m_looks, [](const Looks& looks) {
+               return looks.renderer && Looks::Of(*looks.renderer) == looks;
+           });
 }
 
 void PoolMember::CollectStrangers(const Host::SceneObject& object, std::vector<Host::SceneObject*>& strangers) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/render/SpriteRenderer.h"
 #include "host/scene/SceneObject.h"
 
 #include <string_view>
@@ -57,15 +58,29 @@ private:
         Host::Ref<Host::SceneObject> object;
         bool isActive = true;
     };
+    /// How a sprite of the copy, its own or a part's, was drawn when the copy was made. Its owners may change that,
+    /// and another board's expects it as made.
+    struct Looks {
+        Host::Ref<Host::SpriteRenderer> renderer;
+        Host::AssetPtr<Host::Sprite> sprite;
+        Host::Color color;
+        std::optional<Host::Vector2> size;
+        int sortingOrder = 0;
+        bool flipX = false, flipY = false;
+
+        [[nodiscard]] static Looks Of(Host::SpriteRenderer& renderer);
+        bool operator==(const Looks&) const = default;
+    };
 
     void Initialize(const Host::SceneObject& original);
-    /// True while every part is still in the copy and active as it was made.
-    [[nodiscard]] bool HasItsParts() const;
+    /// True while every part is still in the copy and active as it was made, and its sprites look as they did.
+    [[nodiscard]] bool IsAsMade() const;
     /// Adds the objects that others have put under the copy or under its parts.
     void CollectStrangers(const Host::SceneObject& object, std::vector<Host::SceneObject*>& strangers) const;
 
     const Host::SceneObject* m_originalTemplate = nullptr;
     std::vector<Part> m_parts;
+    std::vector<Looks> m_looks;
     std::vector<Host::Ref<IOnSpawn>> m_onSpawnComponents;
     std::vector<Host::Ref<IOnDespawn>> m_onDespawnComponents;
     bool m_isIdle = true;
@@ -81,7 +96,7 @@ inline constexpr int DEFAULT_POOL_SIZE = 1;
 void InitInactiveObjectsParent();
 /// For a board that goes. What went with the board while the pools lay under it goes now: the copies in use that lie
 /// under their pool, whatever was put under an idle copy, and the pools whose template is gone. An idle copy that has
-/// lost one of its parts goes too, and is made anew when it is wanted.
+/// lost one of its parts, or whose sprites its owners changed, goes too, and is made anew when it is wanted.
 void OnBoardDestroyed();
 /// Creates the template's pool, unless it has one.
 void Init(const Host::SceneObject& original, int quantity = DEFAULT_POOL_SIZE);

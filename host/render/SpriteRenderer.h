@@ -18,6 +18,8 @@ public:
     /// The sprite's own size until one is set.
     [[nodiscard]] Vector2 Size() const;
     void SetSize(Vector2 size) { m_size = size; }
+    /// The size that was set, if one was.
+    [[nodiscard]] std::optional<Vector2> GivenSize() const { return m_size; }
 
     [[nodiscard]] Bounds LocalBounds() const override;
     void Draw(DrawList& list, const Matrix4& worldToScreen) override;

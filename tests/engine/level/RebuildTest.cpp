@@ -3,7 +3,10 @@
 #include "engine/level/boosters/BoostersManager.h"
 #include "engine/level/tools/BoardDiagnostics.h"
 #include "engine/view/ObjectPool.h"
+#include "engine/view/ViewTransform.h"
 #include "host/Random.h"
+#include "host/assets/Fields.h"
+#include "host/assets/Json.h"
 #include "host/assets/Resources.h"
 #include "host/scene/World.h"
 #include "tests/fixtures/engine/LevelTest.h"
@@ -86,6 +89,32 @@ std::size_t ObjectCount(const Host::SceneObject& root) {
         count += ObjectCount(child->Owner());
     }
     return count;
+}
+
+/// What a view shows and keeps, below its own name: whether each object is active, where it lies, and the stored
+/// fields of each component.
+std::string StateOf(const Host::SceneObject& object) {
+    const Host::Transform& transform = object.GetTransform();
+    const Host::Vector3 position = transform.LocalPosition(), scale = transform.LocalScale();
+    const Host::Quaternion rotation = transform.LocalRotation();
+    std::string text =
+        fmt::format("{} ({} {} {}) ({} {} {} {}) ({} {} {})", object.ActiveSelf(), position.x, position.y, position.z,
+                    rotation.w, rotation.x, rotation.y, rotation.z, scale.x, scale.y, scale.z);
+    for (const auto& component : object.Components()) {
+        // These three come with the pool and the first use, to a fresh copy as well.
+        const Host::Component* part = component.get();
+        if (dynamic_cast<const Pooling::PoolMember*>(part) == nullptr &&
+            dynamic_cast<const View::ViewTransform*>(part) == nullptr &&
+            dynamic_cast<const View::ViewReset*>(part) == nullptr) {
+            text += fmt::format(" {} {} {}", component->TypeName(), component->Enabled(),
+                                Host::Fields::Of(*component).Write().ToString());
+        }
+    }
+    text += " [";
+    for (const Host::Transform* child : transform.Children()) {
+        text += StateOf(child->Owner()) + ", ";
+    }
+    return text + "]";
 }
 
 /// A bot plays one seed again and again on one level object. Each game is cut short somewhere, and until then must go
@@ -248,6 +277,34 @@ TEST_P(RebuildTest, AGameThatIsCutShortLeavesNothingBehind) {
     }
     m_onEvent = nullptr;
     EXPECT_EQ(objectsAtRest(), objectCount);
+}
+
+TEST_P(RebuildTest, AnIdleViewServesTheNextBoardAsAFreshCopyWould) {
+    Host::Random random(static_cast<std::uint64_t>(GetParam()));
+    for (int round = 0; round < 6; ++round) {
+        const int lastFrame = round == 0 ? -1 : random.Range(0, 300);
+        Start();
+        for (int frame = 0; !m_isOver; ++frame) {
+            frame == lastFrame ? CutShort(Cut::Dispose) : PlayFrame();
+        }
+        GetLevel().Dispose();
+        RunFrames(2);
+        int idle = 0;
+        for (Host::SceneObject* object : Host::GetWorld().AllObjects(Host::Inactive::Include)) {
+            const auto* member = object->GetComponent<Pooling::PoolMember>();
+            Host::SceneObject* pool = object->Parent();
+            if (member == nullptr || object->ActiveSelf() || pool == nullptr || pool->Tag() != Pooling::kPoolTag) {
+                continue;
+            }
+            Host::SceneObject& fresh =
+                Host::Instantiate(*member->OriginalTemplate(), &pool->GetTransform(), Host::Keep::Local);
+            fresh.SetActive(false);
+            EXPECT_EQ(StateOf(*object), StateOf(fresh)) << "round " << round << ", " << object->Name();
+            Host::DestroyImmediate(&fresh);
+            ++idle;
+        }
+        ASSERT_GT(idle, 0) << "round " << round;
+    }
 }
 
 /// Set MATCH3_REBUILD_SEEDS for a long run.
