@@ -168,8 +168,6 @@ public:
     /// The active cells that hold this very piece.
     [[nodiscard]] SlotList GetSlotsWithPiece(const IPiece& piece) const;
     void GetSlotsWithPiece(SlotList& result) const;
-    /// The cells whose content may fall.
-    void GetSlotsWithPieceOrGenerator(SlotList& result) const;
     [[nodiscard]] SlotList GetSlotsWithBlocker(const BlockerType* type, bool onlyActiveSlots) const;
     /// `onlyActiveSlots` holds only for the cells that are listed for their piece.
     [[nodiscard]] SlotList GetSlotsWithPieceOrBlocker(const BlockerType* blockerType, const PieceType* pieceType,

@@ -87,12 +87,6 @@ void Board::GetSlotsWithPiece(SlotList& result) const {
     Find(m_slots, result, [](const ISlot& slot) { return slot.PieceType() != nullptr; });
 }
 
-void Board::GetSlotsWithPieceOrGenerator(SlotList& result) const {
-    Find(m_slots, result, [](const ISlot& slot) {
-        return (slot.GetPiece() != nullptr || slot.IsGenerator()) && slot.CanApplyGravity();
-    });
-}
-
 SlotList Board::GetSlotsWithBlocker(const BlockerType* type, bool onlyActiveSlots) const {
     return Find(m_slots,
                 [&](const ISlot& slot) { return (!onlyActiveSlots || slot.IsActive()) && HasBlocker(slot, type); });

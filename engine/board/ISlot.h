@@ -172,6 +172,8 @@ public:
 
     [[nodiscard]] virtual bool CanBeSwapped(const ISlot* other = nullptr) const = 0;
     [[nodiscard]] virtual bool CanBeMatched(const ISlot* other = nullptr) const = 0;
+    /// On the cell or on its piece.
+    [[nodiscard]] bool HasLayers() const { return !m_blockers.empty() || (m_piece && !m_piece->Blockers().empty()); }
     /// Gravity asks these two of every cell in every step, and most cells have no layers to ask.
     [[nodiscard]] bool CanApplyGravity() const { return !IsMatched() && (!HasLayers() || !LayersBlockGravity()); }
     [[nodiscard]] bool CanHavePiece(const IPiece* piece) const { return !HasLayers() || !LayersRefuse(piece); }
@@ -223,8 +225,6 @@ protected:
     mutable unsigned m_outsideNeighbors = 0;
 
 private:
-    [[nodiscard]] bool HasLayers() const { return !m_blockers.empty() || (m_piece && !m_piece->Blockers().empty()); }
-
     bool m_isActive = false;
     bool m_belongsToCurrentStage = false;
     bool m_isFixed = false;

@@ -70,7 +70,18 @@ void Gravity::ProcessGravity() {
 
 void Gravity::FindRoots() {
     std::ranges::fill(m_cells, Cell());
-    m_board.GetSlotsWithPieceOrGenerator(m_rootSlotsToMove);
+    m_rootSlotsToMove.clear();
+    for (ISlot* slot : m_boardModel.Slots()) {
+        // A piece's layers lie in a list of its own, which is slow to reach, and the planning asks about each cell's
+        // layers up to once for every neighbour that may fall into it. Nothing moves before the planning ends, so the
+        // answer is kept for the pass.
+        const bool hasLayers = slot->HasLayers();
+        CellOf(*slot).hasLayers = hasLayers;
+        if ((slot->GetPiece() != nullptr || slot->IsGenerator()) &&
+            (hasLayers ? slot->CanApplyGravity() : !slot->IsMatched())) {
+            m_rootSlotsToMove.push_back(slot);
+        }
+    }
     PruneBigPiecesRoots();
     for (const ISlot* root : m_rootSlotsToMove) {
         CellOf(*root).isRoot = true;
@@ -90,11 +101,14 @@ bool Gravity::AddSubscriptions(const ISlot& root) {
     bool foundEmptyTarget = false;
     ForEachMember(root.Gravities(), [&](Direction direction) {
         const ISlot* target = root.GetNeighbor(direction);
-        if (target == nullptr || target->IsGenerator() || !target->CanHavePiece(root.GetPiece())) {
+        if (target == nullptr || target->IsGenerator()) {
+            return;
+        }
+        Cell& cell = CellOf(*target);
+        if (cell.hasLayers && !target->CanHavePiece(root.GetPiece())) {
             return;
         }
         foundEmptyTarget |= target->GetPiece() == nullptr;
-        Cell& cell = CellOf(*target);
         const Direction all = Plus(cell.sources, Opposite(direction));
         cell.sources = HasAnyOf(all, Direction::Straight) ? Intersection(all, Direction::Straight) : all;
         cell.isTarget = true;

@@ -22,6 +22,8 @@ private:
         bool isRoot = false;
         bool isTarget = false;
         bool isVisited = false;
+        /// The cell or its piece has layers, which only then may hold the piece or keep others out.
+        bool hasLayers = false;
         /// Where the sources of a target lie, as seen from it.
         Direction sources = Direction::None;
     };
