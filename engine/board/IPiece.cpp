@@ -50,6 +50,7 @@ bool IPiece::OnSpecialCombination(ISlot& origin, ISlot& target) {
 }
 
 void IPiece::RegisterBlocker(IBlocker& blocker) {
+    m_hadBlockers = true;
     AddLayer(*m_blockers, blocker);
 }
 

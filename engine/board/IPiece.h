@@ -62,7 +62,13 @@ public:
     // Layers that lie on the piece and travel with it
 
     [[nodiscard]] const BlockerList& Blockers() const { return *m_blockers; }
-    void SetBlockers(BlockerList blockers) { *m_blockers = std::move(blockers); }
+    /// Gravity asks this of every piece in every step. The list lies apart from the piece and is slow to reach, so a
+    /// piece that never had a layer answers without it; the parts of a big piece share one list and always look.
+    [[nodiscard]] bool HasBlockers() const { return (m_hadBlockers || IsBigPiece()) && !m_blockers->empty(); }
+    void SetBlockers(BlockerList blockers) {
+        m_hadBlockers |= !blockers.empty();
+        *m_blockers = std::move(blockers);
+    }
     void RegisterBlocker(IBlocker& blocker);
     void UnregisterBlocker(IBlocker& blocker);
 
@@ -141,6 +147,8 @@ private:
     bool m_willBeDestroyed = false;
     bool m_isMoving = false;
     bool m_isFalling = false;
+    /// A layer has been put on this piece at some time.
+    bool m_hadBlockers = false;
     bool m_horizontalSwap = false;
     bool m_collectedByObjective = false;
     const Data::Piece::PieceTypeData* m_replacementPiece = nullptr;

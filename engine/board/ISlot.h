@@ -173,7 +173,7 @@ public:
     [[nodiscard]] virtual bool CanBeSwapped(const ISlot* other = nullptr) const = 0;
     [[nodiscard]] virtual bool CanBeMatched(const ISlot* other = nullptr) const = 0;
     /// On the cell or on its piece.
-    [[nodiscard]] bool HasLayers() const { return !m_blockers.empty() || (m_piece && !m_piece->Blockers().empty()); }
+    [[nodiscard]] bool HasLayers() const { return !m_blockers.empty() || (m_piece && m_piece->HasBlockers()); }
     /// Gravity asks these two of every cell in every step, and most cells have no layers to ask.
     [[nodiscard]] bool CanApplyGravity() const { return !IsMatched() && (!HasLayers() || !LayersBlockGravity()); }
     [[nodiscard]] bool CanHavePiece(const IPiece* piece) const { return !HasLayers() || !LayersRefuse(piece); }

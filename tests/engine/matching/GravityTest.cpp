@@ -21,6 +21,9 @@ protected:
     GravityTest() {
         AddBlockerKind('L').SetBlockGravity(true);
         AddBlockerKind('X').SetBlockContainPiece(true);
+        BlockerType& onPiece = AddBlockerKind('M');
+        onPiece.SetPieceBlocker(true);
+        onPiece.SetBlockGravity(true);
         AddModifier('G', IdleKind<Data::Modifiers::GeneratorData>::Place());
         PieceType& big = AddPieceKind('B');
         big.SetBigPiece(true);
@@ -45,6 +48,7 @@ TEST_F(GravityTest, APassMovesEveryPieceThatCanFallByOneCell) {
         {{"r> g> .v", "_ _ ."}, {". r g", "_ _ ."}},
         {{"r rL r r", ". . .X .G"}, {". rL r r", "r . X ."}},
         {{"r> g< ."}, {"r g ."}},
+        {{"rM g", ". ."}, {"rM .", ". g"}},
         {{"r .", "g ."}, {"r .", "g ."}},
     });
 }
