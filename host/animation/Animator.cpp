@@ -109,9 +109,9 @@ bool Animator::Select(const std::string& state) {
         return false;
     }
     if (const AssetPtr<AnimationClip>& clip = clips.At(state); clip != m_clip) {
-        std::vector<Channel> channels;
+        auto channels = std::make_shared<std::vector<Channel>>();
         for (const auto& [property, curve] : clip->curves) {
-            channels.push_back({&curve, BindAnimatedProperty(Owner(), property)});
+            channels->push_back({&curve, BindAnimatedProperty(Owner(), property)});
         }
         m_channels = std::move(channels);
         m_clip = clip;
@@ -129,8 +129,12 @@ float Animator::Speed() const {
 void Animator::ShowFrame() {
     // Activating an object runs its components, which may start another state and so replace the channels.
     const int playCount = m_playCount;
-    for (std::size_t i = 0; playCount == m_playCount && i < m_channels.size(); ++i) {
-        const Channel channel = m_channels[i];
+    const auto channels = m_channels;
+    if (channels == nullptr) {
+        return;
+    }
+    for (std::size_t i = 0; playCount == m_playCount && i < channels->size(); ++i) {
+        const Channel& channel = (*channels)[i];
         channel.set(channel.curve->Evaluate(m_time));
     }
 }

@@ -5,6 +5,7 @@
 #include "support/OrderedMap.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,7 +85,9 @@ private:
     Support::OrderedMap<std::string, float> m_speeds;
     std::string m_state;
     AssetPtr<AnimationClip> m_clip;
-    std::vector<Channel> m_channels;
+    /// Shared, so that a frame holds on to the channels it walks without copying each setter: a setter may start
+    /// another state, which replaces them.
+    std::shared_ptr<const std::vector<Channel>> m_channels;
     float m_time = 0;
     bool m_playing = false;
     /// Whether events at exactly the present time are still to be sent.
