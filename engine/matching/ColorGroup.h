@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/board/Forward.h"
+#include "support/Recycling.h"
 
 #include <algorithm>
 
@@ -31,8 +32,11 @@ public:
     [[nodiscard]] auto end() const { return m_slots.end(); }
 
 private:
-    SlotList m_slots;
-    SlotList m_unexpandedSlots;
+    /// Groups are found, copied and dropped many times a move, so their lists take recycled memory.
+    using Members = std::vector<ISlot*, Support::RecyclingAllocator<ISlot*>>;
+
+    Members m_slots;
+    Members m_unexpandedSlots;
 };
 
 /// The flood fill. It follows the cells' links, depth first, and does not pass through a falling piece.

@@ -94,7 +94,8 @@ void ColorGroupDatabase::OnSlotStabilized(ISlot* slot) {
 
 void ColorGroupDatabase::Merge(const ColorGroup& found) {
     // The groups that share a cell with the one found.
-    std::vector<ColorGroup*> overlapping;
+    std::vector<ColorGroup*>& overlapping = m_overlapping;
+    overlapping.clear();
     for (const ISlot* member : found) {
         if (ColorGroup* group = GroupAt(member); group != nullptr && !Support::Contains(overlapping, group)) {
             overlapping.push_back(group);
@@ -103,7 +104,8 @@ void ColorGroupDatabase::Merge(const ColorGroup& found) {
     const auto overlaps = [&](const auto& group) { return Support::Contains(overlapping, group.get()); };
     const auto oldest = std::ranges::find_if(m_colorGroups, overlaps);
     if (oldest == m_colorGroups.end()) {
-        Claim(*m_colorGroups.emplace_back(std::make_shared<ColorGroup>(found)));
+        Claim(*m_colorGroups.emplace_back(
+            std::allocate_shared<ColorGroup>(Support::RecyclingAllocator<ColorGroup>(), found)));
         return;
     }
     ColorGroup& merged = **oldest;

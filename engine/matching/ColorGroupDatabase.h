@@ -70,6 +70,8 @@ private:
     /// questions about a cell a walk through all the groups.
     Vector2Int m_size;
     std::vector<Entry> m_entries;
+    /// The groups that a merge joins, kept so that its memory is used again.
+    std::vector<ColorGroup*> m_overlapping;
 };
 
 } // namespace Vesk::Matches
