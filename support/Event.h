@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/Object.h"
+#include "support/Recycling.h"
 
 #include <array>
 #include <cstring>
@@ -97,7 +98,8 @@ public:
     }
 
     Subscription Subscribe(std::function<void(Args...)> function) {
-        auto closure = std::make_shared<Lambda>();
+        // Animations subscribe and drop lambdas by the hundred in a move.
+        auto closure = std::allocate_shared<Lambda>(RecyclingAllocator<Lambda>());
         closure->function = std::move(function);
         Add(closure.get(), &Lambda::Call);
         return Subscription(std::move(closure));
