@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/board/Forward.h"
+#include "support/Recycling.h"
 
 namespace Host {
 struct Curve;
@@ -136,7 +137,9 @@ protected:
 
     Board& m_board;
     /// The parts of a big piece share one list.
-    std::shared_ptr<BlockerList> m_blockers = std::make_shared<BlockerList>();
+    /// Every piece has one, and pieces come and go by the dozen in a move.
+    std::shared_ptr<BlockerList> m_blockers =
+        std::allocate_shared<BlockerList>(Support::RecyclingAllocator<BlockerList>());
     IBigPiece* m_asBigPiece = nullptr;
 
 private:
