@@ -66,7 +66,11 @@ bool Board::FindTargetedPieces() const {
 }
 
 SlotList Board::GetActiveSlots() const {
-    return Find(m_slots, [](const ISlot& slot) { return slot.IsActive(); });
+    // Most cells are active, so room for all of them spares the list growing step by step.
+    SlotList active;
+    active.reserve(m_slots.Slots().size());
+    Find(m_slots, active, [](const ISlot& slot) { return slot.IsActive(); });
+    return active;
 }
 
 SlotList Board::GetSlotsWithPiece(const PieceType* type, int color, bool onlyActiveSlots, bool onlyCurrentStageSlots,
