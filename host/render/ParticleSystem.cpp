@@ -47,31 +47,26 @@ void ParticleSystem::Burst::Describe(Fields& fields) {
 }
 
 void ParticleSystem::Play() {
-    for (ParticleSystem* system : Owner().GetComponentsInChildren<ParticleSystem>()) {
-        system->Begin();
-    }
+    Owner().ForEachComponentInChildren<ParticleSystem>([](ParticleSystem* system) { system->Begin(); });
 }
 
 void ParticleSystem::Stop() {
-    for (ParticleSystem* system : Owner().GetComponentsInChildren<ParticleSystem>()) {
-        system->m_emitting = false;
-    }
+    Owner().ForEachComponentInChildren<ParticleSystem>([](ParticleSystem* system) { system->m_emitting = false; });
 }
 
 void ParticleSystem::Clear() {
-    for (ParticleSystem* system : Owner().GetComponentsInChildren<ParticleSystem>()) {
+    Owner().ForEachComponentInChildren<ParticleSystem>([](ParticleSystem* system) {
         system->m_particles.clear();
         system->m_unplaced.reset();
         system->m_behind.clear();
-    }
+    });
 }
 
 bool ParticleSystem::IsPlaying() const {
     const auto plays = [](const ParticleSystem* system) {
         return system->IsActiveAndEnabled() && (system->m_emitting || !system->m_particles.empty());
     };
-    return plays(this) ||
-           (!IsExpired() && std::ranges::any_of(Owner().GetComponentsInChildren<ParticleSystem>(), plays));
+    return plays(this) || (!IsExpired() && Owner().AnyComponentInChildren<ParticleSystem>(plays));
 }
 
 void ParticleSystem::Emit(int count) {

@@ -145,26 +145,25 @@ Component& SceneObject::AddComponent(const std::shared_ptr<Component>& component
     return *component;
 }
 
-void* SceneObject::Search(Reach reach, Inactive inactive, Caster cast, std::vector<void*>* all) const {
+void* SceneObject::Search(Reach reach, Inactive inactive, Caster cast, const Visitor* visitor) const {
     for (const auto& component : m_components) {
         if (void* match = component->m_doomed ? nullptr : MemoizedCast(cast, *component)) {
-            if (all == nullptr) {
+            if (visitor == nullptr || visitor->visit(visitor->state, match)) {
                 return match;
             }
-            all->push_back(match);
         }
     }
     if (reach == Reach::Children) {
         for (const auto& child : m_ownedChildren) {
             const bool searched = !child->m_doomed && (child->m_activeSelf || inactive == Inactive::Include);
-            if (void* match = searched ? child->Search(reach, inactive, cast, all) : nullptr) {
+            if (void* match = searched ? child->Search(reach, inactive, cast, visitor) : nullptr) {
                 return match;
             }
         }
     } else if (reach == Reach::Parents) {
         for (const SceneObject* parent = Parent(); parent != nullptr; parent = parent->Parent()) {
             if (parent->m_active || inactive == Inactive::Include) {
-                return parent->Search(reach, inactive, cast, all);
+                return parent->Search(reach, inactive, cast, visitor);
             }
         }
     }

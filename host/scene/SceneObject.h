@@ -105,6 +105,26 @@ public:
     [[nodiscard]] std::vector<T*> GetComponentsInParent(Inactive inactive = Inactive::Skip) const {
         return Collect<T>(Reach::Parents, inactive);
     }
+    /// Whether `test` holds for any component that `GetComponentsInChildren` would list. It asks them in that order and
+    /// stops at the first yes, without making the list. `test` must leave the components and children as they are.
+    template <class T, class Test>
+    [[nodiscard]] bool AnyComponentInChildren(const Test& test, Inactive inactive = Inactive::Skip) const {
+        const Visitor visitor{.state = &test, .visit = [](const void* state, void* component) {
+                                  return static_cast<bool>(
+                                      (*static_cast<const Test*>(state))(static_cast<T*>(component)));
+                              }};
+        return Search(Reach::Children, inactive, &Cast<T>, &visitor) != nullptr;
+    }
+    /// Calls `act` on each component that `GetComponentsInChildren` would list, in that order, without making the
+    /// list. `act` must leave the components and children as they are.
+    template <class T, class Act>
+    void ForEachComponentInChildren(const Act& act, Inactive inactive = Inactive::Skip) const {
+        const Visitor visitor{.state = &act, .visit = [](const void* state, void* component) {
+                                  (*static_cast<const Act*>(state))(static_cast<T*>(component));
+                                  return false;
+                              }};
+        Search(Reach::Children, inactive, &Cast<T>, &visitor);
+    }
 
 private:
     friend class Component;
@@ -120,12 +140,22 @@ private:
         return const_cast<std::remove_const_t<T>*>(dynamic_cast<T*>(&component));
     }
 
+    /// Hears each match of a search, in order; true ends the search at that match.
+    struct Visitor {
+        const void* state;
+        bool (*visit)(const void* state, void* match);
+    };
+
     template <class T>
     std::vector<T*> Collect(Reach reach, Inactive inactive) const {
         // A search calls nothing that searches, so one list serves every search of a thread.
         thread_local std::vector<void*> found;
         found.clear();
-        Search(reach, inactive, &Cast<T>, &found);
+        const Visitor collect{.state = nullptr, .visit = [](const void*, void* match) {
+                                  found.push_back(match);
+                                  return false;
+                              }};
+        Search(reach, inactive, &Cast<T>, &collect);
         std::vector<T*> components;
         components.reserve(found.size());
         for (void* component : found) {
@@ -134,8 +164,8 @@ private:
         return components;
     }
 
-    /// Returns the first match, or with `all` collects every one.
-    void* Search(Reach reach, Inactive inactive, Caster cast, std::vector<void*>* all) const;
+    /// Returns the first match, or with a visitor the match at which it stopped.
+    void* Search(Reach reach, Inactive inactive, Caster cast, const Visitor* visitor) const;
     [[noreturn]] void ThrowMissingComponent(const std::type_info& type) const;
 
     static std::shared_ptr<SceneObject> MakeLoose(std::string name);

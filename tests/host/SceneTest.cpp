@@ -202,6 +202,34 @@ TEST_F(SceneTest, ASearchByInterfaceFindsItInEveryKindOfComponentTimeAfterTime) 
     }
 }
 
+TEST_F(SceneTest, AVisitWithoutAListKeepsTheListsOrderAndAnAnswerEndsIt) {
+    SceneObject& parent = SceneObject::Create();
+    parent.AddComponent<SecondMarked>();
+    SceneObject& hidden = SceneObject::Create("Hidden", &parent.GetTransform());
+    hidden.AddComponent<FirstMarked>();
+    hidden.SetActive(false);
+    SceneObject& shown = SceneObject::Create("Shown", &parent.GetTransform());
+    shown.AddComponent<FirstMarked>();
+    const auto visit = [&](Inactive inactive) {
+        std::vector<const SceneObject*> owners;
+        parent.ForEachComponentInChildren<IMarked>(
+            [&](const IMarked* marked) { owners.push_back(&dynamic_cast<const Component*>(marked)->Owner()); },
+            inactive);
+        return owners;
+    };
+    EXPECT_THAT(visit(Inactive::Skip), ElementsAre(&parent, &shown));
+    EXPECT_THAT(visit(Inactive::Include), ElementsAre(&parent, &hidden, &shown));
+
+    std::vector<std::string> asked;
+    const auto isFirst = [&](const IMarked* marked) {
+        asked.push_back(marked->Mark());
+        return marked->Mark() == "first";
+    };
+    EXPECT_TRUE(parent.AnyComponentInChildren<IMarked>(isFirst, Inactive::Include));
+    EXPECT_THAT(asked, ElementsAre("second", "first"));
+    EXPECT_FALSE(parent.AnyComponentInChildren<FirstMarked>([](const FirstMarked*) { return false; }));
+}
+
 TEST_F(SceneTest, WorldRotationAndScaleFollowAnAncestorAfterTheyWereAsked) {
     Transform& root = SceneObject::Create().GetTransform();
     Transform& middle = SceneObject::Create("Middle", &root).GetTransform();
