@@ -293,10 +293,9 @@ void ViewReset::ResetRecursively() {
     if (parent == nullptr || parent->Tag() != Pooling::kPoolTag) {
         return;
     }
-    // Searched anew each time: a child that was here at the last return may be in use elsewhere by now.
-    for (ViewReset* reset : Owner().GetComponentsInChildren<ViewReset>(Host::Inactive::Include)) {
-        reset->Reset();
-    }
+    // Searched anew each time: a child that was here at the last return may be in use elsewhere by now. A reset
+    // leaves the tree as it is, so the search need not list them first.
+    Owner().ForEachComponentInChildren<ViewReset>([](ViewReset* reset) { reset->Reset(); }, Host::Inactive::Include);
 }
 
 void ViewReset::Reset() {
