@@ -5,9 +5,31 @@
 #include "host/input/Input.h"
 #include "host/scene/SceneObject.h"
 #include "host/scene/World.h"
+#include "host/ui/Canvas.h"
 #include "host/ui/Controls.h"
+#include "host/ui/EventSystem.h"
+#include "host/ui/RectTransform.h"
 
 namespace M3Core {
+
+namespace {
+
+/// Whether a touch at the middle of the object would reach it: nothing lies over it, such as the tutorial's blocker
+/// while a step lets no touch through.
+bool IsUncovered(const Host::SceneObject& object) {
+    const Host::EventSystem* events = Host::EventSystem::Current();
+    const Host::RectTransform* rect = Host::RectTransform::Of(object);
+    if (events == nullptr || rect == nullptr) {
+        return true;
+    }
+    const auto* canvas = object.GetComponentInParent<Host::Canvas>();
+    const Host::Vector2 point =
+        Host::WorldToScreenPoint(canvas != nullptr ? canvas->EventCamera() : Host::Camera::Main(), rect->WorldCenter());
+    const Host::SceneObject* hit = events->RaycastAt(point).object.Get();
+    return hit != nullptr && hit->GetTransform().IsChildOf(object.GetTransform());
+}
+
+} // namespace
 
 void ScreensController::ReleaseButtonSetAsPressed(const Host::Component& button) {
     if (IsThisThePressedButton(button)) {
@@ -34,8 +56,11 @@ void BackKeyInput::Update() {
         if (auto* marked = Host::GetWorld().FindFirst<BackKeyButton>()) {
             if (auto* button = marked->Owner().GetComponent<Host::Button>();
                 button != nullptr && button->IsInteractable()) {
-                Host::PointerEventData press;
-                button->OnSubmit(press);
+                // A covered button is no way out: the key does what a touch on it would do, which is nothing.
+                if (IsUncovered(button->Owner())) {
+                    Host::PointerEventData press;
+                    button->OnSubmit(press);
+                }
                 return;
             }
         }

@@ -33,8 +33,8 @@ protected:
 };
 
 /// Makes the Escape key the back button: it closes the top popup, else the top screen. With neither, it presses the
-/// scene's back-key button when one is shown and can be pressed (the level's pause button), and otherwise lets the
-/// screens stack ask whether to close the game.
+/// scene's back-key button when one is shown and can be pressed (the level's pause button), but only when a touch would
+/// reach it, and otherwise lets the screens stack ask whether to close the game.
 class BackKeyInput : public Host::Component {
 public:
     /// Tried first, for a dialog that sits above both stacks: says whether it closed one.
