@@ -164,7 +164,7 @@ TEST_F(LandingTest, TheFirstTutorialLeadsThroughItsPlayButtonAndAWinBringsItBack
     Await("PlayButton");
     EXPECT_EQ(TextOf("PreLevelStart/Title"), "Level 2");
     Press("PlayButton");
-    Await("HUD/Pause", 1800);
+    ASSERT_TRUE(RunUntil([] { return TryFindUI("HUD/Pause") != nullptr; }, 1800));
     EXPECT_EQ(Game().LevelManager->CurrentLevelIndex, 1);
 }
 

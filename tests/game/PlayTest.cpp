@@ -46,7 +46,6 @@ protected:
         TapThroughBlocker("LevelButtonCurrent");
         TapThroughBlocker("PlayButton");
         Await("GoalsPopup/Frame");
-        Await("HUD/Pause");
         ASSERT_TRUE(RunUntil([] { return TryFindUI("TutorialHighlightPiece(Clone)") != nullptr; }));
         RunSeconds(1);
         Screenshot("tutorial-swap");

@@ -67,6 +67,20 @@ protected:
         ClickUI(*this, "Accept");
     }
 
+    /// While a guide on the board waits for its move, the level cannot be left: the guide would stay over the map.
+    void ExpectNoWayOut() {
+        EXPECT_TRUE(IsBlocked(FindUI("Pause"))) << "at " << CurrentStep();
+        PressEscape();
+        RunSeconds(2);
+        EXPECT_NE(TryFindUI("HUD/Pause"), nullptr) << "the back key left the level at " << CurrentStep();
+    }
+
+    /// Under the tutorial's blocker, which takes the touch.
+    static bool IsBlocked(const Host::SceneObject& object) {
+        const Host::SceneObject* hit = TopmostOver(object);
+        return hit != nullptr && hit->Name() == "Blocker" && hit->Parent()->Name() == "TutorialBlocker(Clone)";
+    }
+
     /// No text of a guide may show a key in place of its words.
     static void ExpectNoKeysShown() {
         for (const Host::Text* text : Host::GetWorld().FindAll<Host::Text>()) {
@@ -82,6 +96,7 @@ TEST_F(TutorialSceneTest, ARestartInTheMiddleResumesAtTheLastStepThatWasSaved) {
     TapAt("PlayButton");
     WaitForStep("first_swap/swap");
     EXPECT_TRUE(Game().LevelManager->PlayingLevel);
+    ExpectNoWayOut();
 
     RestartGame();
     Host::GetWorld().LoadScene("Boot");
@@ -112,10 +127,12 @@ TEST_F(TutorialSceneTest, TheBoosterTutorialGivesTheHammerAndShowsWhereToUseIt) 
     Screenshot("tutorial-booster-gift");
     EXPECT_EQ(boosters.GetBoosterAmount("Hammer"), 3);
     EXPECT_FALSE(Level().ListenToInput()) << "the board waits for the hammer";
+    ExpectNoWayOut();
 
     TapAt("Hammer");
     WaitForStep("first_booster/hammer");
     Screenshot("tutorial-booster-hammer");
+    ExpectNoWayOut();
     ASSERT_NE(TryFindUI(kHighlight), nullptr);
     Click(ScreenPointOfCell({2, 2}));
     RunSeconds(1);
@@ -158,6 +175,7 @@ TEST_P(TaughtMoveTest, TheMoveShownMakesAMatch) {
     ASSERT_TRUE(RunUntil([] { return TryFindUI(kHighlight) != nullptr; }, 900)) << CurrentStep();
     RunSeconds(1);
     Screenshot("tutorial-" + move.tutorial);
+    ExpectNoWayOut();
     int validSwaps = 0;
     const auto counting = Level().Events().Board.MadeValidSwap.Subscribe([&] { ++validSwaps; });
 
@@ -166,6 +184,7 @@ TEST_P(TaughtMoveTest, TheMoveShownMakesAMatch) {
     EXPECT_EQ(validSwaps, 1);
     EXPECT_EQ(TryFindUI(kHighlight), nullptr);
     ASSERT_TRUE(RunUntil([&] { return CurrentStep().ends_with("_done"); }, 300)) << CurrentStep();
+    EXPECT_TRUE(IsReachable(FindUI("Pause"))) << "the move made, the level can be paused";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, TaughtMoveTest,
@@ -184,7 +203,9 @@ protected:
     /// The mentor speaks of the goals and the moves while the level is played, so it must leave them in sight.
     static void ExpectTheHudInSight() {
         for (const char* panel : {"GoalsPanel", "MovesPanel"}) {
-            EXPECT_TRUE(IsReachable(FindUI(panel))) << panel << " is covered at " << CurrentStep();
+            // While a move is taught, the tutorial's blocker, which shows nothing, keeps touches from the HUD.
+            const Host::SceneObject& shown = FindUI(panel);
+            EXPECT_TRUE(IsReachable(shown) || IsBlocked(shown)) << panel << " is covered at " << CurrentStep();
         }
     }
 };
