@@ -184,7 +184,11 @@ TEST_P(TaughtMoveTest, TheMoveShownMakesAMatch) {
     EXPECT_EQ(validSwaps, 1);
     EXPECT_EQ(TryFindUI(kHighlight), nullptr);
     ASSERT_TRUE(RunUntil([&] { return CurrentStep().ends_with("_done"); }, 300)) << CurrentStep();
-    EXPECT_TRUE(IsReachable(FindUI("Pause"))) << "the move made, the level can be paused";
+    ClickUI(*this, "HUD/Pause");
+    ASSERT_TRUE(RunUntil([] { return TryFindUI("PausePopup/Ribbon") != nullptr; }, 300))
+        << "the move made, the level can be paused";
+    RunSeconds(1);
+    EXPECT_TRUE(IsReachable(FindUI("PausePopup/Ribbon"))) << "the mentor still speaking covers the popup's title";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, TaughtMoveTest,
