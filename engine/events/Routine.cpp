@@ -15,6 +15,7 @@ Routine::Routine(Support::Coroutine coroutine) {
 
 void Routine::Stop() {
     m_isStopped = true;
+    m_waitingFor = nullptr;
     // The coroutine that is executing may still use its parents' locals.
     if (m_isStepping) {
         return;
@@ -32,7 +33,30 @@ const Support::Yield* Routine::Step(const Support::Coroutine& coroutine) {
     return coroutine.Advance();
 }
 
+bool Routine::IsDue() {
+    // A coroutine that was stopped, or whose owner died, goes on at once to end as it would have without the wait.
+    if (m_waitingFor == nullptr || m_stack.back().IsDone()) {
+        return true;
+    }
+    bool holds = false;
+    {
+        // The condition lives in the frame of the coroutine, which a stop from inside the condition must keep.
+        m_isStepping = true;
+        const Support::ScopeExit finish([this] { m_isStepping = false; });
+        holds = m_waitingFor->condition();
+    }
+    if (m_isStopped) {
+        Stop();
+        return false;
+    }
+    return holds;
+}
+
 void Routine::Update() {
+    if (!IsDue()) {
+        return;
+    }
+    m_waitingFor = nullptr;
     while (!IsDone()) {
         const Support::Yield* paused = Step(m_stack.back());
         if (m_isStopped) {
@@ -44,6 +68,7 @@ void Routine::Update() {
         } else if (const auto* nested = std::get_if<Support::Coroutine>(paused)) {
             m_stack.push_back(*nested);
         } else {
+            m_waitingFor = std::get_if<Support::WaitUntil>(paused);
             return;
         }
     }

@@ -21,7 +21,9 @@ public:
 };
 
 /// Runs a coroutine one stretch per update. A yielded coroutine starts nested in the same update, and its parent goes
-/// on in the update in which it ends. Any other yield waits for the next update.
+/// on in the update in which it ends. A `WaitUntil` is asked at each later update, and the routine goes on in the first
+/// one in which it holds; until then it is not resumed, which spares a routine that waits the cost of its step. Any
+/// other yield waits for the next update.
 class Routine final : public IRoutine {
 public:
     /// Runs the first stretch at once.
@@ -33,9 +35,13 @@ public:
 
 private:
     const Support::Yield* Step(const Support::Coroutine& coroutine);
+    /// Whether the routine may go on, or must wait for the condition that the running coroutine paused with.
+    bool IsDue();
 
     /// The coroutine that runs now is last, after its parents.
     std::vector<Support::Coroutine, Support::RecyclingAllocator<Support::Coroutine>> m_stack;
+    /// What the running coroutine paused with, while that is a condition. It lives in the coroutine's frame.
+    const Support::WaitUntil* m_waitingFor = nullptr;
     bool m_isStepping = false;
     bool m_isStopped = false;
 };

@@ -29,6 +29,11 @@ Coroutine Later(std::function<void()> action) {
     ADD_FAILURE() << "ran on";
 }
 
+Coroutine SayWhen(std::string& log, std::function<bool()> condition, char letter) {
+    co_yield Support::WaitUntil{std::move(condition)};
+    log += letter;
+}
+
 class RoutineTest : public Testing::HostTest {
 protected:
     std::shared_ptr<IRoutine> Start(Coroutine coroutine) {
@@ -94,6 +99,35 @@ TEST_F(RoutineTest, StoppingAllFromInsideSparesNoneOfTheSameUpdate) {
     EXPECT_EQ(Update(), "");
     EXPECT_EQ(Update(), "");
     EXPECT_EQ(runner.Count(), 0);
+}
+
+TEST_F(RoutineTest, AConditionIsAskedOnceInEachLaterUpdateAndTheRoutineGoesOnInTheFirstInWhichItHolds) {
+    bool ready = false;
+    int asked = 0;
+    const auto isReady = [&] {
+        ++asked;
+        return ready;
+    };
+    const auto routine = Start(Around(log, SayWhen(log, isReady, 'a')));
+    EXPECT_EQ(log, "(");
+    EXPECT_EQ(Update(), "");
+    EXPECT_EQ(Update(), "");
+    ready = true;
+    EXPECT_EQ(Update(), "a)");
+    EXPECT_EQ(asked, 3);
+    EXPECT_TRUE(routine->IsDone());
+}
+
+TEST_F(RoutineTest, AConditionMayStopItsRoutine) {
+    std::shared_ptr<IRoutine> routine;
+    const auto stop = [&] {
+        routine->Stop();
+        return true;
+    };
+    routine = Start(Around(log, SayWhen(log, stop, 'a')));
+    EXPECT_EQ(Update(), "");
+    EXPECT_TRUE(routine->IsDone());
+    EXPECT_EQ(Update(), "");
 }
 
 TEST_F(RoutineTest, WaitsCountTheUpdateThatStartsThemButLastAtLeastOne) {
