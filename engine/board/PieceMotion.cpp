@@ -38,10 +38,10 @@ void Complete(const Callback& callback) {
 Coroutine FallLogic(std::shared_ptr<IPiece> piece, float duration) {
     const float step = Data::SettingsData::StepTime();
     duration -= step;
-    do {
-        co_yield {};
+    co_yield Support::WaitUntil{[&duration, step] {
         duration -= step;
-    } while (duration >= step * 0.5f);
+        return !(duration >= step * 0.5f);
+    }};
     piece->SetIsMoving(false);
 }
 

@@ -4,21 +4,23 @@
 
 namespace Vesk::Utils {
 
+// Both count the time down in a condition, which a routine asks without resuming the wait in each update.
+
 Support::Coroutine WaitForTime(float seconds) {
     seconds -= Host::GetClock().DeltaTime();
-    do {
-        co_yield {};
+    co_yield Support::WaitUntil{[&seconds] {
         seconds -= Host::GetClock().DeltaTime();
-    } while (seconds > 0.0f);
+        return !(seconds > 0.0f);
+    }};
 }
 
 Support::Coroutine WaitForLogicTime(float seconds) {
     const float step = Data::SettingsData::StepTime();
     seconds -= step;
-    do {
-        co_yield {};
+    co_yield Support::WaitUntil{[&seconds, step] {
         seconds -= step;
-    } while (seconds >= step * 0.5f);
+        return !(seconds >= step * 0.5f);
+    }};
 }
 
 } // namespace Vesk::Utils

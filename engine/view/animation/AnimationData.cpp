@@ -85,8 +85,10 @@ Support::Coroutine ComposedAnimation::Animate(AnimationRun run) const {
                                                                          run.areaOfEffect, run.ordered, run.action)));
         }
     }
-    while (!std::ranges::all_of(routines, &Utils::IRoutine::IsDone)) {
-        co_yield {};
+    // The parts run in routines of their own, and are asked about in each update without resuming this one.
+    const auto finished = [&routines] { return std::ranges::all_of(routines, &Utils::IRoutine::IsDone); };
+    if (!finished()) {
+        co_yield Support::WaitUntil{finished};
     }
 }
 

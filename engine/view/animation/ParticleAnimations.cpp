@@ -31,11 +31,13 @@ void SetupAnimationElements(const AnimationRun& run) {
 
 Support::Coroutine UpdateAnimationElements(SystemRef system, AnimationRun run) {
     const Host::Ref<IAnimationElement> element = system->Owner().GetComponent<IAnimationElement>();
-    while (IsPlaying(system)) {
-        if (element) {
-            element->Run(run);
-        }
+    while (IsPlaying(system) && element) {
+        element->Run(run);
         co_yield {};
+    }
+    // Without an element to run, only the end of the play is waited for, which needs no step in each update.
+    if (IsPlaying(system)) {
+        co_yield Support::WaitUntil{[&system] { return !IsPlaying(system); }};
     }
 }
 
