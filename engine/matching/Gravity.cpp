@@ -36,8 +36,12 @@ Gravity::Cell& Gravity::CellOf(const ISlot& slot) {
     return m_cells[m_boardModel.IndexOf(slot.Coords())];
 }
 
+ISlot* Gravity::SlotAt(std::size_t index) const {
+    return m_boardModel.begin()[static_cast<std::ptrdiff_t>(index)];
+}
+
 bool Gravity::IsSubscribed(const ISlot* target, Direction fall) {
-    return target != nullptr && HasAnyOf(CellOf(*target).sources, Opposite(fall));
+    return target != nullptr && HasAnyOf(CellOf(*target).sourceFalls, fall);
 }
 
 auto Gravity::Footprint(const ISlot& slot) const {
@@ -76,25 +80,22 @@ void Gravity::FindRoots() {
         // layers up to once for every neighbour that may fall into it. Nothing moves before the planning ends, so the
         // answer is kept for the pass.
         const bool hasLayers = slot->HasLayers();
-        CellOf(*slot).hasLayers = hasLayers;
-        if ((slot->GetPiece() != nullptr || slot->IsGenerator()) &&
-            (hasLayers ? slot->CanApplyGravity() : !slot->IsMatched())) {
+        Cell& cell = CellOf(*slot);
+        cell.hasLayers = hasLayers;
+        const IPiece* piece = slot->GetPiece();
+        // Whether a block is stuck depends on nothing that finding the roots changes, so it is asked on the way.
+        if ((piece != nullptr || slot->IsGenerator()) && (hasLayers ? slot->CanApplyGravity() : !slot->IsMatched()) &&
+            (piece == nullptr || !piece->IsBigPiece() || !IsStuckBigPiece(*slot))) {
             m_rootSlotsToMove.push_back(slot);
+            cell.isRoot = true;
         }
-    }
-    PruneBigPiecesRoots();
-    for (const ISlot* root : m_rootSlotsToMove) {
-        CellOf(*root).isRoot = true;
     }
 }
 
 /// A block that is stuck must not reserve the cells below it.
-void Gravity::PruneBigPiecesRoots() {
-    std::erase_if(m_rootSlotsToMove, [this](const ISlot* root) {
-        return BigPieceIn(*root) != nullptr &&
-               std::ranges::none_of(AsCollection(GetMostVotedDirections(*root)),
-                                    [&](Direction direction) { return CanMoveBigPiece(*root, direction).futureMove; });
-    });
+bool Gravity::IsStuckBigPiece(const ISlot& slot) {
+    return std::ranges::none_of(AsCollection(GetMostVotedDirections(slot)),
+                                [&](Direction direction) { return CanMoveBigPiece(slot, direction).futureMove; });
 }
 
 bool Gravity::AddSubscriptions(const ISlot& root) {
@@ -109,8 +110,8 @@ bool Gravity::AddSubscriptions(const ISlot& root) {
             return;
         }
         foundEmptyTarget |= target->GetPiece() == nullptr;
-        const Direction all = Plus(cell.sources, Opposite(direction));
-        cell.sources = HasAnyOf(all, Direction::Straight) ? Intersection(all, Direction::Straight) : all;
+        const Direction all = Plus(cell.sourceFalls, direction);
+        cell.sourceFalls = HasAnyOf(all, Direction::Straight) ? Intersection(all, Direction::Straight) : all;
         cell.isTarget = true;
     });
     return foundEmptyTarget;
@@ -118,10 +119,11 @@ bool Gravity::AddSubscriptions(const ISlot& root) {
 
 void Gravity::ImproveSubscriptions() {
     m_hasDiagonalSources = false;
-    for (const ISlot* slot : m_boardModel.Slots()) {
-        if (Cell& cell = CellOf(*slot); HasAnyOf(cell.sources, Direction::Diagonals)) {
-            if (MayBeReachedStraight(*slot)) {
-                cell.sources = Direction::None;
+    // Only targets have sources, and every target is a cell of the board.
+    for (std::size_t index = 0; index < m_cells.size(); ++index) {
+        if (Cell& cell = m_cells[index]; HasAnyOf(cell.sourceFalls, Direction::Diagonals)) {
+            if (MayBeReachedStraight(*SlotAt(index))) {
+                cell.sourceFalls = Direction::None;
             } else {
                 m_hasDiagonalSources = true;
             }
@@ -187,13 +189,14 @@ bool Gravity::ApplyGravityInDirection(ISlot& slot, Direction mainDirection) {
     while (untried != Direction::None) {
         const Direction direction = At(untried, m_randomGenerator.Next(0, Length(untried)));
         untried = Minus(untried, direction);
-        if (slot.GetNeighbor(direction) == nullptr) {
+        ISlot* target = slot.GetNeighbor(direction);
+        if (target == nullptr) {
             continue;
         }
         if (isBig && !std::ranges::all_of(Footprint(slot), std::identity())) {
             return false;
         }
-        if (isBig ? TryToMoveBigPiece(slot, direction) : TryToMovePiece(slot, direction)) {
+        if (isBig ? TryToMoveBigPiece(slot, direction) : TryToMovePiece(slot, *target, direction)) {
             return true;
         }
     }
@@ -209,12 +212,11 @@ Direction Gravity::GetFallDirections(const ISlot& slot, Direction directions) {
     return directions;
 }
 
-bool Gravity::TryToMovePiece(ISlot& slot, Direction direction) {
-    ISlot* target = slot.GetNeighbor(direction);
-    if (IsAboutToEmpty(*target)) {
+bool Gravity::TryToMovePiece(ISlot& slot, ISlot& target, Direction direction) {
+    if (IsAboutToEmpty(target)) {
         return true;
     }
-    if (target->GetPiece() != nullptr && !ApplyGravity(target)) {
+    if (target.GetPiece() != nullptr && !ApplyGravity(&target)) {
         return false;
     }
     Move(slot, direction);

@@ -24,8 +24,9 @@ private:
         bool isVisited = false;
         /// The cell or its piece has layers, which only then may hold the piece or keep others out.
         bool hasLayers = false;
-        /// Where the sources of a target lie, as seen from it.
-        Direction sources = Direction::None;
+        /// The ways in which the sources of a target would fall into it. Kept as falls rather than as the sides
+        /// where the sources lie, so that neither subscribing nor asking has to turn a direction round.
+        Direction sourceFalls = Direction::None;
     };
 
     struct BlockVerdict {
@@ -35,10 +36,12 @@ private:
     };
 
     [[nodiscard]] Cell& CellOf(const ISlot& slot);
+    /// The cell of a grid position, by its place in column order.
+    [[nodiscard]] ISlot* SlotAt(std::size_t index) const;
     [[nodiscard]] bool IsSubscribed(const ISlot* target, Direction fall);
 
     void FindRoots();
-    void PruneBigPiecesRoots();
+    [[nodiscard]] bool IsStuckBigPiece(const ISlot& slot);
     /// True when one of the targets is empty.
     bool AddSubscriptions(const ISlot& root);
     void ImproveSubscriptions();
@@ -49,7 +52,8 @@ private:
     bool ApplyGravity(ISlot* slot);
     bool ApplyGravityInDirection(ISlot& slot, Direction mainDirection);
     [[nodiscard]] Direction GetFallDirections(const ISlot& slot, Direction directions);
-    bool TryToMovePiece(ISlot& slot, Direction direction);
+    /// `target` is the neighbour in that direction.
+    bool TryToMovePiece(ISlot& slot, ISlot& target, Direction direction);
     bool TryToMoveBigPiece(ISlot& slot, Direction direction);
     void Move(ISlot& fromSlot, Direction direction);
     void CheckStopPieces();
