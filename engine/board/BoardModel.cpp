@@ -28,6 +28,7 @@ ISlot& BoardModel::Add(std::unique_ptr<ISlot> slot) {
         throw Support::ArgumentOutOfRangeException("A cell needs a free place inside the grid.");
     }
     ISlot* added = m_owned.emplace_back(std::move(slot)).get();
+    added->m_gridIndex = static_cast<std::uint32_t>(IndexOf(coords));
     m_grid[IndexOf(coords)] = added;
     InsertInOrder(m_byColumns, added, [](const ISlot* s) { return std::pair(s->Coords().x, s->Coords().y); });
     InsertInOrder(m_byRows, added, [](const ISlot* s) { return std::pair(s->Coords().y, s->Coords().x); });

@@ -42,6 +42,9 @@ public:
     bool operator==(const ISlot& other) const { return m_coords == other.m_coords; }
 
     [[nodiscard]] Vector2Int Coords() const { return m_coords; }
+    /// The place of the cell's position in its board's grid, which lists the positions in column order. Gravity looks
+    /// its facts about cells up by this in every step, and reading it is cheaper than working it out again.
+    [[nodiscard]] std::size_t GridIndex() const { return m_gridIndex; }
     /// Null until the board has a view.
     [[nodiscard]] virtual ViewRef View() const = 0;
     [[nodiscard]] virtual const ISlotInfoProvider& GetSlotInfoProvider() const = 0;
@@ -225,6 +228,9 @@ protected:
     mutable unsigned m_outsideNeighbors = 0;
 
 private:
+    /// Sets `m_gridIndex`.
+    friend class BoardModel;
+
     bool m_isActive = false;
     bool m_belongsToCurrentStage = false;
     bool m_isFixed = false;
@@ -233,6 +239,7 @@ private:
     bool m_isTargeted = false;
     bool m_disablePreGameBoosters = false;
     Vector2Int m_coords;
+    std::uint32_t m_gridIndex = 0;
     Direction m_effectDirection = Direction::None;
     Direction m_blockedDirections = Direction::None;
     Direction m_blockedGravities = Direction::None;

@@ -33,7 +33,7 @@ Gravity::Gravity(Board& board, BoardModel& boardModel, RandomGenerator& randomGe
 }
 
 Gravity::Cell& Gravity::CellOf(const ISlot& slot) {
-    return m_cells[m_boardModel.IndexOf(slot.Coords())];
+    return m_cells[slot.GridIndex()];
 }
 
 ISlot* Gravity::SlotAt(std::size_t index) const {
