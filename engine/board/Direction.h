@@ -221,6 +221,16 @@ constexpr void ForEachMember(Direction set, Action action) {
     }
 }
 
+/// Calls `action` with the place in `kClockwise` of each member of the set, in clockwise order. Loops that look up
+/// something kept by place, such as a cell's neighbours, use this to spare working each place out from its direction.
+template <class Action>
+constexpr void ForEachPlace(Direction set, Action action) {
+    for (unsigned places = Detail::kDirectionFacts.clockwiseBits[Bits(set) & Bits(Direction::All)]; places != 0;
+         places &= places - 1) {
+        action(std::countr_zero(places));
+    }
+}
+
 [[nodiscard]] inline auto AsVector2IntCollection(Direction set) {
     return std::views::transform(AsCollection(set), &AsVector2Int);
 }

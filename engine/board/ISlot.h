@@ -80,11 +80,13 @@ public:
     /// most of all, so a neighbour that was found once is read here without a virtual call.
     [[nodiscard]] ISlot* GetNeighbor(Direction direction) const final {
         const int index = ClockwiseIndex(direction);
-        if (index < 0) {
-            return nullptr;
-        }
-        ISlot* neighbor = m_neighbors[index];
-        return neighbor != nullptr || (m_outsideNeighbors & 1u << index) != 0 ? neighbor : FindNeighbor(index);
+        return index < 0 ? nullptr : NeighborAt(index);
+    }
+    /// `GetNeighbor` for the direction at that place in `kClockwise`, for loops that walk the places.
+    [[nodiscard]] ISlot* NeighborAt(int clockwiseIndex) const {
+        ISlot* neighbor = m_neighbors[clockwiseIndex];
+        return neighbor != nullptr || (m_outsideNeighbors & 1u << clockwiseIndex) != 0 ? neighbor
+                                                                                       : FindNeighbor(clockwiseIndex);
     }
     /// The adjacent cell of the grid, whatever the links say.
     [[nodiscard]] virtual ISlot* GetSlotInDirection(Direction direction) const = 0;

@@ -100,8 +100,9 @@ bool Gravity::IsStuckBigPiece(const ISlot& slot) {
 
 bool Gravity::AddSubscriptions(const ISlot& root) {
     bool foundEmptyTarget = false;
-    ForEachMember(root.Gravities(), [&](Direction direction) {
-        const ISlot* target = root.GetNeighbor(direction);
+    ForEachPlace(root.Gravities(), [&](int place) {
+        const Direction direction = kClockwise[place];
+        const ISlot* target = root.NeighborAt(place);
         if (target == nullptr || target->IsGenerator()) {
             return;
         }
@@ -120,7 +121,7 @@ bool Gravity::AddSubscriptions(const ISlot& root) {
 void Gravity::ImproveSubscriptions() {
     m_hasDiagonalSources = false;
     // Only targets have sources, and every target is a cell of the board.
-    for (std::size_t index = 0; index < m_cells.size(); ++index) {
+    for (std::size_t index = 0, count = m_cells.size(); index < count; ++index) {
         if (Cell& cell = m_cells[index]; HasAnyOf(cell.sourceFalls, Direction::Diagonals)) {
             if (MayBeReachedStraight(*SlotAt(index))) {
                 cell.sourceFalls = Direction::None;
@@ -204,8 +205,9 @@ bool Gravity::ApplyGravityInDirection(ISlot& slot, Direction mainDirection) {
 }
 
 Direction Gravity::GetFallDirections(const ISlot& slot, Direction directions) {
-    ForEachMember(directions, [&](Direction direction) {
-        if (!IsSubscribed(slot.GetNeighbor(direction), direction)) {
+    ForEachPlace(directions, [&](int place) {
+        const Direction direction = kClockwise[place];
+        if (!IsSubscribed(slot.NeighborAt(place), direction)) {
             directions = Minus(directions, direction);
         }
     });
