@@ -184,20 +184,34 @@ bool Gravity::ApplyGravity(ISlot* slot) {
 
 /// Every attempt draws, even when a single direction is left, so that a seed always gives the same game.
 bool Gravity::ApplyGravityInDirection(ISlot& slot, Direction mainDirection) {
-    const bool isBig = BigPieceIn(slot) != nullptr;
-    Direction untried =
-        isBig ? GetMostVotedDirections(slot) : GetFallDirections(slot, Intersection(mainDirection, slot.Gravities()));
+    if (BigPieceIn(slot) != nullptr) {
+        return ApplyGravityToBigPiece(slot);
+    }
+    Direction untried = GetFallDirections(slot, Intersection(mainDirection, slot.Gravities()));
     while (untried != Direction::None) {
         const Direction direction = At(untried, m_randomGenerator.Next(0, Length(untried)));
         untried = Minus(untried, direction);
-        ISlot* target = slot.GetNeighbor(direction);
-        if (target == nullptr) {
+        if (ISlot* target = slot.GetNeighbor(direction);
+            target != nullptr && TryToMovePiece(slot, *target, direction)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// A block tries the directions that most of its cells fall in, whichever the attempt, and draws as a piece does.
+bool Gravity::ApplyGravityToBigPiece(ISlot& slot) {
+    Direction untried = GetMostVotedDirections(slot);
+    while (untried != Direction::None) {
+        const Direction direction = At(untried, m_randomGenerator.Next(0, Length(untried)));
+        untried = Minus(untried, direction);
+        if (slot.GetNeighbor(direction) == nullptr) {
             continue;
         }
-        if (isBig && !std::ranges::all_of(Footprint(slot), std::identity())) {
+        if (!std::ranges::all_of(Footprint(slot), std::identity())) {
             return false;
         }
-        if (isBig ? TryToMoveBigPiece(slot, direction) : TryToMovePiece(slot, *target, direction)) {
+        if (TryToMoveBigPiece(slot, direction)) {
             return true;
         }
     }

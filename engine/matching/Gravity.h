@@ -51,6 +51,7 @@ private:
     /// True when the cell's content took its turn, if only by waiting.
     bool ApplyGravity(ISlot* slot);
     bool ApplyGravityInDirection(ISlot& slot, Direction mainDirection);
+    bool ApplyGravityToBigPiece(ISlot& slot);
     [[nodiscard]] Direction GetFallDirections(const ISlot& slot, Direction directions);
     /// `target` is the neighbour in that direction.
     bool TryToMovePiece(ISlot& slot, ISlot& target, Direction direction);
