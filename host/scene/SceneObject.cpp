@@ -28,28 +28,56 @@ void VisitChanging(const std::vector<std::shared_ptr<T>>& list, const Visit& vis
     }
 }
 
+/// What a memoized cast knows of one pair of wanted class and kind of component.
+struct CastEntry {
+    void* (*cast)(Component&) = nullptr;
+    const std::type_info* kind = nullptr;
+    std::ptrdiff_t offset = 0;
+    bool isMatch = false;
+};
+
+constexpr int kCastPlaceBits = 10;
+constexpr std::size_t kCastPlaces = std::size_t{1} << kCastPlaceBits;
+/// How many places after its first a pair may take when the first is another's.
+constexpr std::size_t kCastRun = 8;
+
+/// The pair's entry in the run of places that starts at `first`: its own, else a free one or, when the run is full,
+/// the first, filled by casting anew. Kept out of line, so that the lookup of a pair in its first place stays small
+/// enough to be inlined into the searches.
+[[gnu::noinline]] CastEntry& LearnCast(std::array<CastEntry, kCastPlaces>& entries, std::size_t first,
+                                       void* (*cast)(Component&), Component& component) {
+    const std::type_info* kind = &typeid(component);
+    CastEntry* entry = &entries[first];
+    for (std::size_t step = 0; step < kCastRun; ++step) {
+        CastEntry& place = entries[(first + step) % kCastPlaces];
+        if ((place.cast == cast && place.kind == kind) || place.cast == nullptr) {
+            entry = &place;
+            break;
+        }
+    }
+    if (entry->cast != cast || entry->kind != kind) {
+        auto* const base = reinterpret_cast<char*>(&component);
+        void* match = cast(component);
+        *entry = {cast, kind, match != nullptr ? static_cast<char*>(match) - base : 0, match != nullptr};
+    }
+    return *entry;
+}
+
 /// Casts as `cast` does, remembering where the wanted class lies within each kind of component. The layout of a kind
 /// never changes, and a search casts every component it passes, where the full cast walks the class tree comparing
-/// names. Each pair of class and kind has one place in a small table; a pair that takes another's place is cast anew.
+/// names. A pair of class and kind has a first place in a small table; when another pair holds it, the pair keeps to
+/// a free place a little further on, so that two busy pairs of the same first place do not cast anew in turn.
 void* MemoizedCast(void* (*cast)(Component&), Component& component) {
-    struct Entry {
-        void* (*cast)(Component&) = nullptr;
-        const std::type_info* kind = nullptr;
-        std::ptrdiff_t offset = 0;
-        bool isMatch = false;
-    };
-    constexpr int kPlaceBits = 10;
-    thread_local std::array<Entry, std::size_t{1} << kPlaceBits> entries{};
+    thread_local std::array<CastEntry, kCastPlaces> entries{};
 
     const std::type_info* kind = &typeid(component);
     const std::uint64_t key = reinterpret_cast<std::uintptr_t>(kind) ^ reinterpret_cast<std::uintptr_t>(cast) >> 4;
-    Entry& entry = entries[(key * 0x9E3779B97F4A7C15u) >> (64 - kPlaceBits)];
-    auto* const base = reinterpret_cast<char*>(&component);
-    if (entry.cast != cast || entry.kind != kind) {
-        void* match = cast(component);
-        entry = {cast, kind, match != nullptr ? static_cast<char*>(match) - base : 0, match != nullptr};
+    const std::size_t first = (key * 0x9E3779B97F4A7C15u) >> (64 - kCastPlaceBits);
+    const CastEntry* entry = &entries[first];
+    if (entry->cast != cast || entry->kind != kind) {
+        entry = &LearnCast(entries, first, cast, component);
     }
-    return entry.isMatch ? base + entry.offset : nullptr;
+    return entry->isMatch ? reinterpret_cast<char*>(&component) + entry->offset : nullptr;
 }
 
 std::shared_ptr<SceneObject> NamedClone(const SceneObject& original) {
