@@ -146,8 +146,8 @@ std::shared_ptr<SceneObject> ObjectBuilder::CloneShape(const SceneObject& origin
     }
     copy->m_transform->CopyPlacement(*original.m_transform);
 
-    for (const auto& child : original.m_ownedChildren) {
-        if (!child->m_doomed) {
+    for (const Transform* childTransform : original.m_transform->m_children) {
+        if (const SceneObject* child = childTransform->m_owner; !child->m_doomed) {
             const auto clone = CloneShape(*child, copier, twins);
             clone->Link(copy->m_transform, nullptr, clone);
         }
@@ -169,7 +169,10 @@ void ObjectBuilder::Place(SceneObject& root, Transform* parent, Keep keep) {
 }
 
 void ObjectBuilder::PlaceChildren(SceneObject& root, Scene& scene) {
-    const auto children = root.m_ownedChildren;
+    std::vector<std::shared_ptr<SceneObject>> children;
+    for (Transform* child : root.m_transform->m_children) {
+        children.push_back(Support::Shared(&child->Owner()));
+    }
     for (const auto& child : children) {
         child->Link(nullptr, &scene, child->Unlink());
         child->SetActiveFlags(true);

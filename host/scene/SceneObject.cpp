@@ -19,12 +19,12 @@ struct LayerNames {
 };
 
 /// Visits a list that the visits may change. It starts over when its place has moved, so a visit must be repeatable.
-template <class T, class Visit>
-void VisitChanging(const std::vector<std::shared_ptr<T>>& list, const Visit& visit) {
+template <class List, class Visit>
+void VisitChanging(const List& list, const Visit& visit) {
     for (std::size_t i = 0; i < list.size();) {
-        T* element = list[i].get();
+        auto* element = std::to_address(list[i]);
         visit(*element);
-        i = i < list.size() && list[i].get() == element ? i + 1 : 0;
+        i = i < list.size() && std::to_address(list[i]) == element ? i + 1 : 0;
     }
 }
 
@@ -124,6 +124,15 @@ SceneObject& SceneObject::Create(std::string name, Transform* parent) {
     return *object;
 }
 
+// Each child goes with its parent, in their order.
+SceneObject::~SceneObject() {
+    if (m_transform != nullptr) {
+        for (const Transform* child : std::exchange(m_transform->m_children, {})) {
+            child->m_owner->m_self.reset();
+        }
+    }
+}
+
 std::shared_ptr<SceneObject> SceneObject::MakeLoose(std::string name) {
     auto object = std::make_shared<SceneObject>();
     object->m_name = std::move(name);
@@ -159,7 +168,8 @@ SceneObject* SceneObject::FindDescendant(std::string_view name) {
     if (m_name == name) {
         return this;
     }
-    for (const auto& child : m_ownedChildren) {
+    for (const Transform* childTransform : m_transform->m_children) {
+        SceneObject* child = childTransform->m_owner;
         if (SceneObject* found = child->m_doomed ? nullptr : child->FindDescendant(name)) {
             return found;
         }
@@ -182,7 +192,8 @@ void* SceneObject::Search(Reach reach, Inactive inactive, Caster cast, const Vis
         }
     }
     if (reach == Reach::Children) {
-        for (const auto& child : m_ownedChildren) {
+        for (const Transform* childTransform : m_transform->m_children) {
+            const SceneObject* child = childTransform->m_owner;
             const bool searched = !child->m_doomed && (child->m_activeSelf || inactive == Inactive::Include);
             if (void* match = searched ? child->Search(reach, inactive, cast, visitor) : nullptr) {
                 return match;
@@ -242,7 +253,7 @@ void SceneObject::Link(Transform* parent, Scene* scene, std::shared_ptr<SceneObj
         self = Support::Shared(this);
     }
     if (parent != nullptr) {
-        parent->Owner().m_ownedChildren.push_back(std::move(self));
+        m_self = std::move(self);
         parent->m_children.push_back(m_transform);
     } else {
         scene->roots.push_back(std::move(self));
@@ -255,20 +266,19 @@ void SceneObject::Link(Transform* parent, Scene* scene, std::shared_ptr<SceneObj
 std::shared_ptr<SceneObject> SceneObject::Unlink() {
     // An object is linked once, so the search ends at the first match.
     std::shared_ptr<SceneObject> self;
-    const auto leave = [&](std::vector<std::shared_ptr<SceneObject>>& list) {
-        if (const auto place = std::ranges::find(list, this, &std::shared_ptr<SceneObject>::get); place != list.end()) {
-            self = std::move(*place);
-            list.erase(place);
-        }
-    };
     if (SceneObject* parent = Parent()) {
         std::vector<Transform*>& siblings = parent->m_transform->m_children;
         if (const auto place = std::ranges::find(siblings, m_transform); place != siblings.end()) {
             siblings.erase(place);
         }
-        leave(parent->m_ownedChildren);
+        self = std::move(m_self);
     } else if (m_scene != nullptr) {
-        leave(m_scene->roots);
+        std::vector<std::shared_ptr<SceneObject>>& roots = m_scene->roots;
+        if (const auto place = std::ranges::find(roots, this, &std::shared_ptr<SceneObject>::get);
+            place != roots.end()) {
+            self = std::move(*place);
+            roots.erase(place);
+        }
     }
     m_transform->m_parent = nullptr;
     m_transform->Invalidate();
@@ -287,14 +297,14 @@ void SceneObject::UpdateActive() {
 
 void SceneObject::SetActiveFlags(bool parentActive) {
     m_active = parentActive && m_activeSelf && !m_dying;
-    for (const auto& child : m_ownedChildren) {
-        child->SetActiveFlags(m_active);
+    for (const Transform* child : m_transform->m_children) {
+        child->m_owner->SetActiveFlags(m_active);
     }
 }
 
 void SceneObject::RefreshTree() {
     VisitChanging(m_components, [this](Component& component) { Refresh(component); });
-    VisitChanging(m_ownedChildren, [](SceneObject& child) { child.RefreshTree(); });
+    VisitChanging(m_transform->m_children, [](const Transform& child) { child.m_owner->RefreshTree(); });
 }
 
 // Brings what a component has been told in line with its state.
@@ -346,14 +356,14 @@ void SceneObject::Notify(void (Component::*callback)(), bool Component::Kind::* 
 
 void SceneObject::MarkDying() {
     m_dying = true;
-    for (const auto& child : m_ownedChildren) {
-        child->MarkDying();
+    for (const Transform* child : m_transform->m_children) {
+        child->m_owner->MarkDying();
     }
 }
 
 void SceneObject::DestroyComponents() {
     VisitChanging(m_components, Finish);
-    VisitChanging(m_ownedChildren, [](SceneObject& child) { child.DestroyComponents(); });
+    VisitChanging(m_transform->m_children, [](const Transform& child) { child.m_owner->DestroyComponents(); });
 }
 
 void SceneObject::Finish(Component& component) {
@@ -365,8 +375,10 @@ void SceneObject::Finish(Component& component) {
 
 void SceneObject::Release() {
     m_dying = true;
-    for (const auto& child : m_ownedChildren) {
-        child->Release();
+    for (const Transform* childTransform : m_transform->m_children) {
+        SceneObject& child = *childTransform->m_owner;
+        child.Release();
+        m_releasedChildren.push_back(std::move(child.m_self));
     }
     for (const auto& component : m_components) {
         component->m_owner = nullptr;

@@ -24,6 +24,7 @@ class SceneObject final : public virtual Support::Object {
 public:
     /// An active, empty object: a child with no offset, or a root of the active scene.
     static SceneObject& Create(std::string name = "New Object", Transform* parent = nullptr);
+    ~SceneObject() override;
 
     [[nodiscard]] const std::string& Name() const { return m_name; }
     void SetName(std::string name) { m_name = std::move(name); }
@@ -193,8 +194,11 @@ private:
     std::string m_name, m_tag, m_templatePath;
     std::vector<std::shared_ptr<Component>> m_components;
     Transform* m_transform = nullptr;
-    /// In step with the transform's children.
-    std::vector<std::shared_ptr<SceneObject>> m_ownedChildren;
+    /// While the object lies under a parent it holds its own owning pointer, so that the parent needs no list of
+    /// owners beside its transform's children; the parent's end ends it.
+    std::shared_ptr<SceneObject> m_self;
+    /// The children from `Release` on, which go with it.
+    std::vector<std::shared_ptr<SceneObject>> m_releasedChildren;
     /// Set for a scene's roots only.
     Scene* m_scene = nullptr;
     int m_layer = 0;

@@ -173,7 +173,6 @@ void Transform::SetSiblingIndex(int index) {
     const int to = std::clamp(index, 0, m_parent->ChildCount() - 1);
     if (from != to) {
         MoveElement(m_parent->m_children, from, to);
-        MoveElement(m_parent->Owner().m_ownedChildren, from, to);
         m_parent->Owner().NotifyChildrenChanged();
     }
 }
