@@ -1,6 +1,7 @@
 #include "support/Event.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Support {
 namespace Detail {
@@ -21,7 +22,9 @@ void HandlerList::Append(const Handler& handler) {
 void HandlerList::RemoveLast(const Handler& handler) {
     for (std::size_t i = m_handlers ? m_handlers->size() : 0; i-- > 0;) {
         const Handler& other = (*m_handlers)[i];
-        if (other.life == handler.life && other.receiver == handler.receiver && other.method == handler.method) {
+        // The bytes of the method are compared at once; comparing the arrays would go byte by byte.
+        if (other.life == handler.life && other.receiver == handler.receiver &&
+            std::memcmp(other.method.data(), handler.method.data(), sizeof handler.method) == 0) {
             auto& handlers = Writable();
             handlers.erase(handlers.begin() + static_cast<std::ptrdiff_t>(i));
             return;
