@@ -108,7 +108,12 @@ void Transform::SetParent(Transform* parent, Keep keep) {
     }
     const Ref<SceneObject> oldParent = object.Parent();
     const Ref<SceneObject> newParent = parent != nullptr ? &parent->Owner() : nullptr;
-    Scene* scene = object.GetScene();
+    // Only a root is linked to a scene, and finding it walks up to the object's present root.
+    Scene* scene = nullptr;
+    if (parent == nullptr) {
+        scene = object.GetScene();
+        scene = scene != nullptr ? scene : &GetWorld().ActiveScene();
+    }
     // A local move needs none of the world placement.
     std::optional<WorldPlacement> kept;
     if (keep == Keep::World) {
@@ -117,7 +122,7 @@ void Transform::SetParent(Transform* parent, Keep keep) {
 
     // Kept until the notices are over, as it may be the object's only owner.
     const std::shared_ptr<SceneObject> self = object.Unlink();
-    object.Link(parent, scene != nullptr ? scene : &GetWorld().ActiveScene(), self);
+    object.Link(parent, scene, self);
     if (kept) {
         SetRotation(kept->rotation);
         SetLocalScale(parent != nullptr ? DivideOrZero(kept->scale, parent->LossyScale()) : kept->scale);
