@@ -77,12 +77,14 @@ private:
     [[noreturn]] void ThrowNotOnObject() const;
 
     /// What is known of a component's class. Classes that do not override an update cost nothing per frame, and
-    /// those that do not override a notice about the hierarchy are not told it.
+    /// those that do not override a notice about the hierarchy, or about being enabled or disabled, are not told it.
     struct Kind {
         std::shared_ptr<Component> (*create)();
         std::array<bool, kPhases> runsIn;
         bool hearsParentChanged;
         bool hearsChildrenChanged;
+        bool hearsEnable;
+        bool hearsDisable;
     };
 
     const Kind* m_kind = nullptr;
@@ -106,10 +108,14 @@ std::shared_ptr<T> Component::Create() {
         requires { requires std::is_same_v<decltype(&T::OnParentChanged), Inherited>; };
     constexpr bool inheritsChildrenChanged =
         requires { requires std::is_same_v<decltype(&T::OnChildrenChanged), Inherited>; };
+    constexpr bool inheritsEnable = requires { requires std::is_same_v<decltype(&T::OnEnable), Inherited>; };
+    constexpr bool inheritsDisable = requires { requires std::is_same_v<decltype(&T::OnDisable), Inherited>; };
     static constexpr Kind kind{[]() -> std::shared_ptr<Component> { return Create<T>(); },
                                {!inheritsUpdate, !inheritsLateUpdate},
                                !inheritsParentChanged,
-                               !inheritsChildrenChanged};
+                               !inheritsChildrenChanged,
+                               !inheritsEnable,
+                               !inheritsDisable};
     auto component = std::make_shared<T>();
     static_cast<Component&>(*component).m_kind = &kind;
     return component;

@@ -222,16 +222,19 @@ void SceneObject::Attach(const std::shared_ptr<Component>& component) {
         ReplaceTransform(std::shared_ptr<Transform>(component, transform));
     } else {
         m_components.push_back(component);
+        m_childrenListeners += HearsChildrenChanged(*component) ? 1 : 0;
     }
     component->OnAttached();
 }
 
 void SceneObject::ReplaceTransform(const std::shared_ptr<Transform>& transform) {
     Transform* old = std::exchange(m_transform, transform.get());
+    m_childrenListeners += HearsChildrenChanged(*transform) ? 1 : 0;
     if (old == nullptr) {
         m_components.push_back(transform);
         return;
     }
+    m_childrenListeners -= HearsChildrenChanged(*old) ? 1 : 0;
     transform->m_parent = std::exchange(old->m_parent, nullptr);
     transform->m_children = std::exchange(old->m_children, {});
     transform->CopyPlacement(*old);
@@ -321,10 +324,14 @@ void SceneObject::Refresh(Component& component) {
     }
     if (live) {
         GetWorld().Enlist(component);
-        Call(component, &Component::OnEnable);
+        if (component.m_kind->hearsEnable) {
+            Call(component, &Component::OnEnable);
+        }
     } else {
         GetWorld().Delist(component);
-        Call(component, &Component::OnDisable);
+        if (component.m_kind->hearsDisable) {
+            Call(component, &Component::OnDisable);
+        }
     }
 }
 
@@ -342,7 +349,13 @@ void SceneObject::NotifyParentChanged() {
 }
 
 void SceneObject::NotifyChildrenChanged() {
-    Notify(&Component::OnChildrenChanged, &Component::Kind::hearsChildrenChanged);
+    if (m_childrenListeners > 0) {
+        Notify(&Component::OnChildrenChanged, &Component::Kind::hearsChildrenChanged);
+    }
+}
+
+bool SceneObject::HearsChildrenChanged(const Component& component) {
+    return component.m_kind == nullptr || component.m_kind->hearsChildrenChanged;
 }
 
 void SceneObject::Notify(void (Component::*callback)(), bool Component::Kind::* hears) {
@@ -393,7 +406,9 @@ void SceneObject::Release() {
 
 void SceneObject::Detach(Component& component) {
     GetWorld().m_graveyard.push_back(Support::Shared(&component));
-    std::erase_if(m_components, [&](const auto& other) { return other.get() == &component; });
+    if (std::erase_if(m_components, [&](const auto& other) { return other.get() == &component; }) > 0) {
+        m_childrenListeners -= HearsChildrenChanged(component) ? 1 : 0;
+    }
     component.m_owner = nullptr;
     component.Expire();
 }

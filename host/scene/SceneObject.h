@@ -183,6 +183,7 @@ private:
     static void Call(Component& component, void (Component::*callback)());
     void NotifyParentChanged();
     void NotifyChildrenChanged();
+    static bool HearsChildrenChanged(const Component& component);
     /// Tells the components whose kind hears the notice.
     void Notify(void (Component::*callback)(), bool Component::Kind::* hears);
     void MarkDying();
@@ -201,6 +202,9 @@ private:
     std::vector<std::shared_ptr<SceneObject>> m_releasedChildren;
     /// Set for a scene's roots only.
     Scene* m_scene = nullptr;
+    /// How many of the components hear of changes among the children. Few objects have any, and a change of parent
+    /// tells two of them.
+    int m_childrenListeners = 0;
     int m_layer = 0;
     bool m_activeSelf = true;
     bool m_active = false;
