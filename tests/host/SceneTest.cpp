@@ -131,6 +131,21 @@ TEST_F(SceneTest, DestructionCanWaitOrTakeASingleComponent) {
     EXPECT_FALSE(object || child);
 }
 
+TEST_F(SceneTest, AChildIsKeptWhereverItMovesAndGoesWithItsParent) {
+    SceneObject& parent = SceneObject::Create("Parent");
+    SceneObject& child = SceneObject::Create("Child", &parent.GetTransform());
+    const std::weak_ptr<SceneObject> kept = Support::Shared(&child);
+    child.GetTransform().SetParent(&SceneObject::Create("Other").GetTransform());
+    child.GetTransform().SetParent(nullptr);
+    child.GetTransform().SetParent(&parent.GetTransform());
+    RunFrames();
+    EXPECT_FALSE(kept.expired());
+    EXPECT_EQ(parent.FindDescendant("Child"), &child);
+    Destroy(&parent);
+    RunFrames();
+    EXPECT_TRUE(kept.expired());
+}
+
 TEST_F(SceneTest, AnInactiveParentHidesItsChildrenWhichStillHearOfAMove) {
     SceneObject& object = Pair();
     SceneObject& shelf = SceneObject::Create();
