@@ -79,14 +79,18 @@ std::shared_ptr<const ColorGroup> ColorGroupDatabase::GetColorGroupAt(const ISlo
 }
 
 void ColorGroupDatabase::OnSlotStabilized(ISlot* slot) {
-    DissolveOutdatedGroupsAt(slot);
+    // The group last found sound. Nothing changes until a group is dissolved, so the members that share it need not
+    // ask again: most often the cell joins one group, which each member would otherwise check whole.
+    const ColorGroup* sound = DissolveOutdatedGroupsAt(slot);
     const ColorGroup found = ColorGroupFinder::FindGroupAt(slot);
     if (found.Size() < 2) {
         SlotRemovedFromColorGroup.Raise(slot, nullptr);
         return;
     }
     for (const ISlot* member : found) {
-        DissolveOutdatedGroupsAt(member);
+        if (GroupAt(member) != sound) {
+            sound = DissolveOutdatedGroupsAt(member);
+        }
     }
     Merge(found);
     SlotGoingToBeAddedToColorGroup.Raise(slot, &found);
@@ -101,13 +105,19 @@ void ColorGroupDatabase::Merge(const ColorGroup& found) {
             overlapping.push_back(group);
         }
     }
-    const auto overlaps = [&](const auto& group) { return Support::Contains(overlapping, group.get()); };
-    const auto oldest = std::ranges::find_if(m_colorGroups, overlaps);
-    if (oldest == m_colorGroups.end()) {
+    if (overlapping.empty()) {
         Claim(*m_colorGroups.emplace_back(
             std::allocate_shared<ColorGroup>(Support::RecyclingAllocator<ColorGroup>(), found)));
         return;
     }
+    // Most often the cell joins, or settles again in, one group: nothing is then left to join or drop.
+    if (overlapping.size() == 1) {
+        overlapping.front()->Add(found);
+        Claim(*overlapping.front());
+        return;
+    }
+    const auto overlaps = [&](const auto& group) { return Support::Contains(overlapping, group.get()); };
+    const auto oldest = std::ranges::find_if(m_colorGroups, overlaps);
     ColorGroup& merged = **oldest;
     // A group that meets the others only in a falling piece has members that the fill did not reach.
     for (const auto& group : std::ranges::subrange(oldest + 1, m_colorGroups.end())) {
