@@ -13,12 +13,7 @@ constexpr std::size_t kUsualCellCount = 5;
 std::vector<Vector2Int> Shape::GetCoords(Vector2Int position) const {
     std::vector<Vector2Int> coords;
     coords.reserve(kUsualCellCount);
-    coords.push_back(position);
-    for (const Direction direction : kClockwise) {
-        for (int step = 1; step <= (*this)[direction]; ++step) {
-            coords.push_back(position + AsVector2Int(direction) * step);
-        }
-    }
+    ForEachCoord(position, [&](Vector2Int cell) { coords.push_back(cell); });
     return coords;
 }
 

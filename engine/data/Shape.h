@@ -27,6 +27,19 @@ struct Shape {
     }
     /// The origin, then each arm outwards, clockwise from `Up`.
     [[nodiscard]] std::vector<Vector2Int> GetCoords(Vector2Int position) const;
+    /// The cells of `GetCoords`, in its order, without a list.
+    template <class Visit>
+    void ForEachCoord(Vector2Int position, Visit visit) const {
+        visit(position);
+        for (const Direction direction : kClockwise) {
+            for (int step = 1; step <= (*this)[direction]; ++step) {
+                visit(position + AsVector2Int(direction) * step);
+            }
+        }
+    }
+    [[nodiscard]] int CellCount() const {
+        return 1 + Up + Right + Down + Left + UpRight + DownRight + DownLeft + UpLeft;
+    }
 
     bool operator==(const Shape&) const = default;
     void Describe(Host::Fields& fields);

@@ -162,15 +162,15 @@ void AvailableMatch3Finder::FindAvailableMatchWithSwap(Moves& moves, ISlot& slot
                               !WillCreateMatchBySwapping(slot, *source, matched)) {
             continue;
         }
-        AvailableMatch& move = moves.emplace_back(shape->Weight, source, Opposite(direction));
+        AvailableMatch& move = moves.emplace_back(shape->rule->Weight, source, Opposite(direction));
         AppendOtherSlots(move.Slots, *shape, slot);
-        if (const Host::Asset* special = shape->ReplacementPiece) {
+        if (const Host::Asset* special = shape->special) {
             move.ReplacementPiece = special->Name();
         }
     }
 }
 
-std::optional<FoundMatch> AvailableMatch3Finder::TryBringing(ISlot& source, ISlot& slot) {
+std::optional<AvailableMatch3Finder::TriedShape> AvailableMatch3Finder::TryBringing(ISlot& source, ISlot& slot) {
     // Only a coloured piece can borrow a colour.
     if (slot.PieceType() == nullptr || !slot.PieceType()->Colored()) {
         const auto moved = TrialSwap(source, slot);
@@ -182,19 +182,23 @@ std::optional<FoundMatch> AvailableMatch3Finder::TryBringing(ISlot& source, ISlo
     return FindBestShapeAt(slot);
 }
 
-std::optional<FoundMatch> AvailableMatch3Finder::FindBestShapeAt(ISlot& slot) {
+std::optional<AvailableMatch3Finder::TriedShape> AvailableMatch3Finder::FindBestShapeAt(ISlot& slot) {
     ColorGroupFinder::FindGroupAt(&slot, m_group);
-    return m_group.Size() >= ShapeFinder::kSmallestGroup ? m_shapeFinder.FindBestShape(*m_board, m_group)
-                                                         : std::nullopt;
+    const auto fit = m_group.Size() >= ShapeFinder::kSmallestGroup ? m_shapeFinder.FindBestFit(m_group) : std::nullopt;
+    if (!fit) {
+        return std::nullopt;
+    }
+    return TriedShape{fit->Rule, fit->Slot->Coords(), fit->Rule->ReplacementFor(*fit->Slot->GetPiece())};
 }
 
-void AvailableMatch3Finder::AppendOtherSlots(SlotList& slots, const FoundMatch& shape, const ISlot& leftOut) const {
-    slots.reserve(slots.size() + shape.Coords.size());
-    for (const Vector2Int& coords : shape.Coords) {
+void AvailableMatch3Finder::AppendOtherSlots(SlotList& slots, const TriedShape& shape, const ISlot& leftOut) const {
+    const Shape& pattern = shape.rule->Shape;
+    slots.reserve(slots.size() + pattern.CellCount());
+    pattern.ForEachCoord(shape.start, [&](Vector2Int coords) {
         if (coords != leftOut.Coords()) {
             slots.push_back(m_board->GetSlot(coords));
         }
-    }
+    });
 }
 
 bool AvailableMatch3Finder::WillCreateMatchBySwapping(ISlot& origin, ISlot& destination, SlotList& matchedSlots) {

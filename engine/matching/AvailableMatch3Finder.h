@@ -38,10 +38,19 @@ private:
     [[nodiscard]] bool MayTakePart(const ISlot* slot) const;
     void FindAvailableActivations(Moves& moves, ISlot& slot) const;
     void FindAvailableMatchWithSwap(Moves& moves, ISlot& slot);
+    /// What a move needs of the best shape at a cell: it is found while the move is tried out, and kept once the
+    /// trial is undone.
+    struct TriedShape {
+        const MatchRule* rule = nullptr;
+        Vector2Int start;
+        /// Null when the match leaves none.
+        const Data::Piece::PieceTypeData* special = nullptr;
+    };
+
     /// The best shape at `slot` once the piece of `source` has come there.
-    [[nodiscard]] std::optional<FoundMatch> TryBringing(ISlot& source, ISlot& slot);
-    [[nodiscard]] std::optional<FoundMatch> FindBestShapeAt(ISlot& slot);
-    void AppendOtherSlots(SlotList& slots, const FoundMatch& shape, const ISlot& leftOut) const;
+    [[nodiscard]] std::optional<TriedShape> TryBringing(ISlot& source, ISlot& slot);
+    [[nodiscard]] std::optional<TriedShape> FindBestShapeAt(ISlot& slot);
+    void AppendOtherSlots(SlotList& slots, const TriedShape& shape, const ISlot& leftOut) const;
 
     Board* m_board = nullptr;
     ShapeFinder m_shapeFinder;

@@ -9,6 +9,14 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace Vesk {
+
+const Data::Piece::PieceTypeData* MatchRule::ReplacementFor(const IPiece& start) const {
+    return start.HorizontalSwap() ? HorizontalType : VerticalType;
+}
+
+} // namespace Vesk
+
 namespace Vesk::Matches {
 
 namespace {
@@ -49,7 +57,7 @@ Vector2Int GetReplacementCoords(const Board& board, const std::vector<Vector2Int
 FoundMatch MakeMatch(const Board& board, const ISlot& slot, const MatchRule& rule) {
     std::vector<Vector2Int> coords = rule.Shape.GetCoords(slot.Coords());
     return {.Weight = rule.Weight,
-            .ReplacementPiece = slot.GetPiece()->HorizontalSwap() ? rule.HorizontalType : rule.VerticalType,
+            .ReplacementPiece = rule.ReplacementFor(*slot.GetPiece()),
             .ReplacementCoords = GetReplacementCoords(board, coords),
             .Coords = std::move(coords)};
 }
@@ -144,19 +152,17 @@ std::vector<FoundMatch> ShapeFinder::FindShapes(const Board& board, const ColorG
     return shapes;
 }
 
-std::optional<FoundMatch> ShapeFinder::FindBestShape(const Board& board, const ColorGroup& group) const {
-    const ISlot* bestSlot = nullptr;
-    const MatchRule* bestRule = nullptr;
+std::optional<ShapeFinder::Fit> ShapeFinder::FindBestFit(const ColorGroup& group) const {
+    std::optional<Fit> best;
     // Only a heavier rule takes the place of the best, so the search is over once no candidate is heavier.
     const int heaviest = CandidatesFor(group).heaviest;
     ForEachFit(group, [&](const ISlot& slot, const MatchRule& rule) {
-        if (bestRule == nullptr || rule.Weight > bestRule->Weight) {
-            bestSlot = &slot;
-            bestRule = &rule;
+        if (!best || rule.Weight > best->Rule->Weight) {
+            best = {&slot, &rule};
         }
-        return bestRule->Weight < heaviest;
+        return best->Rule->Weight < heaviest;
     });
-    return bestRule != nullptr ? std::optional(MakeMatch(board, *bestSlot, *bestRule)) : std::nullopt;
+    return best;
 }
 
 } // namespace Vesk::Matches

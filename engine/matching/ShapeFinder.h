@@ -23,6 +23,8 @@ struct MatchRule {
 
     /// Whether the pattern fits into the arms that a cell has.
     [[nodiscard]] bool Matches(const Vesk::Shape& shape) const { return shape.Contains(Shape); }
+    /// The special that the match leaves, by the way that the piece at the pattern's start was swapped.
+    [[nodiscard]] const Data::Piece::PieceTypeData* ReplacementFor(const IPiece& start) const;
 };
 
 } // namespace Vesk
@@ -44,8 +46,14 @@ public:
     /// Heaviest first, then in the order of members and rules. The filter drops what shares a cell with a better one.
     [[nodiscard]] std::vector<FoundMatch> FindShapes(const Board& board, const ColorGroup& group,
                                                      bool filterOverlappings) const;
-    /// The first that `FindShapes` would list.
-    [[nodiscard]] std::optional<FoundMatch> FindBestShape(const Board& board, const ColorGroup& group) const;
+    /// Where a rule's pattern fits into a group.
+    struct Fit {
+        /// The member at which the pattern starts.
+        const ISlot* Slot = nullptr;
+        const MatchRule* Rule = nullptr;
+    };
+    /// Where the first that `FindShapes` would list fits. It makes no match, which is for the caller who needs one.
+    [[nodiscard]] std::optional<Fit> FindBestFit(const ColorGroup& group) const;
     /// How many matchable members follow the cell in each direction of the grid.
     [[nodiscard]] static Shape ShapeAt(const ISlot& slot, const ColorGroup& colorGroup);
 
