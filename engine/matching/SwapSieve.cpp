@@ -59,7 +59,11 @@ SwapSieve::SwapSieve(const std::vector<MatchRule>& rules) {
 }
 
 void SwapSieve::Read(const BoardModel& grid) {
+    const std::size_t cellCount =
+        static_cast<std::size_t>((grid.Width() + 2 * m_reach) * (grid.Height() + 2 * m_reach));
+    bool changed = m_colors.size() != cellCount;
     if (const int stride = grid.Height() + 2 * m_reach; stride != m_stride) {
+        changed = true;
         m_stride = stride;
         for (Key& key : m_keys) {
             key.step = IndexOf(key.offset);
@@ -70,13 +74,27 @@ void SwapSieve::Read(const BoardModel& grid) {
             }
         }
     }
-    m_colors.assign(static_cast<std::size_t>((grid.Width() + 2 * m_reach) * m_stride), kNoColor);
-    for (const ISlot* slot : grid.Slots()) {
-        m_colors[IndexOf(slot->Coords() + m_reach)] = slot->Color();
+    const auto placeOf = [this](const ISlot* slot) { return ReadCell{slot, IndexOf(slot->Coords() + m_reach)}; };
+    if (changed || !std::ranges::equal(m_cells, grid.Slots(), {}, {}, placeOf)) {
+        changed = true;
+        m_colors.assign(cellCount, kNoColor);
+        m_cells.clear();
+        std::ranges::transform(grid.Slots(), std::back_inserter(m_cells), placeOf);
     }
-    m_hasReadyPattern = std::ranges::any_of(grid.Slots(), [this](const ISlot* slot) {
-        return HasCompanions(*slot, slot->Color(), {0, 0}) && slot->CanBeAddedToColorGroups();
-    });
+    for (const ReadCell& cell : m_cells) {
+        const int color = cell.slot->Color();
+        changed = changed || m_colors[cell.place] != color;
+        m_colors[cell.place] = color;
+    }
+    if (changed) {
+        m_patternCells.clear();
+        for (const ReadCell& cell : m_cells) {
+            if (HasCompanions(*cell.slot, m_colors[cell.place], {0, 0})) {
+                m_patternCells.push_back(cell.slot);
+            }
+        }
+    }
+    m_hasReadyPattern = std::ranges::any_of(m_patternCells, &ISlot::CanBeAddedToColorGroups);
 }
 
 bool SwapSieve::MayMatch(const ISlot& slot, const ISlot& source) const {

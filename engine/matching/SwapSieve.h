@@ -10,6 +10,8 @@ class SwapSieve {
 public:
     explicit SwapSieve(const std::vector<MatchRule>& rules);
 
+    /// Where the colours and cells are those of the last read, the cells that a pattern may fit stay known: autoplay
+    /// reads the board at rest again after the list of moves has.
     void Read(const BoardModel& grid);
     /// Whether a pattern fits already on the board last read. Where none does, no cell holds a match.
     [[nodiscard]] bool HasReadyPattern() const { return m_hasReadyPattern; }
@@ -42,6 +44,18 @@ private:
     int m_reach = 0;
     int m_stride = 0;
     std::vector<int> m_colors;
+    /// A cell that was read into the colours, and its place there.
+    struct ReadCell {
+        const ISlot* slot = nullptr;
+        int place = 0;
+
+        bool operator==(const ReadCell&) const = default;
+    };
+
+    /// The cells read, in their order.
+    std::vector<ReadCell> m_cells;
+    /// The cells read whose colour a pattern fits around: a ready pattern wants one that can join a group.
+    std::vector<const ISlot*> m_patternCells;
     /// A pattern that fits already may be found from any swap that joins its group.
     bool m_hasReadyPattern = false;
 };
