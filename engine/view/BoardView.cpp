@@ -128,6 +128,13 @@ void BoardView::Destroy() {
     if (m_mask) {
         m_mask->Dispose();
     }
+    // Every board has a border of the same pieces, which the next one takes from the pools instead of copying them
+    // anew.
+    for (const ViewRef& view : m_slotViews) {
+        if (view) {
+            EdgeInstantiator::ReturnBorder(*view);
+        }
+    }
     if (m_root) {
         Host::DestroyImmediate(m_root->GetSceneObject());
     }

@@ -3,6 +3,7 @@
 #include "engine/board/BoardModel.h"
 #include "engine/board/ISlot.h"
 #include "engine/data/BoardData.h"
+#include "engine/view/ViewTransform.h"
 #include "host/render/Renderer.h"
 
 #include <variant>
@@ -104,6 +105,22 @@ void EdgeInstantiator::EmptyView(ITransform& view) {
     for (int index = view.ChildCount() - 1; index >= 0; --index) {
         if (const ViewRef child = view.GetChild(index)) {
             child->Dispose();
+        }
+    }
+}
+
+void EdgeInstantiator::ReturnBorder(const ITransform& view) {
+    const Host::SceneObject* object = view.GetSceneObject();
+    if (object == nullptr) {
+        return;
+    }
+    // Found without asking the view for its children, which would make nodes of them and give them their parent anew.
+    for (const Host::Transform* child : object->GetTransform().Children()) {
+        if (child->Owner().Name() == kContainerName) {
+            if (auto* container = child->Owner().GetComponent<ViewTransform>()) {
+                EmptyView(*container);
+            }
+            return;
         }
     }
 }

@@ -26,6 +26,8 @@ public:
     static ViewRef GetBorderContainer(ITransform& view);
     /// Disposes every child.
     static void EmptyView(ITransform& view);
+    /// Gives the view's border pieces back to their pools, if it has any.
+    static void ReturnBorder(const ITransform& view);
 
 private:
     Host::Vector2 m_slotSize;

@@ -1,7 +1,9 @@
 #include "engine/view/ObjectPool.h"
 
+#include "engine/view/ViewTransform.h"
 #include "host/Console.h"
 #include "host/PerRuntime.h"
+#include "host/animation/Animator.h"
 #include "host/assets/Fields.h"
 
 #include <fmt/format.h>
@@ -26,6 +28,22 @@ void RecordParts(const Host::SceneObject& object, std::vector<Part>& parts) {
         parts.push_back({&child->Owner(), child->Owner().ActiveSelf()});
         RecordParts(child->Owner(), parts);
     }
+}
+
+/// True when the object and its descendants hold nothing but their places, sprites and animators. An animator stops
+/// when its copy goes back to the pool and starts its clip anew when the copy is taken again, as on a fresh copy.
+/// Whatever else a copy holds may keep state of the board that it served, as a particle system does the count of its
+/// particles, which picks their pictures, where a fresh copy would start from nothing.
+bool ShowsOnlySprites(const Host::SceneObject& object) {
+    const bool onlySprites = std::ranges::all_of(object.Components(), [](const auto& component) {
+        return dynamic_cast<const Host::Transform*>(component.get()) != nullptr ||
+               dynamic_cast<const Host::SpriteRenderer*>(component.get()) != nullptr ||
+               dynamic_cast<const Host::Animator*>(component.get()) != nullptr ||
+               dynamic_cast<const PoolMember*>(component.get()) != nullptr;
+    });
+    return onlySprites && std::ranges::all_of(object.GetTransform().Children(), [](const Host::Transform* child) {
+               return ShowsOnlySprites(child->Owner());
+           });
 }
 
 template <class Listener>
@@ -70,6 +88,9 @@ public:
         std::vector<Host::SceneObject*> doomed;
         for (const Host::Transform* child : m_parent->GetTransform().Children()) {
             const auto* member = child->Owner().GetComponent<PoolMember>();
+            if (member != nullptr && member->m_isIdle) {
+                member->RestoreSortingOrders();
+            }
             if (member == nullptr || !member->m_isIdle || !member->IsAsMade()) {
                 doomed.push_back(&child->Owner());
             } else {
@@ -213,6 +234,16 @@ void PoolSettings::Describe(Host::Fields& fields) {
 void PoolMember::Initialize(const Host::SceneObject& original) {
     m_originalTemplate = &original;
     RecordParts(Owner(), m_parts);
+    if (ShowsOnlySprites(Owner())) {
+        const auto recordOrder = [this](Host::SceneObject& object) {
+            auto* renderer = object.GetComponent<Host::Renderer>();
+            m_orders.push_back({object, renderer, renderer != nullptr ? renderer->sortingOrder : 0});
+        };
+        recordOrder(Owner());
+        for (const Part& part : m_parts) {
+            recordOrder(*part.object);
+        }
+    }
     for (Host::SpriteRenderer* renderer :
          Owner().GetComponentsInChildren<Host::SpriteRenderer>(Host::Inactive::Include)) {
         m_looks.push_back(Looks::Of(*renderer));
@@ -230,6 +261,19 @@ PoolMember::Looks PoolMember::Looks::Of(Host::SpriteRenderer& renderer) {
             .sortingOrder = renderer.sortingOrder,
             .flipX = renderer.flipX,
             .flipY = renderer.flipY};
+}
+
+void PoolMember::RestoreSortingOrders() const {
+    for (const Order& order : m_orders) {
+        // A view node keeps an order of its own, which it took from its renderer when it was added, as it would on a
+        // fresh copy. Setting it also sets the renderer to the sum with the parents', which is put right after.
+        if (auto* view = order.object ? order.object->GetComponent<View::ViewTransform>() : nullptr) {
+            view->SetSortingOrder(order.sortingOrder);
+        }
+        if (order.renderer) {
+            order.renderer->sortingOrder = order.sortingOrder;
+        }
+    }
 }
 
 bool PoolMember::IsAsMade() const {

@@ -58,6 +58,15 @@ private:
         Host::Ref<Host::SceneObject> object;
         bool isActive = true;
     };
+    /// The drawing order of the first renderer of the copy or of a part, as the copy was made, or zero without one. The
+    /// board's views draw a part in its own order plus its parents', so that a copy that served a board lies in
+    /// other orders than it was made with. One that shows nothing but sprites, animated or not, takes them back before
+    /// the next board; the orders of any other are not kept, and it goes with its board as one whose sprites changed.
+    struct Order {
+        Host::Ref<Host::SceneObject> object;
+        Host::Ref<Host::Renderer> renderer;
+        int sortingOrder = 0;
+    };
     /// How a sprite of the copy, its own or a part's, was drawn when the copy was made. Its owners may change that,
     /// and another board's expects it as made.
     struct Looks {
@@ -73,6 +82,8 @@ private:
     };
 
     void Initialize(const Host::SceneObject& original);
+    /// Gives the renderers and the view nodes of the copy and its parts the drawing orders that they were made with.
+    void RestoreSortingOrders() const;
     /// True while every part is still in the copy and active as it was made, and its sprites look as they did.
     [[nodiscard]] bool IsAsMade() const;
     /// Adds the objects that others have put under the copy or under its parts.
@@ -80,6 +91,7 @@ private:
 
     const Host::SceneObject* m_originalTemplate = nullptr;
     std::vector<Part> m_parts;
+    std::vector<Order> m_orders;
     std::vector<Looks> m_looks;
     std::vector<Host::Ref<IOnSpawn>> m_onSpawnComponents;
     std::vector<Host::Ref<IOnDespawn>> m_onDespawnComponents;
@@ -96,7 +108,8 @@ inline constexpr int DEFAULT_POOL_SIZE = 1;
 void InitInactiveObjectsParent();
 /// For a board that goes. What went with the board while the pools lay under it goes now: the copies in use that lie
 /// under their pool, whatever was put under an idle copy, and the pools whose template is gone. An idle copy that has
-/// lost one of its parts, or whose sprites its owners changed, goes too, and is made anew when it is wanted.
+/// lost one of its parts, or whose sprites its owners changed, goes too, and is made anew when it is wanted. One that
+/// shows nothing but sprites, animated or not, takes back the drawing orders that it was made with first.
 void OnBoardDestroyed();
 /// Creates the template's pool, unless it has one.
 void Init(const Host::SceneObject& original, int quantity = DEFAULT_POOL_SIZE);

@@ -7,10 +7,12 @@
 #include "host/assets/Resources.h"
 #include "host/render/Camera.h"
 #include "host/render/Screen.h"
+#include "host/render/SpriteRenderer.h"
 #include "host/scene/World.h"
 #include "host/ui/RectTransform.h"
 #include "tests/fixtures/engine/ViewTest.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 namespace Vesk::View {
@@ -111,6 +113,35 @@ TEST_F(BoardViewTest, BordersFollowTheOutline) {
                                       look->GetInnerEdges(), look->GetOuterEdges(), [](const ISlot&) { return false; });
     EXPECT_THAT(EdgesAt({1, 0}), ElementsAre("Down", "Left", "OuterUpRight", "Up", "Left", "OuterDownRight", "Down",
                                              "Right", "OuterUpLeft", "Up", "Right", "OuterDownLeft"));
+}
+
+TEST_F(BoardViewTest, TheNextBoardTakesItsBorderFromThePools) {
+    const auto borders = [this] {
+        std::vector<std::pair<ViewRef, std::string>> pieces;
+        for (const Vector2Int& coords : {Vector2Int(0, 0), Vector2Int(1, 0)}) {
+            for (int index = 0; index < BorderAt(coords)->ChildCount(); ++index) {
+                const ViewRef piece = BorderAt(coords)->GetChild(index);
+                const Host::Vector3 position = piece->LocalPosition();
+                pieces.emplace_back(piece, fmt::format("at {} {} in order {} drawn in {}", position.x, position.y,
+                                                       piece->SortingOrder(),
+                                                       piece->GetComponent<Host::SpriteRenderer>()->sortingOrder));
+            }
+        }
+        return pieces;
+    };
+    Load({". ."});
+    const auto first = borders();
+    ASSERT_FALSE(first.empty());
+
+    Load({". ."});
+    const auto again = borders();
+    ASSERT_EQ(again.size(), first.size());
+    for (std::size_t index = 0; index < again.size(); ++index) {
+        EXPECT_TRUE(std::ranges::find(first, again[index].first, &std::pair<ViewRef, std::string>::first) !=
+                    first.end())
+            << again[index].first->Name() << " was made anew";
+        EXPECT_EQ(again[index].second, first[index].second);
+    }
 }
 
 TEST_F(BoardViewTest, TheMaskFramesARangeWithoutABorderWhereTheLevelGoesOn) {

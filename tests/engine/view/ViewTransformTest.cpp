@@ -132,6 +132,36 @@ TEST_F(ViewTransformTest, AnIdleViewServesTheNextBoardAsItWasMadeOrElseIsMadeAne
     EXPECT_FALSE(second->GetChild(0)->IsActive());
 }
 
+TEST_F(ViewTransformTest, AnIdleViewTakesBackItsDrawingOrdersForTheNextBoard) {
+    const auto* nested = Template("Nested", Square(2, 1) + R"(, "children": {"Inner": {)" + Square(1, 3) + "}}");
+    const ViewRef parent = Root()->AddChild();
+    parent->SetSortingOrder(10);
+    const ViewRef kept = parent->AddChild(nested);
+    kept->SetSortingOrder(5);
+    // Read past the node, which would give the part its parent anew and so its order.
+    const auto& inner =
+        *kept->GetSceneObject()->GetTransform().GetChild(0).Owner().GetComponent<Host::SpriteRenderer>();
+    ASSERT_EQ(inner.sortingOrder, 14);
+    // Particles count on from where they were, so this one cannot be made as new.
+    const auto* emitting = Template(
+        "Emitting",
+        R"("components": {"SpriteRenderer": {"sprite": "Art/Square", "sortingOrder": 1}, "ParticleSystem": {}})");
+    const ViewRef gone = parent->AddChild(emitting);
+    gone->SetSortingOrder(5);
+    kept->Dispose();
+    gone->Dispose();
+
+    Load({"."});
+    EXPECT_FALSE(gone);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(SpriteOf(kept).sortingOrder, 1);
+    EXPECT_EQ(inner.sortingOrder, 3);
+    const ViewRef again = Root()->AddChild(nested);
+    EXPECT_EQ(again, kept);
+    EXPECT_EQ(again->SortingOrder(), 1);
+    EXPECT_EQ(inner.sortingOrder, 4);
+}
+
 TEST_F(ViewTransformTest, AViewThatIsDisposedTwiceIsHandedOutOnce) {
     const ViewRef node = Root()->AddChild(gem);
     node->Dispose();
