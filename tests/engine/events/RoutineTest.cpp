@@ -34,6 +34,18 @@ Coroutine SayWhen(std::string& log, std::function<bool()> condition, char letter
     log += letter;
 }
 
+Coroutine InTurn(Coroutine first, Coroutine second) {
+    co_yield first;
+    co_yield second;
+}
+
+struct Owner : Support::Object {
+    Coroutine SayWhen(std::string& log, std::function<bool()> condition, char letter) {
+        co_yield Support::WaitUntil{std::move(condition)};
+        log += letter;
+    }
+};
+
 class RoutineTest : public Testing::HostTest {
 protected:
     std::shared_ptr<IRoutine> Start(Coroutine coroutine) {
@@ -130,14 +142,45 @@ TEST_F(RoutineTest, AConditionMayStopItsRoutine) {
     EXPECT_EQ(Update(), "");
 }
 
+// The condition lives in the frame of the coroutine that waits, which is gone once the coroutine is stopped, and must
+// not be asked once its owner has died.
+TEST_F(RoutineTest, AConditionIsNotAskedOnceItsWaitIsEndedFromOutsideAndTheParentGoesOn) {
+    enum class End { StopRoutine, StopWait, DestroyOwner };
+    for (const End end : {End::StopRoutine, End::StopWait, End::DestroyOwner}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        int asked = 0;
+        auto owner = std::make_unique<Owner>();
+        const Coroutine wait = owner->SayWhen(
+            log,
+            [&asked] {
+                ++asked;
+                return false;
+            },
+            'a');
+        const auto routine = Start(Around(log, wait));
+        EXPECT_EQ(Update(), "");
+        switch (end) {
+        case End::StopRoutine: routine->Stop(); break;
+        case End::StopWait: wait.Stop(); break;
+        case End::DestroyOwner: owner.reset(); break;
+        }
+        EXPECT_EQ(Update(), end == End::StopRoutine ? "" : ")");
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(routine->IsDone());
+    }
+}
+
 TEST_F(RoutineTest, WaitsCountTheUpdateThatStartsThemButLastAtLeastOne) {
     EXPECT_EQ(UpdatesToFinish(WaitForLogicTime(0.5f)), 9);
     EXPECT_EQ(UpdatesToFinish(WaitForLogicTime(0.05f)), 1);
     EXPECT_EQ(UpdatesToFinish(WaitForLogicTime(-1.0f)), 1);
+    // The second starts in the update in which the first ends, and counts it.
+    EXPECT_EQ(UpdatesToFinish(InTurn(WaitForLogicTime(0.5f), WaitForLogicTime(0.5f))), 18);
     SetFrameTime(0.03f);
     RunFrames();
     EXPECT_EQ(UpdatesToFinish(WaitForTime(0.1f)), 3);
     EXPECT_EQ(UpdatesToFinish(WaitForTime(0.0f)), 1);
+    EXPECT_EQ(UpdatesToFinish(InTurn(WaitForTime(0.1f), WaitForTime(0.1f))), 6);
 }
 
 } // namespace
