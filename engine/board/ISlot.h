@@ -43,7 +43,8 @@ public:
 
     [[nodiscard]] Vector2Int Coords() const { return m_coords; }
     /// The place of the cell's position in its board's grid, which lists the positions in column order. Gravity looks
-    /// its facts about cells up by this in every step, and reading it is cheaper than working it out again.
+    /// its facts about cells up by this in every step, and reading it is cheaper than working it out again. The grid
+    /// sets it as it adds the cell, which is the only way a cell joins a board.
     [[nodiscard]] std::size_t GridIndex() const { return m_gridIndex; }
     /// Null until the board has a view.
     [[nodiscard]] virtual ViewRef View() const = 0;

@@ -40,7 +40,9 @@ private:
 
     /// The coroutine that runs now is last, after its parents.
     std::vector<Support::Coroutine, Support::RecyclingAllocator<Support::Coroutine>> m_stack;
-    /// What the running coroutine paused with, while that is a condition. It lives in the coroutine's frame.
+    /// What the running coroutine paused with, while that is a condition. It lives in the coroutine's frame, and so is
+    /// asked only while that coroutine is not done: a stop clears it, and one through another handle or the death of
+    /// the owner ends the coroutine first.
     const Support::WaitUntil* m_waitingFor = nullptr;
     bool m_isStepping = false;
     bool m_isStopped = false;
@@ -76,6 +78,9 @@ private:
     std::vector<std::shared_ptr<IRoutine>> m_delayedRoutines;
     std::size_t m_dropped = 0;
 };
+
+// Both waits count down inside their condition, and so rest on a runner that asks it once in each update, as `Routine`
+// does. A runner that steps on past a condition without asking it would end them at once.
 
 /// `co_yield` it to wait for frame time. The delta of the yielding frame counts, but the wait is at least one update.
 [[nodiscard]] Support::Coroutine WaitForTime(float seconds);

@@ -83,7 +83,9 @@ void Gravity::FindRoots() {
         Cell& cell = CellOf(*slot);
         cell.hasLayers = hasLayers;
         const IPiece* piece = slot->GetPiece();
-        // Whether a block is stuck depends on nothing that finding the roots changes, so it is asked on the way.
+        // Whether a block is stuck depends on nothing that finding the roots changes, so it is asked on the way: the
+        // check reads the board, the visited marks of its own walks and the subscriptions, of which there are none yet,
+        // but no cell's layers or root mark, the only facts written here.
         if ((piece != nullptr || slot->IsGenerator()) && (hasLayers ? slot->CanApplyGravity() : !slot->IsMatched()) &&
             (piece == nullptr || !piece->IsBigPiece() || !IsStuckBigPiece(*slot))) {
             m_rootSlotsToMove.push_back(slot);
@@ -120,7 +122,8 @@ bool Gravity::AddSubscriptions(const ISlot& root) {
 
 void Gravity::ImproveSubscriptions() {
     m_hasDiagonalSources = false;
-    // Only targets have sources, and every target is a cell of the board.
+    // Only targets have sources, and every target is a cell of the board, so no place without a cell is met here. The
+    // table lists the places in column order, as the board lists its cells, and so keeps the order of the walks.
     for (std::size_t index = 0, count = m_cells.size(); index < count; ++index) {
         if (Cell& cell = m_cells[index]; HasAnyOf(cell.sourceFalls, Direction::Diagonals)) {
             if (MayBeReachedStraight(*SlotAt(index))) {

@@ -36,7 +36,7 @@ private:
     };
 
     [[nodiscard]] Cell& CellOf(const ISlot& slot);
-    /// The cell of a grid position, by its place in column order.
+    /// The cell of a grid position, by its place in column order; null where the grid has none.
     [[nodiscard]] ISlot* SlotAt(std::size_t index) const;
     [[nodiscard]] bool IsSubscribed(const ISlot* target, Direction fall);
 
