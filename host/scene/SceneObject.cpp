@@ -305,9 +305,22 @@ void SceneObject::SetActiveFlags(bool parentActive) {
     }
 }
 
+// As `VisitChanging`, but the list is read anew at each step, since a visit may give this object another transform,
+// which takes the list of children with it. A child counts as in its place while its object is, whatever its transform.
+template <class Visit>
+void SceneObject::VisitChildren(const Visit& visit) {
+    const auto childAt = [this](std::size_t i) {
+        return i < m_transform->m_children.size() ? m_transform->m_children[i]->m_owner : nullptr;
+    };
+    for (std::size_t i = 0; SceneObject* child = childAt(i);) {
+        visit(*child);
+        i = childAt(i) == child ? i + 1 : 0;
+    }
+}
+
 void SceneObject::RefreshTree() {
     VisitChanging(m_components, [this](Component& component) { Refresh(component); });
-    VisitChanging(m_transform->m_children, [](const Transform& child) { child.m_owner->RefreshTree(); });
+    VisitChildren([](SceneObject& child) { child.RefreshTree(); });
 }
 
 // Brings what a component has been told in line with its state.
@@ -376,7 +389,7 @@ void SceneObject::MarkDying() {
 
 void SceneObject::DestroyComponents() {
     VisitChanging(m_components, Finish);
-    VisitChanging(m_transform->m_children, [](const Transform& child) { child.m_owner->DestroyComponents(); });
+    VisitChildren([](SceneObject& child) { child.DestroyComponents(); });
 }
 
 void SceneObject::Finish(Component& component) {

@@ -178,6 +178,9 @@ private:
     std::shared_ptr<SceneObject> Unlink();
     void UpdateActive();
     void SetActiveFlags(bool parentActive);
+    /// Visits the children, which the visits may change. Defined where it is used.
+    template <class Visit>
+    void VisitChildren(const Visit& visit);
     void RefreshTree();
     void Refresh(Component& component);
     static void Call(Component& component, void (Component::*callback)());

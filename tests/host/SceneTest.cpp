@@ -5,6 +5,7 @@
 #include "host/assets/TypeRegistry.h"
 #include "host/input/Input.h"
 #include "host/scene/World.h"
+#include "host/ui/RectTransform.h"
 #include "tests/fixtures/host/HostTest.h"
 
 #include <gmock/gmock.h>
@@ -144,6 +145,19 @@ TEST_F(SceneTest, AChildIsKeptWhereverItMovesAndGoesWithItsParent) {
     Destroy(&parent);
     RunFrames();
     EXPECT_TRUE(kept.expired());
+}
+
+TEST_F(SceneTest, ChildrenAwakeWhenOneOfThemGivesTheirParentANewTransform) {
+    struct Reshaper : Component {
+        void Awake() override { Owner().Parent()->AddComponent<RectTransform>(); }
+    };
+    SceneObject& parent = SceneObject::Create("Parent");
+    parent.SetActive(false);
+    SceneObject::Create("First", &parent.GetTransform()).AddComponent<Reshaper>();
+    SceneObject::Create("Second", &parent.GetTransform()).AddComponent<Probe>([](Probe& probe) { probe.mark = "2"; });
+    parent.SetActive(true);
+    EXPECT_NE(RectTransform::Of(parent), nullptr);
+    EXPECT_EQ(TakeJournal(), "awake2 enable2");
 }
 
 TEST_F(SceneTest, AnInactiveParentHidesItsChildrenWhichStillHearOfAMove) {
