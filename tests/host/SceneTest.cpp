@@ -160,6 +160,23 @@ TEST_F(SceneTest, ChildrenAwakeWhenOneOfThemGivesTheirParentANewTransform) {
     EXPECT_EQ(TakeJournal(), "awake2 enable2");
 }
 
+TEST_F(SceneTest, NoticesReachAClassThatHearsThemThroughItsBaseWhileItIsThere) {
+    struct Hearing : Component {
+        void OnEnable() override { Note("enable"); }
+        void OnDisable() override { Note("disable"); }
+        void OnChildrenChanged() override { Note("children"); }
+    };
+    struct Heir : Hearing {};
+    SceneObject& object = SceneObject::Create("Object");
+    Heir& heir = object.AddComponent<Heir>();
+    object.AddComponent<RectTransform>();
+    SceneObject& child = SceneObject::Create("Child", &object.GetTransform());
+    heir.SetEnabled(false);
+    DestroyImmediate(&heir);
+    child.GetTransform().SetParent(nullptr);
+    EXPECT_EQ(TakeJournal(), "enable children disable");
+}
+
 TEST_F(SceneTest, AnInactiveParentHidesItsChildrenWhichStillHearOfAMove) {
     SceneObject& object = Pair();
     SceneObject& shelf = SceneObject::Create();
