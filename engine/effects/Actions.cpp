@@ -132,9 +132,11 @@ Coroutine DelayedActivateAction::Run(std::shared_ptr<IPiece> piece, Board& board
 Coroutine RecolorAction::Run(std::shared_ptr<IPiece> piece, Board& board, SlotList selected,
                              std::vector<int> groups) const {
     co_yield WalkGroups(*this, selected, groups, [&](ISlot& slot) { return Recolor(slot, piece.get(), board); });
-    // Landing again makes the board look for matches among the new colours.
+    // Landing again makes the board look for matches among the new colours. A falling piece lands anyway.
     for (ISlot* slot : selected) {
-        slot->SetUnstable();
+        if (slot->GetPiece() != nullptr && !slot->GetPiece()->IsFalling()) {
+            slot->SetUnstable();
+        }
     }
 }
 

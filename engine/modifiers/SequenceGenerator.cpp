@@ -64,8 +64,12 @@ bool SequenceGenerator::PickRandomElement(std::size_t group) {
     if (blocker != nullptr) {
         AddBlocker(*blocker);
     }
-    ++m_generationCount[group][drawn];
-    return piece != nullptr || blocker != nullptr;
+    // An element that holds nothing takes nothing from its fixed total.
+    const bool produced = piece != nullptr || blocker != nullptr;
+    if (produced && element.FixedCount() != kNoLimit) {
+        ++m_generationCount[group][drawn];
+    }
+    return produced;
 }
 
 bool SequenceGenerator::ElementCanBeGenerated(const Data::SequenceElement& element, int produced) const {

@@ -22,7 +22,7 @@ private:
     [[nodiscard]] int CountOnBoard(const Data::SequenceElement& element) const;
 
     std::vector<Data::Modifiers::SequenceGroup> m_groups;
-    /// How often each element of each group was produced.
+    /// How often each element of each group was produced, counted only for those with a fixed total.
     std::vector<std::vector<int>> m_generationCount;
     std::size_t m_currentPosition = 0;
 };
