@@ -1,7 +1,10 @@
 #include "engine/board/Board.h"
 #include "engine/board/Piece.h"
+#include "engine/data/LevelData.h"
 #include "engine/view/ITransform.h"
 #include "framework/device/locale/ILocalizationManager.h"
+#include "game/core/data/GameConfig.h"
+#include "game/core/data/GameDataLoader.h"
 #include "game/economy/BoostersManager.h"
 #include "game/economy/CoinsManager.h"
 #include "game/economy/ExtraMoveManager.h"
@@ -16,10 +19,13 @@
 #include "game/widgets/Popup.h"
 #include "game/widgets/Sounds.h"
 #include "host/Clock.h"
+#include "host/assets/Fields.h"
 #include "host/assets/Resources.h"
 #include "host/render/Screen.h"
+#include "support/Files.h"
 #include "tests/fixtures/game/LevelSceneTest.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 namespace Testing {
@@ -304,6 +310,40 @@ TEST_F(LevelFlowTest, AFailedReshuffleLosesOnceEvenIfThePlayerQuitsMeanwhile) {
         WaitForTheMap();
         RunSeconds(2);
     }
+}
+
+TEST_F(LevelFlowTest, AGameKilledInALevelGoesOnWithThatLevelAsTheContentHasItNow) {
+    // In the middle of level 25, beside the level list that an older game saved, which names the same paths.
+    const int lives = Lives();
+    Game().PlayerModel->Level = 24;
+    PlayLevel(24);
+    MakeMove();
+    Game().GameDataLoader->SaveModelLocally();
+    std::string paths;
+    for (int number = 1; number <= Game().LevelManager->TotalLevels(); ++number) {
+        paths += fmt::format(R"({}{{"Path": "Levels/{:03}"}})", number > 1 ? ", " : "", number);
+    }
+    const M3Core::SerializedConfig older{
+        "LevelListConfig", 1,
+        R"({"Identifier": "LevelListConfig", "_version": 1, "_levelLists": [{"_id": "baseline", "_list": [)" + paths +
+            "]}]}"};
+    Support::WriteFileAtomically(GameData::GameDataLoader::ConfigPath() / "LevelListConfig.json",
+                                 Host::ToFieldJson(older));
+
+    RestartGame();
+    LoadPlayer();
+    EXPECT_EQ(Game().PlayerModel->Level, 24);
+    EXPECT_FALSE(Game().PlayerModel->WasOnMatch3);
+    EXPECT_EQ(Lives(), lives - 1);
+    EXPECT_GT(Game().GameDataLoader->GetGameConfig()->LevelListConfig->Version(), older.Version)
+        << "the content's list is the newer, so it replaces the saved one";
+    PlayLevel(24);
+    const int moves = Host::GetResources().Require<Vesk::Data::LevelData>("Levels/025")->MaxMoves();
+    EXPECT_EQ(Level().ID(), 25);
+    EXPECT_EQ(Level().RemainingMoves(), moves);
+    MakeMove();
+    WaitForInput();
+    EXPECT_EQ(Level().RemainingMoves(), moves - 1);
 }
 
 TEST_F(LevelFlowTest, TheHintPulsesAfterFiveSecondsUntilItIsSwitchedOff) {
