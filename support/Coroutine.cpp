@@ -1,5 +1,6 @@
 #include "support/Coroutine.h"
 
+#include "support/Algorithms.h"
 #include "support/Exceptions.h"
 #include "support/Recycling.h"
 
@@ -152,6 +153,26 @@ const Yield* Coroutine::Advance() const {
 
 const Yield& Coroutine::Current() const {
     return IsDone() ? kNothing : m_state->frame.promise().m_current;
+}
+
+bool Coroutine::Ask(const WaitUntil& until) const {
+    if (IsDone()) {
+        return true;
+    }
+    if (m_state->running) {
+        throw InvalidOperationException("A routine cannot ask its own condition.");
+    }
+    // The condition may drop the very handle through which it is asked.
+    const Coroutine self = *this;
+    State* state = self.m_state;
+    state->running = true;
+    const ScopeExit finish([state] {
+        state->running = false;
+        if (state->done) {
+            state->Release();
+        }
+    });
+    return until.condition() || state->done;
 }
 
 void Coroutine::Stop() const {

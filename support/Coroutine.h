@@ -68,6 +68,10 @@ public:
     const Yield* Advance() const;
     /// What the last step paused with.
     [[nodiscard]] const Yield& Current() const;
+    /// Asks a condition that the routine paused with, which lives in its frame. The frame is kept through the call as
+    /// through a step: a stop from inside the condition destroys it afterwards. True when the condition holds or the
+    /// routine has ended, so that a runner goes on with it.
+    [[nodiscard]] bool Ask(const WaitUntil& until) const;
     /// Ends the routine and destroys its locals. One that is executing runs on to its next pause first.
     void Stop() const;
 

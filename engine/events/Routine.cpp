@@ -40,10 +40,11 @@ bool Routine::IsDue() {
     }
     bool holds = false;
     {
-        // The condition lives in the frame of the coroutine, which a stop from inside the condition must keep.
+        // A stop of the routine from inside the condition waits for it as for a step, since the condition may use its
+        // parents' locals; the coroutine keeps its own frame through the call.
         m_isStepping = true;
         const Support::ScopeExit finish([this] { m_isStepping = false; });
-        holds = m_waitingFor->condition();
+        holds = m_stack.back().Ask(*m_waitingFor);
     }
     if (m_isStopped) {
         Stop();

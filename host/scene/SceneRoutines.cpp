@@ -55,7 +55,7 @@ bool SceneRoutines::IsDue(Running& running, Moment moment) {
             [&](Support::WaitForRealSeconds time) {
                 return (running.waited += clock.UnscaledDeltaTime()) >= time.seconds;
             },
-            [](const Support::WaitUntil& until) { return until.condition(); },
+            [&](const Support::WaitUntil& until) { return running.stack.back().Ask(until); },
             [](const auto&) { return true; },
         },
         wait);

@@ -217,6 +217,31 @@ TEST_F(SceneTest, RoutinesWaitNestAndDieWithDeactivation) {
     EXPECT_EQ(TakeJournal(), "");
 }
 
+// The condition lives in the frame of the routine that it ends, and goes on after the stop.
+TEST_F(SceneTest, AConditionMayEndItsOwnRoutine) {
+    enum class End { StopRoutine, DeactivateObject, DestroyComponent };
+    for (const End end : {End::StopRoutine, End::DeactivateObject, End::DestroyComponent}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        Padded& component = SceneObject::Create().AddComponent<Padded>();
+        Coroutine routine;
+        int asked = 0;
+        const auto endIt = [&component, &routine, &asked, end] {
+            switch (end) {
+            case End::StopRoutine: routine.Stop(); break;
+            case End::DeactivateObject: component.Owner().SetActive(false); break;
+            case End::DestroyComponent: DestroyImmediate(&component); break;
+            }
+            ++asked;
+            return true;
+        };
+        routine = component.StartCoroutine(Wait(Support::WaitUntil{endIt}, "resumed"));
+        RunFrames(3);
+        EXPECT_TRUE(routine.IsDone());
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(TakeJournal(), "");
+    }
+}
+
 TEST_F(SceneTest, ReparentingKeepsTheWorldOrTheLocalPlacement) {
     Transform& parent = SceneObject::Create().GetTransform();
     parent.SetLocalPosition({10, 0, 0});

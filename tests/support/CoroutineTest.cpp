@@ -17,6 +17,12 @@ Coroutine StopItself(Coroutine* self, std::string* log) {
     *log += "resumed";
 }
 
+Coroutine AfterCondition(std::function<bool()> condition, std::string* log) {
+    const ScopeExit cleanUp([log] { *log += "released"; });
+    co_yield WaitUntil{std::move(condition)};
+    *log += "resumed";
+}
+
 Coroutine WaitThenThrow() {
     co_yield WaitForSeconds{2};
     throw InvalidOperationException("broken");
@@ -42,6 +48,21 @@ TEST(CoroutineTest, ARoutineThatStopsItselfIsReleasedAtItsNextPause) {
     Coroutine routine = StopItself(&routine, &log);
     EXPECT_FALSE(routine.Step());
     EXPECT_EQ(log, "ran on, released");
+}
+
+TEST(CoroutineTest, ARoutineThatItsConditionStopsIsReleasedOnceTheConditionHasAnswered) {
+    std::string log;
+    Coroutine routine;
+    const auto stop = [&routine, &log] {
+        routine.Stop();
+        routine = {};
+        log += "asked, ";
+        return false;
+    };
+    routine = AfterCondition(stop, &log);
+    ASSERT_TRUE(routine.Step());
+    EXPECT_TRUE(routine.Ask(std::get<WaitUntil>(routine.Current())));
+    EXPECT_EQ(log, "asked, released");
 }
 
 TEST(CoroutineTest, AnExceptionReachesTheRunnerAndEndsTheRoutine) {

@@ -142,6 +142,26 @@ TEST_F(RoutineTest, AConditionMayStopItsRoutine) {
     EXPECT_EQ(Update(), "");
 }
 
+// The condition lives in the frame of the coroutine that it stops, and goes on after the stop.
+TEST_F(RoutineTest, AConditionMayStopItsCoroutineThroughTheCoroutinesHandle) {
+    for (const bool nested : {false, true}) {
+        SCOPED_TRACE(nested);
+        int asked = 0;
+        Coroutine wait;
+        const auto stop = [this, &wait, &asked] {
+            wait.Stop();
+            log += '!';
+            ++asked;
+            return false;
+        };
+        wait = SayWhen(log, stop, 'a');
+        const auto routine = Start(nested ? Around(log, wait) : wait);
+        EXPECT_EQ(Update(), nested ? "!)" : "!");
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(routine->IsDone());
+    }
+}
+
 // The condition lives in the frame of the coroutine that waits, which is gone once the coroutine is stopped, and must
 // not be asked once its owner has died.
 TEST_F(RoutineTest, AConditionIsNotAskedOnceItsWaitIsEndedFromOutsideAndTheParentGoesOn) {
