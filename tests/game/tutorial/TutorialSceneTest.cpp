@@ -151,6 +151,20 @@ TEST_F(TutorialSceneTest, TheBubblesTailPointsAtHazelAndAtNoLevelOfTheMap) {
     EXPECT_EQ(pointedAt, &hazel) << "the tail points at " << pointedAt->Name();
 }
 
+// The popup lies below the guides of the map, so those of the tap must be gone as it opens.
+TEST_F(TutorialSceneTest, TheGuidesOfTheTapOnTheMapLeaveAsTheLevelPopupOpens) {
+    BootForTheFirstTime();
+    ReadTheWelcome();
+    WaitForStep("first_swap/tap_level");
+    TapAt("LevelButtonCurrent");
+    ASSERT_TRUE(RunUntil([] { return TryFindUI("PreLevelStart/PlayButton") != nullptr; }, 300));
+    RunFrames(1);
+    EXPECT_EQ(TryFindUI("TutorialMentor(Clone)/Bubble"), nullptr) << "the bubble stays over the popup";
+    EXPECT_EQ(TryFindUI("TutorialArrow(Clone)/Pointer"), nullptr) << "the arrow stays over the popup";
+    WaitForStep("first_swap/press_play");
+    EXPECT_NE(TryFindUI("TutorialArrow(Clone)/Pointer"), nullptr) << "the arrow shows Play once the popup is still";
+}
+
 TEST_F(TutorialSceneTest, TheBoosterTutorialGivesTheHammerAndShowsWhereToUseIt) {
     EXPECT_EQ(Game().BoostersManager, nullptr);
     StartLevel(4);
