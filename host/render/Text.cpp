@@ -7,6 +7,7 @@
 #include "support/Text.h"
 
 #include <bit>
+#include <tuple>
 
 namespace Host {
 namespace {
@@ -44,6 +45,7 @@ void TextStyle::Describe(Fields& fields) {
     fields("outlineColor", outlineColor);
     fields("shadow", shadow);
     fields("shadowColor", shadowColor);
+    fields("balance", balance);
 }
 
 void TextLayout::Build(std::string_view text, const TextStyle& style, float maxWidth) {
@@ -76,28 +78,64 @@ void TextLayout::ReadItems(std::string_view text) {
 }
 
 void TextLayout::BreakLines(float maxWidth) {
+    if (m_items.empty()) {
+        return;
+    }
     std::size_t begin = 0;
+    for (std::size_t i = 0; i <= m_items.size(); ++i) {
+        if (i == m_items.size() || m_items[i].character == '\n') {
+            BreakParagraph({begin, i}, maxWidth);
+            begin = i + 1;
+        }
+    }
+}
+
+void TextLayout::BreakParagraph(Span paragraph, float maxWidth) {
+    std::vector<Span> lines;
+    const bool splitsAWord = Wrap(paragraph, maxWidth, lines);
+    m_splitsAWord |= splitsAWord;
+    if (m_style.balance && !splitsAWord && lines.size() > 1 && lines.size() <= kMostBalancedLines) {
+        std::ignore = Wrap(paragraph, BalancedWidth(paragraph, maxWidth, lines.size()), lines);
+    }
+    for (const Span& line : lines) {
+        AddLine(line.begin, line.end);
+    }
+}
+
+bool TextLayout::Wrap(Span paragraph, float maxWidth, std::vector<Span>& lines) const {
+    lines.clear();
+    bool splitsAWord = false;
+    std::size_t begin = paragraph.begin;
     std::optional<std::size_t> lastSpace;
     float width = 0;
-    for (std::size_t i = 0; i < m_items.size(); ++i) {
-        const char32_t character = m_items[i].character;
+    for (std::size_t i = begin; i < paragraph.end; ++i) {
         width += m_items[i].advance;
-        if (character == ' ') {
+        if (m_items[i].character == ' ') {
             lastSpace = i;
-        } else if (character == '\n' || (width > maxWidth * 1.0001f && i > begin)) {
-            const bool atSeparator = character == '\n' || lastSpace;
-            const std::size_t end = character == '\n' ? i : lastSpace.value_or(i);
-            m_splitsAWord |= !atSeparator;
-            AddLine(begin, end);
-            begin = atSeparator ? end + 1 : end;
+        } else if (width > maxWidth * 1.0001f && i > begin) {
+            const std::size_t end = lastSpace.value_or(i);
+            splitsAWord |= !lastSpace;
+            lines.push_back({begin, end});
+            begin = lastSpace ? end + 1 : end;
             i = begin - 1;
             lastSpace.reset();
             width = 0;
         }
     }
-    if (!m_items.empty()) {
-        AddLine(begin, m_items.size());
+    lines.push_back({begin, paragraph.end});
+    return splitsAWord;
+}
+
+float TextLayout::BalancedWidth(Span paragraph, float maxWidth, std::size_t lineCount) const {
+    // Narrower boxes never give fewer lines, so the narrowest one that keeps the count can be searched for.
+    std::vector<Span> lines;
+    float low = 0, high = maxWidth;
+    for (int step = 0; step < 20 && high - low > 0.5f; ++step) {
+        const float middle = (low + high) / 2;
+        const bool splits = Wrap(paragraph, middle, lines);
+        (splits || lines.size() > lineCount ? low : high) = middle;
     }
+    return high;
 }
 
 void TextLayout::AddLine(std::size_t begin, std::size_t end) {
@@ -107,6 +145,15 @@ void TextLayout::AddLine(std::size_t begin, std::size_t end) {
     }
     m_lines.push_back({begin, end, width});
     m_size = {std::max(m_size.x, width), m_size.y + m_style.fontSize * m_style.lineSpacing};
+}
+
+std::string TextLayout::LineText(int line) const {
+    std::string text;
+    const Line& shown = m_lines.at(static_cast<std::size_t>(line));
+    for (std::size_t i = shown.begin; i < shown.end; ++i) {
+        Support::AppendUtf8(text, m_items[i].sprite >= 0 ? U'\uFFFC' : m_items[i].character);
+    }
+    return text;
 }
 
 template <class Visit>

@@ -61,6 +61,9 @@ struct TextStyle {
     Color outlineColor{0, 0, 0, 1};
     Vector2 shadow;
     Color shadowColor{0, 0, 0, 0.4f};
+    /// A short paragraph that wraps is broken into lines of about the same width, so that its last word does not stand
+    /// alone.
+    bool balance = false;
 
     void Describe(Fields& fields);
     bool operator==(const TextStyle&) const = default;
@@ -76,6 +79,8 @@ public:
     [[nodiscard]] int LineCount() const { return static_cast<int>(m_lines.size()); }
     /// Whether a word had to be broken.
     [[nodiscard]] bool SplitsAWord() const { return m_splitsAWord; }
+    /// What a line shows, without its tags; a sprite shows as U+FFFC.
+    [[nodiscard]] std::string LineText(int line) const;
 
     /// Aligns the lines in the box. `sprites` are what "<sprite=N>" stands for.
     void Draw(DrawList& list, const Rect& box, Color color, std::span<const AssetPtr<Sprite>> sprites = {}) const;
@@ -93,8 +98,20 @@ private:
         float width;
     };
 
+    struct Span {
+        std::size_t begin, end;
+    };
+
+    /// The most lines that a paragraph may have and still be balanced.
+    static constexpr std::size_t kMostBalancedLines = 4;
+
     void ReadItems(std::string_view text);
     void BreakLines(float maxWidth);
+    void BreakParagraph(Span paragraph, float maxWidth);
+    /// Fills `lines` with the longest lines that fit, breaking words that do not; returns whether one was broken.
+    bool Wrap(Span paragraph, float maxWidth, std::vector<Span>& lines) const;
+    /// The narrowest width at which the paragraph keeps as many lines, none of them breaking a word.
+    float BalancedWidth(Span paragraph, float maxWidth, std::size_t lineCount) const;
     void AddLine(std::size_t begin, std::size_t end);
     template <class Visit>
     void ForEachItem(const Rect& box, const Visit& visit) const;

@@ -3,11 +3,14 @@
 #include "framework/device/locale/ILocalizationManager.h"
 #include "game/economy/BoostersManager.h"
 #include "game/level/LevelManager.h"
+#include "game/meta/map/LevelButton.h"
 #include "game/tutorial/TutorialManager.h"
 #include "host/render/Screen.h"
 #include "host/scene/Transform.h"
 #include "host/scene/World.h"
+#include "host/ui/Canvas.h"
 #include "host/ui/Graphic.h"
+#include "host/ui/RectTransform.h"
 #include "tests/fixtures/game/LevelSceneTest.h"
 
 #include <gmock/gmock.h>
@@ -116,6 +119,50 @@ TEST_F(TutorialSceneTest, ANewLoadOfTheGameTakesTheLastOnesGuidesAway) {
     RunFrames(2);
     EXPECT_EQ(TryFindUI("TutorialBlocker(Clone)"), nullptr);
     EXPECT_EQ(TryFindUI("TutorialMentor(Clone)"), nullptr);
+}
+
+// The bubble's tail names who speaks. What to tap is for the arrow to show, and the tail would be read as pointing at
+// the first level that it meets.
+TEST_F(TutorialSceneTest, TheBubblesTailPointsAtHazelAndAtNoLevelOfTheMap) {
+    BootForTheFirstTime();
+    ReadTheWelcome();
+    WaitForStep("first_swap/tap_level");
+    const auto covers = [](const Host::SceneObject& object, Host::Vector2 point) {
+        const Host::Canvas* canvas = object.GetComponentInParent<Host::Canvas>();
+        return Host::RectTransform::Of(object)->ContainsScreenPoint(point, canvas->EventCamera());
+    };
+    const auto& tail = FindUI<Host::RectTransform>("TutorialMentor(Clone)/Tail");
+    const Host::Camera* camera = tail.Owner().GetComponentInParent<Host::Canvas>()->EventCamera();
+    // Its art points down while it is not turned.
+    const Host::Vector2 middle = tail.GetRect().Center();
+    const Host::Vector2 base = Host::WorldToScreenPoint(camera, tail.TransformPoint({middle, 0}));
+    const Host::Vector2 tip =
+        Host::WorldToScreenPoint(camera, tail.TransformPoint({middle - Host::Vector2(0, tail.Size().y / 2), 0}));
+    const Host::SceneObject& hazel = FindUI("TutorialMentor(Clone)/Hazel");
+    const Host::SceneObject* pointedAt = nullptr;
+    for (float along = 0; along < static_cast<float>(Host::GetScreen().height) && pointedAt == nullptr; along += 2) {
+        const Host::Vector2 point = tip + glm::normalize(tip - base) * along;
+        for (const M3Core::LevelButton* level : Host::GetWorld().FindAll<M3Core::LevelButton>()) {
+            pointedAt = covers(level->Owner(), point) ? &level->Owner() : pointedAt;
+        }
+        pointedAt = covers(hazel, point) ? &hazel : pointedAt;
+    }
+    ASSERT_NE(pointedAt, nullptr) << "the tail points at nothing";
+    EXPECT_EQ(pointedAt, &hazel) << "the tail points at " << pointedAt->Name();
+}
+
+// The popup lies below the guides of the map, so those of the tap must be gone as it opens.
+TEST_F(TutorialSceneTest, TheGuidesOfTheTapOnTheMapLeaveAsTheLevelPopupOpens) {
+    BootForTheFirstTime();
+    ReadTheWelcome();
+    WaitForStep("first_swap/tap_level");
+    TapAt("LevelButtonCurrent");
+    ASSERT_TRUE(RunUntil([] { return TryFindUI("PreLevelStart/PlayButton") != nullptr; }, 300));
+    RunFrames(1);
+    EXPECT_EQ(TryFindUI("TutorialMentor(Clone)/Bubble"), nullptr) << "the bubble stays over the popup";
+    EXPECT_EQ(TryFindUI("TutorialArrow(Clone)/Pointer"), nullptr) << "the arrow stays over the popup";
+    WaitForStep("first_swap/press_play");
+    EXPECT_NE(TryFindUI("TutorialArrow(Clone)/Pointer"), nullptr) << "the arrow shows Play once the popup is still";
 }
 
 TEST_F(TutorialSceneTest, TheBoosterTutorialGivesTheHammerAndShowsWhereToUseIt) {

@@ -150,6 +150,35 @@ TEST_F(LayoutTest, TextShrinksRatherThanBreakAWord) {
     EXPECT_EQ(label.ShownFontSize(), 48);
 }
 
+// Each character is half as wide as the font is high here: 24 units at 48.
+TEST_F(LayoutTest, ABalancedParagraphLeavesNoWordAloneOnItsLastLine) {
+    const struct {
+        std::string text;
+        float width;
+        bool balance;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"Now tap the crate to smash it.", 640, false, {"Now tap the crate to smash", "it."}},
+        {"Now tap the crate to smash it.", 640, true, {"Now tap the crate", "to smash it."}},
+        {"Tap it!", 640, true, {"Tap it!"}},
+        {"Tap it!\nNow tap the crate to smash it.", 640, true, {"Tap it!", "Now tap the crate", "to smash it."}},
+        // Too long to balance: it wraps as it would without.
+        {"far too many words for a single line of it all",
+         240,
+         true,
+         {"far too", "many words", "for a", "single", "line of it", "all"}},
+    };
+    for (const auto& [text, width, balance, expected] : cases) {
+        TextLayout layout;
+        layout.Build(text, {.fontSize = 48, .balance = balance}, width);
+        std::vector<std::string> lines;
+        for (int line = 0; line < layout.LineCount(); ++line) {
+            lines.push_back(layout.LineText(line));
+        }
+        EXPECT_EQ(lines, expected) << text << (balance ? ", balanced" : "");
+    }
+}
+
 TEST_F(LayoutTest, GroupsFadeAndMasksCutWhatIsDrawnBelowThem) {
     Show(R"("Window": {"size": 100, "components": {"Mask": {}, "CanvasGroup": {"alpha": 0.5}}, "children": {
             "Wide": {"size": 400, "components": {"Image": {"color": "#ff000080"}}},
