@@ -81,9 +81,37 @@ void TakeEscape(std::string_view& text, std::string& decoded) {
     }
 }
 
+/// The power of ten of a well-formed number's first significant digit: 2 for "-123.4", -3 for "0.01e-1". An exponent of
+/// any length saturates rather than overflowing.
+std::int64_t DecimalOrder(std::string_view number) {
+    constexpr std::int64_t kSaturated = 1'000'000'000'000;
+    number.remove_prefix(number.starts_with('-') ? 1 : 0);
+    const std::string_view mantissa = TakeWhile(number, [](char c) { return IsDigit(c) || c == '.'; });
+    const auto point = static_cast<std::int64_t>(std::min(mantissa.find('.'), mantissa.size()));
+    const auto first = static_cast<std::int64_t>(std::min(mantissa.find_first_of("123456789"), mantissa.size()));
+    std::int64_t exponent = 0;
+    for (const char c : number) {
+        exponent = IsDigit(c) ? std::min(exponent * 10 + (c - '0'), kSaturated) : exponent;
+    }
+    return point - first - (first < point ? 1 : 0) +
+           (number.find('-') != std::string_view::npos ? -exponent : exponent);
+}
+
+/// Whether a run is a well-formed number that no double holds because it lies nearer to 0 than the smallest one.
+bool Underflows(std::string_view run) {
+    run.remove_prefix(run.starts_with('+') && !run.starts_with("+-") ? 1 : 0);
+    double ignored = 0;
+    const auto [stop, error] = std::from_chars(run.data(), run.data() + run.size(), ignored);
+    return error == std::errc::result_out_of_range && stop == run.data() + run.size() && DecimalOrder(run) < 0;
+}
+
 double ParseDouble(std::string_view run) {
     if (const auto number = Support::Parse<double>(run)) {
         return *number;
+    }
+    // The nearest double is zero, and it keeps the run's sign as IEEE rounding does.
+    if (Underflows(run)) {
+        return run.starts_with('-') ? -0.0 : 0.0;
     }
     // Fifteen digits round the largest double up and out of range, and what we write must stay readable.
     constexpr long double kLargestWritten = 1.79769313486232E+308L;

@@ -5,10 +5,12 @@
 #include <gmock/gmock.h>
 
 #include <cfloat>
+#include <cmath>
 
 namespace Orvane::Attributes {
 namespace {
 
+using namespace std::string_literals;
 using namespace std::string_view_literals;
 using Testing::Json;
 using Testing::ToJson;
@@ -40,6 +42,42 @@ TEST(JsonTest, EveryMalformedTextIsTheSameFailure) {
     const std::string cases[] = {"{}x",    "TRUE", "]",     "[}",    "{1: 2}",   "{\"a\"}",
                                  "\"open", "\"\\", "1.2.3", "1e999", "\uFEFF{}", std::string(100000, '[')};
     for (const std::string& text : cases) {
+        EXPECT_THAT([&] { (void)JsonAttrParser().ParseString(text); },
+                    testing::ThrowsMessage<SerializationException>(testing::StrEq("Error reading data")))
+            << text.substr(0, 20);
+    }
+}
+
+TEST(JsonTest, ANumberTooSmallForADoubleIsZeroOfItsSignAndOneTooLargeFails) {
+    const std::string zeros(400, '0');
+    const std::string nines(400, '9');
+    const std::pair<std::string, double> readable[] = {
+        {"1e-4950", 0.0},
+        {"123e-10000000", 0.0},
+        {"-1e-5000", -0.0},
+        {"+1E-400", 0.0},
+        {"0." + zeros + "1e-400", 0.0},
+        {"-." + zeros + "1", -0.0},
+        {"1" + zeros + "e-800", 0.0},
+        {"1e-" + nines, 0.0},
+        {"2.4e-324", 0.0},
+        {"2.5e-324", DBL_TRUE_MIN},
+        {"0." + zeros + "1e400", 0.1},
+        {"1" + zeros + "e-300", 1e100},
+    };
+    const auto read = [](const std::string& text) -> std::optional<Attr> {
+        try {
+            return JsonAttrParser().ParseString("[" + text + "]").value()[0];
+        } catch (const SerializationException&) {
+            return std::nullopt;
+        }
+    };
+    for (const auto& [text, expected] : readable) {
+        const auto number = read(text);
+        EXPECT_EQ(number, AttrDouble(expected)) << text.substr(0, 20);
+        EXPECT_EQ(number && std::signbit(number->ToDouble()), std::signbit(expected)) << text.substr(0, 20);
+    }
+    for (const std::string& text : {"-1e5000"s, "1e" + nines, "0.1e" + nines, "1" + zeros + "e-10", "1e-5000-"s}) {
         EXPECT_THAT([&] { (void)JsonAttrParser().ParseString(text); },
                     testing::ThrowsMessage<SerializationException>(testing::StrEq("Error reading data")))
             << text.substr(0, 20);
