@@ -78,6 +78,10 @@ void PreLevelStart::ReloadBoosters() {
         }
     }
 
+    // At once, so that the container lays out and places only the new cells.
+    for (const Host::Ref<BoosterItemCell>& cell : std::exchange(m_boosterItemList, {})) {
+        Host::DestroyImmediate(&cell->Owner());
+    }
     for (int i = 0; i < Support::Count(boosters); ++i) {
         if (const BoosterKind kind = boosters[i]->Type(); kind && !kind->InGame()) {
             BoosterItemCell& cell = Host::Instantiate(*m_boosterItem, m_containerBoosterItems.Get());
@@ -86,6 +90,14 @@ void PreLevelStart::ReloadBoosters() {
             cell.OnBoosterClicked.Add(this, &PreLevelStart::OnBoosterClicked);
             m_boosterItemList.emplace_back(cell);
         }
+    }
+}
+
+void PreLevelStart::Reset() {
+    Popup::Reset();
+    if (m_gameManager) { // an uninitialised popup has no cells yet
+        ReloadBoosters();
+        UpdateBoostersPositions();
     }
 }
 
