@@ -134,6 +134,28 @@ TEST_F(MapPopupsTest, AStepThatGivesABoosterOverThePreLevelPopupLeavesItShowingT
     EXPECT_EQ(boosters.GetBoosterAmount("DoubleTargeted"), 2);
 }
 
+// The timed use begins while the popup is open, so that the cells were built as for boosters that are merely owned.
+TEST_F(MapPopupsTest, PressingTheCellOfABoosterInItsTimedUseOnlyClicks) {
+    auto& boosters = *Game().BoostersManager;
+    boosters.RemoveBoosters("DoubleTargeted");
+    boosters.AddBooster("DoubleTargeted", 3, {});
+    boosters.RemoveBoosters("SwapLinearRadius");
+    Click(ScreenPointOf(FindUI("LevelButtonCurrent")));
+    RunSeconds(1);
+    boosters.AddSemiDurableTime("DoubleTargeted", 600);
+    boosters.AddSemiDurableTime("SwapLinearRadius", 600);
+    std::vector<std::string> sounds;
+    const auto listening = Host::GetAudio().Played.Subscribe([&](const std::string& name) { sounds.push_back(name); });
+
+    for (const std::string cell : {"0", "1"}) { // some owned, and none
+        Press("Booster_" + cell, "pre-level-timed-use");
+        RunSeconds(1);
+        EXPECT_FALSE(FindUI<M3Core::BoosterItemCell>("BoosterItemCell_" + cell).IsSelected()) << cell;
+        EXPECT_EQ(TryFindUI("BuyBoostersPopup"), nullptr) << cell;
+    }
+    EXPECT_EQ(sounds, (std::vector<std::string>{M3Core::AudioIds::ButtonBooster, M3Core::AudioIds::ButtonBooster}));
+}
+
 TEST_F(MapPopupsTest, EscapeClosesThePreLevelPopupAndThenAsksToCloseTheGame) {
     const auto escape = [this] {
         Host::GetInput().SetKey(Host::Key::Escape, true);

@@ -111,11 +111,14 @@ void PreLevelStart::UpdateBoostersPositions() {
 void PreLevelStart::OnBoosterClicked(BoosterItemCell& cell) {
     const BoostersManager& inventory = *m_gameManager->BoostersManager;
     const std::string id = cell.Booster().Id();
-    if (inventory.HasEnoughBoosters(id, 1)) {
-        cell.UpdateSelectedState(!cell.IsSelected());
-    } else if (!inventory.IsSemidurableActive(id)) {
-        Match3PopupUtils::CreatePopupBuyBoosters(Popups()).Init(
-            cell.Booster(), Support::Weakly(this, [this](const std::string& bought) { BoosterBought(bought); }));
+    // A booster in its timed unlimited use is neither bought nor picked here, even when some are owned.
+    if (!inventory.IsSemidurableActive(id)) {
+        if (inventory.HasEnoughBoosters(id, 1)) {
+            cell.UpdateSelectedState(!cell.IsSelected());
+        } else {
+            Match3PopupUtils::CreatePopupBuyBoosters(Popups()).Init(
+                cell.Booster(), Support::Weakly(this, [this](const std::string& bought) { BoosterBought(bought); }));
+        }
     }
     Host::GetAudio().PlaySound(AudioIds::ButtonBooster);
 }
