@@ -13,14 +13,19 @@
 #include "game/level/popups/BoosterItemCell.h"
 #include "game/level/popups/BoosterPopups.h"
 #include "game/level/popups/Match3PopupUtils.h"
+#include "game/tutorial/TutorialData.h"
+#include "game/tutorial/TutorialFactories.h"
 #include "game/widgets/Sounds.h"
 #include "host/Clock.h"
 #include "host/assets/Resources.h"
 #include "host/audio/Audio.h"
 #include "host/input/Input.h"
 #include "host/render/Camera.h"
+#include "host/scene/Transform.h"
 #include "host/scene/World.h"
 #include "tests/fixtures/game/GameTest.h"
+
+#include <gmock/gmock.h>
 
 namespace Testing {
 namespace {
@@ -44,6 +49,37 @@ protected:
         RunSeconds(1);
         Screenshot(screenshot);
         ClickUI(*this, path);
+    }
+
+    /// Starts and ends a tutorial step of those actions, built as the game builds its tutorials.
+    static void RunTutorialStep(std::vector<std::string> actions) {
+        Tutorial::TutorialServices services;
+        services.Game = &Game();
+        services.UIStack = Resolve<Orvane::GUIControl::UIStackController>().get();
+        Tutorial::StepActionsConfigFactory actionConfigs;
+        Tutorial::StepActionsModelFactory actionModels;
+        Tutorial::StepConditionsConfigFactory conditionConfigs;
+        Tutorial::StepConditionsModelFactory conditionModels;
+        Tutorial::TutorialStepFactoryHelper::InitStepActionsConfig(actionConfigs);
+        Tutorial::TutorialStepFactoryHelper::InitStepActionsModel(actionModels, services);
+        Tutorial::StepConfig config;
+        config.ActionTexts = std::move(actions);
+        config.Complete(actionConfigs, conditionConfigs);
+        Tutorial::StepModel step(config, actionModels, conditionModels, nullptr);
+        ASSERT_EQ(step.Actions().size(), config.ActionTexts.size());
+        step.StartStep();
+        step.UpdateStep(0);
+        ASSERT_TRUE(step.Finished);
+    }
+
+    /// How far each booster cell of the pre-level popup has moved its content up, in the order of the cells.
+    static std::vector<float> BoosterCellHeights() {
+        std::vector<float> heights;
+        for (int i = 0; TryFindUI("BoosterItemCell_" + std::to_string(i)) != nullptr; ++i) {
+            heights.push_back(
+                FindUI("BoosterItemCell_" + std::to_string(i) + "/Content").GetTransform().LocalPosition().y);
+        }
+        return heights;
     }
 };
 
@@ -71,6 +107,53 @@ TEST_F(MapPopupsTest, ABoosterThatIsBoughtIsSelectedAndSpentWhenTheLevelStarts) 
     Press("BuyInGameBoosterPopup/Continue", "hammer-bought");
     EXPECT_EQ(boosters.GetBoosterAmount("Hammer"), 3);
     EXPECT_EQ(Host::GetClock().TimeScale(), 1);
+}
+
+TEST_F(MapPopupsTest, AStepThatGivesABoosterOverThePreLevelPopupLeavesItShowingTheNewAmount) {
+    auto& boosters = *Game().BoostersManager;
+    boosters.RemoveBoosters("DoubleTargeted");
+    boosters.AddBooster("DoubleTargeted", 1, {});
+    Click(ScreenPointOf(FindUI("LevelButtonCurrent")));
+    RunSeconds(1);
+    ASSERT_EQ(TextOf("Booster_0/Amount"), "1");
+    EXPECT_THAT(BoosterCellHeights(), testing::ElementsAre(0, 25, 0));
+
+    RunTutorialStep(
+        {R"({"type": "give_reward", "typeReward": "DoubleTargeted", "amount": 2})", R"({"type": "reload_popup"})"});
+    EXPECT_EQ(FindUI("PreLevelStart/Boosters").GetTransform().ChildCount(), 3) << "the former cells are gone at once";
+    RunSeconds(1);
+    Screenshot("pre-level-reloaded");
+    EXPECT_EQ(TextOf("Booster_0/Amount"), "3");
+    EXPECT_THAT(BoosterCellHeights(), testing::ElementsAre(0, 25, 0)) << "placed as the first time";
+
+    // The new cells are the ones that answer, and the ones that Play takes into the level.
+    Press("Booster_0", "pre-level-reloaded");
+    EXPECT_TRUE(FindUI<M3Core::BoosterItemCell>("BoosterItemCell_0").IsSelected());
+    Press("PlayButton", "pre-level-booster-selected");
+    ASSERT_TRUE(RunUntil([] { return Game().LevelManager->PlayingLevel; }, 900));
+    EXPECT_EQ(boosters.GetBoosterAmount("DoubleTargeted"), 2);
+}
+
+// The timed use begins while the popup is open, so that the cells were built as for boosters that are merely owned.
+TEST_F(MapPopupsTest, PressingTheCellOfABoosterInItsTimedUseOnlyClicks) {
+    auto& boosters = *Game().BoostersManager;
+    boosters.RemoveBoosters("DoubleTargeted");
+    boosters.AddBooster("DoubleTargeted", 3, {});
+    boosters.RemoveBoosters("SwapLinearRadius");
+    Click(ScreenPointOf(FindUI("LevelButtonCurrent")));
+    RunSeconds(1);
+    boosters.AddSemiDurableTime("DoubleTargeted", 600);
+    boosters.AddSemiDurableTime("SwapLinearRadius", 600);
+    std::vector<std::string> sounds;
+    const auto listening = Host::GetAudio().Played.Subscribe([&](const std::string& name) { sounds.push_back(name); });
+
+    for (const std::string cell : {"0", "1"}) { // some owned, and none
+        Press("Booster_" + cell, "pre-level-timed-use");
+        RunSeconds(1);
+        EXPECT_FALSE(FindUI<M3Core::BoosterItemCell>("BoosterItemCell_" + cell).IsSelected()) << cell;
+        EXPECT_EQ(TryFindUI("BuyBoostersPopup"), nullptr) << cell;
+    }
+    EXPECT_EQ(sounds, (std::vector<std::string>{M3Core::AudioIds::ButtonBooster, M3Core::AudioIds::ButtonBooster}));
 }
 
 TEST_F(MapPopupsTest, EscapeClosesThePreLevelPopupAndThenAsksToCloseTheGame) {

@@ -78,6 +78,10 @@ void PreLevelStart::ReloadBoosters() {
         }
     }
 
+    // At once, so that the container lays out and places only the new cells.
+    for (const Host::Ref<BoosterItemCell>& cell : std::exchange(m_boosterItemList, {})) {
+        Host::DestroyImmediate(&cell->Owner());
+    }
     for (int i = 0; i < Support::Count(boosters); ++i) {
         if (const BoosterKind kind = boosters[i]->Type(); kind && !kind->InGame()) {
             BoosterItemCell& cell = Host::Instantiate(*m_boosterItem, m_containerBoosterItems.Get());
@@ -86,6 +90,14 @@ void PreLevelStart::ReloadBoosters() {
             cell.OnBoosterClicked.Add(this, &PreLevelStart::OnBoosterClicked);
             m_boosterItemList.emplace_back(cell);
         }
+    }
+}
+
+void PreLevelStart::Reset() {
+    Popup::Reset();
+    if (m_gameManager) { // an uninitialised popup has no cells yet
+        ReloadBoosters();
+        UpdateBoostersPositions();
     }
 }
 
@@ -99,11 +111,14 @@ void PreLevelStart::UpdateBoostersPositions() {
 void PreLevelStart::OnBoosterClicked(BoosterItemCell& cell) {
     const BoostersManager& inventory = *m_gameManager->BoostersManager;
     const std::string id = cell.Booster().Id();
-    if (inventory.HasEnoughBoosters(id, 1)) {
-        cell.UpdateSelectedState(!cell.IsSelected());
-    } else if (!inventory.IsSemidurableActive(id)) {
-        Match3PopupUtils::CreatePopupBuyBoosters(Popups()).Init(
-            cell.Booster(), Support::Weakly(this, [this](const std::string& bought) { BoosterBought(bought); }));
+    // A booster in its timed unlimited use is neither bought nor picked here, even when some are owned.
+    if (!inventory.IsSemidurableActive(id)) {
+        if (inventory.HasEnoughBoosters(id, 1)) {
+            cell.UpdateSelectedState(!cell.IsSelected());
+        } else {
+            Match3PopupUtils::CreatePopupBuyBoosters(Popups()).Init(
+                cell.Booster(), Support::Weakly(this, [this](const std::string& bought) { BoosterBought(bought); }));
+        }
     }
     Host::GetAudio().PlaySound(AudioIds::ButtonBooster);
 }

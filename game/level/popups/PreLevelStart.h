@@ -20,6 +20,8 @@ public:
     void OnQuit();
     /// Selects the booster that the purchase popup has just sold.
     void BoosterBought(const std::string& boosterId);
+    /// Builds the booster cells again as well, so that they show what the player owns now.
+    void Reset() override;
 
     void Describe(Host::Fields& fields) override;
     void DescribeMessages(Host::Messages& messages) override;
