@@ -127,8 +127,13 @@ TEST_F(MapPopupsTest, AStepThatGivesABoosterOverThePreLevelPopupLeavesItShowingT
     EXPECT_THAT(BoosterCellHeights(), testing::ElementsAre(0, 25, 0)) << "placed as the first time";
 
     // The new cells are the ones that answer, and the ones that Play takes into the level.
+    auto& cell = FindUI<M3Core::BoosterItemCell>("BoosterItemCell_0");
+    std::vector<bool> changes;
+    const auto listening = cell.OnBoosterStateChanged.Subscribe(
+        [&](M3Core::BoosterItemCell& changed) { changes.push_back(changed.IsSelected()); });
     Press("Booster_0", "pre-level-reloaded");
-    EXPECT_TRUE(FindUI<M3Core::BoosterItemCell>("BoosterItemCell_0").IsSelected());
+    EXPECT_TRUE(cell.IsSelected());
+    EXPECT_EQ(changes, std::vector<bool>{true}) << "the cell tells of its new selection";
     Press("PlayButton", "pre-level-booster-selected");
     ASSERT_TRUE(RunUntil([] { return Game().LevelManager->PlayingLevel; }, 900));
     EXPECT_EQ(boosters.GetBoosterAmount("DoubleTargeted"), 2);

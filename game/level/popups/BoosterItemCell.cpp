@@ -55,6 +55,7 @@ void BoosterItemCell::UpdateSelectedState(bool active) {
     m_boosterShop->SetActive(!m_isSelected && amount < 1);
     m_boosterUnlimited->SetActive(m_unlimited);
     m_bgButton->SetSprite(m_isSelected ? m_selectedState : m_buttonNormalState);
+    OnBoosterStateChange();
 }
 
 void BoosterItemCell::UpdatePosition(Host::Vector3 offset) {

@@ -12,6 +12,8 @@ namespace M3Core {
 class BoosterItemCell : public Host::Component {
 public:
     Support::Event<BoosterItemCell&> OnBoosterClicked;
+    /// Raised after every change of selection, including the one that a timed free use forces.
+    Support::Event<BoosterItemCell&> OnBoosterStateChanged;
 
     /// The level's number counts from 1. The booster must be one of that inventory's.
     void Init(std::shared_ptr<BoostersManager> inventory, const BoosterConfig& booster, int currentLevel,
@@ -31,6 +33,7 @@ public:
 
 private:
     void OnBoosterClick() { OnBoosterClicked.Raise(*this); }
+    void OnBoosterStateChange() { OnBoosterStateChanged.Raise(*this); }
     void SetDisableState();
     void UpdateSemidurable();
 
