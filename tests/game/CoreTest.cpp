@@ -2,6 +2,8 @@
 #include "framework/backend/tracking/IEventTracker.h"
 #include "framework/core/events/IAppEvents.h"
 #include "framework/device/bundles/AssetBundleManager.h"
+#include "framework/services/rating/AppRater.h"
+#include "framework/ui/alerts/IAlertView.h"
 #include "framework/ui/transitions/UIToolAnimation.h"
 #include "game/core/GameInstaller.h"
 #include "game/core/assets/AssetManager.h"
@@ -21,6 +23,7 @@
 #include "game/tutorial/TutorialData.h"
 #include "game/widgets/ModelError.h"
 #include "game/widgets/Popup.h"
+#include "game/widgets/Sounds.h"
 #include "host/Clock.h"
 #include "host/assets/Resources.h"
 #include "host/input/Input.h"
@@ -82,6 +85,52 @@ TEST_F(CoreTest, EscapeClosesTheTopPopupThenAsksWhetherToCloseTheGameAndThenClos
     PressEscape();
     Answer("YES");
     EXPECT_TRUE(Host::GetPlatform().quitRequested);
+}
+
+TEST_F(CoreTest, TheRatePromptOverTheSettingsTakesTheirTouchesAndTheBackKeyWhichAnswersLater) {
+    const Host::Transform& settings = PushPopup<Popup>("GUI_Settings").GetTransform();
+    Press("Frame/Rate");
+    Await("AlertView/Frame/Buttons");
+    const bool music = Match3SoundUtils::MusicEnabled();
+    // One button lies under the prompt's frame, the other under its shade.
+    for (const char* under : {"Frame/Music", "Frame/Close"}) {
+        Click(ScreenPointOf(settings.Find(under)->Owner()));
+        RunSeconds(1);
+    }
+    EXPECT_EQ(Match3SoundUtils::MusicEnabled(), music);
+    EXPECT_EQ(Popups().Count(), 1);
+
+    PressEscape();
+    EXPECT_FALSE(TryFindUI("AlertView"));
+    EXPECT_EQ(Popups().Count(), 1) << "the settings behind the prompt stay";
+    const auto& record = Resolve<Orvane::Rating::AppRater>()->Record();
+    EXPECT_GT(record["reminderRequestDate"].ToLong(), 0) << "answered Later";
+    EXPECT_FALSE(record["declineToRate"].ToBool());
+    PressEscape();
+    EXPECT_EQ(Popups().Count(), 0) << "with the prompt gone, the key is the settings' again";
+}
+
+TEST_F(CoreTest, EscapeOverADialogWithoutADismissAnswerLeavesItAndTheQuestionUnderIt) {
+    PressEscape();
+    ASSERT_EQ(TextOf("AlertView/Frame/Title"), "CLOSE APP");
+    const auto notice = Resolve<Orvane::Alert::IAlertView>()->Clone();
+    notice->SetTitle("UPDATED");
+    notice->SetButtons({"OK"});
+    std::vector<int> answers;
+    notice->Show([&answers](int button) { answers.push_back(button); });
+    RunSeconds(1);
+
+    PressEscape();
+    EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(TextOf("AlertView/Frame/Title"), "UPDATED");
+    Answer("OK");
+    EXPECT_EQ(answers, std::vector{0});
+    ASSERT_TRUE(TryFindUI("AlertView")) << "the question under the notice is still open";
+    EXPECT_EQ(TextOf("AlertView/Frame/Title"), "CLOSE APP");
+    PressEscape();
+    EXPECT_FALSE(TryFindUI("AlertView"));
+    EXPECT_FALSE(Host::GetPlatform().quitRequested);
+    notice->Dispose();
 }
 
 TEST_F(CoreTest, AControllerCanAppearWithAStepAnimationOfItsOwn) {

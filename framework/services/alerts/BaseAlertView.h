@@ -9,6 +9,7 @@ struct AlertData {
     std::optional<std::string> Message, Title, Signature;
     std::vector<std::string> Buttons;
     bool Input = false;
+    std::optional<int> DismissButton;
 };
 
 /// The part that all kinds of dialog share: they collect their data until they are shown.
@@ -19,6 +20,7 @@ public:
     void SetSignature(std::optional<std::string> signature) override { m_data.Signature = std::move(signature); }
     void SetButtons(std::vector<std::string> captions) override { m_data.Buttons = std::move(captions); }
     void SetInput(bool input) override { m_data.Input = input; }
+    void SetDismissButton(std::optional<int> button) override { m_data.DismissButton = button; }
     std::string InputText() const override { return m_inputText; }
 
 protected:

@@ -19,6 +19,12 @@ void ShowLabel(const Host::Ref<Host::Text>& label, const std::optional<std::stri
 
 } // namespace
 
+void BaseHostAlertViewController::Dismiss() {
+    if (DismissButton) {
+        Result.Raise(*DismissButton);
+    }
+}
+
 void BaseHostAlertViewController::OnDestroy() {
     Listener.Reset();
     UIViewController::OnDestroy();
@@ -88,6 +94,7 @@ void HostAlertView::Show(ResultDelegate callback) {
         CreateDialog();
     }
     m_controller->Fill(m_data);
+    m_controller->DismissButton = m_data.DismissButton;
     m_controller->Listener = m_controller->Result.Subscribe([this, answer = Await(std::move(callback))](int button) {
         // Hidden first, so that a dialog which the callback shows ends up on top.
         std::string input = m_controller->InputText();

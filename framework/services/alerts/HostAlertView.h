@@ -17,6 +17,12 @@ public:
     [[nodiscard]] virtual std::string InputText() const = 0;
     /// Only an answer closes a dialog.
     bool OnBeforeClose() override { return false; }
+    /// What the back key does while the dialog is on top: gives the answer of the dismiss button, or nothing without
+    /// one.
+    void Dismiss();
+
+    /// The answer that puts the question off, when the dialog has one.
+    std::optional<int> DismissButton;
 
     /// The view's handler, which keeps the view alive for as long as the dialog.
     Support::Subscription Listener;

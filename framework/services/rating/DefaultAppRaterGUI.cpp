@@ -43,6 +43,8 @@ bool DefaultAppRaterGUI::Show(bool showLaterButton) {
     if (showLaterButton) {
         buttons.push_back(translate(kLater));
     }
+    // The back key answers "Later" where it is offered, and "Cancel" otherwise.
+    alert->SetDismissButton(showLaterButton ? 2 : 1);
     alert->SetButtons(std::move(buttons));
     alert->SetInput(false);
     // The dialog holds the clone until it answers; the answer lets go of it.

@@ -23,6 +23,9 @@ public:
     virtual void SetButtons(std::vector<std::string> captions) = 0;
     /// Whether it has a line to type in.
     virtual void SetInput(bool input) = 0;
+    /// The button whose answer puts the question off, which the back key gives. Without one the back key does nothing
+    /// while the dialog is up.
+    virtual void SetDismissButton(std::optional<int> button) = 0;
     /// Valid once the result has been delivered.
     [[nodiscard]] virtual std::string InputText() const = 0;
 

@@ -66,9 +66,6 @@ void GUIInstaller::InstallBindings(IBindingContainer& container) {
     m_root->SetName(kRootTemplate);
     Host::KeepAcrossScenes(*m_root);
 
-    if (auto* back = m_root->GetComponent<BackKeyInput>()) {
-        back->CloseDialog = [this, life = Watch()] { return life.IsAlive() && CloseCloseAppAlertView(); };
-    }
     if (auto* stack = BindFromRoot<UIStackController>(container)) {
         stack->CloseAppShow = [this] { ShowCloseAppAlertView(); };
     }
@@ -106,6 +103,7 @@ void GUIInstaller::ShowCloseAppAlertView() {
         m_closeAppAlert->SetMessage(Translate(locale.get(), kCloseAppMessage));
         m_closeAppAlert->SetInput(false);
         m_closeAppAlert->SetButtons({Translate(locale.get(), kCloseAppYes), Translate(locale.get(), kCloseAppNo)});
+        m_closeAppAlert->SetDismissButton(1);
         m_closeAppAlert->Show([this, view = m_closeAppAlert](int answer) {
             const Support::ScopeExit close([this, view] {
                 view->Dispose();
@@ -122,14 +120,6 @@ void GUIInstaller::ShowCloseAppAlertView() {
     } catch (const std::exception&) {
         m_closeAppAlert.reset();
     }
-}
-
-bool GUIInstaller::CloseCloseAppAlertView() {
-    const auto alert = std::move(m_closeAppAlert);
-    if (alert) {
-        alert->Dispose();
-    }
-    return static_cast<bool>(alert);
 }
 
 void GUIInstaller::Dispose() {

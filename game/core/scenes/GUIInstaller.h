@@ -26,10 +26,9 @@ public:
 
     void Describe(Host::Fields& fields) override;
 
-    /// What the back button does when nothing is left to close: asks whether to end the game.
+    /// What the back button does when nothing is left to close: asks whether to end the game. The back button answers
+    /// the question "NO".
     void ShowCloseAppAlertView();
-    /// What the back button does while that question is open: answers no. Says whether it was open.
-    bool CloseCloseAppAlertView();
 
 private:
     template <class T>

@@ -1,6 +1,7 @@
 #include "game/core/scenes/ScreenStacks.h"
 
 #include "framework/core/dependency/Services.h"
+#include "framework/services/alerts/HostAlertView.h"
 #include "host/assets/Resources.h"
 #include "host/input/Input.h"
 #include "host/scene/SceneObject.h"
@@ -9,6 +10,8 @@
 #include "host/ui/Controls.h"
 #include "host/ui/EventSystem.h"
 #include "host/ui/RectTransform.h"
+
+#include <algorithm>
 
 namespace M3Core {
 
@@ -43,7 +46,7 @@ void PopupsController::OnLoad() {
 }
 
 void BackKeyInput::Update() {
-    if (!Host::GetInput().WasPressed(Host::Key::Escape) || (CloseDialog && CloseDialog())) {
+    if (!Host::GetInput().WasPressed(Host::Key::Escape) || AnswerDialog()) {
         return;
     }
     auto* popups = Owner().GetComponentInChildren<PopupsController>();
@@ -68,6 +71,17 @@ void BackKeyInput::Update() {
     if (screens != nullptr) {
         screens->OnSpecialButtonClickedEvent();
     }
+}
+
+bool BackKeyInput::AnswerDialog() {
+    const auto dialogs = Host::GetWorld().FindAll<Orvane::Alert::BaseHostAlertViewController>();
+    // Only the dialog on top is uncovered. When something else lies over them all, the key does what a touch would:
+    // nothing.
+    if (const auto top = std::ranges::find_if(dialogs, [](const auto* dialog) { return IsUncovered(dialog->Owner()); });
+        top != dialogs.end()) {
+        (*top)->Dismiss();
+    }
+    return !dialogs.empty();
 }
 
 Host::SceneObject& InstantiateTemplate(const std::string& path, Host::Transform* parent) {

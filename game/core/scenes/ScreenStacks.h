@@ -2,8 +2,6 @@
 
 #include "framework/ui/controllers/UIStackController.h"
 
-#include <functional>
-
 namespace M3Core {
 
 /// The stack of full screens. It also keeps taps exclusive, by remembering the one button that is pressed.
@@ -32,15 +30,18 @@ protected:
     void OnLoad() override;
 };
 
-/// Makes the Escape key the back button: it closes the top popup, else the top screen. With neither, it presses the
-/// scene's back-key button when one is shown and can be pressed (the level's pause button), but only when a touch would
-/// reach it, and otherwise lets the screens stack ask whether to close the game.
+/// Makes the Escape key the back button. A dialog is modal: while one is up, nothing under it takes the key, and the
+/// one on top gives the answer that puts its question off, when it has one. Without a dialog the key closes the top
+/// popup, else the top screen. With neither, it presses the scene's back-key button when one is shown and can be
+/// pressed (the level's pause button), but only when a touch would reach it, and otherwise lets the screens stack ask
+/// whether to close the game.
 class BackKeyInput : public Host::Component {
 public:
-    /// Tried first, for a dialog that sits above both stacks: says whether it closed one.
-    std::function<bool()> CloseDialog;
-
     void Update() override;
+
+private:
+    /// Says whether a dialog is up, and so has taken the key.
+    static bool AnswerDialog();
 };
 
 /// Marks the button that the back key presses when no popup or screen is open.

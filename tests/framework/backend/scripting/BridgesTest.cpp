@@ -21,6 +21,7 @@ struct Dialog : Alert::IAlertView {
     void SetSignature(std::optional<std::string>) override {}
     void SetButtons(std::vector<std::string>) override {}
     void SetInput(bool) override {}
+    void SetDismissButton(std::optional<int>) override {}
     std::string InputText() const override { return {}; }
     void Show(Alert::ResultDelegate callback) override { answer = std::move(callback); }
     std::shared_ptr<IAlertView> Clone() const override { return clone = std::make_shared<Dialog>(); }

@@ -84,6 +84,23 @@ TEST_F(HostAlertViewTest, AShownCloneLivesUntilItsAnswerWhichMayDisposeIt) {
     EXPECT_FALSE(Testing::TryFindUI("TestAlert"));
 }
 
+TEST_F(HostAlertViewTest, TheBackKeyGivesTheDismissAnswerAndIsIgnoredByADialogWithoutOne) {
+    for (const std::optional<int> dismiss : {std::optional(2), std::optional<int>()}) {
+        const auto alert = HostAlertView(Template()).Clone();
+        alert->SetButtons({"Ok", "Cancel", "Later"});
+        alert->SetDismissButton(dismiss);
+        std::vector<int> answers;
+        alert->Show([&answers](int button) { answers.push_back(button); });
+        RunFrames(2);
+        Testing::FindUI("TestAlert").GetComponent<BaseHostAlertViewController>()->Dismiss();
+        RunFrames(30);
+        EXPECT_EQ(answers, dismiss ? std::vector{*dismiss} : std::vector<int>());
+        EXPECT_EQ(Testing::TryFindUI("TestAlert") != nullptr, !dismiss) << "only an answer closes a dialog";
+        alert->Dispose();
+        RunFrames(30);
+    }
+}
+
 TEST_F(HostAlertViewTest, ADialogWithoutButtonsIsRefused) {
     const auto alert = HostAlertView(Template()).Clone();
     EXPECT_THROW(alert->Show([](int) {}), Support::ArgumentException);

@@ -163,6 +163,16 @@ TEST_F(AppRaterTest, WithoutBackgroundCountingOnlyTheGameCounts) {
     EXPECT_EQ(rater.Record()["usesUntilPrompt"].ToInt(), 0);
 }
 
+TEST_F(AppRaterTest, TheBackKeyAnswersLaterWhereThePromptOffersItAndCancelOtherwise) {
+    DefaultAppRaterGUI gui(alerts, native, false);
+    for (const auto& [showLater, answer] : {std::pair(true, "Later"), std::pair(false, "Cancel")}) {
+        ASSERT_TRUE(gui.Show(showLater));
+        const auto& shown = *alerts->shown.back();
+        ASSERT_TRUE(shown.dismissButton.has_value()) << answer;
+        EXPECT_EQ(shown.dialog.Buttons.at(*shown.dismissButton), answer);
+    }
+}
+
 TEST_F(AppRaterTest, TheNativeDialogAcceptsAtOnce) {
     native->reviewDialog = true;
     RatingInstaller::SettingsData settings;
