@@ -60,6 +60,7 @@ void GameErrorHandler::ShowUpgrade(const Login::UpgradeData& data, std::function
                   {Translate(UpgradeButton)}};
     if (!forced) {
         dialog.Buttons.push_back(Translate(UpgradeLaterButton));
+        dialog.DismissButton = 1;
     }
     ShowDialog(*m_alert, dialog, [forced, finished](int button) { CallIfSet(finished, forced || button == 0); });
 }

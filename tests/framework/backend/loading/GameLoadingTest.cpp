@@ -229,6 +229,7 @@ TEST_F(GameLoadingTest, ASuggestedUpgradeHoldsTheListUntilItIsAnswered) {
     login->Succeed();
     RunSeconds(1);
     EXPECT_THAT(alert->Last().Buttons, ElementsAre("Upgrade", "Later"));
+    EXPECT_EQ(alert->shown.back()->dismissButton, 1) << "the back key puts the upgrade off";
     alert->Press(0);
     RunFrames(3);
     EXPECT_THAT(log, ElementsAre("https://store.test/", "data", "loaded"));
@@ -240,6 +241,7 @@ TEST_F(GameLoadingTest, AForcedUpgradeIsNotPassedEvenWithEarlierGameData) {
     login->data->Upgrade.Type = UpgradeType::Forced;
     login->Fail(ErrorType::Upgrade, Error(285));
     EXPECT_THAT(alert->Last().Buttons, ElementsAre("Upgrade"));
+    EXPECT_EQ(alert->shown.back()->dismissButton, std::nullopt) << "a forced upgrade cannot be put off";
     alert->Press(0);
     RunSeconds(5);
     EXPECT_THAT(log, ElementsAre("https://store.test/"));
