@@ -153,6 +153,41 @@ TEST_F(ContentTest, CurvesPassThroughTheirKeysWithoutOvershooting) {
     EXPECT_FLOAT_EQ(FromContentJson<Curve>(R"("EaseIn")").Evaluate(0.5f), 0.25f);
 }
 
+TEST_F(ContentTest, AMemberOfTheWrongKindIsSkippedInADocumentAndAnErrorInContent) {
+    struct Slot {
+        Save save;
+        Support::OrderedMap<std::string, std::string> names;
+        std::shared_ptr<Node> node;
+
+        void Describe(Fields& fields) {
+            fields("save", save);
+            fields("names", names);
+            fields("node", node);
+        }
+    };
+    const std::string text = R"({"save": {"id": "seven", "ratio": 0.5, "extra": [1]},
+        "names": {"a": "x", "b": 2, "c": "z"}, "node": {"side": {}, "size": 3}})";
+    Slot slot;
+    slot.save.id = 4;
+    OverwriteFromFieldJson(slot, text);
+    EXPECT_EQ(slot.save.id, 4);
+    EXPECT_FLOAT_EQ(slot.save.ratio, 0.5f);
+    EXPECT_FALSE(slot.save.extra);
+    EXPECT_EQ(ToFieldJson(slot.names), R"({"a":"x","c":"z"})");
+    ASSERT_TRUE(slot.node);
+    EXPECT_EQ(slot.node->size, 3);
+    EXPECT_THAT(TakeWarnings(), testing::ElementsAre(HasSubstr("save.id: expected a whole number, found \"seven\""),
+                                                     HasSubstr("save.extra: expected a whole number"),
+                                                     HasSubstr("names.b: expected a text"),
+                                                     HasSubstr("node.side: expected a whole number")));
+
+    EXPECT_THAT([&] { (void)FromContentJson<Slot>(text); },
+                testing::ThrowsMessage<ContentError>(HasSubstr("save.id: expected a whole number")));
+    // What a class refuses as it loads is no member of the wrong kind.
+    EXPECT_THAT([&] { OverwriteFromFieldJson(slot, R"({"node": {"size": -1}})"); },
+                testing::ThrowsMessage<ContentError>(HasSubstr("node.size: must not be negative")));
+}
+
 TEST_F(ContentTest, PreferencesSurviveARestartAndABrokenFileIsSetAside) {
     GetPreferences().SetInt("volume", 3);
     Restart();
