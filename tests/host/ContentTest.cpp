@@ -188,14 +188,34 @@ TEST_F(ContentTest, AMemberOfTheWrongKindIsSkippedInADocumentAndAnErrorInContent
                 testing::ThrowsMessage<ContentError>(HasSubstr("node.size: must not be negative")));
 }
 
-TEST_F(ContentTest, PreferencesSurviveARestartAndABrokenFileIsSetAside) {
+TEST_F(ContentTest, PreferencesSurviveARestartAndADamagedFileGivesWayToItsLastGoodCopy) {
+    GetPreferences().SetString("user", "12");
     GetPreferences().SetInt("volume", 3);
     Restart();
     EXPECT_EQ(GetPreferences().GetInt("volume"), 3);
-    Support::WriteFileAtomically(DataFolder() / "preferences.json", "{");
+    const std::filesystem::path file = DataFolder() / "preferences.json";
+    const std::string good = Support::ReadFile(file).value();
+
+    const std::pair<std::string, const char*> damages[] = {
+        {"garbage", ""}, {good.substr(0, good.size() / 2), "2"}, {R"({"user": "12", "volume": 3})", "3"}};
+    for (const auto& [damaged, number] : damages) {
+        Support::WriteFileAtomically(file, damaged);
+        Restart();
+        EXPECT_EQ(GetPreferences().GetInt("volume"), 3) << damaged;
+        EXPECT_EQ(Support::ReadFile(file), good) << damaged;
+        EXPECT_EQ(Support::ReadFile(file.string() + ".unreadable" + number), damaged);
+    }
+
+    // Without a copy, the members of the right kind are kept, and a file that cannot be read is set aside.
+    std::filesystem::remove(file.string() + ".bak");
+    Support::WriteFileAtomically(file, R"({"user": "12", "volume": 3})");
     Restart();
+    EXPECT_EQ(GetPreferences().GetString("user"), "12");
     EXPECT_FALSE(GetPreferences().HasKey("volume"));
-    EXPECT_EQ(Support::ReadFile(DataFolder() / "preferences.json.unreadable"), "{");
+    Support::WriteFileAtomically(file, "{");
+    Restart();
+    EXPECT_FALSE(GetPreferences().HasKey("user"));
+    EXPECT_EQ(Support::ReadFile(file.string() + ".unreadable4"), "{");
 }
 
 TEST_F(ContentTest, ASoundIsDroppedWhenMutedOrJustPlayed) {
