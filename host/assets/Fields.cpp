@@ -1,5 +1,6 @@
 #include "host/assets/Fields.h"
 
+#include "host/Console.h"
 #include "host/assets/Resources.h"
 #include "host/assets/TypeRegistry.h"
 #include "host/scene/SceneObject.h"
@@ -10,6 +11,12 @@
 
 namespace Host {
 namespace {
+
+/// What the reader of a document fails with where it meets a member that it can skip.
+class SkippableMember : public ContentError {
+public:
+    using ContentError::ContentError;
+};
 
 std::optional<std::int64_t> EnumValue(std::string_view names, std::string_view wanted) {
     std::int64_t next = 0;
@@ -69,38 +76,56 @@ FieldReader::Step::Step(FieldReader& reader, std::string key) : m_reader(reader)
 }
 
 void FieldReader::Fail(const std::string& problem) const {
-    throw ContentError(Support::Join(m_keys, "."), problem, m_file);
+    if (IsContent()) {
+        throw ContentError(Support::Join(m_keys, "."), problem, m_file);
+    }
+    throw SkippableMember(Support::Join(m_keys, "."), problem, m_file);
 }
 
 void FieldReader::Expected(const std::string& what, const Json& found) const {
     Fail(fmt::format("expected {}, found {:.60}", what, found.ToString()));
 }
 
+// A refusal of a hook is never skipped: the fields that it checked have been read by then.
 void FieldReader::RunHook(const std::function<void()>& hook) {
     try {
         hook();
     } catch (const ContentError& error) {
         if (!error.File().empty()) {
-            throw;
+            if (dynamic_cast<const SkippableMember*>(&error) == nullptr) {
+                throw;
+            }
+            throw ContentError(error.Key(), error.Problem(), error.File());
         }
-        if (error.Key().empty()) {
-            Fail(error.Problem());
+        std::vector<std::string> keys = m_keys;
+        if (!error.Key().empty()) {
+            keys.push_back(error.Key());
         }
-        const Step step(*this, error.Key());
-        Fail(error.Problem());
+        throw ContentError(Support::Join(keys, "."), error.Problem(), m_file);
+    }
+}
+
+bool FieldReader::ReadMember(std::string key, void* value, const Fields::Operations& operations, const Json& json) {
+    const Step step(*this, std::move(key));
+    try {
+        operations.read(value, json, *this);
+        return true;
+    } catch (const SkippableMember& error) {
+        m_skipped.emplace_back(error.what());
+        return false;
     }
 }
 
 void FieldReader::ReadFields(const Fields& fields, const Json& json) {
     for (const auto& [key, value] : ReadObject(json)) {
-        const Step step(*this, key);
         auto field = std::ranges::find(fields.All(), key, &Fields::Field::key);
         if (field == fields.All().end() && IsContent()) {
             field = std::ranges::find(fields.All(), key, ShortKey);
         }
         if (field != fields.All().end()) {
-            field->operations->read(field->value, value, *this);
+            (void)ReadMember(key, field->value, *field->operations, value);
         } else if (IsContent() && key != "$type") {
+            const Step step(*this, key);
             std::vector<std::string> known;
             for (const Fields::Field& other : fields.All()) {
                 known.emplace_back(ShortKey(other));
@@ -215,6 +240,12 @@ Support::Object* FieldReader::ReadReference(const Json& json, const std::type_in
         }
     }
     Fail(fmt::format("\"{}\" has no {}", *text, ShortName(type)));
+}
+
+void WarnOfSkippedMembers(const std::vector<std::string>& skipped) {
+    for (const std::string& line : skipped) {
+        LogWarning(line + "; the member is skipped");
+    }
 }
 
 Support::Object* FieldCopier::CopyOf(const Support::Object* original) const {

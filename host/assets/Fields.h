@@ -12,6 +12,7 @@
 #include <string_view>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // Include this in the source file that defines a `Describe`. A field may be:
@@ -66,9 +67,8 @@ public:
         return fields;
     }
 
-    /// `key` must be a literal or a constant.
     template <class T>
-    void operator()(std::string_view key, T& value) {
+    [[nodiscard]] static const Operations& OperationsOf() {
         static constexpr Operations operations{
             [](void* v, const Json& json, FieldReader& reader) {
                 FieldTraits<T>::Read(*static_cast<T*>(v), json, reader);
@@ -77,7 +77,13 @@ public:
             [](void* to, const void* from, FieldCopier& copier) {
                 CopyField(*static_cast<T*>(to), *static_cast<const T*>(from), copier);
             }};
-        Append({key, &value, &operations});
+        return operations;
+    }
+
+    /// `key` must be a literal or a constant.
+    template <class T>
+    void operator()(std::string_view key, T& value) {
+        Append({key, &value, &OperationsOf<T>()});
     }
 
     [[nodiscard]] const std::vector<Field>& All() const { return m_fields; }
@@ -92,7 +98,8 @@ private:
 /// Reads fields from JSON and knows where it is, so that every failure names the file and the key.
 class FieldReader {
 public:
-    /// An unknown key is an error in content, and is ignored in a saved or server document.
+    /// An unknown key is an error in content, and is ignored in a saved or server document. A member of the wrong
+    /// kind is an error in content, and is skipped in a document.
     enum class Mode { Content, Document };
 
     /// Marks the key or index being read for as long as it lives.
@@ -129,6 +136,17 @@ public:
         FieldTraits<T>::Read(value, json, *this);
     }
 
+    /// Reads the member of an object under that key. False when a document's member was of the wrong kind and is
+    /// skipped: the value is then as it was, but for the parts of a vector or colour read before the wrong one.
+    bool ReadMember(std::string key, void* value, const Fields::Operations& operations, const Json& json);
+    template <class T>
+    bool ReadMember(std::string key, T& value, const Json& json) {
+        return ReadMember(std::move(key), &value, Fields::OperationsOf<T>(), json);
+    }
+    /// Where and why each member was skipped, one line a member such as "file: key: expected ...", since the last
+    /// call.
+    [[nodiscard]] std::vector<std::string> TakeSkipped() { return std::exchange(m_skipped, {}); }
+
     [[nodiscard]] std::int64_t ReadInteger(const Json& json, std::int64_t min, std::int64_t max) const;
     [[nodiscard]] std::int64_t ReadEnum(const Json& json, std::string_view names) const;
     [[nodiscard]] const Json::Array& ReadArray(const Json& json) const;
@@ -141,6 +159,7 @@ private:
     Mode m_mode;
     std::string m_file;
     std::vector<std::string> m_keys;
+    std::vector<std::string> m_skipped;
     SceneObject* m_scope = nullptr;
 };
 
@@ -278,10 +297,14 @@ struct FieldTraits<Support::OrderedMap<std::string, T>> {
     using Map = Support::OrderedMap<std::string, T>;
 
     static void Read(Map& map, const Json& json, FieldReader& reader) {
-        map.Clear();
+        Map result;
         for (const auto& [key, item] : reader.ReadObject(json)) {
-            reader.Read(key, map[key], item);
+            T value{};
+            if (reader.ReadMember(key, value, item)) {
+                result.Set(key, std::move(value));
+            }
         }
+        map = std::move(result);
     }
     static Json Write(const Map& map) {
         Json::Object members;
@@ -303,8 +326,12 @@ struct FieldTraits<std::optional<T>> {
     static void Read(std::optional<T>& value, const Json& json, FieldReader& reader) {
         if (json.IsNull()) {
             value.reset();
+        } else if (value) {
+            FieldTraits<T>::Read(*value, json, reader);
         } else {
-            FieldTraits<T>::Read(value ? *value : value.emplace(), json, reader);
+            T read{};
+            FieldTraits<T>::Read(read, json, reader);
+            value = std::move(read);
         }
     }
     static Json Write(const std::optional<T>& value) { return value ? FieldTraits<T>::Write(*value) : Json(); }
@@ -373,12 +400,23 @@ template <class T>
     return FieldTraits<T>::Write(value).ToString();
 }
 
-/// Overwrites the fields that a saved or server document has. Throws `Support::FormatException` for a text that is no
-/// JSON and `ContentError` for a value of the wrong kind, which may leave earlier fields overwritten.
+/// Overwrites the fields that a saved or server document has, and answers where and why each member of the wrong kind
+/// was skipped. Throws `Support::FormatException` for a text that is no JSON, and `ContentError` for a document of
+/// the wrong kind as a whole or for a value that its class refuses as it loads, which may leave earlier fields
+/// overwritten.
 template <class T>
-void OverwriteFromFieldJson(T& value, std::string_view text) {
-    FieldReader reader(FieldReader::Mode::Document, "document");
+[[nodiscard]] std::vector<std::string> ReadFieldJson(T& value, std::string_view text, std::string name = "document") {
+    FieldReader reader(FieldReader::Mode::Document, std::move(name));
     FieldTraits<T>::Read(value, Json::Parse(text), reader);
+    return reader.TakeSkipped();
+}
+
+void WarnOfSkippedMembers(const std::vector<std::string>& skipped);
+
+/// The same, with a warning for each member skipped.
+template <class T>
+void OverwriteFromFieldJson(T& value, std::string_view text, std::string name = "document") {
+    WarnOfSkippedMembers(ReadFieldJson(value, text, std::move(name)));
 }
 
 /// Reads a value as content would give it; for tests and tools.

@@ -1,8 +1,7 @@
 #include "host/platform/Preferences.h"
 
-#include "host/Console.h"
 #include "host/assets/Fields.h"
-#include "support/Files.h"
+#include "host/platform/SavedFiles.h"
 #include "support/Numbers.h"
 
 #include <fmt/format.h>
@@ -10,16 +9,12 @@
 namespace Host {
 
 Preferences::Preferences(std::filesystem::path file) : m_file(std::move(file)) {
-    try {
-        if (const auto text = Support::ReadFile(m_file)) {
-            OverwriteFromFieldJson(m_values, *text);
-        }
-    } catch (const Support::Exception& exception) {
-        const std::string aside = m_file.string() + ".unreadable";
-        std::error_code ignored;
-        std::filesystem::rename(m_file, aside, ignored);
-        LogWarning("The preferences could not be read and are set aside as " + aside + ": " + exception.what());
-    }
+    (void)ReadSavedFile(m_file, [this](const std::string& text, const std::string& name) {
+        Support::OrderedMap<std::string, std::string> values;
+        std::vector<std::string> skipped = ReadFieldJson(values, text, name);
+        m_values = std::move(values);
+        return skipped;
+    });
 }
 
 std::string Preferences::GetString(std::string_view key, std::string_view fallback) const {
@@ -59,7 +54,7 @@ void Preferences::DeleteAll() {
 
 void Preferences::Save() {
     if (m_changed) {
-        Support::WriteFileAtomically(m_file, ToFieldJson(m_values));
+        WriteSavedFile(m_file, ToFieldJson(m_values));
         m_changed = false;
     }
 }

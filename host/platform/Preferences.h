@@ -11,7 +11,7 @@ namespace Host {
 /// Small texts that are kept between runs. Changes reach the disk on `Save`, on pause and at the end.
 class Preferences {
 public:
-    /// A file that cannot be understood is set aside.
+    /// A file that cannot be understood is set aside, and its last good copy read in its place.
     explicit Preferences(std::filesystem::path file);
 
     [[nodiscard]] bool HasKey(std::string_view key) const { return m_values.Contains(key); }

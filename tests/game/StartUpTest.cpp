@@ -1,3 +1,4 @@
+#include "framework/backend/login/ILoginData.h"
 #include "framework/core/attributes/Json.h"
 #include "framework/core/base/BackendEnvironment.h"
 #include "game/core/config/Globals.h"
@@ -16,13 +17,13 @@ enum class Backend { None, Loopback, Refusing };
 
 /// Starts the game through its own installers and loading screen, as `main` does, with the backend that the test
 /// names in place of the one in the content.
-class StartUpTest : public GameTest, public testing::WithParamInterface<Backend> {
+class StartingGame : public GameTest {
 protected:
-    StartUpTest() {
-        if (GetParam() == Backend::None) {
+    explicit StartingGame(Backend kind) {
+        if (kind == Backend::None) {
             return;
         }
-        if (GetParam() == Backend::Loopback) {
+        if (kind == Backend::Loopback) {
             backend.emplace();
         }
         const std::string url = backend ? backend->Url() : LoopbackServer::DeadUrl();
@@ -69,10 +70,27 @@ protected:
         Game().Sync();
     }
 
+    /// Has the backend send a section of globals with that version of the terms at each login.
+    void SendTerms(std::int64_t version, const std::string& terms) {
+        const std::string data = R"({"_version":)" + std::to_string(version) +
+                                 R"(,"_globals":[{"Key":"LEGAL_VERSION","Value":")" + terms + "\"}]}";
+        const Orvane::Attributes::AttrDic section{
+            {"Identifier", "GlobalsConfig"}, {"Version", version}, {"Data", data}};
+        backend->SetGameData(
+            "config",
+            Orvane::Attributes::AttrDic{
+                {"game", Orvane::Attributes::AttrDic{{"References", Orvane::Attributes::AttrList{section}}}}});
+    }
+
     static int Coins() { return Game().CoinsManager->CoinsAmount(); }
     static int Level() { return Game().PlayerModel->Level; }
 
     std::optional<LoopbackBackend> backend;
+};
+
+class StartUpTest : public StartingGame, public testing::WithParamInterface<Backend> {
+protected:
+    StartUpTest() : StartingGame(GetParam()) {}
 };
 
 TEST_P(StartUpTest, ProgressSurvivesARestart) {
@@ -122,22 +140,12 @@ TEST_P(ServerDocumentTest, AFurtherServerDocumentWinsWhole) {
 TEST_P(ServerDocumentTest, ASectionFromTheLoginIsUsedAndKeptByItsWholeVersion) {
     // Beyond what a double holds exactly, so that the two versions below would look alike in one.
     constexpr std::int64_t kVersion = 638'000'000'000'000'001;
-    const auto sendTerms = [&](std::int64_t version, const std::string& terms) {
-        const std::string data = R"({"_version":)" + std::to_string(version) +
-                                 R"(,"_globals":[{"Key":"LEGAL_VERSION","Value":")" + terms + "\"}]}";
-        const Orvane::Attributes::AttrDic section{
-            {"Identifier", "GlobalsConfig"}, {"Version", version}, {"Data", data}};
-        backend->SetGameData(
-            "config",
-            Orvane::Attributes::AttrDic{
-                {"game", Orvane::Attributes::AttrDic{{"References", Orvane::Attributes::AttrList{section}}}}});
-    };
-    sendTerms(kVersion, "2");
+    SendTerms(kVersion, "2");
     Boot(true);
     EXPECT_EQ(Game().PlayerModel->LegalVersion, "2");
 
     RestartGame();
-    sendTerms(kVersion - 1, "3");
+    SendTerms(kVersion - 1, "3");
     Boot(false);
     EXPECT_EQ(Game().GlobalsManager->Get("LEGAL_VERSION"), "2");
 }
@@ -180,6 +188,80 @@ TEST_P(InboxTest, ARewardFromTheBackendIsCollectedWithATapPaidOnceAndGoneAfterAR
     ASSERT_TRUE(RunUntil([] { return TryFindUI("EmptyNewsLabel") != nullptr; }));
     EXPECT_FALSE(TryFindUI("NewsCell"));
 }
+
+/// The files of the player's data, as the game that wrote them named them.
+struct SavedFiles {
+    std::filesystem::path preferences, document, section;
+};
+
+/// One of those files, damaged while the game was not running.
+struct Damage {
+    const char* name;
+    /// A section of the configuration differs from the content only when a backend has sent it.
+    Backend backend;
+    void (*apply)(const SavedFiles&);
+};
+
+void PrintTo(const Damage& damage, std::ostream* out) {
+    *out << damage.name;
+}
+
+void CutShort(const std::filesystem::path& file) {
+    const std::string whole = Support::ReadFile(file).value();
+    Support::WriteFileAtomically(file, whole.substr(0, whole.size() / 2));
+}
+
+const Damage kDamages[] = {
+    {"GarbagePreferences", Backend::None,
+     [](const SavedFiles& files) { Support::WriteFileAtomically(files.preferences, "#!garbage\n"); }},
+    {"CutShortDocument", Backend::None, [](const SavedFiles& files) { CutShort(files.document); }},
+    {"LevelOfTheWrongKind", Backend::None,
+     [](const SavedFiles& files) {
+         std::string text = Support::ReadFile(files.document).value();
+         const std::string level = R"("_level":4,)";
+         ASSERT_NE(text.find(level), std::string::npos) << text;
+         Support::WriteFileAtomically(files.document,
+                                      text.replace(text.find(level), level.size(), R"("_level":"seven",)"));
+     }},
+    {"CutShortSection", Backend::Loopback, [](const SavedFiles& files) { CutShort(files.section); }},
+};
+
+class DamagedSaveTest : public StartingGame, public testing::WithParamInterface<Damage> {
+protected:
+    DamagedSaveTest() : StartingGame(GetParam().backend) {}
+};
+
+TEST_P(DamagedSaveTest, TheSamePlayerGoesOnWithTheSameLevelAndCoins) {
+    constexpr std::int64_t kVersion = 638'000'000'000'000'001;
+    if (backend) {
+        SendTerms(kVersion, "2");
+    }
+    Boot(true);
+    Game().PlayerModel->Level = 4;
+    Game().CoinsManager->AddCoins(25, {});
+    Save();
+    RunFrames(5);
+    if (backend) {
+        ASSERT_TRUE(WaitUntil([&] { return backend->Document()["_player"]["_level"].ToInt() == 4; }));
+        // The server's newer section is then only on the device.
+        SendTerms(kVersion - 1, "3");
+    }
+    const std::uint64_t player = Resolve<Orvane::Login::ILoginData>()->UserId();
+    const int coins = Coins();
+    const auto terms = Game().GlobalsManager->Get("LEGAL_VERSION");
+    const SavedFiles files{DataFolder() / "preferences.json", GameData::GameDataLoader::ModelFilePath(),
+                           GameData::GameDataLoader::ConfigPath() / "GlobalsConfig.json"};
+
+    RestartGame([&] { GetParam().apply(files); });
+    Boot(false);
+    EXPECT_EQ(Resolve<Orvane::Login::ILoginData>()->UserId(), player);
+    EXPECT_EQ(Level(), 4);
+    EXPECT_EQ(Coins(), coins);
+    EXPECT_EQ(Game().GlobalsManager->Get("LEGAL_VERSION"), terms);
+}
+
+INSTANTIATE_TEST_SUITE_P(, DamagedSaveTest, testing::ValuesIn(kDamages),
+                         [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
 std::string NameOf(const testing::TestParamInfo<Backend>& info) {
     switch (info.param) {

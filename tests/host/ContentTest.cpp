@@ -153,14 +153,69 @@ TEST_F(ContentTest, CurvesPassThroughTheirKeysWithoutOvershooting) {
     EXPECT_FLOAT_EQ(FromContentJson<Curve>(R"("EaseIn")").Evaluate(0.5f), 0.25f);
 }
 
-TEST_F(ContentTest, PreferencesSurviveARestartAndABrokenFileIsSetAside) {
+TEST_F(ContentTest, AMemberOfTheWrongKindIsSkippedInADocumentAndAnErrorInContent) {
+    struct Slot {
+        Save save;
+        Support::OrderedMap<std::string, std::string> names;
+        std::shared_ptr<Node> node;
+
+        void Describe(Fields& fields) {
+            fields("save", save);
+            fields("names", names);
+            fields("node", node);
+        }
+    };
+    const std::string text = R"({"save": {"id": "seven", "ratio": 0.5, "extra": [1]},
+        "names": {"a": "x", "b": 2, "c": "z"}, "node": {"side": {}, "size": 3}})";
+    Slot slot;
+    slot.save.id = 4;
+    OverwriteFromFieldJson(slot, text);
+    EXPECT_EQ(slot.save.id, 4);
+    EXPECT_FLOAT_EQ(slot.save.ratio, 0.5f);
+    EXPECT_FALSE(slot.save.extra);
+    EXPECT_EQ(ToFieldJson(slot.names), R"({"a":"x","c":"z"})");
+    ASSERT_TRUE(slot.node);
+    EXPECT_EQ(slot.node->size, 3);
+    EXPECT_THAT(TakeWarnings(), testing::ElementsAre(HasSubstr("save.id: expected a whole number, found \"seven\""),
+                                                     HasSubstr("save.extra: expected a whole number"),
+                                                     HasSubstr("names.b: expected a text"),
+                                                     HasSubstr("node.side: expected a whole number")));
+
+    EXPECT_THAT([&] { (void)FromContentJson<Slot>(text); },
+                testing::ThrowsMessage<ContentError>(HasSubstr("save.id: expected a whole number")));
+    // What a class refuses as it loads is no member of the wrong kind.
+    EXPECT_THAT([&] { OverwriteFromFieldJson(slot, R"({"node": {"size": -1}})"); },
+                testing::ThrowsMessage<ContentError>(HasSubstr("node.size: must not be negative")));
+}
+
+TEST_F(ContentTest, PreferencesSurviveARestartAndADamagedFileGivesWayToItsLastGoodCopy) {
+    GetPreferences().SetString("user", "12");
     GetPreferences().SetInt("volume", 3);
     Restart();
     EXPECT_EQ(GetPreferences().GetInt("volume"), 3);
-    Support::WriteFileAtomically(DataFolder() / "preferences.json", "{");
+    const std::filesystem::path file = DataFolder() / "preferences.json";
+    const std::string good = Support::ReadFile(file).value();
+
+    const std::pair<std::string, const char*> damages[] = {
+        {"garbage", ""}, {good.substr(0, good.size() / 2), "2"}, {R"({"user": "12", "volume": 3})", "3"}};
+    for (const auto& [damaged, number] : damages) {
+        Support::WriteFileAtomically(file, damaged);
+        Restart();
+        EXPECT_EQ(GetPreferences().GetInt("volume"), 3) << damaged;
+        EXPECT_EQ(Support::ReadFile(file), good) << damaged;
+        EXPECT_EQ(Support::ReadFile(file.string() + ".unreadable" + number), damaged);
+    }
+
+    // Without a copy, the members of the right kind are kept, and a file that cannot be read is set aside.
+    std::filesystem::remove(file.string() + ".bak");
+    Support::WriteFileAtomically(file, R"({"user": "12", "volume": 3})");
     Restart();
+    EXPECT_EQ(GetPreferences().GetString("user"), "12");
     EXPECT_FALSE(GetPreferences().HasKey("volume"));
-    EXPECT_EQ(Support::ReadFile(DataFolder() / "preferences.json.unreadable"), "{");
+    Support::WriteFileAtomically(file, "{");
+    Restart();
+    EXPECT_FALSE(GetPreferences().HasKey("user"));
+    EXPECT_EQ(Support::ReadFile(file.string() + ".unreadable4"), "{");
 }
 
 TEST_F(ContentTest, ASoundIsDroppedWhenMutedOrJustPlayed) {

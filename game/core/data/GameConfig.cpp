@@ -22,13 +22,13 @@ namespace {
 
 void Apply(GameData::Config::BaseConfig& section, const SerializedConfig& config) {
     try {
-        // A trial on a copy, so that a failure half way leaves the section as it was.
-        Host::OverwriteFromFieldJson(*Host::DeepCopy(section), config.Data);
+        // A trial on a copy, so that a failure half way leaves the section as it was. The reading that counts warns.
+        (void)Host::ReadFieldJson(*Host::DeepCopy(section), config.Data);
     } catch (const Support::Exception& exception) {
         Host::LogWarning("The configuration section \"" + config.Identifier + "\" is skipped: " + exception.what());
         return;
     }
-    Host::OverwriteFromFieldJson(section, config.Data);
+    Host::OverwriteFromFieldJson(section, config.Data, "configuration section \"" + config.Identifier + "\"");
     section.Identifier = config.Identifier;
 }
 

@@ -6,6 +6,7 @@
 #include "host/Console.h"
 #include "host/assets/Fields.h"
 #include "host/platform/Platform.h"
+#include "host/platform/SavedFiles.h"
 #include "support/Files.h"
 
 namespace GameData {
@@ -19,31 +20,6 @@ namespace fs = std::filesystem;
 /// Only identifiers of our own sections come here, never one that the server made up.
 fs::path SectionFile(const fs::path& folder, const std::string& identifier) {
     return (folder / identifier).replace_extension("json");
-}
-
-void SetAside(const fs::path& file, const std::string& reason) {
-    std::error_code error;
-    fs::path aside = file.string() + ".unreadable";
-    for (int number = 2; fs::exists(aside, error); ++number) {
-        aside = file.string() + ".unreadable" + std::to_string(number);
-    }
-    fs::rename(file, aside, error);
-    const std::string outcome = error ? "cannot be set aside either" : "is set aside as " + aside.filename().string();
-    Host::LogWarning(file.string() + " cannot be read and " + outcome + ": " + reason);
-}
-
-/// False when the file is missing, or when it is unreadable and has been set aside.
-bool ReadSaved(const fs::path& file, const std::function<void(const std::string&)>& read) {
-    try {
-        const auto text = Support::ReadFile(file);
-        if (text) {
-            read(*text);
-        }
-        return text.has_value();
-    } catch (const Support::Exception& exception) {
-        SetAside(file, exception.what());
-        return false;
-    }
 }
 
 std::shared_ptr<GameModel> ReadRemoteModel(const GameDataLoader::RemoteData& remote) {
@@ -95,12 +71,15 @@ std::shared_ptr<GameModel> GameDataLoader::GetFinalModel(const RemoteData& remot
 }
 
 std::shared_ptr<GameModel> GameDataLoader::GetSavedModel() {
-    const auto model = std::make_shared<GameModel>();
-    const bool found = ReadSaved(ModelFilePath(), [&](const std::string& text) {
-        model->LoadFromJson(text);
-        if (!model->Player) {
+    std::shared_ptr<GameModel> model;
+    const bool found = Host::ReadSavedFile(ModelFilePath(), [&](const std::string& text, const std::string& name) {
+        auto read = std::make_shared<GameModel>();
+        std::vector<std::string> skipped = Host::ReadFieldJson(*read, text, name);
+        if (!read->Player) {
             throw Support::FormatException("it holds no player");
         }
+        model = std::move(read);
+        return skipped;
     });
     return found ? model : nullptr;
 }
@@ -116,14 +95,14 @@ std::shared_ptr<GameModel> GameDataLoader::MergeModels(std::shared_ptr<GameModel
 
 std::string GameDataLoader::SerializeModelToJson(const fs::path& path, bool prettyPrint) const {
     std::string text = m_gameModel->ToJson(prettyPrint);
-    Support::WriteFileAtomically(path, text);
+    Host::WriteSavedFile(path, text);
     return text;
 }
 
 Attr GameDataLoader::OnAutoSync() {
     const std::string text = m_gameModel->ToJson();
     try {
-        Support::WriteFileAtomically(ModelFilePath(), text);
+        Host::WriteSavedFile(ModelFilePath(), text);
         m_savingFails = false;
     } catch (const Support::IOException& exception) {
         // The server's copy is then the only one, so the document is still sent.
@@ -150,8 +129,15 @@ GameDataLoader::SerializedConfigs GameDataLoader::GetSavedConfigs() const {
     SerializedConfigs configs;
     for (const std::string& identifier : m_gameConfig->GetConfigsPaths()) {
         SerializedConfig config;
-        if (ReadSaved(SectionFile(ConfigPath(), identifier),
-                      [&](const std::string& text) { Host::OverwriteFromFieldJson(config, text); })) {
+        const auto read = [&](const std::string& text, const std::string& name) {
+            SerializedConfig section;
+            std::vector<std::string> skipped = Host::ReadFieldJson(section, text, name);
+            // Its data is read only later, and a section that is cut short inside it is as damaged as any.
+            (void)Host::Json::Parse(section.Data);
+            config = std::move(section);
+            return skipped;
+        };
+        if (Host::ReadSavedFile(SectionFile(ConfigPath(), identifier), read)) {
             configs.Add(identifier, std::move(config));
         }
     }
@@ -184,8 +170,9 @@ void GameDataLoader::SerializeCurrentConfigToJson(const fs::path& folder) const 
     for (const SerializedConfig& config : m_gameConfig->ToJson()) {
         const fs::path file = SectionFile(folder, config.Identifier);
         // Most starts change nothing, and each write waits for the disk.
-        if (const std::string text = Host::ToFieldJson(config); Support::ReadFile(file) != text) {
-            Support::WriteFileAtomically(file, text);
+        const std::string text = Host::ToFieldJson(config);
+        if (Support::ReadFile(file) != text || Support::ReadFile(Host::LastGoodCopyOf(file)) != text) {
+            Host::WriteSavedFile(file, text);
         }
     }
 }

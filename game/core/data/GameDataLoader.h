@@ -36,7 +36,8 @@ public:
     void LoadModel(const RemoteData& remoteAttrModel);
     /// Null when the current document should stay.
     [[nodiscard]] std::shared_ptr<M3Core::GameModel> GetFinalModel(const RemoteData& remoteAttrModel) const;
-    /// Null when there is none. A file that cannot be understood is set aside, never deleted.
+    /// Null when there is none. A file that cannot be understood is set aside, never deleted, and its last good copy
+    /// is read in its place.
     [[nodiscard]] static std::shared_ptr<M3Core::GameModel> GetSavedModel();
     /// The one whose player is further, taken whole; the local one of equals. Null when neither has a player.
     [[nodiscard]] static std::shared_ptr<M3Core::GameModel> MergeModels(std::shared_ptr<M3Core::GameModel> local,
