@@ -186,6 +186,24 @@ void Coroutine::Stop() const {
     }
 }
 
+Coroutine::Hold::Hold(const Coroutine& routine) : m_routine(routine) {
+    State* state = m_routine.m_state;
+    if (state != nullptr && !state->done && !state->running) {
+        state->running = true;
+        m_marked = true;
+    }
+}
+
+Coroutine::Hold::~Hold() {
+    State* state = m_routine.m_state;
+    if (m_marked) {
+        state->running = false;
+        if (state->done) {
+            state->Release();
+        }
+    }
+}
+
 bool Coroutine::IsDone() const {
     return m_state == nullptr || m_state->done || m_state->IsOrphaned();
 }

@@ -4,6 +4,7 @@
 #include "support/Recycling.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace Vesk::Utils {
@@ -37,6 +38,8 @@ private:
     const Support::Yield* Step(const Support::Coroutine& coroutine);
     /// Whether the routine may go on, or must wait for the condition that the running coroutine paused with.
     bool IsDue();
+    /// Those around the coroutine that runs now, whose frames a step or a condition of that one may use.
+    [[nodiscard]] std::span<const Support::Coroutine> Parents() const;
 
     /// The coroutine that runs now is last, after its parents.
     std::vector<Support::Coroutine, Support::RecyclingAllocator<Support::Coroutine>> m_stack;

@@ -1,5 +1,6 @@
 #include "engine/events/Routine.h"
 
+#include "support/Algorithms.h"
 #include "tests/fixtures/host/HostTest.h"
 
 namespace Vesk::Utils {
@@ -32,6 +33,17 @@ Coroutine Later(std::function<void()> action) {
 Coroutine SayWhen(std::string& log, std::function<bool()> condition, char letter) {
     co_yield Support::WaitUntil{std::move(condition)};
     log += letter;
+}
+
+Coroutine Holding(std::string& log, Coroutine nested) {
+    const Support::ScopeExit release([&log] { log += '~'; });
+    co_yield nested;
+    log += ')';
+}
+
+Coroutine Then(std::function<void()> action) {
+    co_yield {};
+    action();
 }
 
 Coroutine InTurn(Coroutine first, Coroutine second) {
@@ -186,6 +198,27 @@ TEST_F(RoutineTest, AConditionIsNotAskedOnceItsWaitIsEndedFromOutsideAndTheParen
         }
         EXPECT_EQ(Update(), end == End::StopRoutine ? "" : ")");
         EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(routine->IsDone());
+    }
+}
+
+// A nested coroutine runs for those around it, which it may stop through their handles. The frame of one that it
+// stops goes once the step or the condition has ended, not while it runs on.
+TEST_F(RoutineTest, ACoroutineMayStopTheOneAroundItFromItsStepOrItsCondition) {
+    for (const bool inCondition : {false, true}) {
+        SCOPED_TRACE(inCondition);
+        Coroutine outer;
+        const auto stop = [this, &outer] {
+            outer.Stop();
+            log += '!';
+        };
+        const auto stopThenHold = [&stop] {
+            stop();
+            return true;
+        };
+        outer = Holding(log, inCondition ? SayWhen(log, stopThenHold, 'a') : Then(stop));
+        const auto routine = Start(outer);
+        EXPECT_EQ(Update(), inCondition ? "!~a" : "!~");
         EXPECT_TRUE(routine->IsDone());
     }
 }
