@@ -162,9 +162,11 @@ bool Coroutine::Ask(const WaitUntil& until) const {
     if (m_state->running) {
         throw InvalidOperationException("A routine cannot ask its own condition.");
     }
-    // The condition may drop the very handle through which it is asked.
+    // The condition may drop the very handle through which it is asked, or the last reference to the owner.
     const Coroutine self = *this;
     State* state = self.m_state;
+    const promise_type& promise = state->frame.promise();
+    const auto pin = promise.m_owner != nullptr ? promise.m_owner->Pin() : nullptr;
     state->running = true;
     const ScopeExit finish([state] {
         state->running = false;

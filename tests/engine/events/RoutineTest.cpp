@@ -58,6 +58,22 @@ struct Owner : Support::Object {
     }
 };
 
+struct Shared : Support::Object {
+    explicit Shared(std::string& log) : log(log) {}
+    ~Shared() override { log += '~'; }
+
+    Coroutine DropsItselfWhenAsked(std::shared_ptr<Shared>& self) {
+        co_yield Support::WaitUntil{[this, &self] {
+            self.reset();
+            log += '!';
+            return true;
+        }};
+        ADD_FAILURE() << "ran on after its owner died";
+    }
+
+    std::string& log;
+};
+
 class RoutineTest : public Testing::HostTest {
 protected:
     std::shared_ptr<IRoutine> Start(Coroutine coroutine) {
@@ -221,6 +237,14 @@ TEST_F(RoutineTest, ACoroutineMayStopTheOneAroundItFromItsStepOrItsCondition) {
         EXPECT_EQ(Update(), inCondition ? "!~a" : "!~");
         EXPECT_TRUE(routine->IsDone());
     }
+}
+
+// As during a step, the owner of a member coroutine stays alive while its condition is asked.
+TEST_F(RoutineTest, AConditionMayDropTheLastReferenceToItsOwner) {
+    auto owner = std::make_shared<Shared>(log);
+    const auto routine = Start(owner->DropsItselfWhenAsked(owner));
+    EXPECT_EQ(Update(), "!~");
+    EXPECT_TRUE(routine->IsDone());
 }
 
 TEST_F(RoutineTest, WaitsCountTheUpdateThatStartsThemButLastAtLeastOne) {
