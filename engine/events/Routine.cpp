@@ -1,5 +1,6 @@
 #include "engine/events/Routine.h"
 
+#include "host/Console.h"
 #include "support/Algorithms.h"
 
 #include <iterator>
@@ -58,6 +59,16 @@ bool Routine::IsDue() {
 }
 
 void Routine::Update() {
+    try {
+        Resume();
+    } catch (const std::exception& exception) {
+        // As in the scene, a routine that throws ends, and the others of its runner go on.
+        Host::LogException(exception, "a routine of the board");
+        Stop();
+    }
+}
+
+void Routine::Resume() {
     if (!IsDue()) {
         return;
     }

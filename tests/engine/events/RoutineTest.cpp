@@ -1,7 +1,10 @@
 #include "engine/events/Routine.h"
 
 #include "support/Algorithms.h"
+#include "support/Exceptions.h"
 #include "tests/fixtures/host/HostTest.h"
+
+#include <gmock/gmock.h>
 
 namespace Vesk::Utils {
 namespace {
@@ -236,6 +239,24 @@ TEST_F(RoutineTest, ACoroutineMayStopTheOneAroundItFromItsStepOrItsCondition) {
         const auto routine = Start(outer);
         EXPECT_EQ(Update(), inCondition ? "!~a" : "!~");
         EXPECT_TRUE(routine->IsDone());
+    }
+}
+
+// An exception ends its routine and is logged, whether a step or a condition throws it, and the other routines of the
+// runner go on, among them one that ended in the same update.
+TEST_F(RoutineTest, ARoutineThatThrowsEndsAndTheOthersGoOn) {
+    const auto broken = []() -> bool { throw Support::InvalidOperationException("broken"); };
+    for (const bool inCondition : {false, true}) {
+        SCOPED_TRACE(inCondition);
+        Start(Say(log, "b"));
+        const auto thrower = Start(Around(log, inCondition ? SayWhen(log, broken, 'a') : Then([broken] { broken(); })));
+        Start(Say(log, "cde"));
+        EXPECT_EQ(Update(), "d");
+        EXPECT_TRUE(thrower->IsDone());
+        EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("broken")));
+        EXPECT_EQ(Update(), "e");
+        EXPECT_EQ(Update(), "");
+        EXPECT_EQ(runner.Count(), 0);
     }
 }
 
