@@ -162,9 +162,11 @@ bool Coroutine::Ask(const WaitUntil& until) const {
     if (m_state->running) {
         throw InvalidOperationException("A routine cannot ask its own condition.");
     }
-    // The condition may drop the very handle through which it is asked.
+    // The condition may drop the very handle through which it is asked, or the last reference to the owner.
     const Coroutine self = *this;
     State* state = self.m_state;
+    const promise_type& promise = state->frame.promise();
+    const auto pin = promise.m_owner != nullptr ? promise.m_owner->Pin() : nullptr;
     state->running = true;
     const ScopeExit finish([state] {
         state->running = false;
@@ -183,6 +185,24 @@ void Coroutine::Stop() const {
     self.m_state->done = true;
     if (!self.m_state->running) {
         self.m_state->Release();
+    }
+}
+
+Coroutine::Hold::Hold(const Coroutine& routine) : m_routine(routine) {
+    State* state = m_routine.m_state;
+    if (state != nullptr && !state->done && !state->running) {
+        state->running = true;
+        m_marked = true;
+    }
+}
+
+Coroutine::Hold::~Hold() {
+    State* state = m_routine.m_state;
+    if (m_marked) {
+        state->running = false;
+        if (state->done) {
+            state->Release();
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <span>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -75,6 +76,12 @@ public:
     /// Ends the routine and destroys its locals. One that is executing runs on to its next pause first.
     void Stop() const;
 
+    /// Runs `work`, which steps a nested routine or asks its condition, with the frames of the routines around it kept
+    /// as through a step of their own, since the nested one runs for them and may use their locals: a stop of one of
+    /// them from inside destroys its frame once `work` is done. `parents` runs from the outermost inwards.
+    template <class Work>
+    static decltype(auto) Keeping(std::span<const Coroutine> parents, Work&& work);
+
     [[nodiscard]] bool IsDone() const;
     explicit operator bool() const { return m_state != nullptr; }
     bool operator==(const Coroutine& other) const { return m_state == other.m_state; }
@@ -84,6 +91,9 @@ private:
     /// for as long as a handle is left.
     struct State;
 
+    /// Marks a routine as running while it lives, and destroys its frame afterwards if it was stopped meanwhile.
+    class Hold;
+
     explicit Coroutine(std::coroutine_handle<promise_type> frame);
 
     /// Gives up this handle of a run, and the run with its last handle.
@@ -91,6 +101,28 @@ private:
 
     State* m_state = nullptr;
 };
+
+class Coroutine::Hold {
+public:
+    explicit Hold(const Coroutine& routine);
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+    ~Hold();
+
+private:
+    /// Keeps the state, whatever becomes of the handle that was held.
+    Coroutine m_routine;
+    bool m_marked = false;
+};
+
+template <class Work>
+decltype(auto) Coroutine::Keeping(std::span<const Coroutine> parents, Work&& work) {
+    if (parents.empty()) {
+        return work();
+    }
+    const Hold hold(parents.front());
+    return Keeping(parents.subspan(1), work);
+}
 
 class Coroutine::promise_type {
 public:

@@ -1,5 +1,6 @@
 #include "engine/events/Routine.h"
 
+#include "host/Console.h"
 #include "support/Algorithms.h"
 
 #include <iterator>
@@ -30,7 +31,11 @@ const Support::Yield* Routine::Step(const Support::Coroutine& coroutine) {
     m_isStepping = true;
     const Support::ScopeExit finish([this] { m_isStepping = false; });
     // Nothing changes the stack during a step: a stop waits for it to end, so the stack's handle stays.
-    return coroutine.Advance();
+    return Support::Coroutine::Keeping(Parents(), [&] { return coroutine.Advance(); });
+}
+
+std::span<const Support::Coroutine> Routine::Parents() const {
+    return std::span(m_stack).first(m_stack.size() - 1);
 }
 
 bool Routine::IsDue() {
@@ -40,11 +45,11 @@ bool Routine::IsDue() {
     }
     bool holds = false;
     {
-        // A stop of the routine from inside the condition waits for it as for a step, since the condition may use its
-        // parents' locals; the coroutine keeps its own frame through the call.
+        // A stop from inside the condition waits for it as for a step, since the condition may use its parents'
+        // locals: the routine's stop through this flag, a coroutine's through its handle.
         m_isStepping = true;
         const Support::ScopeExit finish([this] { m_isStepping = false; });
-        holds = m_stack.back().Ask(*m_waitingFor);
+        holds = Support::Coroutine::Keeping(Parents(), [this] { return m_stack.back().Ask(*m_waitingFor); });
     }
     if (m_isStopped) {
         Stop();
@@ -54,6 +59,16 @@ bool Routine::IsDue() {
 }
 
 void Routine::Update() {
+    try {
+        Resume();
+    } catch (const std::exception& exception) {
+        // As in the scene, a routine that throws ends, and the others of its runner go on.
+        Host::LogException(exception, "a routine of the board");
+        Stop();
+    }
+}
+
+void Routine::Resume() {
     if (!IsDue()) {
         return;
     }

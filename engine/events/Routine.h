@@ -4,6 +4,7 @@
 #include "support/Recycling.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace Vesk::Utils {
@@ -23,7 +24,7 @@ public:
 /// Runs a coroutine one stretch per update. A yielded coroutine starts nested in the same update, and its parent goes
 /// on in the update in which it ends. A `WaitUntil` is asked at each later update, and the routine goes on in the first
 /// one in which it holds; until then it is not resumed, which spares a routine that waits the cost of its step. Any
-/// other yield waits for the next update.
+/// other yield waits for the next update. An exception from a step or a condition is logged, and ends the routine.
 class Routine final : public IRoutine {
 public:
     /// Runs the first stretch at once.
@@ -34,9 +35,13 @@ public:
     void Update() override;
 
 private:
+    /// Runs on to the next wait.
+    void Resume();
     const Support::Yield* Step(const Support::Coroutine& coroutine);
     /// Whether the routine may go on, or must wait for the condition that the running coroutine paused with.
     bool IsDue();
+    /// Those around the coroutine that runs now, whose frames a step or a condition of that one may use.
+    [[nodiscard]] std::span<const Support::Coroutine> Parents() const;
 
     /// The coroutine that runs now is last, after its parents.
     std::vector<Support::Coroutine, Support::RecyclingAllocator<Support::Coroutine>> m_stack;

@@ -40,6 +40,10 @@ void SceneRoutines::Resume(Moment moment) {
     std::erase(m_running, nullptr);
 }
 
+std::span<const Coroutine> SceneRoutines::Running::Parents() const {
+    return std::span(stack).first(stack.size() - 1);
+}
+
 bool SceneRoutines::IsDue(Running& running, Moment moment) {
     const Clock& clock = GetClock();
     const Support::Yield& wait = running.stack.back().Current();
@@ -55,7 +59,9 @@ bool SceneRoutines::IsDue(Running& running, Moment moment) {
             [&](Support::WaitForRealSeconds time) {
                 return (running.waited += clock.UnscaledDeltaTime()) >= time.seconds;
             },
-            [&](const Support::WaitUntil& until) { return running.stack.back().Ask(until); },
+            [&](const Support::WaitUntil& until) {
+                return Coroutine::Keeping(running.Parents(), [&] { return running.stack.back().Ask(until); });
+            },
             [](const auto&) { return true; },
         },
         wait);
@@ -64,7 +70,7 @@ bool SceneRoutines::IsDue(Running& running, Moment moment) {
 void SceneRoutines::Advance(Running& running) {
     while (!running.IsOver()) {
         const Coroutine current = running.stack.back();
-        if (!current.Step()) {
+        if (!Coroutine::Keeping(running.Parents(), [&] { return current.Step(); })) {
             running.stack.pop_back();
         } else if (const auto* nested = std::get_if<Coroutine>(&current.Current())) {
             running.stack.push_back(*nested);

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace Host {
@@ -27,6 +28,8 @@ private:
 
         ~Running();
         [[nodiscard]] bool IsOver() const { return stack.empty() || stack.front().IsDone(); }
+        /// Those around the one that runs now.
+        [[nodiscard]] std::span<const Support::Coroutine> Parents() const;
     };
 
     static bool IsDue(Running& running, Moment moment);

@@ -6,6 +6,7 @@
 #include "host/input/Input.h"
 #include "host/scene/World.h"
 #include "host/ui/RectTransform.h"
+#include "support/Algorithms.h"
 #include "tests/fixtures/host/HostTest.h"
 
 #include <gmock/gmock.h>
@@ -239,6 +240,49 @@ TEST_F(SceneTest, AConditionMayEndItsOwnRoutine) {
         EXPECT_TRUE(routine.IsDone());
         EXPECT_EQ(asked, 1);
         EXPECT_EQ(TakeJournal(), "");
+    }
+}
+
+Coroutine Around(Coroutine nested) {
+    const Support::ScopeExit release([] { Note("released"); });
+    co_yield nested;
+    Note("outer resumed");
+}
+
+Coroutine Then(std::function<void()> action) {
+    co_yield {};
+    action();
+    co_yield {};
+    Note("resumed");
+}
+
+// A nested routine runs for the one around it, whose frame a stop from inside its step or its condition keeps until
+// that has ended.
+TEST_F(SceneTest, ANestedRoutineMayEndTheOneAroundIt) {
+    enum class End { StopRoutine, DeactivateObject, DestroyComponent };
+    for (const bool inCondition : {false, true}) {
+        for (const End end : {End::StopRoutine, End::DeactivateObject, End::DestroyComponent}) {
+            SCOPED_TRACE(testing::Message() << "condition " << inCondition << ", end " << static_cast<int>(end));
+            Padded& component = SceneObject::Create().AddComponent<Padded>();
+            Coroutine routine;
+            const auto endIt = [&component, &routine, end] {
+                switch (end) {
+                case End::StopRoutine: routine.Stop(); break;
+                case End::DeactivateObject: component.Owner().SetActive(false); break;
+                case End::DestroyComponent: DestroyImmediate(&component); break;
+                }
+                Note("ran on");
+            };
+            const auto endAndHold = [&endIt] {
+                endIt();
+                return true;
+            };
+            routine = component.StartCoroutine(
+                Around(inCondition ? Wait(Support::WaitUntil{endAndHold}, "resumed") : Then(endIt)));
+            RunFrames(3);
+            EXPECT_TRUE(routine.IsDone());
+            EXPECT_EQ(TakeJournal(), "ran on released");
+        }
     }
 }
 

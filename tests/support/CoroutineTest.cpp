@@ -65,6 +65,19 @@ TEST(CoroutineTest, ARoutineThatItsConditionStopsIsReleasedOnceTheConditionHasAn
     EXPECT_EQ(log, "asked, released");
 }
 
+// A runner keeps the routines around the one that it steps or asks, which may stop them and drop their handles.
+TEST(CoroutineTest, ARoutineStoppedWhileOneNestedInItRunsIsReleasedAfterwards) {
+    std::string log;
+    Coroutine outer = AfterCondition([] { return false; }, &log);
+    ASSERT_TRUE(outer.Step());
+    Coroutine::Keeping(std::span(&outer, 1), [&] {
+        outer.Stop();
+        outer = {};
+        log += "ran on, ";
+    });
+    EXPECT_EQ(log, "ran on, released");
+}
+
 TEST(CoroutineTest, AnExceptionReachesTheRunnerAndEndsTheRoutine) {
     const Coroutine routine = WaitThenThrow();
     ASSERT_TRUE(routine.Step());

@@ -1,6 +1,10 @@
 #include "engine/events/Routine.h"
 
+#include "support/Algorithms.h"
+#include "support/Exceptions.h"
 #include "tests/fixtures/host/HostTest.h"
+
+#include <gmock/gmock.h>
 
 namespace Vesk::Utils {
 namespace {
@@ -34,6 +38,17 @@ Coroutine SayWhen(std::string& log, std::function<bool()> condition, char letter
     log += letter;
 }
 
+Coroutine Holding(std::string& log, Coroutine nested) {
+    const Support::ScopeExit release([&log] { log += '~'; });
+    co_yield nested;
+    log += ')';
+}
+
+Coroutine Then(std::function<void()> action) {
+    co_yield {};
+    action();
+}
+
 Coroutine InTurn(Coroutine first, Coroutine second) {
     co_yield first;
     co_yield second;
@@ -44,6 +59,22 @@ struct Owner : Support::Object {
         co_yield Support::WaitUntil{std::move(condition)};
         log += letter;
     }
+};
+
+struct Shared : Support::Object {
+    explicit Shared(std::string& log) : log(log) {}
+    ~Shared() override { log += '~'; }
+
+    Coroutine DropsItselfWhenAsked(std::shared_ptr<Shared>& self) {
+        co_yield Support::WaitUntil{[this, &self] {
+            self.reset();
+            log += '!';
+            return true;
+        }};
+        ADD_FAILURE() << "ran on after its owner died";
+    }
+
+    std::string& log;
 };
 
 class RoutineTest : public Testing::HostTest {
@@ -188,6 +219,53 @@ TEST_F(RoutineTest, AConditionIsNotAskedOnceItsWaitIsEndedFromOutsideAndTheParen
         EXPECT_EQ(asked, 1);
         EXPECT_TRUE(routine->IsDone());
     }
+}
+
+// A nested coroutine runs for those around it, which it may stop through their handles. The frame of one that it
+// stops goes once the step or the condition has ended, not while it runs on.
+TEST_F(RoutineTest, ACoroutineMayStopTheOneAroundItFromItsStepOrItsCondition) {
+    for (const bool inCondition : {false, true}) {
+        SCOPED_TRACE(inCondition);
+        Coroutine outer;
+        const auto stop = [this, &outer] {
+            outer.Stop();
+            log += '!';
+        };
+        const auto stopThenHold = [&stop] {
+            stop();
+            return true;
+        };
+        outer = Holding(log, inCondition ? SayWhen(log, stopThenHold, 'a') : Then(stop));
+        const auto routine = Start(outer);
+        EXPECT_EQ(Update(), inCondition ? "!~a" : "!~");
+        EXPECT_TRUE(routine->IsDone());
+    }
+}
+
+// An exception ends its routine and is logged, whether a step or a condition throws it, and the other routines of the
+// runner go on, among them one that ended in the same update.
+TEST_F(RoutineTest, ARoutineThatThrowsEndsAndTheOthersGoOn) {
+    const auto broken = []() -> bool { throw Support::InvalidOperationException("broken"); };
+    for (const bool inCondition : {false, true}) {
+        SCOPED_TRACE(inCondition);
+        Start(Say(log, "b"));
+        const auto thrower = Start(Around(log, inCondition ? SayWhen(log, broken, 'a') : Then([broken] { broken(); })));
+        Start(Say(log, "cde"));
+        EXPECT_EQ(Update(), "d");
+        EXPECT_TRUE(thrower->IsDone());
+        EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("broken")));
+        EXPECT_EQ(Update(), "e");
+        EXPECT_EQ(Update(), "");
+        EXPECT_EQ(runner.Count(), 0);
+    }
+}
+
+// As during a step, the owner of a member coroutine stays alive while its condition is asked.
+TEST_F(RoutineTest, AConditionMayDropTheLastReferenceToItsOwner) {
+    auto owner = std::make_shared<Shared>(log);
+    const auto routine = Start(owner->DropsItselfWhenAsked(owner));
+    EXPECT_EQ(Update(), "!~");
+    EXPECT_TRUE(routine->IsDone());
 }
 
 TEST_F(RoutineTest, WaitsCountTheUpdateThatStartsThemButLastAtLeastOne) {
