@@ -25,6 +25,8 @@
 #include "host/scene/World.h"
 #include "tests/fixtures/game/GameTest.h"
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gmock/gmock.h>
 
 namespace Testing {
@@ -33,10 +35,13 @@ namespace {
 /// A player who has come as far as level 13, on the map.
 class MapPopupsTest : public GameTest {
 protected:
-    /// With the boosters configuration given, else the game's.
-    explicit MapPopupsTest(std::string_view boosters = {}) {
+    /// With the boosters configuration and the level 13 given, else the game's.
+    explicit MapPopupsTest(std::string_view boosters = {}, std::string_view level13 = {}) {
         if (!boosters.empty()) {
             WriteContent("Config/BoostersListConfig", boosters);
+        }
+        if (!level13.empty()) {
+            WriteContent("Levels/013", level13);
         }
         SetFrameTime(1.0f / 30);
         LoadPlayer();
@@ -360,6 +365,39 @@ TEST_F(MapPopupsTest, TheCoinsOnTheMapOpenTheStoreWhosePurchaseShowsInThem) {
     RunSeconds(2);
     EXPECT_EQ(TextOf("GUI_HUD/CoinsAmount"), "1000");
 }
+
+/// The level 13 with goals of those colours, and the scale at which the pre-level popup shows each of them.
+struct PreLevelGoalsTest : MapPopupsTest, testing::WithParamInterface<std::pair<std::vector<int>, float>> {
+    PreLevelGoalsTest() : MapPopupsTest({}, LevelWithGoals(GetParam().first)) {}
+
+    static std::string LevelWithGoals(const std::vector<int>& colors) {
+        std::vector<std::string> goals;
+        for (const int color : colors) {
+            goals.push_back(fmt::format(R"({{"goal": "Goals/{}", "counter": 9}})", kColorGoals[color]));
+        }
+        return fmt::format(R"({{"$extends": "Levels/_Normal", "id": 13, "maxMoves": 19, "colors": [0, 1, 2, 3],
+            "grid": [". . . .", ". . . .", ". . . ."], "stages": [{{"goals": [{}]}}]}})",
+                           fmt::join(goals, ", "));
+    }
+
+    static constexpr const char* kColorGoals[] = {"Red", "Blue", "Green", "Orange"};
+};
+
+TEST_P(PreLevelGoalsTest, AreLargerForALevelOfFewGoals) {
+    Click(ScreenPointOf(FindUI("LevelButtonCurrent")));
+    RunSeconds(1);
+    Screenshot("pre-level-goals-" + std::to_string(GetParam().first.size()));
+    const Host::Transform& row = FindUI("PreLevelStart/GoalsRow").GetTransform();
+    ASSERT_EQ(row.ChildCount(), std::ssize(GetParam().first));
+    for (int i = 0; i < row.ChildCount(); ++i) {
+        EXPECT_EQ(row.GetChild(i).LocalScale(), Host::Vector3(GetParam().second)) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, PreLevelGoalsTest,
+                         testing::Values(std::pair{std::vector{0}, 2.5f}, std::pair{std::vector{0, 1}, 2.5f},
+                                         std::pair{std::vector{0, 1, 2}, 2.0f},
+                                         std::pair{std::vector{0, 1, 2, 3}, 2.0f}));
 
 /// Pre-level boosters listed with unlock levels 9, 9 and 7.
 struct TiedBoostersTest : MapPopupsTest {

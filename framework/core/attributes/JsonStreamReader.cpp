@@ -97,21 +97,12 @@ std::int64_t DecimalOrder(std::string_view number) {
            (number.find('-') != std::string_view::npos ? -exponent : exponent);
 }
 
-/// Whether a run is a well-formed number that no double holds because it lies nearer to 0 than the smallest one.
-bool Underflows(std::string_view run) {
-    run.remove_prefix(run.starts_with('+') && !run.starts_with("+-") ? 1 : 0);
-    double ignored = 0;
-    const auto [stop, error] = std::from_chars(run.data(), run.data() + run.size(), ignored);
-    return error == std::errc::result_out_of_range && stop == run.data() + run.size() && DecimalOrder(run) < 0;
-}
-
 double ParseDouble(std::string_view run) {
     if (const auto number = Support::Parse<double>(run)) {
         return *number;
     }
-    // The nearest double is zero, and it keeps the run's sign as IEEE rounding does.
-    if (Underflows(run)) {
-        return run.starts_with('-') ? -0.0 : 0.0;
+    if (const auto zero = UnderflowToZero(run)) {
+        return *zero;
     }
     // Fifteen digits round the largest double up and out of range, and what we write must stay readable.
     constexpr long double kLargestWritten = 1.79769313486232E+308L;
@@ -139,6 +130,17 @@ std::int64_t ParseInteger(std::string_view run) {
 }
 
 } // namespace
+
+std::optional<double> UnderflowToZero(std::string_view number) {
+    number.remove_prefix(number.starts_with('+') && !number.starts_with("+-") ? 1 : 0);
+    double ignored = 0;
+    const auto [stop, error] = std::from_chars(number.data(), number.data() + number.size(), ignored);
+    if (error != std::errc::result_out_of_range || stop != number.data() + number.size() || DecimalOrder(number) >= 0) {
+        return std::nullopt;
+    }
+    // Zero keeps the number's sign, as IEEE rounding does.
+    return number.starts_with('-') ? -0.0 : 0.0;
+}
 
 bool JsonStreamReader::Read() {
     SkipSeparators();

@@ -38,6 +38,10 @@ private:
     PlainValue m_value;
 };
 
+/// The double nearest to a well-formed decimal number that lies nearer to 0 than the smallest double: zero of the
+/// number's sign. Nothing for any other text, a number too large for a double included. A leading "+" is allowed.
+[[nodiscard]] std::optional<double> UnderflowToZero(std::string_view number);
+
 /// Presents a configuration document as a login reply would hold it: {"game_data": {"config": document}}.
 class ConfigStreamReader : public IStreamReader {
 public:

@@ -25,6 +25,7 @@
 #include "host/assets/Fields.h"
 #include "host/audio/Audio.h"
 #include "host/scene/Messages.h"
+#include "host/scene/Transform.h"
 #include "support/Algorithms.h"
 
 namespace M3Core {
@@ -60,8 +61,16 @@ void PreLevelStart::Init(int levelIndex, bool replay, bool shouldLoseLife) {
     m_infiniteLives->SetActive(replay && !shouldLoseLife);
     ReloadBoosters();
     UpdateBoostersPositions();
-    Match3PopupUtils::SetupGoalRows(*m_goalTemplate, *m_gameManager->LevelManager->CurrentLevel(), m_goalsContainers,
-                                    m_goalsPerRow);
+    SetupGoals();
+}
+
+void PreLevelStart::SetupGoals() {
+    const Vesk::Level& level = *m_gameManager->LevelManager->CurrentLevel();
+    // A level of one or two goals shows them larger.
+    const float scale = level.Goals()->Goals().size() < 3 ? kGoalBigScale : kGoalSmallScale;
+    for (LevelGoal* view : Match3PopupUtils::SetupGoalRows(*m_goalTemplate, level, m_goalsContainers, m_goalsPerRow)) {
+        view->GetTransform().SetLocalScale(Host::Vector3(scale));
+    }
 }
 
 void PreLevelStart::ReloadBoosters() {

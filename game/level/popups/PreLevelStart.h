@@ -28,9 +28,11 @@ public:
 
 private:
     static constexpr const char* kFunnelAction = "start_click";
+    static constexpr float kGoalSmallScale = 2.0f, kGoalBigScale = 2.5f;
 
     void ReloadBoosters();
     void UpdateBoostersPositions();
+    void SetupGoals();
     void OnBoosterClicked(BoosterItemCell& cell);
     void ActivateSelectedBoosters();
     void SendFunnel() const;

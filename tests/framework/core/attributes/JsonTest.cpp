@@ -113,11 +113,15 @@ TEST(AltJsonTest, IsStrictAboutContainersAndLooseAboutLoneValues) {
         {"Null", Attr()},
         {"4294967296", 4294967296},
         {"0.1", AttrDouble(0.1f)},
+        {"1e-50", 1e-50},
+        {"1e-5000", 0.0},
+        {"-1e-5000", -0.0},
     };
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(AltJsonAttrParser().ParseString(text), expected) << text;
     }
-    for (const char* text : {"[1 2]", "[1,]", "[1", "[{]]", R"({"a" 1})", R"("a"b")", "12abc"}) {
+    EXPECT_TRUE(std::signbit(AltJsonAttrParser().ParseString("-1e-5000")->ToDouble()));
+    for (const char* text : {"[1 2]", "[1,]", "[1", "[{]]", R"({"a" 1})", R"("a"b")", "12abc", "1e5000", "1e-5000x"}) {
         EXPECT_THROW((void)AltJsonAttrParser().ParseString(text), SerializationException) << text;
     }
 }
