@@ -1,6 +1,7 @@
 #include "engine/board/Board.h"
 #include "engine/board/ISlot.h"
 #include "engine/level/Level.h"
+#include "framework/services/rating/IAppRater.h"
 #include "game/economy/CoinsManager.h"
 #include "game/economy/LivesManager.h"
 #include "game/level/LevelManager.h"
@@ -151,6 +152,36 @@ TEST_F(PlayTest, EscapeInALevelPausesItAndEscapeAgainPlaysOn) {
     const int moves = Level().RemainingMoves();
     MakeMove();
     EXPECT_EQ(Level().RemainingMoves(), moves - 1) << "the board answers again";
+}
+
+TEST_F(PlayTest, ADialogOverALevelTakesTheBoardsTouchesAndTheBackKeyWhetherPausedOrNot) {
+    BootForTheFirstTime();
+    FollowFirstTutorial();
+    const auto rater = Resolve<Orvane::Rating::IAppRater>();
+    rater->ShowRateView();
+    Await("AlertView/Frame/Buttons");
+    Screenshot("rate-over-level");
+    const int moves = Level().RemainingMoves();
+    MakeMove();
+    EXPECT_EQ(Level().RemainingMoves(), moves) << "the board lies under the dialog";
+    PressEscape();
+    RunSeconds(1);
+    EXPECT_FALSE(TryFindUI("AlertView"));
+    EXPECT_FALSE(TryFindUI("PausePopup")) << "the key was the dialog's";
+    MakeMove();
+    EXPECT_EQ(Level().RemainingMoves(), moves - 1);
+
+    PressEscape();
+    Await("PausePopup/Quit");
+    rater->ShowRateView();
+    Await("AlertView/Frame/Buttons");
+    PressEscape();
+    RunSeconds(1);
+    EXPECT_FALSE(TryFindUI("AlertView"));
+    EXPECT_TRUE(Reachable("PausePopup/Quit")) << "the pause behind the dialog stays";
+    PressEscape();
+    ASSERT_TRUE(RunUntil([] { return TryFindUI("PausePopup") == nullptr; }));
+    EXPECT_EQ(Host::GetClock().TimeScale(), 1);
 }
 
 } // namespace

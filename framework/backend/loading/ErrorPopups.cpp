@@ -102,7 +102,8 @@ void InvalidSecurityTokenPopupController::OnRestartButtonPressed() {
     const Alert::Dialog question{
         .Title = Translate(*Localization, RestartGameTitle),
         .Message = Translate(*Localization, RestartGameMessage),
-        .Buttons = {Translate(*Localization, RestartGameYesButton), Translate(*Localization, RestartGameNoButton)}};
+        .Buttons = {Translate(*Localization, RestartGameYesButton), Translate(*Localization, RestartGameNoButton)},
+        .DismissButton = 1};
     ShowDialog(*AlertView, question, [restart = Restart](int button) {
         if (button == 0 && restart) {
             restart();

@@ -10,6 +10,11 @@ namespace {
 
 using GUIControl::MissingComponentException;
 
+/// How many dialogs are up.
+struct ShownDialogs {
+    int count = 0;
+};
+
 void ShowLabel(const Host::Ref<Host::Text>& label, const std::optional<std::string>& text) {
     if (label) {
         label->Owner().SetActive(text.has_value());
@@ -23,6 +28,20 @@ void BaseHostAlertViewController::Dismiss() {
     if (DismissButton) {
         Result.Raise(*DismissButton);
     }
+}
+
+bool BaseHostAlertViewController::AnyShown() {
+    return Host::PerRuntime<ShownDialogs>().count > 0;
+}
+
+void BaseHostAlertViewController::OnEnable() {
+    UIViewController::OnEnable();
+    ++Host::PerRuntime<ShownDialogs>().count;
+}
+
+void BaseHostAlertViewController::OnDisable() {
+    --Host::PerRuntime<ShownDialogs>().count;
+    UIViewController::OnDisable();
 }
 
 void BaseHostAlertViewController::OnDestroy() {

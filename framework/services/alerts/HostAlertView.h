@@ -27,6 +27,11 @@ public:
     /// The view's handler, which keeps the view alive for as long as the dialog.
     Support::Subscription Listener;
     void OnDestroy() override;
+
+    /// Whether a dialog is up. What reads the pointer by itself, rather than through the UI, takes no touch then.
+    [[nodiscard]] static bool AnyShown();
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 /// One button of a dialog.

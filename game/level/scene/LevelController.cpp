@@ -8,6 +8,7 @@
 #include "engine/level/Level.h"
 #include "engine/modifiers/GoalAreaController.h"
 #include "framework/core/dependency/Services.h"
+#include "framework/services/alerts/HostAlertView.h"
 #include "game/core/GameManager.h"
 #include "game/core/scenes/SceneTransitionManager.h"
 #include "game/core/tracking/TrackStrings.h"
@@ -104,7 +105,9 @@ void LevelController::Start() {
 }
 
 void LevelController::Update() {
-    if (m_level && Host::GetClock().TimeScale() != 0) {
+    // The board reads the pointer itself, so the shade of a dialog cannot stop its touches: the level stands still
+    // while a dialog is up, as it does while paused.
+    if (m_level && Host::GetClock().TimeScale() != 0 && !Orvane::Alert::BaseHostAlertViewController::AnyShown()) {
         m_level->Update();
     }
 }

@@ -145,6 +145,7 @@ TEST_F(ErrorDialogTest, TheTokenPopupAsksBeforeItRestarts) {
     for (const int button : {1, 0}) {
         EXPECT_EQ(restarter->restarts, 0);
         popup.OnRestartButtonPressed();
+        EXPECT_EQ(alert->shown.back()->dismissButton, 1) << "the back key answers no";
         alert->Press(button);
     }
     EXPECT_EQ(restarter->restarts, 1);
