@@ -82,6 +82,17 @@ protected:
                 {"game", Orvane::Attributes::AttrDic{{"References", Orvane::Attributes::AttrList{section}}}}});
     }
 
+    /// Moves the player on to level 4 with 25 coins more, and waits until the backend, if any, has the document.
+    void SaveProgress() {
+        Game().PlayerModel->Level = 4;
+        Game().CoinsManager->AddCoins(25, {});
+        Save();
+        RunFrames(5);
+        if (backend) {
+            ASSERT_TRUE(WaitUntil([&] { return backend->Document()["_player"]["_level"].ToInt() == 4; }));
+        }
+    }
+
     static int Coins() { return Game().CoinsManager->CoinsAmount(); }
     static int Level() { return Game().PlayerModel->Level; }
 
@@ -100,13 +111,7 @@ TEST_P(StartUpTest, ProgressSurvivesARestart) {
     }
     ASSERT_TRUE(Game().LevelManager);
     const int coins = Coins();
-    Game().PlayerModel->Level = 4;
-    Game().CoinsManager->AddCoins(25, {});
-    Save();
-    RunFrames(5);
-    if (backend) {
-        ASSERT_TRUE(WaitUntil([&] { return backend->Document()["_player"]["_level"].ToInt() == 4; }));
-    }
+    ASSERT_NO_FATAL_FAILURE(SaveProgress());
 
     RestartGame();
     Boot(false);
@@ -237,12 +242,8 @@ TEST_P(DamagedSaveTest, TheSamePlayerGoesOnWithTheSameLevelAndCoins) {
         SendTerms(kVersion, "2");
     }
     Boot(true);
-    Game().PlayerModel->Level = 4;
-    Game().CoinsManager->AddCoins(25, {});
-    Save();
-    RunFrames(5);
+    ASSERT_NO_FATAL_FAILURE(SaveProgress());
     if (backend) {
-        ASSERT_TRUE(WaitUntil([&] { return backend->Document()["_player"]["_level"].ToInt() == 4; }));
         // The server's newer section is then only on the device.
         SendTerms(kVersion - 1, "3");
     }
