@@ -158,17 +158,20 @@ TEST_F(ContentTest, AMemberOfTheWrongKindIsSkippedInADocumentAndAnErrorInContent
         Save save;
         Support::OrderedMap<std::string, std::string> names;
         std::shared_ptr<Node> node;
+        std::vector<int> counts;
 
         void Describe(Fields& fields) {
             fields("save", save);
             fields("names", names);
             fields("node", node);
+            fields("counts", counts);
         }
     };
     const std::string text = R"({"save": {"id": "seven", "ratio": 0.5, "extra": [1]},
-        "names": {"a": "x", "b": 2, "c": "z"}, "node": {"side": {}, "size": 3}})";
+        "names": {"a": "x", "b": 2, "c": "z"}, "node": {"side": {}, "size": 3}, "counts": [1, "two", 3]})";
     Slot slot;
     slot.save.id = 4;
+    slot.counts = {9};
     OverwriteFromFieldJson(slot, text);
     EXPECT_EQ(slot.save.id, 4);
     EXPECT_FLOAT_EQ(slot.save.ratio, 0.5f);
@@ -176,10 +179,16 @@ TEST_F(ContentTest, AMemberOfTheWrongKindIsSkippedInADocumentAndAnErrorInContent
     EXPECT_EQ(ToFieldJson(slot.names), R"({"a":"x","c":"z"})");
     ASSERT_TRUE(slot.node);
     EXPECT_EQ(slot.node->size, 3);
-    EXPECT_THAT(TakeWarnings(), testing::ElementsAre(HasSubstr("save.id: expected a whole number, found \"seven\""),
-                                                     HasSubstr("save.extra: expected a whole number"),
-                                                     HasSubstr("names.b: expected a text"),
-                                                     HasSubstr("node.side: expected a whole number")));
+    // A list is one member: an item of the wrong kind leaves it whole as it was, and the warning says so.
+    EXPECT_EQ(slot.counts, std::vector<int>{9});
+    EXPECT_THAT(TakeWarnings(),
+                testing::ElementsAre(HasSubstr("save.id: expected a whole number, found \"seven\"; the member save.id "
+                                               "is skipped"),
+                                     HasSubstr("save.extra: expected a whole number"),
+                                     HasSubstr("names.b: expected a text"),
+                                     HasSubstr("node.side: expected a whole number"),
+                                     HasSubstr("counts.1: expected a whole number, found \"two\"; the member counts "
+                                               "is skipped")));
 
     EXPECT_THAT([&] { (void)FromContentJson<Slot>(text); },
                 testing::ThrowsMessage<ContentError>(HasSubstr("save.id: expected a whole number")));
