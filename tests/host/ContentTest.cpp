@@ -5,10 +5,15 @@
 #include "host/audio/Audio.h"
 #include "host/platform/Preferences.h"
 #include "host/scene/SceneObject.h"
+#include "support/Algorithms.h"
 #include "support/Files.h"
 #include "tests/fixtures/host/HostTest.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace Host {
 namespace {
@@ -225,6 +230,34 @@ TEST_F(ContentTest, PreferencesSurviveARestartAndADamagedFileGivesWayToItsLastGo
     Restart();
     EXPECT_FALSE(GetPreferences().HasKey("user"));
     EXPECT_EQ(Support::ReadFile(file.string() + ".unreadable4"), "{");
+}
+
+TEST_F(ContentTest, ADamagedFileThatCannotBeReplacedIsLeftAsItIsWithNothingBesideIt) {
+    GetPreferences().SetInt("volume", 3);
+    Restart();
+    const std::filesystem::path file = DataFolder() / "preferences.json";
+    Support::WriteFileAtomically(file, "garbage");
+    // Marked so that nothing can replace it, while its folder can still be written to.
+    const int handle = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(handle, 0);
+    const Support::ScopeExit closer([handle] { close(handle); });
+    int flags = 0;
+    if (ioctl(handle, FS_IOC_GETFLAGS, &flags) != 0) {
+        GTEST_SKIP() << "this file system keeps no flags";
+    }
+    int unmarked = flags;
+    flags |= FS_IMMUTABLE_FL;
+    if (ioctl(handle, FS_IOC_SETFLAGS, &flags) != 0) {
+        GTEST_SKIP() << "this user cannot mark a file immutable";
+    }
+    const Support::ScopeExit unmark([handle, &unmarked] { (void)ioctl(handle, FS_IOC_SETFLAGS, &unmarked); });
+
+    for (int start = 0; start < 2; ++start) {
+        Restart();
+        EXPECT_EQ(GetPreferences().GetInt("volume"), 3);
+    }
+    EXPECT_EQ(Support::ReadFile(file), "garbage");
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".unreadable"));
 }
 
 TEST_F(ContentTest, ASoundIsDroppedWhenMutedOrJustPlayed) {
