@@ -111,7 +111,8 @@ bool FieldReader::ReadMember(std::string key, void* value, const Fields::Operati
         operations.read(value, json, *this);
         return true;
     } catch (const SkippableMember& error) {
-        m_skipped.emplace_back(error.what());
+        // The wrong value may lie deeper, in an item of a list, while the whole member is what gives way.
+        m_skipped.push_back(std::string(error.what()) + "; the member " + Support::Join(m_keys, ".") + " is skipped");
         return false;
     }
 }
@@ -244,7 +245,7 @@ Support::Object* FieldReader::ReadReference(const Json& json, const std::type_in
 
 void WarnOfSkippedMembers(const std::vector<std::string>& skipped) {
     for (const std::string& line : skipped) {
-        LogWarning(line + "; the member is skipped");
+        LogWarning(line);
     }
 }
 

@@ -143,8 +143,8 @@ public:
     bool ReadMember(std::string key, T& value, const Json& json) {
         return ReadMember(std::move(key), &value, Fields::OperationsOf<T>(), json);
     }
-    /// Where and why each member was skipped, one line a member such as "file: key: expected ...", since the last
-    /// call.
+    /// Where and why each member was skipped, one line a member such as "file: key.0: expected ...; the member key
+    /// is skipped", since the last call.
     [[nodiscard]] std::vector<std::string> TakeSkipped() { return std::exchange(m_skipped, {}); }
 
     [[nodiscard]] std::int64_t ReadInteger(const Json& json, std::int64_t min, std::int64_t max) const;

@@ -50,30 +50,39 @@ fs::path FreeNameBeside(const fs::path& file, const std::string& suffix) {
     return name;
 }
 
-/// Keeps a file that cannot be used under a name of its own, never deleting it. The outcome, for the message.
-std::string SetAside(const fs::path& file) {
+/// Keeps a file that cannot be used under a name of its own, never deleting it. That name, unless it cannot.
+std::optional<fs::path> SetAside(const fs::path& file) {
     const fs::path aside = FreeNameBeside(file, ".unreadable");
     std::error_code error;
     fs::rename(file, aside, error);
-    return error ? "cannot be set aside either" : "is set aside as " + aside.filename().string();
+    return error ? std::nullopt : std::optional(aside);
 }
 
 /// Keeps the file that cannot be used aside, and writes the bytes of its copy in its place. It is kept by a copy
 /// rather than a move where it can be, so that it is never missing while its copy is there.
 std::string PutBack(const fs::path& file, const Reading& reading, const std::string& bytes) {
-    std::string outcome = "is kept";
+    std::optional<fs::path> aside;
     try {
         if (reading.text) {
-            const fs::path aside = FreeNameBeside(file, ".unreadable");
-            Support::WriteFileAtomically(aside, *reading.text);
-            outcome = "is set aside as " + aside.filename().string();
+            aside = FreeNameBeside(file, ".unreadable");
+            Support::WriteFileAtomically(*aside, *reading.text);
         } else {
-            outcome = SetAside(file);
+            aside = SetAside(file);
         }
         Support::WriteFileAtomically(file, bytes);
-        return outcome + "; its last good copy is read and written in its place";
+        return (aside ? "is set aside as " + aside->filename().string() : "cannot be set aside either") +
+               "; its last good copy is read and written in its place";
     } catch (const Support::IOException& exception) {
-        return outcome + "; its last good copy is read, but cannot be written in its place (" + exception.what() + ")";
+        // It is left where it was and as it was, with nothing beside it, so that every start that finds it so does
+        // not keep one more copy of it.
+        std::error_code ignored;
+        if (aside && reading.text) {
+            fs::remove(*aside, ignored);
+        } else if (aside) {
+            fs::rename(*aside, file, ignored);
+        }
+        return std::string("is kept; its last good copy is read, but cannot be written in its place (") +
+               exception.what() + ")";
     }
 }
 
@@ -104,7 +113,9 @@ bool ReadSavedFile(const fs::path& file, const SavedFileReader& read) {
         return true;
     }
     if (!copy.Usable()) {
-        LogWarning(file.string() + " cannot be read and " + SetAside(file) +
+        const auto aside = SetAside(file);
+        LogWarning(file.string() + " cannot be read and " +
+                   (aside ? "is set aside as " + aside->filename().string() : "cannot be set aside either") +
                    ", and there is no good copy of it: " + reading.failure);
         return false;
     }

@@ -229,6 +229,14 @@ const Damage kDamages[] = {
                                       text.replace(text.find(level), level.size(), R"("_level":"seven",)"));
      }},
     {"CutShortSection", Backend::Loopback, [](const SavedFiles& files) { CutShort(files.section); }},
+    // The section's own members lie in a text inside the file, and are read only once the sections are merged.
+    {"SectionMemberOfTheWrongKind", Backend::Loopback,
+     [](const SavedFiles& files) {
+         std::string text = Support::ReadFile(files.section).value();
+         const std::string terms = R"(\"Value\":\"2\")";
+         ASSERT_NE(text.find(terms), std::string::npos) << text;
+         Support::WriteFileAtomically(files.section, text.replace(text.find(terms), terms.size(), R"(\"Value\":2)"));
+     }},
 };
 
 class DamagedSaveTest : public StartingGame, public testing::WithParamInterface<Damage> {

@@ -5,10 +5,15 @@
 #include "host/audio/Audio.h"
 #include "host/platform/Preferences.h"
 #include "host/scene/SceneObject.h"
+#include "support/Algorithms.h"
 #include "support/Files.h"
 #include "tests/fixtures/host/HostTest.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace Host {
 namespace {
@@ -158,17 +163,20 @@ TEST_F(ContentTest, AMemberOfTheWrongKindIsSkippedInADocumentAndAnErrorInContent
         Save save;
         Support::OrderedMap<std::string, std::string> names;
         std::shared_ptr<Node> node;
+        std::vector<int> counts;
 
         void Describe(Fields& fields) {
             fields("save", save);
             fields("names", names);
             fields("node", node);
+            fields("counts", counts);
         }
     };
     const std::string text = R"({"save": {"id": "seven", "ratio": 0.5, "extra": [1]},
-        "names": {"a": "x", "b": 2, "c": "z"}, "node": {"side": {}, "size": 3}})";
+        "names": {"a": "x", "b": 2, "c": "z"}, "node": {"side": {}, "size": 3}, "counts": [1, "two", 3]})";
     Slot slot;
     slot.save.id = 4;
+    slot.counts = {9};
     OverwriteFromFieldJson(slot, text);
     EXPECT_EQ(slot.save.id, 4);
     EXPECT_FLOAT_EQ(slot.save.ratio, 0.5f);
@@ -176,10 +184,16 @@ TEST_F(ContentTest, AMemberOfTheWrongKindIsSkippedInADocumentAndAnErrorInContent
     EXPECT_EQ(ToFieldJson(slot.names), R"({"a":"x","c":"z"})");
     ASSERT_TRUE(slot.node);
     EXPECT_EQ(slot.node->size, 3);
-    EXPECT_THAT(TakeWarnings(), testing::ElementsAre(HasSubstr("save.id: expected a whole number, found \"seven\""),
-                                                     HasSubstr("save.extra: expected a whole number"),
-                                                     HasSubstr("names.b: expected a text"),
-                                                     HasSubstr("node.side: expected a whole number")));
+    // A list is one member: an item of the wrong kind leaves it whole as it was, and the warning says so.
+    EXPECT_EQ(slot.counts, std::vector<int>{9});
+    EXPECT_THAT(TakeWarnings(),
+                testing::ElementsAre(HasSubstr("save.id: expected a whole number, found \"seven\"; the member save.id "
+                                               "is skipped"),
+                                     HasSubstr("save.extra: expected a whole number"),
+                                     HasSubstr("names.b: expected a text"),
+                                     HasSubstr("node.side: expected a whole number"),
+                                     HasSubstr("counts.1: expected a whole number, found \"two\"; the member counts "
+                                               "is skipped")));
 
     EXPECT_THAT([&] { (void)FromContentJson<Slot>(text); },
                 testing::ThrowsMessage<ContentError>(HasSubstr("save.id: expected a whole number")));
@@ -216,6 +230,34 @@ TEST_F(ContentTest, PreferencesSurviveARestartAndADamagedFileGivesWayToItsLastGo
     Restart();
     EXPECT_FALSE(GetPreferences().HasKey("user"));
     EXPECT_EQ(Support::ReadFile(file.string() + ".unreadable4"), "{");
+}
+
+TEST_F(ContentTest, ADamagedFileThatCannotBeReplacedIsLeftAsItIsWithNothingBesideIt) {
+    GetPreferences().SetInt("volume", 3);
+    Restart();
+    const std::filesystem::path file = DataFolder() / "preferences.json";
+    Support::WriteFileAtomically(file, "garbage");
+    // Marked so that nothing can replace it, while its folder can still be written to.
+    const int handle = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(handle, 0);
+    const Support::ScopeExit closer([handle] { close(handle); });
+    int flags = 0;
+    if (ioctl(handle, FS_IOC_GETFLAGS, &flags) != 0) {
+        GTEST_SKIP() << "this file system keeps no flags";
+    }
+    int unmarked = flags;
+    flags |= FS_IMMUTABLE_FL;
+    if (ioctl(handle, FS_IOC_SETFLAGS, &flags) != 0) {
+        GTEST_SKIP() << "this user cannot mark a file immutable";
+    }
+    const Support::ScopeExit unmark([handle, &unmarked] { (void)ioctl(handle, FS_IOC_SETFLAGS, &unmarked); });
+
+    for (int start = 0; start < 2; ++start) {
+        Restart();
+        EXPECT_EQ(GetPreferences().GetInt("volume"), 3);
+    }
+    EXPECT_EQ(Support::ReadFile(file), "garbage");
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".unreadable"));
 }
 
 TEST_F(ContentTest, ASoundIsDroppedWhenMutedOrJustPlayed) {

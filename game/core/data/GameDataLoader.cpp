@@ -127,14 +127,17 @@ void GameDataLoader::GetFinalConfig(const RemoteData& remoteAttrConfigs) {
 
 GameDataLoader::SerializedConfigs GameDataLoader::GetSavedConfigs() const {
     SerializedConfigs configs;
-    for (const std::string& identifier : m_gameConfig->GetConfigsPaths()) {
+    for (const auto& [identifier, section] : m_gameConfig->GetAllConfigs()) {
         SerializedConfig config;
         const auto read = [&](const std::string& text, const std::string& name) {
-            SerializedConfig section;
-            std::vector<std::string> skipped = Host::ReadFieldJson(section, text, name);
-            // Its data is read only later, and a section that is cut short inside it is as damaged as any.
-            (void)Host::Json::Parse(section.Data);
-            config = std::move(section);
+            SerializedConfig saved;
+            std::vector<std::string> skipped = Host::ReadFieldJson(saved, text, name);
+            // Its data is applied only later, but data that is cut short or holds a member of the wrong kind damages
+            // the file as much as the members around it do, and its last good copy is then the one to read.
+            for (std::string& line : Host::ReadFieldJson(*Host::DeepCopy(*section), saved.Data, name + " Data")) {
+                skipped.push_back(std::move(line));
+            }
+            config = std::move(saved);
             return skipped;
         };
         if (Host::ReadSavedFile(SectionFile(ConfigPath(), identifier), read)) {
