@@ -14,6 +14,8 @@
 namespace Support {
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr std::string_view kUnfinishedPrefix = ".writing-";
 
 [[noreturn]] void ThrowLastError(std::string_view action, const std::filesystem::path& path) {
@@ -30,6 +32,24 @@ bool WriteAll(int file, std::string_view bytes) {
         bytes.remove_prefix(std::max<ssize_t>(written, 0));
     }
     return true;
+}
+
+fs::path FolderOf(const fs::path& path) {
+    return path.has_parent_path() ? path.parent_path() : fs::path(".");
+}
+
+/// Makes the folder's entries, the names created or renamed in it, last through a power cut. False with `errno` set
+/// when it cannot. A file system that keeps no such state to sync refuses with `EINVAL`, and has nothing to lose.
+bool SyncFolder(const fs::path& folder) {
+    const int handle = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0) {
+        return false;
+    }
+    const bool synced = fsync(handle) == 0 || errno == EINVAL;
+    const int error = errno;
+    close(handle);
+    errno = error;
+    return synced;
 }
 
 } // namespace
@@ -64,11 +84,19 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     if (file < 0) {
         ThrowLastError("write", path);
     }
+    bool renamed = false;
     const ScopeExit cleanUp([&] {
         close(file);
-        unlink(temporary.c_str());
+        if (!renamed) {
+            unlink(temporary.c_str());
+        }
     });
-    if (!WriteAll(file, bytes) || fsync(file) != 0 || rename(temporary.c_str(), path.c_str()) != 0) {
+    if (!WriteAll(file, bytes) || fsync(file) != 0) {
+        ThrowLastError("write", path);
+    }
+    renamed = rename(temporary.c_str(), path.c_str()) == 0;
+    // Until the folder is synced too, a power cut may still bring back the old file, or none.
+    if (!renamed || !SyncFolder(FolderOf(path))) {
         ThrowLastError("write", path);
     }
 }

@@ -10,8 +10,8 @@ namespace Support {
 /// The file's bytes, or nothing when there is no such file. Throws `IOException` when it is there but cannot be read.
 [[nodiscard]] std::optional<std::string> ReadFile(const std::filesystem::path& path);
 
-/// Replaces a file so that a crash at any point leaves the old or the new bytes. Only the owner can read it.
-/// Missing folders are created. Throws `IOException`.
+/// Replaces a file so that a crash or a power cut at any point leaves the old or the new bytes, and the new ones once
+/// it returns. Only the owner can read it. Missing folders are created. Throws `IOException`.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 /// Whether a file is the leftover of such a write that was cut short.
