@@ -5,11 +5,13 @@
 #include "support/Text.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <system_error>
+#include <vector>
 
 namespace Support {
 namespace {
@@ -52,6 +54,37 @@ bool SyncFolder(const fs::path& folder) {
     return synced;
 }
 
+/// Creates the missing folders from the top down, each as the owner's alone: the umask only ever removes rights,
+/// so it leaves 0700 as it is or makes it stricter. A new folder's name is synced in the folder above it, so that
+/// the first file written in it lasts as well. False with `errno` set when one cannot be made.
+bool MakeMissingFolders(fs::path folder) {
+    if (!folder.has_filename()) {
+        folder = folder.parent_path();
+    }
+    std::vector<fs::path> missing;
+    struct stat status{};
+    for (; !folder.empty() && stat(folder.c_str(), &status) != 0; folder = folder.parent_path()) {
+        if (errno != ENOENT) {
+            return false;
+        }
+        missing.push_back(folder);
+    }
+    if (!folder.empty() && !S_ISDIR(status.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    for (auto next = missing.rbegin(); next != missing.rend(); ++next) {
+        if (mkdir(next->c_str(), S_IRWXU) != 0) {
+            if (errno != EEXIST) {
+                return false;
+            }
+        } else if (!SyncFolder(FolderOf(*next))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
@@ -76,8 +109,7 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
     // If this fails, so does creating the file, with the better message.
-    std::error_code ignored;
-    std::filesystem::create_directories(path.parent_path(), ignored);
+    (void)MakeMissingFolders(path.parent_path());
 
     std::string temporary = (path.parent_path() / kUnfinishedPrefix).string() + "XXXXXX";
     const int file = mkostemp(temporary.data(), O_CLOEXEC);
@@ -98,6 +130,12 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     // Until the folder is synced too, a power cut may still bring back the old file, or none.
     if (!renamed || !SyncFolder(FolderOf(path))) {
         ThrowLastError("write", path);
+    }
+}
+
+void CreateOwnFolders(const std::filesystem::path& folder) {
+    if (!MakeMissingFolders(folder)) {
+        ThrowLastError("create the folder", folder);
     }
 }
 

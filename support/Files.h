@@ -11,8 +11,13 @@ namespace Support {
 [[nodiscard]] std::optional<std::string> ReadFile(const std::filesystem::path& path);
 
 /// Replaces a file so that a crash or a power cut at any point leaves the old or the new bytes, and the new ones once
-/// it returns. Only the owner can read it. Missing folders are created. Throws `IOException`.
+/// it returns. Only the owner can read it. Missing folders are created as `CreateOwnFolders` does. Throws
+/// `IOException`.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+/// Creates a folder and those above it that are missing, so that only their owner can enter them. Folders that are
+/// there keep their mode. Throws `IOException`.
+void CreateOwnFolders(const std::filesystem::path& folder);
 
 /// Whether a file is the leftover of such a write that was cut short.
 [[nodiscard]] bool IsUnfinishedWrite(const std::filesystem::path& path);

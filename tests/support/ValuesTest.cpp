@@ -1,3 +1,4 @@
+#include "support/Algorithms.h"
 #include "support/Files.h"
 #include "support/Fix64.h"
 #include "support/Format.h"
@@ -7,6 +8,9 @@
 #include "tests/fixtures/support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
+
+#include <sstream>
 
 namespace Support {
 namespace {
@@ -86,6 +90,29 @@ TEST(FilesTest, WritesPrivatelyAndTellsMissingFromUnreadable) {
     EXPECT_THROW(WriteFileAtomically(path / "c", ""), IOException);
     EXPECT_TRUE(StaysInsideFolder("a/..b"));
     EXPECT_FALSE(StaysInsideFolder("a/../../b") || StaysInsideFolder("/a"));
+}
+
+std::string ModeOf(const std::filesystem::path& path) {
+    std::ostringstream mode;
+    mode << std::oct << static_cast<unsigned>(status(path).permissions());
+    return mode.str();
+}
+
+TEST(FilesTest, FoldersMadeForAFileAreTheOwnersAloneWhateverTheUmask) {
+    const Testing::TemporaryFolder folder;
+    const mode_t umaskBefore = umask(0);
+    const ScopeExit restore([umaskBefore] { umask(umaskBefore); });
+    create_directory(folder.Path() / "there");
+    ASSERT_EQ(ModeOf(folder.Path() / "there"), "777") << "the umask is not 000";
+
+    WriteFileAtomically(folder.Path() / "there/a/b/c.json", "");
+    CreateOwnFolders(folder.Path() / "d/e/");
+    for (const char* made : {"there/a", "there/a/b", "d", "d/e"}) {
+        EXPECT_EQ(ModeOf(folder.Path() / made), "700") << made;
+    }
+    EXPECT_EQ(ModeOf(folder.Path() / "there"), "777");
+    EXPECT_THROW(CreateOwnFolders(folder.Path() / "there/a/b/c.json"), IOException);
+    EXPECT_THROW(CreateOwnFolders(folder.Path() / "there/a/b/c.json/f"), IOException);
 }
 
 } // namespace
