@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <system_error>
 #include <vector>
 
@@ -19,6 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kUnfinishedPrefix = ".writing-";
+/// How long a write may take, in another copy of the program, before its temporary file counts as left over.
+constexpr auto kUnfinishedWriteAge = std::chrono::minutes(1);
 
 [[noreturn]] void ThrowLastError(std::string_view action, const std::filesystem::path& path) {
     const std::string reason = std::generic_category().message(errno);
@@ -141,6 +144,23 @@ void CreateOwnFolders(const std::filesystem::path& folder) {
 
 bool IsUnfinishedWrite(const std::filesystem::path& path) {
     return path.filename().string().starts_with(kUnfinishedPrefix);
+}
+
+void RemoveUnfinishedWrites(const std::filesystem::path& folder) {
+    const auto before = fs::file_time_type::clock::now() - kUnfinishedWriteAge;
+    std::vector<fs::path> leftovers;
+    std::error_code error;
+    for (fs::directory_iterator next(folder, error), end; !error && next != end; next.increment(error)) {
+        const fs::directory_entry& entry = *next;
+        std::error_code unreadable;
+        if (IsUnfinishedWrite(entry.path()) && entry.is_regular_file(unreadable) && !entry.is_symlink(unreadable) &&
+            entry.last_write_time(unreadable) < before && !unreadable) {
+            leftovers.push_back(entry.path());
+        }
+    }
+    for (const fs::path& leftover : leftovers) {
+        fs::remove(leftover, error);
+    }
 }
 
 bool StaysInsideFolder(std::string_view relativePath) {

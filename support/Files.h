@@ -22,6 +22,10 @@ void CreateOwnFolders(const std::filesystem::path& folder);
 /// Whether a file is the leftover of such a write that was cut short.
 [[nodiscard]] bool IsUnfinishedWrite(const std::filesystem::path& path);
 
+/// Removes the leftovers of writes cut short in a folder, though not in the folders below it. One younger than a
+/// minute is kept, as another copy of the program may still be writing it. What cannot be removed stays.
+void RemoveUnfinishedWrites(const std::filesystem::path& folder);
+
 /// Whether a name from outside stays below the folder that it is joined to: not absolute, and without ".." steps.
 [[nodiscard]] bool StaysInsideFolder(std::string_view relativePath);
 
