@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include "support/Exceptions.h"
+#include "support/Files.h"
 
 #include <unistd.h>
 
@@ -27,11 +28,18 @@ fs::path DefaultDataFolder() {
     throw Support::ArgumentException("HOME is not set; give --data-dir");
 }
 
+bool IsWritableFolder(const fs::path& folder) {
+    try {
+        Support::CreateOwnFolders(folder);
+    } catch (const Support::IOException&) {
+        return false;
+    }
+    return access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
 /// Makes the folder now, so that nobody starts to play where progress cannot be saved.
 void RequireWritable(const fs::path& folder) {
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error || access(folder.c_str(), W_OK | X_OK) != 0) {
+    if (!IsWritableFolder(folder)) {
         throw Support::ArgumentException("cannot write to the data folder " + folder.string());
     }
 }

@@ -15,6 +15,7 @@
 #include "host/render/Screen.h"
 #include "host/render/Text.h"
 #include "host/scene/World.h"
+#include "support/Files.h"
 
 #include <atomic>
 #include <bit>
@@ -97,6 +98,8 @@ Runtime::Runtime(RuntimeOptions options) {
     platform.dataPath = given.contentFolders.empty() ? given.dataFolder : given.contentFolders.front();
     platform.persistentDataPath = given.dataFolder;
     platform.temporaryCachePath = given.dataFolder / "cache";
+    // A start is where the writes that an earlier run cut short are found; the game sweeps its own folders below.
+    Support::RemoveUnfinishedWrites(given.dataFolder);
     RegisterTypes(m_state->types);
 }
 

@@ -5,16 +5,23 @@
 #include "support/Text.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <system_error>
+#include <vector>
 
 namespace Support {
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr std::string_view kUnfinishedPrefix = ".writing-";
+/// How long a write may take, in another copy of the program, before its temporary file counts as left over.
+constexpr auto kUnfinishedWriteAge = std::chrono::minutes(1);
 
 [[noreturn]] void ThrowLastError(std::string_view action, const std::filesystem::path& path) {
     const std::string reason = std::generic_category().message(errno);
@@ -28,6 +35,55 @@ bool WriteAll(int file, std::string_view bytes) {
             return false;
         }
         bytes.remove_prefix(std::max<ssize_t>(written, 0));
+    }
+    return true;
+}
+
+fs::path FolderOf(const fs::path& path) {
+    return path.has_parent_path() ? path.parent_path() : fs::path(".");
+}
+
+/// Makes the folder's entries, the names created or renamed in it, last through a power cut. False with `errno` set
+/// when it cannot. A file system that keeps no such state to sync refuses with `EINVAL`, and has nothing to lose.
+bool SyncFolder(const fs::path& folder) {
+    const int handle = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0) {
+        return false;
+    }
+    const bool synced = fsync(handle) == 0 || errno == EINVAL;
+    const int error = errno;
+    close(handle);
+    errno = error;
+    return synced;
+}
+
+/// Creates the missing folders from the top down, each as the owner's alone: the umask only ever removes rights,
+/// so it leaves 0700 as it is or makes it stricter. A new folder's name is synced in the folder above it, so that
+/// the first file written in it lasts as well. False with `errno` set when one cannot be made.
+bool MakeMissingFolders(fs::path folder) {
+    if (!folder.has_filename()) {
+        folder = folder.parent_path();
+    }
+    std::vector<fs::path> missing;
+    struct stat status{};
+    for (; !folder.empty() && stat(folder.c_str(), &status) != 0; folder = folder.parent_path()) {
+        if (errno != ENOENT) {
+            return false;
+        }
+        missing.push_back(folder);
+    }
+    if (!folder.empty() && !S_ISDIR(status.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    for (auto next = missing.rbegin(); next != missing.rend(); ++next) {
+        if (mkdir(next->c_str(), S_IRWXU) != 0) {
+            if (errno != EEXIST) {
+                return false;
+            }
+        } else if (!SyncFolder(FolderOf(*next))) {
+            return false;
+        }
     }
     return true;
 }
@@ -56,25 +112,55 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
     // If this fails, so does creating the file, with the better message.
-    std::error_code ignored;
-    std::filesystem::create_directories(path.parent_path(), ignored);
+    (void)MakeMissingFolders(path.parent_path());
 
     std::string temporary = (path.parent_path() / kUnfinishedPrefix).string() + "XXXXXX";
     const int file = mkostemp(temporary.data(), O_CLOEXEC);
     if (file < 0) {
         ThrowLastError("write", path);
     }
+    bool renamed = false;
     const ScopeExit cleanUp([&] {
         close(file);
-        unlink(temporary.c_str());
+        if (!renamed) {
+            unlink(temporary.c_str());
+        }
     });
-    if (!WriteAll(file, bytes) || fsync(file) != 0 || rename(temporary.c_str(), path.c_str()) != 0) {
+    if (!WriteAll(file, bytes) || fsync(file) != 0) {
         ThrowLastError("write", path);
+    }
+    renamed = rename(temporary.c_str(), path.c_str()) == 0;
+    // Until the folder is synced too, a power cut may still bring back the old file, or none.
+    if (!renamed || !SyncFolder(FolderOf(path))) {
+        ThrowLastError("write", path);
+    }
+}
+
+void CreateOwnFolders(const std::filesystem::path& folder) {
+    if (!MakeMissingFolders(folder)) {
+        ThrowLastError("create the folder", folder);
     }
 }
 
 bool IsUnfinishedWrite(const std::filesystem::path& path) {
     return path.filename().string().starts_with(kUnfinishedPrefix);
+}
+
+void RemoveUnfinishedWrites(const std::filesystem::path& folder) {
+    const auto before = fs::file_time_type::clock::now() - kUnfinishedWriteAge;
+    std::vector<fs::path> leftovers;
+    std::error_code error;
+    for (fs::directory_iterator next(folder, error), end; !error && next != end; next.increment(error)) {
+        const fs::directory_entry& entry = *next;
+        std::error_code unreadable;
+        if (IsUnfinishedWrite(entry.path()) && entry.is_regular_file(unreadable) && !entry.is_symlink(unreadable) &&
+            entry.last_write_time(unreadable) < before && !unreadable) {
+            leftovers.push_back(entry.path());
+        }
+    }
+    for (const fs::path& leftover : leftovers) {
+        fs::remove(leftover, error);
+    }
 }
 
 bool StaysInsideFolder(std::string_view relativePath) {

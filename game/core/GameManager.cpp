@@ -65,6 +65,7 @@ GameManager::GameManager(std::shared_ptr<Orvane::Utils::IUpdateScheduler> schedu
 
 void GameManager::LoadGameData(const std::optional<Orvane::Attributes::Attr>& data) {
     const auto member = [&](std::string_view key) { return data ? std::optional((*data)[key].AsDic()) : std::nullopt; };
+    GameData::GameDataLoader::RemoveUnfinishedWrites();
     GameDataLoader->GetFinalConfig(member("config"));
     GameDataLoader->LoadModel(member("user"));
     Host::LogExceptions("saving the configuration", [this] { GameDataLoader->SaveConfigLocally(); });

@@ -272,6 +272,42 @@ TEST_P(DamagedSaveTest, TheSamePlayerGoesOnWithTheSameLevelAndCoins) {
 INSTANTIATE_TEST_SUITE_P(, DamagedSaveTest, testing::ValuesIn(kDamages),
                          [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
+class UnfinishedWritesTest : public StartingGame {
+protected:
+    UnfinishedWritesTest() : StartingGame(Backend::None) {}
+
+    /// What a kill in the middle of a save leaves there: a temporary file that was never renamed.
+    static void LeaveUnfinishedWrite(const std::filesystem::path& file, std::chrono::seconds age) {
+        Support::WriteFileAtomically(file, "cut short");
+        last_write_time(file, std::filesystem::file_time_type::clock::now() - age);
+    }
+};
+
+TEST_F(UnfinishedWritesTest, AStartRemovesThoseOlderThanAMinuteFromTheFoldersItSavesTo) {
+    Boot(true);
+    ASSERT_NO_FATAL_FAILURE(SaveProgress());
+    const std::filesystem::path folders[] = {
+        DataFolder(),
+        GameData::GameDataLoader::UserJsonPath(),
+        GameData::GameDataLoader::ConfigPath(),
+        DataFolder() / "breadcrumb",
+        DataFolder() / "localization",
+        DataFolder() / "logs/exceptions",
+    };
+    RestartGame([&] {
+        for (const std::filesystem::path& folder : folders) {
+            LeaveUnfinishedWrite(folder / ".writing-Ab12Cd", std::chrono::minutes(2));
+            LeaveUnfinishedWrite(folder / ".writing-Ef34Gh", std::chrono::seconds(20));
+        }
+    });
+    Boot(false);
+    for (const std::filesystem::path& folder : folders) {
+        EXPECT_FALSE(exists(folder / ".writing-Ab12Cd")) << folder;
+        EXPECT_TRUE(exists(folder / ".writing-Ef34Gh")) << folder;
+    }
+    EXPECT_EQ(Level(), 4);
+}
+
 std::string NameOf(const testing::TestParamInfo<Backend>& info) {
     switch (info.param) {
     case Backend::None: return "NoBackend";

@@ -1,3 +1,4 @@
+#include "support/Algorithms.h"
 #include "support/Files.h"
 #include "support/Fix64.h"
 #include "support/Format.h"
@@ -7,6 +8,10 @@
 #include "tests/fixtures/support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <sstream>
 
 namespace Support {
 namespace {
@@ -86,6 +91,60 @@ TEST(FilesTest, WritesPrivatelyAndTellsMissingFromUnreadable) {
     EXPECT_THROW(WriteFileAtomically(path / "c", ""), IOException);
     EXPECT_TRUE(StaysInsideFolder("a/..b"));
     EXPECT_FALSE(StaysInsideFolder("a/../../b") || StaysInsideFolder("/a"));
+}
+
+std::string ModeOf(const std::filesystem::path& path) {
+    std::ostringstream mode;
+    mode << std::oct << static_cast<unsigned>(status(path).permissions());
+    return mode.str();
+}
+
+TEST(FilesTest, FoldersMadeForAFileAreTheOwnersAloneWhateverTheUmask) {
+    const Testing::TemporaryFolder folder;
+    const mode_t umaskBefore = umask(0);
+    const ScopeExit restore([umaskBefore] { umask(umaskBefore); });
+    create_directory(folder.Path() / "there");
+    ASSERT_EQ(ModeOf(folder.Path() / "there"), "777") << "the umask is not 000";
+
+    WriteFileAtomically(folder.Path() / "there/a/b/c.json", "");
+    CreateOwnFolders(folder.Path() / "d/e/");
+    for (const char* made : {"there/a", "there/a/b", "d", "d/e"}) {
+        EXPECT_EQ(ModeOf(folder.Path() / made), "700") << made;
+    }
+    EXPECT_EQ(ModeOf(folder.Path() / "there"), "777");
+    EXPECT_THROW(CreateOwnFolders(folder.Path() / "there/a/b/c.json"), IOException);
+    EXPECT_THROW(CreateOwnFolders(folder.Path() / "there/a/b/c.json/f"), IOException);
+}
+
+TEST(FilesTest, RemovesUnfinishedWritesOlderThanAMinuteFromOneFolder) {
+    const Testing::TemporaryFolder folder;
+    const auto now = std::filesystem::file_time_type::clock::now();
+    const struct {
+        const char* name;
+        std::chrono::seconds age;
+        bool kept;
+    } files[] = {
+        {".writing-Ab12Cd", std::chrono::seconds(61), false},
+        {".writing-Ef34Gh", std::chrono::hours(24 * 400), false},
+        {".writing-Ij56Kl", std::chrono::seconds(50), true},
+        {".writing-Mn78Op", std::chrono::seconds(-3600), true},
+        {"model.json", std::chrono::hours(1), true},
+        {"a.writing-Qr90St", std::chrono::hours(1), true},
+        {"inner/.writing-Uv12Wx", std::chrono::hours(1), true},
+    };
+    for (const auto& file : files) {
+        folder.Write(file.name, "cut short");
+        last_write_time(folder.Path() / file.name, now - file.age);
+    }
+    create_directory(folder.Path() / ".writing-Yz34Ab");
+    last_write_time(folder.Path() / ".writing-Yz34Ab", now - std::chrono::hours(1));
+
+    RemoveUnfinishedWrites(folder.Path());
+    for (const auto& file : files) {
+        EXPECT_EQ(exists(folder.Path() / file.name), file.kept) << file.name;
+    }
+    EXPECT_TRUE(is_directory(folder.Path() / ".writing-Yz34Ab"));
+    RemoveUnfinishedWrites(folder.Path() / "none");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "host/Console.h"
 #include "host/platform/Preferences.h"
 #include "host/scene/World.h"
+#include "support/Files.h"
 #include "support/TypeName.h"
 
 #include <algorithm>
@@ -91,6 +92,9 @@ void BaseCrashReporter::OpenStorages() {
     const std::string root = IO::PathsManager::AppPersistentDataPath();
     if (root.empty()) {
         throw Support::InvalidOperationException("Invalid appPersitentDataPath");
+    }
+    for (const char* folder : {"logs/exceptions", "logs/crashes"}) {
+        Support::RemoveUnfinishedWrites(IO::PathsManager::Combine(root, folder));
     }
     m_exceptionStorage = std::make_unique<FileAttrStorage>(IO::PathsManager::Combine(root, "logs/exceptions"));
     m_crashStorage = std::make_unique<FileAttrStorage>(IO::PathsManager::Combine(root, "logs/crashes"));

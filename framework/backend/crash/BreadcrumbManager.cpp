@@ -54,6 +54,7 @@ void PrepareFile() {
     }
     Native::QZHostBreadcrumbManager_SetDumpFilePath(Folder(), kCurrentFileName);
     FileUtils::CreateDirectory(Folder());
+    Support::RemoveUnfinishedWrites(Folder());
     if (FileUtils::ExistsFile(CurrentPath())) {
         FileUtils::CopyFile(CurrentPath(), OldPath(), /*overwrite=*/true);
     }

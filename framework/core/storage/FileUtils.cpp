@@ -265,9 +265,7 @@ bool CopyFile(const std::string& from, const std::string& to, bool overwrite) {
 
 void CreateDirectory(const std::string& path) {
     CheckLocalPath(path);
-    std::error_code error;
-    fs::create_directories(path, error);
-    ThrowIf(error, path);
+    Support::CreateOwnFolders(path);
 }
 
 bool DeleteFile(const std::string& path) {

@@ -8,7 +8,8 @@
 #include <vector>
 
 /// Files by path. A path that holds "://" is a URL, which can only be read, and blocks while it is. Failures throw
-/// `Support::IOException`. A write replaces its file in one step, and only the owner can read it.
+/// `Support::IOException`. A write replaces its file in one step, and only the owner can read it or enter the folders
+/// that are made for it.
 namespace Orvane::IO::FileUtils {
 
 [[nodiscard]] bool IsUrl(std::string_view path);

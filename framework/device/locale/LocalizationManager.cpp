@@ -12,6 +12,7 @@
 #include "framework/http/IHttpClient.h"
 #include "host/assets/Fields.h"
 #include "host/assets/Resources.h"
+#include "support/Files.h"
 #include "support/Text.h"
 
 #include <algorithm>
@@ -105,6 +106,7 @@ LocalizationManager::LocalizationManager(std::string bundleDir, std::shared_ptr<
     IO::PathsManager::CallOnLoaded(Support::Weakly(this, [this] {
         m_cachePath = IO::PathsManager::Combine(IO::PathsManager::TemporaryDataPath(), "localization");
         IO::FileUtils::CreateDirectory(m_cachePath);
+        Support::RemoveUnfinishedWrites(m_cachePath);
     }));
 }
 

@@ -54,6 +54,11 @@ fs::path GameDataLoader::UserJsonPath() {
     return JsonPath() / std::to_string(login ? login->UserId() : 0);
 }
 
+void GameDataLoader::RemoveUnfinishedWrites() {
+    Support::RemoveUnfinishedWrites(UserJsonPath());
+    Support::RemoveUnfinishedWrites(ConfigPath());
+}
+
 void GameDataLoader::LoadModel(const RemoteData& remoteAttrModel) {
     if (const auto model = GetFinalModel(remoteAttrModel)) {
         model->FillAbsentParts(*Host::DeepCopy(*m_gameModelTemplate));

@@ -32,6 +32,8 @@ public:
     [[nodiscard]] static std::filesystem::path UserJsonPath();
     [[nodiscard]] static std::filesystem::path ConfigPath() { return UserJsonPath() / "Config"; }
     [[nodiscard]] static std::filesystem::path ModelFilePath() { return UserJsonPath() / "model.json"; }
+    /// Removes what writes that an earlier run cut short left in the folders of the player who is logged in.
+    static void RemoveUnfinishedWrites();
 
     void LoadModel(const RemoteData& remoteAttrModel);
     /// Null when the current document should stay.
