@@ -1,12 +1,14 @@
 #include "host/platform/SavedFiles.h"
 
 #include "host/Console.h"
+#include "host/PerRuntime.h"
 #include "host/assets/Fields.h"
 #include "support/Exceptions.h"
 #include "support/Files.h"
 #include "support/Text.h"
 
 #include <optional>
+#include <set>
 
 namespace Host {
 namespace {
@@ -86,6 +88,26 @@ std::string PutBack(const fs::path& file, const Reading& reading, const std::str
     }
 }
 
+/// The files whose last good copy could not be written at their last save in this run.
+struct UnwritableCopies {
+    std::set<fs::path> files;
+};
+
+/// Warns once a run for each file, and again after its copy has been written in between.
+void NoteCopyWritten(const fs::path& file, const Support::IOException* failure) {
+    if (failure == nullptr) {
+        if (HasRuntime()) {
+            PerRuntime<UnwritableCopies>().files.erase(file);
+        }
+        return;
+    }
+    // Without a runtime on this thread there is no run to remember it in, and each failure is told.
+    if (!HasRuntime() || PerRuntime<UnwritableCopies>().files.insert(file).second) {
+        LogWarning("The last good copy of " + file.string() + " cannot be written; the file itself is saved. " +
+                   failure->what());
+    }
+}
+
 } // namespace
 
 fs::path LastGoodCopyOf(const fs::path& file) {
@@ -95,7 +117,12 @@ fs::path LastGoodCopyOf(const fs::path& file) {
 void WriteSavedFile(const fs::path& file, std::string_view bytes) {
     // The copy follows the file, so that it never holds what the file has not held.
     Support::WriteFileAtomically(file, bytes);
-    Support::WriteFileAtomically(LastGoodCopyOf(file), bytes);
+    try {
+        Support::WriteFileAtomically(LastGoodCopyOf(file), bytes);
+        NoteCopyWritten(file, nullptr);
+    } catch (const Support::IOException& exception) {
+        NoteCopyWritten(file, &exception);
+    }
 }
 
 bool ReadSavedFile(const fs::path& file, const SavedFileReader& read) {

@@ -15,7 +15,8 @@ using SavedFileReader = std::function<std::vector<std::string>(const std::string
 /// The last good copy of a file of the player's data, which lies beside it.
 [[nodiscard]] std::filesystem::path LastGoodCopyOf(const std::filesystem::path& file);
 
-/// Writes a file of the player's data, then its last good copy. Throws `Support::IOException`.
+/// Writes a file of the player's data, then its last good copy. Throws `Support::IOException` when the file cannot be
+/// written. A copy that cannot be written, while the file is saved, is a warning, given once a run for each file.
 void WriteSavedFile(const std::filesystem::path& file, std::string_view bytes);
 
 /// Reads a file of the player's data. When it cannot be read, or has members of the wrong kind while its last good
