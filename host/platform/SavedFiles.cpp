@@ -88,6 +88,19 @@ std::string PutBack(const fs::path& file, const Reading& reading, const std::str
     }
 }
 
+/// Writes a missing file again from its last good copy, which has been read.
+void PutBackMissing(const fs::path& file, const Reading& copy) {
+    WarnOfSkippedMembers(copy.skipped);
+    std::string outcome = "its last good copy is read and written in its place";
+    try {
+        Support::WriteFileAtomically(file, *copy.text);
+    } catch (const Support::IOException& exception) {
+        outcome =
+            std::string("its last good copy is read, but cannot be written in its place (") + exception.what() + ")";
+    }
+    LogWarning(file.string() + " is missing; " + outcome);
+}
+
 /// The files whose last good copy could not be written at their last save in this run.
 struct UnwritableCopies {
     std::set<fs::path> files;
@@ -127,10 +140,16 @@ void WriteSavedFile(const fs::path& file, std::string_view bytes) {
 
 bool ReadSavedFile(const fs::path& file, const SavedFileReader& read) {
     const Reading reading = ReadOnce(file, read);
-    if (!reading.present || reading.Whole()) {
-        return reading.present;
+    if (reading.Whole()) {
+        return true;
     }
     const Reading copy = ReadOnce(LastGoodCopyOf(file), read);
+    if (!reading.present) {
+        if (copy.Usable()) {
+            PutBackMissing(file, copy);
+        }
+        return copy.Usable();
+    }
     if (reading.Usable() && !copy.Whole()) {
         if (copy.Usable()) {
             // Reading the copy took its values, and the file's are the newer.

@@ -112,6 +112,17 @@ TEST_F(GameDataTest, AFolderThatCannotBeWrittenIsReportedOnceAndTheServerStillGe
     EXPECT_THAT(TakeErrors(), testing::ElementsAre(HasSubstr("cannot be saved")));
 }
 
+TEST_F(GameDataTest, AMissingSaveIsReadFromItsLastGoodCopyWithAWarning) {
+    Game().PlayerModel->Level = 7;
+    const std::string whole = Game().GameDataLoader->SaveModelLocally();
+    std::filesystem::remove(GameDataLoader::ModelFilePath());
+    Game().PlayerModel->Level = 0;
+    Game().LoadGameData(std::nullopt);
+    EXPECT_EQ(Game().PlayerModel->Level, 7);
+    EXPECT_THAT(TakeWarnings(), testing::ElementsAre(HasSubstr("model.json is missing; its last good copy is read")));
+    EXPECT_EQ(Support::ReadFile(GameDataLoader::ModelFilePath()), whole);
+}
+
 TEST_F(GameDataTest, ACopyThatCannotBeWrittenIsToldOnceARunWhileTheFileIsSaved) {
     const std::filesystem::path files[] = {GameDataLoader::ModelFilePath(),
                                            GameDataLoader::ConfigPath() / "GlobalsConfig.json"};

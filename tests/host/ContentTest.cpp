@@ -260,6 +260,24 @@ TEST_F(ContentTest, ADamagedFileThatCannotBeReplacedIsLeftAsItIsWithNothingBesid
     EXPECT_FALSE(std::filesystem::exists(file.string() + ".unreadable"));
 }
 
+TEST_F(ContentTest, AMissingFileIsReadFromItsLastGoodCopyAndWrittenAgain) {
+    GetPreferences().SetInt("volume", 3);
+    Restart();
+    const std::filesystem::path file = DataFolder() / "preferences.json";
+    const std::string good = Support::ReadFile(file).value();
+
+    Restart([&] { std::filesystem::remove(file); });
+    EXPECT_EQ(GetPreferences().GetInt("volume"), 3);
+    EXPECT_EQ(Support::ReadFile(file), good);
+
+    // A copy that cannot be read gives nothing, as no copy does.
+    Restart([&] {
+        std::filesystem::remove(file);
+        Support::WriteFileAtomically(file.string() + ".bak", "{");
+    });
+    EXPECT_FALSE(GetPreferences().HasKey("volume"));
+}
+
 TEST_F(ContentTest, ASoundIsDroppedWhenMutedOrJustPlayed) {
     WriteContent("Audio/Pop.wav", "");
     int plays = 0;
