@@ -52,6 +52,41 @@ fs::path FreeNameBeside(const fs::path& file, const std::string& suffix) {
     return name;
 }
 
+bool Holds(const fs::path& file, const std::string& bytes) {
+    try {
+        return Support::ReadFile(file) == bytes;
+    } catch (const Support::Exception&) {
+        return false;
+    }
+}
+
+/// Keeps the bytes of a file whose members of the wrong kind are skipped beside it, where the next save would
+/// otherwise overwrite them, unless a name that it was set aside under holds them already: starting again and again
+/// on the same file keeps one copy of it. That name, unless it cannot be kept.
+std::optional<fs::path> KeepOnce(const fs::path& file, const std::string& bytes) {
+    std::error_code error;
+    fs::path name = file.string() + ".unreadable";
+    for (int number = 2; fs::exists(name, error); ++number) {
+        if (Holds(name, bytes)) {
+            return name;
+        }
+        name = file.string() + ".unreadable" + std::to_string(number);
+    }
+    try {
+        Support::WriteFileAtomically(name, bytes);
+        return name;
+    } catch (const Support::IOException&) {
+        return std::nullopt;
+    }
+}
+
+void KeepSkipped(const fs::path& file, const std::string& bytes) {
+    const auto kept = KeepOnce(file, bytes);
+    LogWarning(file.string() + " has no whole copy, so its text " +
+               (kept ? "is kept as " + kept->filename().string() : "cannot be kept beside it") +
+               " before the next save overwrites it");
+}
+
 /// Keeps a file that cannot be used under a name of its own, never deleting it. That name, unless it cannot.
 std::optional<fs::path> SetAside(const fs::path& file) {
     const fs::path aside = FreeNameBeside(file, ".unreadable");
@@ -99,6 +134,9 @@ void PutBackMissing(const fs::path& file, const Reading& copy) {
             std::string("its last good copy is read, but cannot be written in its place (") + exception.what() + ")";
     }
     LogWarning(file.string() + " is missing; " + outcome);
+    if (!copy.skipped.empty()) {
+        KeepSkipped(file, *copy.text);
+    }
 }
 
 /// The files whose last good copy could not be written at their last save in this run.
@@ -156,6 +194,7 @@ bool ReadSavedFile(const fs::path& file, const SavedFileReader& read) {
             (void)read(*reading.text, file.string());
         }
         WarnOfSkippedMembers(reading.skipped);
+        KeepSkipped(file, *reading.text);
         return true;
     }
     if (!copy.Usable()) {
