@@ -1,12 +1,14 @@
 #include "host/platform/SavedFiles.h"
 
 #include "host/Console.h"
+#include "host/PerRuntime.h"
 #include "host/assets/Fields.h"
 #include "support/Exceptions.h"
 #include "support/Files.h"
 #include "support/Text.h"
 
 #include <optional>
+#include <set>
 
 namespace Host {
 namespace {
@@ -50,6 +52,41 @@ fs::path FreeNameBeside(const fs::path& file, const std::string& suffix) {
     return name;
 }
 
+bool Holds(const fs::path& file, const std::string& bytes) {
+    try {
+        return Support::ReadFile(file) == bytes;
+    } catch (const Support::Exception&) {
+        return false;
+    }
+}
+
+/// Keeps the bytes of a file whose members of the wrong kind are skipped beside it, where the next save would
+/// otherwise overwrite them, unless a name that it was set aside under holds them already: starting again and again
+/// on the same file keeps one copy of it. That name, unless it cannot be kept.
+std::optional<fs::path> KeepOnce(const fs::path& file, const std::string& bytes) {
+    std::error_code error;
+    fs::path name = file.string() + ".unreadable";
+    for (int number = 2; fs::exists(name, error); ++number) {
+        if (Holds(name, bytes)) {
+            return name;
+        }
+        name = file.string() + ".unreadable" + std::to_string(number);
+    }
+    try {
+        Support::WriteFileAtomically(name, bytes);
+        return name;
+    } catch (const Support::IOException&) {
+        return std::nullopt;
+    }
+}
+
+void KeepSkipped(const fs::path& file, const std::string& bytes) {
+    const auto kept = KeepOnce(file, bytes);
+    LogWarning(file.string() + " has no whole copy, so its text " +
+               (kept ? "is kept as " + kept->filename().string() : "cannot be kept beside it") +
+               " before the next save overwrites it");
+}
+
 /// Keeps a file that cannot be used under a name of its own, never deleting it. That name, unless it cannot.
 std::optional<fs::path> SetAside(const fs::path& file) {
     const fs::path aside = FreeNameBeside(file, ".unreadable");
@@ -86,6 +123,42 @@ std::string PutBack(const fs::path& file, const Reading& reading, const std::str
     }
 }
 
+/// Writes a missing file again from its last good copy, which has been read.
+void PutBackMissing(const fs::path& file, const Reading& copy) {
+    WarnOfSkippedMembers(copy.skipped);
+    std::string outcome = "its last good copy is read and written in its place";
+    try {
+        Support::WriteFileAtomically(file, *copy.text);
+    } catch (const Support::IOException& exception) {
+        outcome =
+            std::string("its last good copy is read, but cannot be written in its place (") + exception.what() + ")";
+    }
+    LogWarning(file.string() + " is missing; " + outcome);
+    if (!copy.skipped.empty()) {
+        KeepSkipped(file, *copy.text);
+    }
+}
+
+/// The files whose last good copy could not be written at their last save in this run.
+struct UnwritableCopies {
+    std::set<fs::path> files;
+};
+
+/// Warns once a run for each file, and again after its copy has been written in between.
+void NoteCopyWritten(const fs::path& file, const Support::IOException* failure) {
+    if (failure == nullptr) {
+        if (HasRuntime()) {
+            PerRuntime<UnwritableCopies>().files.erase(file);
+        }
+        return;
+    }
+    // Without a runtime on this thread there is no run to remember it in, and each failure is told.
+    if (!HasRuntime() || PerRuntime<UnwritableCopies>().files.insert(file).second) {
+        LogWarning("The last good copy of " + file.string() + " cannot be written; the file itself is saved. " +
+                   failure->what());
+    }
+}
+
 } // namespace
 
 fs::path LastGoodCopyOf(const fs::path& file) {
@@ -95,21 +168,33 @@ fs::path LastGoodCopyOf(const fs::path& file) {
 void WriteSavedFile(const fs::path& file, std::string_view bytes) {
     // The copy follows the file, so that it never holds what the file has not held.
     Support::WriteFileAtomically(file, bytes);
-    Support::WriteFileAtomically(LastGoodCopyOf(file), bytes);
+    try {
+        Support::WriteFileAtomically(LastGoodCopyOf(file), bytes);
+        NoteCopyWritten(file, nullptr);
+    } catch (const Support::IOException& exception) {
+        NoteCopyWritten(file, &exception);
+    }
 }
 
 bool ReadSavedFile(const fs::path& file, const SavedFileReader& read) {
     const Reading reading = ReadOnce(file, read);
-    if (!reading.present || reading.Whole()) {
-        return reading.present;
+    if (reading.Whole()) {
+        return true;
     }
     const Reading copy = ReadOnce(LastGoodCopyOf(file), read);
+    if (!reading.present) {
+        if (copy.Usable()) {
+            PutBackMissing(file, copy);
+        }
+        return copy.Usable();
+    }
     if (reading.Usable() && !copy.Whole()) {
         if (copy.Usable()) {
             // Reading the copy took its values, and the file's are the newer.
             (void)read(*reading.text, file.string());
         }
         WarnOfSkippedMembers(reading.skipped);
+        KeepSkipped(file, *reading.text);
         return true;
     }
     if (!copy.Usable()) {

@@ -15,13 +15,15 @@ using SavedFileReader = std::function<std::vector<std::string>(const std::string
 /// The last good copy of a file of the player's data, which lies beside it.
 [[nodiscard]] std::filesystem::path LastGoodCopyOf(const std::filesystem::path& file);
 
-/// Writes a file of the player's data, then its last good copy. Throws `Support::IOException`.
+/// Writes a file of the player's data, then its last good copy. Throws `Support::IOException` when the file cannot be
+/// written. A copy that cannot be written, while the file is saved, is a warning, given once a run for each file.
 void WriteSavedFile(const std::filesystem::path& file, std::string_view bytes);
 
 /// Reads a file of the player's data. When it cannot be read, or has members of the wrong kind while its last good
-/// copy has none, it is set aside and the copy is read and written in its place; otherwise its members of the wrong
-/// kind are skipped. Each of those steps is logged. False when the file is missing, or when it cannot be read and
-/// its copy cannot either.
+/// copy has none, it is set aside and the copy is read and written in its place; a missing file is read from its
+/// copy and written again from it. Otherwise its members of the wrong kind are skipped, and its text is kept beside
+/// it once, as a file that cannot be read is. Each of those steps is logged. False when the file is missing and its
+/// copy cannot be read, or when neither can be read.
 bool ReadSavedFile(const std::filesystem::path& file, const SavedFileReader& read);
 
 } // namespace Host

@@ -3,6 +3,7 @@
 #include "game/core/data/GameDataLoader.h"
 #include "game/economy/CoinsManager.h"
 #include "game/economy/LivesManager.h"
+#include "host/platform/SavedFiles.h"
 #include "support/Files.h"
 #include "tests/fixtures/game/GameTest.h"
 
@@ -109,6 +110,35 @@ TEST_F(GameDataTest, AFolderThatCannotBeWrittenIsReportedOnceAndTheServerStillGe
         EXPECT_EQ(Game().GameDataLoader->OnAutoSync()["_lives"]["_maxLives"].ToInt(), 5);
     }
     EXPECT_THAT(TakeErrors(), testing::ElementsAre(HasSubstr("cannot be saved")));
+}
+
+TEST_F(GameDataTest, AMissingSaveIsReadFromItsLastGoodCopyWithAWarning) {
+    Game().PlayerModel->Level = 7;
+    const std::string whole = Game().GameDataLoader->SaveModelLocally();
+    std::filesystem::remove(GameDataLoader::ModelFilePath());
+    Game().PlayerModel->Level = 0;
+    Game().LoadGameData(std::nullopt);
+    EXPECT_EQ(Game().PlayerModel->Level, 7);
+    EXPECT_THAT(TakeWarnings(), testing::ElementsAre(HasSubstr("model.json is missing; its last good copy is read")));
+    EXPECT_EQ(Support::ReadFile(GameDataLoader::ModelFilePath()), whole);
+}
+
+TEST_F(GameDataTest, ACopyThatCannotBeWrittenIsToldOnceARunWhileTheFileIsSaved) {
+    const std::filesystem::path files[] = {GameDataLoader::ModelFilePath(),
+                                           GameDataLoader::ConfigPath() / "GlobalsConfig.json"};
+    (void)Game().GameDataLoader->SaveModelLocally();
+    for (const auto& file : files) {
+        ASSERT_TRUE(std::filesystem::remove(Host::LastGoodCopyOf(file))) << file;
+        std::filesystem::create_directories(Host::LastGoodCopyOf(file) / "in the way");
+    }
+    for (int level = 1; level <= 2; ++level) {
+        Game().PlayerModel->Level = level;
+        (void)Game().GameDataLoader->OnAutoSync();
+        Game().GameDataLoader->SaveConfigLocally();
+        EXPECT_THAT(Support::ReadFile(files[0]), testing::Optional(HasSubstr("\"_level\":" + std::to_string(level))));
+    }
+    EXPECT_THAT(TakeWarnings(), testing::ElementsAre(HasSubstr("copy of " + files[0].string() + " cannot be written"),
+                                                     HasSubstr("copy of " + files[1].string() + " cannot be written")));
 }
 
 TEST_F(GameDataTest, AKillAtAnyMomentLeavesTheLastSavedDocumentWhole) {

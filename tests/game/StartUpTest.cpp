@@ -219,7 +219,9 @@ void CutShort(const std::filesystem::path& file) {
 const Damage kDamages[] = {
     {"GarbagePreferences", Backend::None,
      [](const SavedFiles& files) { Support::WriteFileAtomically(files.preferences, "#!garbage\n"); }},
+    {"MissingPreferences", Backend::None, [](const SavedFiles& files) { std::filesystem::remove(files.preferences); }},
     {"CutShortDocument", Backend::None, [](const SavedFiles& files) { CutShort(files.document); }},
+    {"MissingDocument", Backend::None, [](const SavedFiles& files) { std::filesystem::remove(files.document); }},
     {"LevelOfTheWrongKind", Backend::None,
      [](const SavedFiles& files) {
          std::string text = Support::ReadFile(files.document).value();

@@ -4,6 +4,7 @@
 #include "host/assets/TypeRegistry.h"
 #include "host/audio/Audio.h"
 #include "host/platform/Preferences.h"
+#include "host/platform/SavedFiles.h"
 #include "host/scene/SceneObject.h"
 #include "support/Algorithms.h"
 #include "support/Files.h"
@@ -258,6 +259,49 @@ TEST_F(ContentTest, ADamagedFileThatCannotBeReplacedIsLeftAsItIsWithNothingBesid
     }
     EXPECT_EQ(Support::ReadFile(file), "garbage");
     EXPECT_FALSE(std::filesystem::exists(file.string() + ".unreadable"));
+}
+
+TEST_F(ContentTest, AMissingFileIsReadFromItsLastGoodCopyAndWrittenAgain) {
+    GetPreferences().SetInt("volume", 3);
+    Restart();
+    const std::filesystem::path file = DataFolder() / "preferences.json";
+    const std::string good = Support::ReadFile(file).value();
+
+    Restart([&] { std::filesystem::remove(file); });
+    EXPECT_EQ(GetPreferences().GetInt("volume"), 3);
+    EXPECT_EQ(Support::ReadFile(file), good);
+
+    // A copy that cannot be read gives nothing, as no copy does.
+    Restart([&] {
+        std::filesystem::remove(file);
+        Support::WriteFileAtomically(file.string() + ".bak", "{");
+    });
+    EXPECT_FALSE(GetPreferences().HasKey("volume"));
+}
+
+TEST_F(ContentTest, AFileWithMembersOfTheWrongKindAndNoWholeCopyIsKeptOnceBesideIt) {
+    const std::filesystem::path file = DataFolder() / "preferences.json";
+    const std::string damaged = R"({"user": "12", "volume": 3})";
+    // With no copy, a copy as damaged, and no file beside such a copy.
+    const std::pair<std::optional<std::string>, std::optional<std::string>> cases[] = {
+        {damaged, std::nullopt}, {damaged, damaged}, {std::nullopt, damaged}};
+    for (const auto& [text, copy] : cases) {
+        Restart([&] {
+            for (const char* name : {"", ".bak", ".unreadable", ".unreadable2"}) {
+                std::filesystem::remove(file.string() + name);
+            }
+            for (const auto& [name, bytes] : {std::pair(file, text), std::pair(LastGoodCopyOf(file), copy)}) {
+                if (bytes) {
+                    Support::WriteFileAtomically(name, *bytes);
+                }
+            }
+        });
+        Restart();
+        EXPECT_EQ(GetPreferences().GetString("user"), "12");
+        EXPECT_FALSE(GetPreferences().HasKey("volume"));
+        EXPECT_EQ(Support::ReadFile(file.string() + ".unreadable"), damaged);
+        EXPECT_FALSE(std::filesystem::exists(file.string() + ".unreadable2"));
+    }
 }
 
 TEST_F(ContentTest, ASoundIsDroppedWhenMutedOrJustPlayed) {

@@ -33,6 +33,15 @@ std::shared_ptr<GameModel> ReadRemoteModel(const GameDataLoader::RemoteData& rem
     return model;
 }
 
+/// Whether the file and its last good copy both hold the text; a file that cannot be read does not.
+bool IsSavedAs(const fs::path& file, const std::string& text) {
+    try {
+        return Support::ReadFile(file) == text && Support::ReadFile(Host::LastGoodCopyOf(file)) == text;
+    } catch (const Support::IOException&) {
+        return false;
+    }
+}
+
 std::vector<SerializedConfig> ValuesOf(const GameDataLoader::SerializedConfigs& configs) {
     const auto values = configs | std::views::values;
     return {values.begin(), values.end()};
@@ -179,7 +188,7 @@ void GameDataLoader::SerializeCurrentConfigToJson(const fs::path& folder) const 
         const fs::path file = SectionFile(folder, config.Identifier);
         // Most starts change nothing, and each write waits for the disk.
         const std::string text = Host::ToFieldJson(config);
-        if (Support::ReadFile(file) != text || Support::ReadFile(Host::LastGoodCopyOf(file)) != text) {
+        if (!IsSavedAs(file, text)) {
             Host::WriteSavedFile(file, text);
         }
     }
