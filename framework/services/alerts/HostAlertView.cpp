@@ -109,10 +109,19 @@ HostAlertView::HostAlertView(const Host::SceneObject* dialogTemplate)
 }
 
 void HostAlertView::Show(ResultDelegate callback) {
-    if (!m_controller) {
-        CreateDialog();
+    const bool fresh = !m_controller;
+    try {
+        if (fresh) {
+            CreateDialog();
+        }
+        m_controller->Fill(m_data);
+    } catch (...) {
+        // A dialog that cannot be filled would be up for good with nothing to answer it.
+        if (fresh) {
+            DiscardDialog();
+        }
+        throw;
     }
-    m_controller->Fill(m_data);
     m_controller->DismissButton = m_data.DismissButton;
     m_controller->Listener = m_controller->Result.Subscribe([this, answer = Await(std::move(callback))](int button) {
         // Hidden first, so that a dialog which the callback shows ends up on top.
@@ -142,6 +151,12 @@ void HostAlertView::CreateDialog() {
     m_controller->Owner().SetName(m_template->Name());
     if (const auto& setUp = GetHooks().SetupDelegate) {
         setUp(*m_controller);
+    }
+}
+
+void HostAlertView::DiscardDialog() {
+    if (const auto controller = std::exchange(m_controller, nullptr)) {
+        Host::DestroyImmediate(&controller->Owner());
     }
 }
 

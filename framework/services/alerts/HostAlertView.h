@@ -81,12 +81,15 @@ public:
 
     explicit HostAlertView(const Host::SceneObject* dialogTemplate = nullptr);
 
+    /// When the dialog cannot be made or filled, throws and leaves no dialog behind.
     void Show(ResultDelegate callback) override;
     std::shared_ptr<IAlertView> Clone() const override { return std::make_shared<HostAlertView>(m_template.Get()); }
     void Dispose() override;
 
 private:
     void CreateDialog();
+    /// Destroys a dialog that was never shown.
+    void DiscardDialog();
     void HideDialog();
 
     Host::Ref<const Host::SceneObject> m_template;

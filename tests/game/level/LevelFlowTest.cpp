@@ -2,6 +2,7 @@
 #include "engine/board/Piece.h"
 #include "engine/data/LevelData.h"
 #include "engine/view/ITransform.h"
+#include "framework/core/scripting/IScriptEventProcessor.h"
 #include "framework/device/locale/ILocalizationManager.h"
 #include "game/core/data/GameConfig.h"
 #include "game/core/data/GameDataLoader.h"
@@ -23,6 +24,7 @@
 #include "host/assets/Resources.h"
 #include "host/render/Screen.h"
 #include "support/Files.h"
+#include "tests/fixtures/framework_core/Json.h"
 #include "tests/fixtures/game/LevelSceneTest.h"
 
 #include <fmt/format.h>
@@ -98,6 +100,22 @@ TEST_F(LevelFlowTest, AWinThatOvertakesTheCelebrationKeepsItsPopup) {
         WaitForTheMap();
         RunSeconds(2);
     }
+}
+
+// Alert actions may come from a server, and one may come without buttons.
+TEST_F(LevelFlowTest, AnAlertWithoutButtonsFailsToItsSenderAndLeavesTheLevelAndTheBackKeyWorking) {
+    PlayLevel(0);
+    const auto events = Resolve<Orvane::ScriptEvents::IScriptEventProcessor>();
+    EXPECT_THAT([&] { events->Process("action.alert", Json("{'title': 'Gift', 'message': 'For you'}")); },
+                testing::ThrowsMessage<Support::ArgumentException>("No buttons defined."));
+    RunFrames(2);
+    EXPECT_FALSE(TryFindUI("AlertView"));
+    const int moves = Level().RemainingMoves();
+    MakeMove();
+    EXPECT_EQ(Level().RemainingMoves(), moves - 1);
+    WaitForInput();
+    PressEscape();
+    WaitFor("PausePopup/Quit");
 }
 
 TEST_F(LevelFlowTest, PausingBeforeTheFirstMoveLeavesAtNoCost) {
