@@ -28,7 +28,8 @@ public:
     Support::Subscription Listener;
     void OnDestroy() override;
 
-    /// Whether a dialog is up. What reads the pointer by itself, rather than through the UI, takes no touch then.
+    /// Whether a dialog is up, or went away in this frame. What reads the pointer by itself, rather than through the
+    /// UI, takes no touch then.
     [[nodiscard]] static bool AnyShown();
     void OnEnable() override;
     void OnDisable() override;
