@@ -1,6 +1,7 @@
 #include "framework/services/alerts/HostAlertView.h"
 
 #include "framework/ui/MissingComponentException.h"
+#include "host/Clock.h"
 #include "host/PerRuntime.h"
 #include "host/assets/Fields.h"
 #include "host/assets/Resources.h"
@@ -10,9 +11,10 @@ namespace {
 
 using GUIControl::MissingComponentException;
 
-/// How many dialogs are up.
+/// How many dialogs are up, and the frame in which the last one went away.
 struct ShownDialogs {
     int count = 0;
+    std::optional<int> closedInFrame;
 };
 
 void ShowLabel(const Host::Ref<Host::Text>& label, const std::optional<std::string>& text) {
@@ -30,8 +32,11 @@ void BaseHostAlertViewController::Dismiss() {
     }
 }
 
+// A quick tap is pressed and released in one frame, and the release answers the dialog: the frame of that answer
+// still belongs to the dialog, whatever reads the pointer after it.
 bool BaseHostAlertViewController::AnyShown() {
-    return Host::PerRuntime<ShownDialogs>().count > 0;
+    const ShownDialogs& dialogs = Host::PerRuntime<ShownDialogs>();
+    return dialogs.count > 0 || dialogs.closedInFrame == Host::GetClock().FrameCount();
 }
 
 void BaseHostAlertViewController::OnEnable() {
@@ -40,7 +45,9 @@ void BaseHostAlertViewController::OnEnable() {
 }
 
 void BaseHostAlertViewController::OnDisable() {
-    --Host::PerRuntime<ShownDialogs>().count;
+    ShownDialogs& dialogs = Host::PerRuntime<ShownDialogs>();
+    --dialogs.count;
+    dialogs.closedInFrame = Host::GetClock().FrameCount();
     UIViewController::OnDisable();
 }
 
@@ -109,10 +116,19 @@ HostAlertView::HostAlertView(const Host::SceneObject* dialogTemplate)
 }
 
 void HostAlertView::Show(ResultDelegate callback) {
-    if (!m_controller) {
-        CreateDialog();
+    const bool fresh = !m_controller;
+    try {
+        if (fresh) {
+            CreateDialog();
+        }
+        m_controller->Fill(m_data);
+    } catch (...) {
+        // A dialog that cannot be filled would be up for good with nothing to answer it.
+        if (fresh) {
+            DiscardDialog();
+        }
+        throw;
     }
-    m_controller->Fill(m_data);
     m_controller->DismissButton = m_data.DismissButton;
     m_controller->Listener = m_controller->Result.Subscribe([this, answer = Await(std::move(callback))](int button) {
         // Hidden first, so that a dialog which the callback shows ends up on top.
@@ -142,6 +158,12 @@ void HostAlertView::CreateDialog() {
     m_controller->Owner().SetName(m_template->Name());
     if (const auto& setUp = GetHooks().SetupDelegate) {
         setUp(*m_controller);
+    }
+}
+
+void HostAlertView::DiscardDialog() {
+    if (const auto controller = std::exchange(m_controller, nullptr)) {
+        Host::DestroyImmediate(&controller->Owner());
     }
 }
 

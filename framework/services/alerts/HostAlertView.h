@@ -28,7 +28,8 @@ public:
     Support::Subscription Listener;
     void OnDestroy() override;
 
-    /// Whether a dialog is up. What reads the pointer by itself, rather than through the UI, takes no touch then.
+    /// Whether a dialog is up, or went away in this frame. What reads the pointer by itself, rather than through the
+    /// UI, takes no touch then.
     [[nodiscard]] static bool AnyShown();
     void OnEnable() override;
     void OnDisable() override;
@@ -81,12 +82,15 @@ public:
 
     explicit HostAlertView(const Host::SceneObject* dialogTemplate = nullptr);
 
+    /// When the dialog cannot be made or filled, throws and leaves no dialog behind.
     void Show(ResultDelegate callback) override;
     std::shared_ptr<IAlertView> Clone() const override { return std::make_shared<HostAlertView>(m_template.Get()); }
     void Dispose() override;
 
 private:
     void CreateDialog();
+    /// Destroys a dialog that was never shown.
+    void DiscardDialog();
     void HideDialog();
 
     Host::Ref<const Host::SceneObject> m_template;

@@ -1,6 +1,7 @@
 #include "game/level/popups/GoalPopups.h"
 
 #include "framework/core/dependency/Services.h"
+#include "framework/services/alerts/HostAlertView.h"
 #include "game/core/GameManager.h"
 #include "game/core/scenes/SceneTransitionManager.h"
 #include "game/economy/ResourcesManager.h"
@@ -97,9 +98,11 @@ void PopupWin::Describe(Host::Fields& fields) {
     fields("foodView", m_foodView);
 }
 
-// A quick tap on the skip button is pressed and released in the frame that opens this popup.
+// A quick tap on the skip button is pressed and released in the frame that opens this popup. The popup reads the
+// pointer itself, so the shade of a dialog over it cannot stop a tap: it stands still while a dialog is up.
 void PopupWin::Update() {
-    if (Host::GetInput().WasPointerPressed() && Host::GetClock().FrameCount() != m_openedInFrame) {
+    if (Host::GetInput().WasPointerPressed() && Host::GetClock().FrameCount() != m_openedInFrame &&
+        !Orvane::Alert::BaseHostAlertViewController::AnyShown()) {
         OnContinue();
     }
 }

@@ -3,6 +3,7 @@
 #include "engine/level/Level.h"
 #include "engine/level/boosters/BoostersManager.h"
 #include "framework/core/dependency/Services.h"
+#include "framework/services/alerts/HostAlertView.h"
 #include "game/core/GameManager.h"
 #include "game/core/tracking/TrackStrings.h"
 #include "game/economy/BoostersManager.h"
@@ -150,9 +151,11 @@ void PopupBuyMoreMoves::SetSeeThrough(bool seeThrough) {
     m_minimizedInFrame = seeThrough ? std::optional(Host::GetClock().FrameCount()) : std::nullopt;
 }
 
+// The popup reads the pointer itself, so the shade of a dialog over it cannot stop a tap: it stands still while a
+// dialog is up.
 void PopupBuyMoreMoves::Update() {
     if (m_minimizedInFrame && m_minimizedInFrame != Host::GetClock().FrameCount() &&
-        Host::GetInput().WasPointerPressed()) {
+        Host::GetInput().WasPointerPressed() && !Orvane::Alert::BaseHostAlertViewController::AnyShown()) {
         SetSeeThrough(false);
     }
 }

@@ -2,7 +2,9 @@
 #include "engine/board/Piece.h"
 #include "engine/data/LevelData.h"
 #include "engine/view/ITransform.h"
+#include "framework/core/scripting/IScriptEventProcessor.h"
 #include "framework/device/locale/ILocalizationManager.h"
+#include "framework/ui/alerts/IAlertView.h"
 #include "game/core/data/GameConfig.h"
 #include "game/core/data/GameDataLoader.h"
 #include "game/economy/BoostersManager.h"
@@ -21,8 +23,10 @@
 #include "host/Clock.h"
 #include "host/assets/Fields.h"
 #include "host/assets/Resources.h"
+#include "host/input/Input.h"
 #include "host/render/Screen.h"
 #include "support/Files.h"
+#include "tests/fixtures/framework_core/Json.h"
 #include "tests/fixtures/game/LevelSceneTest.h"
 
 #include <fmt/format.h>
@@ -62,6 +66,27 @@ protected:
         ASSERT_TRUE(RunUntil([] { return !Game().MainLevelController; }));
         EXPECT_EQ(M3Core::Popups().Count(), 0);
     }
+
+    /// A dialog over whatever is up, as the sync error after a level is, answered with a tap on its one button. A
+    /// quick tap is pressed and released in one frame.
+    void ShowAndAnswerADialog(bool quickly) {
+        const auto dialog = Resolve<Orvane::Alert::IAlertView>()->Clone();
+        dialog->SetTitle("Sync");
+        dialog->SetButtons({"Ok"});
+        dialog->Show([weak = std::weak_ptr(dialog)](int) { weak.lock()->Dispose(); });
+        WaitFor("AlertView/AlertViewButton");
+        if (quickly) {
+            Host::Input& input = Host::GetInput();
+            input.MovePointer(ScreenPointOf(FindUI("AlertView/AlertViewButton")));
+            RunFrames();
+            input.SetKey(Host::Key::MouseLeft, true);
+            input.SetKey(Host::Key::MouseLeft, false);
+            RunSeconds(0.5f);
+        } else {
+            Press("AlertView/AlertViewButton");
+        }
+        ASSERT_FALSE(TryFindUI("AlertView"));
+    }
 };
 
 TEST_F(LevelFlowTest, AWinIsPaidBeforeItsPopupClosesAndOpensTheNextLevel) {
@@ -98,6 +123,50 @@ TEST_F(LevelFlowTest, AWinThatOvertakesTheCelebrationKeepsItsPopup) {
         WaitForTheMap();
         RunSeconds(2);
     }
+}
+
+TEST_F(LevelFlowTest, ATapOnADialogOverTheWinIsTheDialogsAlone) {
+    for (const bool quickly : {false, true}) {
+        PlayLevel(0);
+        MeetTheGoals();
+        Game().MainLevelController->SkipFinishLevel();
+        WaitFor("WinPopup/Continue");
+        ShowAndAnswerADialog(quickly);
+        EXPECT_TRUE(Reachable("WinPopup/Continue")) << quickly;
+        EXPECT_TRUE(Game().MainLevelController);
+        Click({20, 20});
+        WaitForTheMap();
+        RunSeconds(2);
+    }
+}
+
+TEST_F(LevelFlowTest, ATapOnADialogOverTheMinimizedOfferOfMovesLeavesItMinimized) {
+    PlayLevel(9);
+    RunOutOfMoves();
+    Press("BuyMoreMovesPopup/Minimize");
+    for (const bool quickly : {false, true}) {
+        ShowAndAnswerADialog(quickly);
+        EXPECT_FALSE(IsReachable(FindUI("BuyMoreMovesPopup/Buy"))) << quickly;
+    }
+    Click(ScreenPointOf(FindUI("BuyMoreMovesPopup/Buy")));
+    RunSeconds(0.5f);
+    EXPECT_TRUE(Reachable("BuyMoreMovesPopup/Buy"));
+}
+
+// Alert actions may come from a server, and one may come without buttons.
+TEST_F(LevelFlowTest, AnAlertWithoutButtonsFailsToItsSenderAndLeavesTheLevelAndTheBackKeyWorking) {
+    PlayLevel(0);
+    const auto events = Resolve<Orvane::ScriptEvents::IScriptEventProcessor>();
+    EXPECT_THAT([&] { events->Process("action.alert", Json("{'title': 'Gift', 'message': 'For you'}")); },
+                testing::ThrowsMessage<Support::ArgumentException>("No buttons defined."));
+    RunFrames(2);
+    EXPECT_FALSE(TryFindUI("AlertView"));
+    const int moves = Level().RemainingMoves();
+    MakeMove();
+    EXPECT_EQ(Level().RemainingMoves(), moves - 1);
+    WaitForInput();
+    PressEscape();
+    WaitFor("PausePopup/Quit");
 }
 
 TEST_F(LevelFlowTest, PausingBeforeTheFirstMoveLeavesAtNoCost) {

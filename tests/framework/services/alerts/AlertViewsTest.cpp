@@ -1,5 +1,6 @@
 #include "framework/core/Types.h"
 #include "framework/core/base/AndroidContext.h"
+#include "framework/core/scripting/ScriptEventProcessor.h"
 #include "framework/services/Types.h"
 #include "framework/services/alerts/AlertInstaller.h"
 #include "framework/services/alerts/HostAlertView.h"
@@ -10,7 +11,9 @@
 #include "host/assets/Resources.h"
 #include "host/assets/TypeRegistry.h"
 #include "host/platform/Platform.h"
+#include "host/scene/World.h"
 #include "tests/fixtures/framework_core/FrameworkTest.h"
+#include "tests/fixtures/framework_core/Json.h"
 #include "tests/fixtures/host/FakeBridge.h"
 #include "tests/fixtures/host/UI.h"
 
@@ -101,9 +104,31 @@ TEST_F(HostAlertViewTest, TheBackKeyGivesTheDismissAnswerAndIsIgnoredByADialogWi
     }
 }
 
-TEST_F(HostAlertViewTest, ADialogWithoutButtonsIsRefused) {
-    const auto alert = HostAlertView(Template()).Clone();
-    EXPECT_THROW(alert->Show([](int) {}), Support::ArgumentException);
+// An alert action from a server may come without buttons. Such a dialog could never be answered, and one left up
+// would hold every board still and keep the back key for good.
+TEST_F(HostAlertViewTest, ADialogWithoutButtonsIsRefusedAndLeavesNothingBehind) {
+    const auto nothingIsLeft = [this] {
+        RunFrames(2);
+        EXPECT_TRUE(Host::GetWorld().FindAll<BaseHostAlertViewController>().empty());
+        EXPECT_FALSE(BaseHostAlertViewController::AnyShown());
+    };
+    const auto prototype = std::make_shared<HostAlertView>(Template());
+    EXPECT_THAT([&] { prototype->Clone()->Show([](int) {}); },
+                testing::ThrowsMessage<Support::ArgumentException>("No buttons defined."));
+    nothingIsLeft();
+
+    ScriptEvents::ScriptEventProcessor processor;
+    processor.RegisterBridge(std::make_shared<ScriptEvents::AlertBridge>(prototype));
+    EXPECT_THAT([&] { processor.Process("action.alert", Testing::Json("{'title': 'Gift'}")); },
+                testing::ThrowsMessage<Support::ArgumentException>("No buttons defined."));
+    nothingIsLeft();
+
+    processor.Process("action.alert", Testing::Json("{'title': 'Gift', 'buttons': ['Take']}"));
+    RunFrames(2);
+    EXPECT_TRUE(BaseHostAlertViewController::AnyShown());
+    Press(0);
+    RunFrames(30);
+    nothingIsLeft();
 }
 
 TEST_F(HostAlertViewTest, TheInstallerPutsTheDialogOnTheStackAndTurnsAlertActionsIntoDialogs) {
