@@ -345,6 +345,7 @@ Coroutine UIStackController::StartActionCoroutine(Coroutine routine, ActionType 
 }
 
 // Nested routines are stepped here rather than by the runner, so that their errors, too, end the action in good order.
+// What the innermost waits for is passed on with all of them kept while the runner asks it, as its own stack would be.
 Coroutine UIStackController::DoActionCoroutine(Coroutine routine, int actionId) {
     SetActive(Blocker, true);
     std::exception_ptr error;
@@ -356,7 +357,7 @@ Coroutine UIStackController::DoActionCoroutine(Coroutine routine, int actionId) 
             } else if (const auto* inner = std::get_if<Coroutine>(&current.Current())) {
                 nested.push_back(*inner);
             } else {
-                co_yield current.Current();
+                co_yield Coroutine::Relay(nested);
             }
         }
     } catch (const std::exception&) {
