@@ -261,6 +261,7 @@ TEST_F(StackTest, AnActionsRoutineMayEndItselfOrTheOneAroundIt) {
              Case{true, true, "ran on released outer released"},
              Case{true, false, "ran on outer released released"},
              Case{false, true, "ran on released outer released"},
+             Case{false, false, "ran on released outer released"},
          }) {
         SCOPED_TRACE(testing::Message() << "condition " << inCondition << ", itself " << itself);
         std::string log;
