@@ -206,6 +206,22 @@ Coroutine::Hold::~Hold() {
     }
 }
 
+Yield Coroutine::Relay(std::span<const Coroutine> nested) {
+    const Yield& paused = nested.back().Current();
+    const auto* until = std::get_if<WaitUntil>(&paused);
+    if (until == nullptr) {
+        return paused;
+    }
+    return WaitUntil{[nested, until] {
+        // The condition may drop the handles in `nested`.
+        const Coroutine waiting = nested.back();
+        if (std::get_if<WaitUntil>(&waiting.Current()) != until) {
+            return true;
+        }
+        return Keeping(nested.first(nested.size() - 1), [&] { return waiting.Ask(*until); });
+    }};
+}
+
 bool Coroutine::IsDone() const {
     return m_state == nullptr || m_state->done || m_state->IsOrphaned();
 }

@@ -82,6 +82,14 @@ public:
     template <class Work>
     static decltype(auto) Keeping(std::span<const Coroutine> parents, Work&& work);
 
+    /// What the innermost of `nested` paused with, for a routine that steps `nested` itself to pause with in its turn.
+    /// A condition is passed on asked through the routine that it belongs to, with the frames of `nested` kept as a
+    /// runner keeps those of its own stack, since the runner that asks it keeps only the frames of the routine that
+    /// passes it on and of those around that one. `nested` runs from the outermost inwards; it must stay where it is,
+    /// in the frame or the owner of the routine that passes the wait on, for as long as that routine waits. Once the
+    /// innermost routine has ended, or another has taken its place, the condition holds without being asked.
+    [[nodiscard]] static Yield Relay(std::span<const Coroutine> nested);
+
     [[nodiscard]] bool IsDone() const;
     explicit operator bool() const { return m_state != nullptr; }
     bool operator==(const Coroutine& other) const { return m_state == other.m_state; }

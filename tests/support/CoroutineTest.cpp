@@ -23,6 +23,13 @@ Coroutine AfterCondition(std::function<bool()> condition, std::string* log) {
     *log += "resumed";
 }
 
+// Steps a routine itself, and waits for what it waits for.
+Coroutine Relaying(Coroutine nested) {
+    while (nested.Step()) {
+        co_yield Coroutine::Relay(std::span(&nested, 1));
+    }
+}
+
 Coroutine WaitThenThrow() {
     co_yield WaitForSeconds{2};
     throw InvalidOperationException("broken");
@@ -76,6 +83,36 @@ TEST(CoroutineTest, ARoutineStoppedWhileOneNestedInItRunsIsReleasedAfterwards) {
         log += "ran on, ";
     });
     EXPECT_EQ(log, "ran on, released");
+}
+
+// A runner asks a relayed condition with the frame of the routine that passed it on kept, and the relay keeps the frame
+// of the routine that the condition belongs to. Once that routine is stopped, its condition is not asked.
+TEST(CoroutineTest, ARelayedConditionIsAskedThroughTheRoutineThatItBelongsTo) {
+    for (const bool stoppedBefore : {false, true}) {
+        SCOPED_TRACE(stoppedBefore);
+        std::string log;
+        Coroutine inner;
+        const auto stop = [&inner, &log] {
+            inner.Stop();
+            inner = {};
+            log += "asked, ";
+            return false;
+        };
+        inner = AfterCondition(stop, &log);
+        const Coroutine outer = Relaying(inner);
+        ASSERT_TRUE(outer.Step());
+        if (stoppedBefore) {
+            inner.Stop();
+        }
+        EXPECT_TRUE(outer.Ask(std::get<WaitUntil>(outer.Current())));
+        EXPECT_EQ(log, stoppedBefore ? "released" : "asked, released");
+        EXPECT_FALSE(outer.Step());
+    }
+    std::string log;
+    const Coroutine waiting = Relaying(AfterCondition([] { return false; }, &log));
+    ASSERT_TRUE(waiting.Step());
+    EXPECT_FALSE(waiting.Ask(std::get<WaitUntil>(waiting.Current())));
+    EXPECT_EQ(log, "");
 }
 
 TEST(CoroutineTest, AnExceptionReachesTheRunnerAndEndsTheRoutine) {

@@ -345,18 +345,20 @@ Coroutine UIStackController::StartActionCoroutine(Coroutine routine, ActionType 
 }
 
 // Nested routines are stepped here rather than by the runner, so that their errors, too, end the action in good order.
+// They are kept as the runner keeps its own stack: those around the one that runs while it steps, and all of them while
+// the runner asks what the innermost waits for.
 Coroutine UIStackController::DoActionCoroutine(Coroutine routine, int actionId) {
     SetActive(Blocker, true);
     std::exception_ptr error;
     try {
         for (std::vector<Coroutine> nested{routine}; !nested.empty() && m_actionId == actionId;) {
             const Coroutine current = nested.back();
-            if (!current.Step()) {
+            if (!Coroutine::Keeping(std::span(nested).first(nested.size() - 1), [&] { return current.Step(); })) {
                 nested.pop_back();
             } else if (const auto* inner = std::get_if<Coroutine>(&current.Current())) {
                 nested.push_back(*inner);
             } else {
-                co_yield current.Current();
+                co_yield Coroutine::Relay(nested);
             }
         }
     } catch (const std::exception&) {

@@ -27,7 +27,7 @@ void Loader::OnDestroy() {
 
 Support::Coroutine Loader::Play() {
     while (m_coroutine.Step()) {
-        co_yield m_coroutine.Current();
+        co_yield Support::Coroutine::Relay(std::span(&m_coroutine, 1));
     }
 }
 

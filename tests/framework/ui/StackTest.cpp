@@ -2,6 +2,7 @@
 #include "framework/ui/controllers/UIStackController.h"
 #include "framework/ui/transitions/FrameAnimations.h"
 #include "host/ui/UIComponent.h"
+#include "support/Algorithms.h"
 #include "tests/framework/ui/UITest.h"
 
 #include <random>
@@ -220,6 +221,59 @@ TEST_F(StackTest, InSequenceTheStackFramesItsControllersAndCanBeAwaitedOnAnother
     ASSERT_TRUE(RunUntil([&] { return popping.IsDone(); }));
     EXPECT_EQ(m_stack.State(), ViewState::Hidden);
     EXPECT_FALSE(m_stack.Background->ActiveSelf());
+}
+
+void Add(std::string* log, const std::string& entry) {
+    *log += (log->empty() ? "" : " ") + entry;
+}
+
+/// Calls `action` from its condition or from its step, then goes on with its own locals. One of them is on the heap,
+/// so that a use once they are gone is a use after free.
+Support::Coroutine EndFromInside(std::string* log, bool inCondition, std::function<void()> action) {
+    const Support::ScopeExit release([log] { Add(log, "released"); });
+    const std::vector<std::string> ranOn{"ran on"};
+    if (inCondition) {
+        co_yield Support::WaitUntil{[&] {
+            action();
+            Add(log, ranOn.front());
+            return true;
+        }};
+    } else {
+        co_yield {};
+        action();
+        Add(log, ranOn.front());
+    }
+}
+
+Support::Coroutine Around(std::string* log, Support::Coroutine nested) {
+    const Support::ScopeExit release([log] { Add(log, "outer released"); });
+    co_yield nested;
+}
+
+// An action steps its routines itself and waits for what they wait for. One of them may end itself or the one around
+// it from its condition or its step, whose frame goes once that has ended, as under any runner; the action then ends.
+TEST_F(StackTest, AnActionsRoutineMayEndItselfOrTheOneAroundIt) {
+    struct Case {
+        bool inCondition, itself;
+        std::string log;
+    };
+    for (const auto& [inCondition, itself, expected] : {
+             Case{true, true, "ran on released outer released"},
+             Case{true, false, "ran on outer released released"},
+             Case{false, true, "ran on released outer released"},
+             Case{false, false, "ran on released outer released"},
+         }) {
+        SCOPED_TRACE(testing::Message() << "condition " << inCondition << ", itself " << itself);
+        std::string log;
+        Support::Coroutine inner, outer;
+        inner = EndFromInside(&log, inCondition, [&, itself] { (itself ? inner : outer).Stop(); });
+        outer = Around(&log, inner);
+        m_stack.StartActionCoroutine(outer, ActionType::Push);
+        RunFrames(3);
+        EXPECT_EQ(log, expected);
+        EXPECT_EQ(m_stack.Action(), ActionType::None);
+        EXPECT_FALSE(m_stack.Blocker->ActiveSelf());
+    }
 }
 
 /// Applies random actions to the stack and to a plain list. The parameter is `SimultaneousAnimations`.

@@ -4,11 +4,44 @@
 #include "host/animation/Timeline.h"
 #include "host/assets/Fields.h"
 #include "host/ui/UIComponent.h"
+#include "support/Algorithms.h"
 #include "tests/framework/ui/UITest.h"
 
 namespace {
 
 using namespace Orvane::GUIControl;
+
+std::string& LoaderLog() {
+    static std::string log;
+    return log;
+}
+
+/// Destroys the loader that plays it from its condition, then goes on with its own locals, one of them on the heap.
+Support::Coroutine DestroyTheLoader(Host::SceneObject* object) {
+    const Support::ScopeExit release([] { LoaderLog() += " released"; });
+    const std::vector<std::string> ranOn{"ran on"};
+    co_yield Support::WaitUntil{[&] {
+        Host::DestroyImmediate(object->GetComponent<Loader>());
+        LoaderLog() += ranOn.front();
+        return true;
+    }};
+}
+
+class LoaderEndingAnimation : public UIViewAnimation {
+public:
+    void Load(Host::SceneObject& object) override { m_object = &object; }
+    Support::Coroutine Animate() override { return DestroyTheLoader(m_object); }
+
+private:
+    Host::SceneObject* m_object = nullptr;
+};
+
+class LoaderEndingAnimationFactory : public UIViewAnimationFactory {
+public:
+    [[nodiscard]] std::shared_ptr<UIViewAnimation> Create() const override {
+        return std::make_shared<LoaderEndingAnimation>();
+    }
+};
 
 class TransitionTest : public Testing::UITest {
 protected:
@@ -94,6 +127,18 @@ TEST_F(TransitionTest, ALoaderGoesOnFromWhereItWasPaused) {
     RunFrames(5);
     loader.SetActive(true);
     EXPECT_NEAR(loader.GetTransform().LocalEulerAngles().z, 40, 0.01);
+}
+
+// The loader steps its animation's routine itself and waits for what that waits for. The routine's condition may
+// destroy the loader, which lets the routine go, and its frame goes once the condition has answered.
+TEST_F(TransitionTest, ALoaderMayBeDestroyedByTheConditionOfItsAnimation) {
+    Host::GetTypes().Add<LoaderEndingAnimationFactory>();
+    LoaderLog().clear();
+    const Host::SceneObject& object =
+        Make(R"("components": {"Loader": {"animationFactory": {"$type": "LoaderEndingAnimationFactory"}}})");
+    RunFrames(3);
+    EXPECT_EQ(object.GetComponent<Loader>(), nullptr);
+    EXPECT_EQ(LoaderLog(), "ran on released");
 }
 
 } // namespace
