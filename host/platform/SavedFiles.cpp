@@ -126,4 +126,18 @@ bool ReadSavedFile(const fs::path& file, const SavedFileReader& read) {
     return true;
 }
 
+std::optional<fs::path> KeepFileAside(const fs::path& file) {
+    try {
+        const std::optional<std::string> bytes = Support::ReadFile(file);
+        if (bytes) {
+            const fs::path aside = FreeNameBeside(file, ".unreadable");
+            Support::WriteFileAtomically(aside, *bytes);
+            return aside;
+        }
+    } catch (const Support::IOException&) {
+        // Then it stays where it is, as it is.
+    }
+    return std::nullopt;
+}
+
 } // namespace Host

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,5 +24,9 @@ void WriteSavedFile(const std::filesystem::path& file, std::string_view bytes);
 /// kind are skipped. Each of those steps is logged. False when the file is missing, or when it cannot be read and
 /// its copy cannot either.
 bool ReadSavedFile(const std::filesystem::path& file, const SavedFileReader& read);
+
+/// Keeps a copy of a file whose owner refuses what it holds beside it, under a name of its own, as a file that cannot
+/// be read is set aside. That name, unless it cannot.
+[[nodiscard]] std::optional<std::filesystem::path> KeepFileAside(const std::filesystem::path& file);
 
 } // namespace Host
