@@ -1,12 +1,33 @@
 #include "host/platform/Preferences.h"
 
+#include "host/Console.h"
 #include "host/assets/Fields.h"
 #include "host/platform/SavedFiles.h"
+#include "support/Exceptions.h"
+#include "support/Files.h"
 #include "support/Numbers.h"
 
 #include <fmt/format.h>
 
 namespace Host {
+namespace {
+
+/// The value under the key in the text of a whole copy, when the check accepts it.
+std::optional<std::string> GoodValueIn(const std::optional<std::string>& copy, std::string_view key,
+                                       const Preferences::KindCheck& check) {
+    Support::OrderedMap<std::string, std::string> values;
+    try {
+        if (!copy || !ReadFieldJson(values, *copy, "the copy").empty()) {
+            return std::nullopt;
+        }
+    } catch (const Support::Exception&) {
+        return std::nullopt;
+    }
+    const std::string* value = values.Find(key);
+    return value != nullptr && !check(*value) ? std::optional(*value) : std::nullopt;
+}
+
+} // namespace
 
 Preferences::Preferences(std::filesystem::path file) : m_file(std::move(file)) {
     (void)ReadSavedFile(m_file, [this](const std::string& text, const std::string& name) {
@@ -15,6 +36,11 @@ Preferences::Preferences(std::filesystem::path file) : m_file(std::move(file)) {
         m_values = std::move(values);
         return skipped;
     });
+    try {
+        m_copyAtStart = Support::ReadFile(LastGoodCopyOf(m_file));
+    } catch (const Support::IOException&) {
+        // Then there is no good copy.
+    }
 }
 
 std::string Preferences::GetString(std::string_view key, std::string_view fallback) const {
@@ -50,6 +76,37 @@ void Preferences::DeleteKey(std::string_view key) {
 void Preferences::DeleteAll() {
     m_changed |= !m_values.empty();
     m_values.Clear();
+}
+
+bool Preferences::CheckKind(std::string_view key, const KindCheck& check) {
+    const std::string* value = m_values.Find(key);
+    if (value == nullptr) {
+        return false;
+    }
+    const std::optional<std::string> wrong = check(*value);
+    if (!wrong) {
+        return true;
+    }
+    const std::string problem = ContentError(std::string(key), *wrong, m_file.string()).what();
+    const std::optional<std::filesystem::path> kept = KeepFileAside(m_file);
+    const std::string aside = kept ? "is set aside as " + kept->filename().string() : "cannot be set aside";
+    const std::optional<std::string> good = GoodValueIn(m_copyAtStart, key, check);
+    if (!good) {
+        DeleteKey(key);
+        LogWarning(m_file.string() + " holds a member of the wrong kind, " + aside +
+                   ", and has no good copy of it, so the member is skipped: " + problem);
+        return false;
+    }
+    SetString(key, *good);
+    std::string outcome = "the value of its last good copy is used and written in its place";
+    try {
+        Save();
+    } catch (const Support::IOException& exception) {
+        outcome =
+            std::string("the value of its last good copy is used, but cannot be written (") + exception.what() + ")";
+    }
+    LogWarning(m_file.string() + " holds a member of the wrong kind and " + aside + "; " + outcome + ": " + problem);
+    return true;
 }
 
 void Preferences::Save() {

@@ -3,6 +3,8 @@
 #include "support/OrderedMap.h"
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +13,9 @@ namespace Host {
 /// Small texts that are kept between runs. Changes reach the disk on `Save`, on pause and at the end.
 class Preferences {
 public:
+    /// Why a text is not of the kind that its key holds, or nothing when it is.
+    using KindCheck = std::function<std::optional<std::string>(const std::string& value)>;
+
     /// A file that cannot be understood is set aside, and its last good copy read in its place.
     explicit Preferences(std::filesystem::path file);
 
@@ -25,11 +30,19 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
+    /// Counts a value that the check refuses as a member of the wrong kind, which only the owner of the key can tell,
+    /// and only once it reads it: the file is set aside, and the value in its last good copy, as the copy was at the
+    /// start, is used and saved in its place. Without a copy whose value the check accepts the value is dropped. Either
+    /// is logged. Whether the key holds a value that the check accepts.
+    bool CheckKind(std::string_view key, const KindCheck& check);
+
     /// Writes the file if anything changed. Throws `Support::IOException`.
     void Save();
 
 private:
     std::filesystem::path m_file;
+    /// The next save overwrites the copy on the disk.
+    std::optional<std::string> m_copyAtStart;
     Support::OrderedMap<std::string, std::string> m_values;
     bool m_changed = false;
 };

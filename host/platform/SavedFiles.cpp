@@ -211,4 +211,14 @@ bool ReadSavedFile(const fs::path& file, const SavedFileReader& read) {
     return true;
 }
 
+std::optional<fs::path> KeepFileAside(const fs::path& file) {
+    try {
+        const std::optional<std::string> bytes = Support::ReadFile(file);
+        return bytes ? KeepOnce(file, *bytes) : std::nullopt;
+    } catch (const Support::IOException&) {
+        // Then it stays where it is, as it is.
+        return std::nullopt;
+    }
+}
+
 } // namespace Host

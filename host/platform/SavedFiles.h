@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,5 +26,9 @@ void WriteSavedFile(const std::filesystem::path& file, std::string_view bytes);
 /// it once, as a file that cannot be read is. Each of those steps is logged. False when the file is missing and its
 /// copy cannot be read, or when neither can be read.
 bool ReadSavedFile(const std::filesystem::path& file, const SavedFileReader& read);
+
+/// Keeps a copy of a file whose owner refuses what it holds beside it, as a file that cannot be read is set aside,
+/// unless a name that it was kept under holds it already. That name, unless it cannot be kept.
+[[nodiscard]] std::optional<std::filesystem::path> KeepFileAside(const std::filesystem::path& file);
 
 } // namespace Host

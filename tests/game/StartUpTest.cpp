@@ -1,4 +1,5 @@
 #include "framework/backend/login/ILoginData.h"
+#include "framework/backend/login/LoginIdentity.h"
 #include "framework/core/attributes/Json.h"
 #include "framework/core/base/BackendEnvironment.h"
 #include "game/core/config/Globals.h"
@@ -9,6 +10,8 @@
 #include "support/Files.h"
 #include "tests/fixtures/framework_http/LoopbackBackend.h"
 #include "tests/fixtures/game/GameTest.h"
+
+#include <gmock/gmock.h>
 
 namespace Testing {
 namespace {
@@ -41,8 +44,9 @@ protected:
                      std::string(installers).replace(at, plain.size(), pointed));
     }
 
-    /// Until the main scene shows the player's lives. Sockets answer in real time, so the frames do too.
-    void Boot(bool firstTime) {
+    /// Until the main scene shows the player's lives, and answers the warnings logged on the way. Sockets answer in
+    /// real time, so the frames do too.
+    std::vector<std::string> Boot(bool firstTime) {
         Host::GetWorld().LoadScene("Boot");
         if (firstTime) {
             Press("AgeSlider");
@@ -51,7 +55,7 @@ protected:
         Await("Lives");
         // A refused or unresolved login logs what happened; only the game's state counts here.
         (void)TakeErrors();
-        (void)TakeWarnings();
+        return TakeWarnings();
     }
 
     void Await(std::string_view path) {
@@ -216,10 +220,30 @@ void CutShort(const std::filesystem::path& file) {
     Support::WriteFileAtomically(file, whole.substr(0, whole.size() / 2));
 }
 
+/// Puts a JSON text in place of the user id stored in the preferences, which is itself a JSON text in a string.
+void DamageUserId(const std::filesystem::path& preferences, std::string_view damaged) {
+    std::string text = Support::ReadFile(preferences).value();
+    const std::string key = std::string("\"") + Orvane::Login::LoginIdentity::UserIdStorageKey + "\"";
+    const std::size_t at = text.find('"', text.find(':', text.find(key) + key.size()));
+    std::size_t end = at + 1;
+    while (end < text.size() && text[end] != '"') {
+        end += text[end] == '\\' ? 2 : 1;
+    }
+    ASSERT_LT(end, text.size()) << text;
+    Support::WriteFileAtomically(preferences, text.replace(at, end + 1 - at, damaged));
+}
+
 const Damage kDamages[] = {
     {"GarbagePreferences", Backend::None,
      [](const SavedFiles& files) { Support::WriteFileAtomically(files.preferences, "#!garbage\n"); }},
     {"MissingPreferences", Backend::None, [](const SavedFiles& files) { std::filesystem::remove(files.preferences); }},
+    // Each of these reads as a value, and none as an id.
+    {"UserIdOfTheWrongKind", Backend::None,
+     [](const SavedFiles& files) { DamageUserId(files.preferences, R"("\"abc\"")"); }},
+    {"CutShortUserId", Backend::None,
+     [](const SavedFiles& files) { DamageUserId(files.preferences, R"("\"38623747")"); }},
+    {"UserIdInAList", Backend::None, [](const SavedFiles& files) { DamageUserId(files.preferences, R"("[1,2]")"); }},
+    {"NegativeUserId", Backend::None, [](const SavedFiles& files) { DamageUserId(files.preferences, R"("\"-5\"")"); }},
     {"CutShortDocument", Backend::None, [](const SavedFiles& files) { CutShort(files.document); }},
     {"MissingDocument", Backend::None, [](const SavedFiles& files) { std::filesystem::remove(files.document); }},
     {"LevelOfTheWrongKind", Backend::None,
@@ -269,6 +293,30 @@ TEST_P(DamagedSaveTest, TheSamePlayerGoesOnWithTheSameLevelAndCoins) {
     EXPECT_EQ(Level(), 4);
     EXPECT_EQ(Coins(), coins);
     EXPECT_EQ(Game().GlobalsManager->Get("LEGAL_VERSION"), terms);
+}
+
+class OfflineStartTest : public StartingGame {
+protected:
+    OfflineStartTest() : StartingGame(Backend::None) {}
+};
+
+TEST_F(OfflineStartTest, ADamagedUserIdWithoutAGoodCopyMakesANewPlayerAndSaysSo) {
+    Boot(true);
+    const std::uint64_t player = Resolve<Orvane::Login::ILoginData>()->UserId();
+    const std::filesystem::path preferences = DataFolder() / "preferences.json";
+
+    RestartGame([&] {
+        DamageUserId(preferences, R"("\"abc\"")");
+        std::filesystem::remove(preferences.string() + ".bak");
+    });
+    const std::vector<std::string> warnings = Boot(true);
+    EXPECT_NE(Resolve<Orvane::Login::ILoginData>()->UserId(), player);
+    EXPECT_THAT(warnings, testing::Contains(testing::HasSubstr("a new player is made")));
+}
+
+TEST_F(OfflineStartTest, AFirstStartMakesAPlayerWithoutAWord) {
+    EXPECT_THAT(Boot(true), testing::IsEmpty());
+    EXPECT_NE(Resolve<Orvane::Login::ILoginData>()->UserId(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(, DamagedSaveTest, testing::ValuesIn(kDamages),

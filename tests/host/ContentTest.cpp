@@ -8,6 +8,7 @@
 #include "host/scene/SceneObject.h"
 #include "support/Algorithms.h"
 #include "support/Files.h"
+#include "support/Numbers.h"
 #include "tests/fixtures/host/HostTest.h"
 
 #include <fcntl.h>
@@ -231,6 +232,39 @@ TEST_F(ContentTest, PreferencesSurviveARestartAndADamagedFileGivesWayToItsLastGo
     Restart();
     EXPECT_FALSE(GetPreferences().HasKey("user"));
     EXPECT_EQ(Support::ReadFile(file.string() + ".unreadable4"), "{");
+}
+
+TEST_F(ContentTest, AValueThatItsOwnerRefusesGivesWayToTheCopyAsItWasAtTheStart) {
+    const auto number = [](const std::string& value) {
+        return Support::Parse<int>(value) ? std::nullopt : std::optional<std::string>("not a number");
+    };
+    const std::filesystem::path file = DataFolder() / "preferences.json";
+    GetPreferences().SetString("user", "12");
+    GetPreferences().Save();
+    Restart([&] { Support::WriteFileAtomically(file, R"({"user": "twelve"})"); });
+    EXPECT_FALSE(GetPreferences().CheckKind("volume", number));
+    // Saved before the owner reads its value, which overwrites the copy on the disk.
+    GetPreferences().SetInt("volume", 3);
+    GetPreferences().Save();
+
+    EXPECT_TRUE(GetPreferences().CheckKind("user", number));
+    EXPECT_EQ(GetPreferences().GetString("user"), "12");
+    EXPECT_THAT(Support::ReadFile(file.string() + ".unreadable").value(), HasSubstr("twelve"));
+    EXPECT_THAT(TakeWarnings(), testing::ElementsAre(AllOf(HasSubstr("set aside as preferences.json.unreadable"),
+                                                           HasSubstr("user: not a number"))));
+    Restart();
+    EXPECT_EQ(GetPreferences().GetString("user"), "12");
+    EXPECT_EQ(GetPreferences().GetInt("volume"), 3);
+
+    // Without a good copy the value is dropped, and its file is still kept.
+    Restart([&] {
+        Support::WriteFileAtomically(file, R"({"user": "twelve"})");
+        std::filesystem::remove(file.string() + ".bak");
+    });
+    EXPECT_FALSE(GetPreferences().CheckKind("user", number));
+    EXPECT_FALSE(GetPreferences().HasKey("user"));
+    EXPECT_EQ(Support::ReadFile(file.string() + ".unreadable2"), R"({"user": "twelve"})");
+    EXPECT_THAT(TakeWarnings(), testing::ElementsAre(HasSubstr("has no good copy")));
 }
 
 TEST_F(ContentTest, ADamagedFileThatCannotBeReplacedIsLeftAsItIsWithNothingBesideIt) {

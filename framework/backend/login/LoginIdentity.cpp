@@ -6,6 +6,16 @@
 #include "support/Numbers.h"
 
 namespace Orvane::Login {
+namespace {
+
+/// The id in a stored value, unless it holds none that could have been stored.
+std::optional<std::uint64_t> UserIdIn(const Attributes::Attr& value) {
+    const std::optional<std::uint64_t> id =
+        value.IsValue() ? Support::Parse<std::uint64_t>(value.AsValue().ToString()) : std::nullopt;
+    return id != 0u ? id : std::nullopt;
+}
+
+} // namespace
 
 std::uint64_t LoginIdentity::UserId() {
     if (ImpersonatedUserId != 0) {
@@ -89,7 +99,7 @@ void LoginIdentity::Load() {
 // Both are read together, since neither is of any use without the other.
 bool LoginIdentity::ReadStorage() {
     try {
-        const std::uint64_t id = Support::Parse<std::uint64_t>(ReadText(UserIdStorageKey)).value_or(0);
+        const std::uint64_t id = ReadUserId();
         const std::string token = ReadText(SecurityTokenStorageKey);
         m_userId = m_userId != 0 ? m_userId : id;
         m_securityToken = !m_securityToken.empty() ? m_securityToken : token;
@@ -98,6 +108,29 @@ bool LoginIdentity::ReadStorage() {
         Host::LogWarning(std::string("The stored identity cannot be read: ") + failure.what());
         return false;
     }
+}
+
+// An id that does not read is damaged, and the storage may still have an earlier one. Without it the player is lost,
+// which is said, unlike a first start, where there is no id.
+std::uint64_t LoginIdentity::ReadUserId() const {
+    try {
+        const std::optional<Attributes::Attr> stored = Storage->Load(UserIdStorageKey);
+        if (Attributes::Attr::IsNullOrEmpty(stored)) {
+            return 0;
+        }
+        if (const std::optional<std::uint64_t> id = UserIdIn(*stored)) {
+            return *id;
+        }
+    } catch (const Attributes::SerializationException&) {
+        // It was read, and is damaged.
+    }
+    const std::optional<Attributes::Attr> recovered =
+        Storage->Recover(UserIdStorageKey, [](const Attributes::Attr& value) { return UserIdIn(value).has_value(); });
+    if (const std::optional<std::uint64_t> id = recovered ? UserIdIn(*recovered) : std::nullopt) {
+        return *id;
+    }
+    Host::LogWarning("The stored user id cannot be read, and there is no good copy of it: a new player is made.");
+    return 0;
 }
 
 std::string LoginIdentity::ReadText(const char* key) const {

@@ -39,6 +39,7 @@ public:
 private:
     void Load();
     [[nodiscard]] bool ReadStorage();
+    [[nodiscard]] std::uint64_t ReadUserId() const;
     [[nodiscard]] std::string ReadText(const char* key) const;
     void Write(const char* key, const std::optional<Attributes::Attr>& value) const;
 

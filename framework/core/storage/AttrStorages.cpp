@@ -1,10 +1,13 @@
 #include "framework/core/storage/AttrStorages.h"
 
+#include "framework/core/attributes/AttrCodec.h"
 #include "framework/core/storage/FileUtils.h"
 #include "framework/core/storage/PathsManager.h"
 #include "host/PerRuntime.h"
 #include "host/platform/Preferences.h"
 #include "support/Files.h"
+
+#include <fmt/format.h>
 
 #include <map>
 
@@ -23,6 +26,22 @@ struct SyncStatus {
 std::optional<Attr> DevicePrefsAttrStorage::Load(const std::string& key) {
     const std::string text = Host::GetPreferences().GetString(Prefix + key);
     return text.empty() ? std::nullopt : Parser->ParseString(text);
+}
+
+std::optional<Attr> DevicePrefsAttrStorage::Recover(const std::string& key,
+                                                    const std::function<bool(const Attr&)>& usable) {
+    const auto check = [&](const std::string& text) -> std::optional<std::string> {
+        try {
+            const std::optional<Attr> value = Parser->ParseString(text);
+            if (value && usable(*value)) {
+                return std::nullopt;
+            }
+        } catch (const SerializationException& failure) {
+            return failure.what();
+        }
+        return fmt::format("cannot be used: {:.60}", text);
+    };
+    return Host::GetPreferences().CheckKind(Prefix + key, check) ? Load(key) : std::nullopt;
 }
 
 void DevicePrefsAttrStorage::Save(const std::string& key, const Attr& attr) {
