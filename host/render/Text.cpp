@@ -6,6 +6,7 @@
 #include "support/Numbers.h"
 #include "support/Text.h"
 
+#include <algorithm>
 #include <bit>
 #include <tuple>
 
@@ -95,7 +96,13 @@ void TextLayout::BreakParagraph(Span paragraph, float maxWidth) {
     const bool splitsAWord = Wrap(paragraph, maxWidth, lines);
     m_splitsAWord |= splitsAWord;
     if (m_style.balance && !splitsAWord && lines.size() > 1 && lines.size() <= kMostBalancedLines) {
-        std::ignore = Wrap(paragraph, BalancedWidth(paragraph, maxWidth, lines.size()), lines);
+        const float width = BalancedWidth(paragraph, maxWidth, lines.size());
+        std::ignore = Wrap(paragraph, width, lines);
+        // At that width the first lines may still take so much that one word is left over; filling from the end
+        // keeps as many lines and leaves the first one short instead.
+        if (EndsOnOneWord(lines)) {
+            WrapFromTheEnd(paragraph, width, lines);
+        }
     }
     for (const Span& line : lines) {
         AddLine(line.begin, line.end);
@@ -124,6 +131,34 @@ bool TextLayout::Wrap(Span paragraph, float maxWidth, std::vector<Span>& lines) 
     }
     lines.push_back({begin, paragraph.end});
     return splitsAWord;
+}
+
+void TextLayout::WrapFromTheEnd(Span paragraph, float maxWidth, std::vector<Span>& lines) const {
+    lines.clear();
+    std::size_t end = paragraph.end;
+    std::optional<std::size_t> firstSpace;
+    float width = 0;
+    for (std::size_t i = end; i-- > paragraph.begin;) {
+        width += m_items[i].advance;
+        if (m_items[i].character == ' ') {
+            firstSpace = i;
+        } else if (width > maxWidth * 1.0001f && i + 1 < end && firstSpace) {
+            lines.push_back({*firstSpace + 1, end});
+            end = *firstSpace;
+            i = end;
+            firstSpace.reset();
+            width = 0;
+        }
+    }
+    lines.push_back({paragraph.begin, end});
+    std::ranges::reverse(lines);
+}
+
+bool TextLayout::EndsOnOneWord(std::span<const Span> lines) const {
+    const Span last = lines.back();
+    return lines.size() > 1 && std::none_of(m_items.begin() + static_cast<std::ptrdiff_t>(last.begin),
+                                            m_items.begin() + static_cast<std::ptrdiff_t>(last.end),
+                                            [](const Item& item) { return item.character == ' '; });
 }
 
 float TextLayout::BalancedWidth(Span paragraph, float maxWidth, std::size_t lineCount) const {

@@ -5,6 +5,7 @@
 
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,6 +111,10 @@ private:
     void BreakParagraph(Span paragraph, float maxWidth);
     /// Fills `lines` with the longest lines that fit, breaking words that do not; returns whether one was broken.
     bool Wrap(Span paragraph, float maxWidth, std::vector<Span>& lines) const;
+    /// Fills `lines` with the longest lines that fit, counted from the paragraph's end; a word wider than `maxWidth`
+    /// stays whole.
+    void WrapFromTheEnd(Span paragraph, float maxWidth, std::vector<Span>& lines) const;
+    [[nodiscard]] bool EndsOnOneWord(std::span<const Span> lines) const;
     /// The narrowest width at which the paragraph keeps as many lines, none of them breaking a word.
     float BalancedWidth(Span paragraph, float maxWidth, std::size_t lineCount) const;
     void AddLine(std::size_t begin, std::size_t end);

@@ -32,6 +32,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <map>
 #include <regex>
 #include <set>
@@ -138,6 +139,7 @@ protected:
                 EXPECT_FALSE(UntranslatedEnglish().contains(text->GetText())) << where << " is English";
             }
             EXPECT_TRUE(Fits(*text)) << where << " overflows its frame";
+            EXPECT_FALSE(EndsOnALoneWord(*text)) << where << " leaves its last word alone on a line";
             // Lists and the map scroll what they hold out of sight on purpose.
             if (text->Owner().GetComponentInParent<Host::ScrollRect>() == nullptr &&
                 text->Owner().Layer() != Host::LayerNamed("Map")) {
@@ -154,6 +156,17 @@ protected:
         const float gap = std::max(text.Style().lineSpacing - 1, 0.0f) * text.ShownFontSize();
         return !lines.SplitsAWord() && (room.x <= 0 || lines.Size().x <= room.x + kTolerance) &&
                (room.y <= 0 || lines.Size().y - gap <= room.y + kTolerance);
+    }
+
+    /// Whether a short paragraph wraps so that its last line holds one word, which balancing the text avoids. Two
+    /// words on two lines, as in a round button, are left to the screen's design.
+    static bool EndsOnALoneWord(Host::Text& text) {
+        constexpr int kMostBalancedLines = 4;
+        const Host::TextLayout& lines = text.Lines();
+        const int count = lines.LineCount();
+        const std::string& words = text.GetText();
+        return words.find('\n') == std::string::npos && std::ranges::count(words, ' ') >= 2 && count > 1 &&
+               count <= kMostBalancedLines && lines.LineText(count - 1).find(' ') == std::string::npos;
     }
 
     static Host::Rect ScreenBox(const Host::Text& text) {
@@ -187,6 +200,8 @@ TEST_P(ScreensTest, AFirstStartShowsTheLoadingScreenAndTheTerms) {
                 testing::EndsWith(GetParam().language == "es" ? " años" : " Years Old"));
     Tap("Accept");
     Look("ScreenTutorialNarrative(Clone)/Frame/Next", "tutorial-welcome");
+    Tap("ScreenTutorialNarrative(Clone)/Frame/Next");
+    Look("ScreenTutorialNarrative(Clone)/Frame/Next", "tutorial-welcome-2");
 }
 
 TEST_P(ScreensTest, TheMapAndItsPopups) {
@@ -311,6 +326,14 @@ TEST_P(ScreensTest, AWinAndTheWayOnFromIt) {
     Look("WinPopup/Continue", "win");
     Click({20, 20});
     Look("LoadingHintsScreen", "loading-hints", 0.1f);
+    // One hint is drawn at random; each is read in its turn.
+    const Host::Transform& hints = FindUI("LoadingHintsScreen/Card").GetTransform();
+    for (int shown = 0; shown < hints.ChildCount(); ++shown) {
+        for (int hint = 0; hint < hints.ChildCount(); ++hint) {
+            hints.GetChild(hint).Owner().SetActive(hint == shown);
+        }
+        ExpectTextsReadable("loading-hint-" + std::to_string(shown + 1));
+    }
     Look("PlayButton", "next-level");
 }
 
