@@ -9,6 +9,8 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 namespace Host {
 namespace {
 
@@ -98,22 +100,33 @@ bool Preferences::CheckKind(std::string_view key, const KindCheck& check) {
         return false;
     }
     SetString(key, *good);
-    std::string outcome = "the value of its last good copy is used and written in its place";
+    std::string failure;
     try {
         Save();
     } catch (const Support::IOException& exception) {
-        outcome =
-            std::string("the value of its last good copy is used, but cannot be written (") + exception.what() + ")";
+        failure = std::string(" (") + exception.what() + ")";
     }
+    const std::string outcome = m_changed ? "the value of its last good copy is used, but cannot be written" + failure
+                                          : "the value of its last good copy is used and written in its place";
     LogWarning(m_file.string() + " holds a member of the wrong kind and " + aside + "; " + outcome + ": " + problem);
     return true;
 }
 
 void Preferences::Save() {
-    if (m_changed) {
-        WriteSavedFile(m_file, ToFieldJson(m_values));
-        m_changed = false;
+    if (!m_changed) {
+        return;
     }
+    try {
+        WriteSavedFile(m_file, ToFieldJson(m_values));
+    } catch (const Support::IOException&) {
+        // Most changes are saved at once, so a full disk would be told of at every one of them.
+        if (!std::exchange(m_failing, true)) {
+            throw;
+        }
+        return;
+    }
+    m_changed = false;
+    m_failing = false;
 }
 
 } // namespace Host

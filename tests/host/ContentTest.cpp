@@ -267,6 +267,27 @@ TEST_F(ContentTest, AValueThatItsOwnerRefusesGivesWayToTheCopyAsItWasAtTheStart)
     EXPECT_THAT(TakeWarnings(), testing::ElementsAre(HasSubstr("has no good copy")));
 }
 
+TEST_F(ContentTest, PreferencesThatCannotBeSavedSayItOnceAndKeepTheirChangesForTheNextSave) {
+    const std::filesystem::path file = DataFolder() / "preferences.json";
+    // A folder in the file's place fails every save, as a full disk does.
+    const auto block = [&] {
+        std::filesystem::remove_all(file);
+        std::filesystem::create_directories(file / "in the way");
+    };
+    block();
+    GetPreferences().SetInt("volume", 3);
+    EXPECT_THROW(GetPreferences().Save(), Support::IOException);
+    GetPreferences().SetInt("volume", 4);
+    EXPECT_NO_THROW(GetPreferences().Save()) << "the same failure, told already";
+
+    std::filesystem::remove_all(file);
+    GetPreferences().Save();
+    EXPECT_THAT(Support::ReadFile(file).value(), HasSubstr(R"("volume":"4")"));
+    block();
+    GetPreferences().SetInt("volume", 5);
+    EXPECT_THROW(GetPreferences().Save(), Support::IOException) << "a failure after a save that succeeded";
+}
+
 TEST_F(ContentTest, ADamagedFileThatCannotBeReplacedIsLeftAsItIsWithNothingBesideIt) {
     GetPreferences().SetInt("volume", 3);
     Restart();
