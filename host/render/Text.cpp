@@ -183,23 +183,31 @@ void TextLayout::AddLine(std::size_t begin, std::size_t end) {
 }
 
 std::string TextLayout::LineText(int line) const {
-    std::string text;
     const Line& shown = m_lines.at(static_cast<std::size_t>(line));
-    for (std::size_t i = shown.begin; i < shown.end; ++i) {
+    return ItemText(shown.begin, shown.end);
+}
+
+std::string TextLayout::LeadingText(std::size_t count) const {
+    return ItemText(0, std::min(count, m_items.size()));
+}
+
+std::string TextLayout::ItemText(std::size_t begin, std::size_t end) const {
+    std::string text;
+    for (std::size_t i = begin; i < end; ++i) {
         Support::AppendUtf8(text, m_items[i].sprite >= 0 ? U'\uFFFC' : m_items[i].character);
     }
     return text;
 }
 
 template <class Visit>
-void TextLayout::ForEachItem(const Rect& box, const Visit& visit) const {
+void TextLayout::ForEachItem(const Rect& box, std::size_t count, const Visit& visit) const {
     const auto alignment = static_cast<int>(m_style.alignment);
     const Vector2 share = Vector2(alignment % 3, alignment / 3) / 2.0f;
     const float lineHeight = m_style.fontSize * m_style.lineSpacing;
     Vector2 pen(0, box.Max().y - (box.height - m_size.y) * share.y - lineHeight / 2 - kBaselineDrop * m_style.fontSize);
     for (const Line& line : m_lines) {
         pen.x = box.x + (box.width - line.width) * share.x;
-        for (std::size_t i = line.begin; i < line.end; ++i) {
+        for (std::size_t i = line.begin; i < std::min(line.end, count); ++i) {
             visit(m_items[i], pen);
             pen.x += m_items[i].advance;
         }
@@ -207,7 +215,8 @@ void TextLayout::ForEachItem(const Rect& box, const Visit& visit) const {
     }
 }
 
-void TextLayout::Draw(DrawList& list, const Rect& box, Color color, std::span<const AssetPtr<Sprite>> sprites) const {
+void TextLayout::Draw(DrawList& list, const Rect& box, Color color, std::span<const AssetPtr<Sprite>> sprites,
+                      std::size_t shownItems) const {
     if (color.a <= 0) {
         return;
     }
@@ -230,15 +239,15 @@ void TextLayout::Draw(DrawList& list, const Rect& box, Color color, std::span<co
 
     if (m_style.shadow != Vector2()) {
         const Vector2 offset = m_style.shadow * m_style.fontSize;
-        ForEachItem(box, [&](const Item& item, Vector2 pen) {
+        ForEachItem(box, shownItems, [&](const Item& item, Vector2 pen) {
             drawGlyph(item, pen + offset, outline, faded(m_style.shadowColor));
         });
     }
     if (outline > 0) {
-        ForEachItem(box,
+        ForEachItem(box, shownItems,
                     [&](const Item& item, Vector2 pen) { drawGlyph(item, pen, outline, faded(m_style.outlineColor)); });
     }
-    ForEachItem(box, [&](const Item& item, Vector2 pen) {
+    ForEachItem(box, shownItems, [&](const Item& item, Vector2 pen) {
         drawGlyph(item, pen, 0, item.color ? faded(*item.color) : color);
         if (item.sprite >= 0 && item.sprite < Support::Count(sprites) && sprites[item.sprite]) {
             const float bottom = pen.y + kBaselineDrop * m_style.fontSize - item.advance / 2;

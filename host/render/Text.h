@@ -73,6 +73,8 @@ struct TextStyle {
 /// A text broken into lines. It understands "<color=#rrggbb>", "</color>" and "<sprite=N>".
 class TextLayout {
 public:
+    static constexpr std::size_t kAllItems = std::numeric_limits<std::size_t>::max();
+
     /// Lines wrap between words at `maxWidth`, and inside a word that is wider than that.
     void Build(std::string_view text, const TextStyle& style, float maxWidth = std::numeric_limits<float>::infinity());
 
@@ -82,9 +84,15 @@ public:
     [[nodiscard]] bool SplitsAWord() const { return m_splitsAWord; }
     /// What a line shows, without its tags; a sprite shows as U+FFFC.
     [[nodiscard]] std::string LineText(int line) const;
+    /// The characters, sprites and line breaks of the text, in order; tags are none of them.
+    [[nodiscard]] std::size_t ItemCount() const { return m_items.size(); }
+    /// What the first `count` items show, without tags, the spaces and line breaks between lines included.
+    [[nodiscard]] std::string LeadingText(std::size_t count) const;
 
-    /// Aligns the lines in the box. `sprites` are what "<sprite=N>" stands for.
-    void Draw(DrawList& list, const Rect& box, Color color, std::span<const AssetPtr<Sprite>> sprites = {}) const;
+    /// Aligns the lines in the box. `sprites` are what "<sprite=N>" stands for. Only the first `shownItems` items are
+    /// drawn, each where it stands in the whole text.
+    void Draw(DrawList& list, const Rect& box, Color color, std::span<const AssetPtr<Sprite>> sprites = {},
+              std::size_t shownItems = kAllItems) const;
 
 private:
     struct Item {
@@ -118,8 +126,9 @@ private:
     /// The narrowest width at which the paragraph keeps as many lines, none of them breaking a word.
     float BalancedWidth(Span paragraph, float maxWidth, std::size_t lineCount) const;
     void AddLine(std::size_t begin, std::size_t end);
+    [[nodiscard]] std::string ItemText(std::size_t begin, std::size_t end) const;
     template <class Visit>
-    void ForEachItem(const Rect& box, const Visit& visit) const;
+    void ForEachItem(const Rect& box, std::size_t count, const Visit& visit) const;
 
     TextStyle m_style;
     std::vector<Item> m_items;

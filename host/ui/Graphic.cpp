@@ -148,7 +148,7 @@ LayoutSizes Text::GetLayoutSizes(int axis) const {
 }
 
 void Text::Draw(DrawList& list, Color shown) {
-    Lines().Draw(list, GetRectTransform().GetRect(), shown, sprites);
+    Lines().Draw(list, GetRectTransform().GetRect(), shown, sprites, m_itemsShown);
 }
 
 void Text::Describe(Fields& fields) {

@@ -83,6 +83,10 @@ public:
     void SetFontSize(float size) { SetTextProperty(m_style.fontSize, size); }
     void SetWrap(bool wrap) { SetTextProperty(m_wrap, wrap); }
     void SetShrinkToFit(bool shrink) { SetTextProperty(m_shrinkToFit, shrink); }
+    /// How many of the layout's items are drawn, so that a text can be typed out without its words moving: the rest
+    /// keep their room. It changes nothing of the layout, and outlives a change of text.
+    [[nodiscard]] std::size_t ItemsShown() const { return m_itemsShown; }
+    void SetItemsShown(std::size_t count) { m_itemsShown = count; }
 
     /// The lines as they are drawn in the present rectangle, and their size after shrinking.
     [[nodiscard]] const TextLayout& Lines();
@@ -107,6 +111,7 @@ private:
     TextStyle m_style;
     bool m_wrap = true;
     bool m_shrinkToFit = true;
+    std::size_t m_itemsShown = TextLayout::kAllItems;
 
     TextLayout m_lines;
     float m_shownFontSize = 0;

@@ -20,7 +20,6 @@
 #include "host/ui/Raycaster.h"
 #include "host/ui/RectTransform.h"
 #include "support/Exceptions.h"
-#include "support/Text.h"
 
 #include <cmath>
 #include <numbers>
@@ -263,21 +262,22 @@ Support::Coroutine TutorialNarrativeController::TypeLine(std::string key) {
     m_isTextShown = false;
     float elapsed = 0;
     const auto localization = Services::Resolve<Orvane::Locale::Localization>();
-    m_currentText = localization ? localization->Get(key) : key;
+    // The whole line is laid out at once and only its first letters are drawn, so that no word moves to another line
+    // as the line grows. The layout's items are whole letters, not bytes, and tags are none of them.
+    std::size_t letters = 0;
+    if (m_textLabel) {
+        m_textLabel->SetText(localization ? localization->Get(key) : key);
+        m_textLabel->SetItemsShown(0);
+        letters = m_textLabel->Lines().ItemCount();
+    }
     co_yield Support::NextFrame{};
     while (!m_isTextShown) {
         elapsed += Host::GetClock().DeltaTime();
         const float typed = elapsed * kTextSpeed;
-        const std::size_t letters =
-            typed >= static_cast<float>(m_currentText.size()) ? m_currentText.size() : static_cast<std::size_t>(typed);
-        // Letters, not bytes: half of a letter written in two bytes would show as a broken glyph.
-        std::string_view rest = m_currentText;
-        for (std::size_t taken = 0; taken < letters && !rest.empty(); ++taken) {
-            Support::TakeCodePoint(rest);
-        }
-        m_isTextShown = rest.empty();
+        const std::size_t shown = typed >= static_cast<float>(letters) ? letters : static_cast<std::size_t>(typed);
+        m_isTextShown = shown == letters;
         if (m_textLabel) {
-            m_textLabel->SetText(m_currentText.substr(0, m_currentText.size() - rest.size()));
+            m_textLabel->SetItemsShown(shown);
         }
         co_yield Support::NextFrame{};
     }
@@ -292,7 +292,7 @@ void TutorialNarrativeController::OnNext() {
         return;
     }
     if (m_textLabel) {
-        m_textLabel->SetText(m_currentText);
+        m_textLabel->SetItemsShown(Host::TextLayout::kAllItems);
     }
     m_isTextShown = true;
 }

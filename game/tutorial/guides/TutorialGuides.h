@@ -133,7 +133,6 @@ private:
     std::vector<Line> m_scriptLines;
     int m_lineIdx = -1;
     bool m_isTextShown = false;
-    std::string m_currentText;
     std::shared_ptr<Orvane::Locale::ILocalizationManager> m_localizationManager;
     Support::Subscription m_nextClicked, m_skipClicked;
 };

@@ -8,7 +8,6 @@
 #include "host/scene/Transform.h"
 #include "host/ui/Graphic.h"
 #include "support/Exceptions.h"
-#include "support/Text.h"
 #include "tests/fixtures/game/GameTest.h"
 
 #include <gmock/gmock.h>
@@ -31,6 +30,17 @@ protected:
     static NarrativeDialogStepActionConfig Dialogue(std::string_view json) {
         return NarrativeDialogStepActionConfig(Orvane::Attributes::JsonAttrParser().ParseString(json).value().AsDic());
     }
+
+    /// What a text draws: the letters typed so far.
+    static std::string Shown(Host::Text& text) { return text.Lines().LeadingText(text.ItemsShown()); }
+
+    static std::vector<std::string> LinesOf(Host::Text& text) {
+        std::vector<std::string> lines;
+        for (int line = 0; line < text.Lines().LineCount(); ++line) {
+            lines.push_back(text.Lines().LineText(line));
+        }
+        return lines;
+    }
 };
 
 TEST_F(GuidesTest, TheNarrativeTypesEachLineAndTheNextTapShowsItWholeThenMovesOn) {
@@ -39,37 +49,52 @@ TEST_F(GuidesTest, TheNarrativeTypesEachLineAndTheNextTapShowsItWholeThenMovesOn
     narrative.Setup(Dialogue(R"({"characters": ["dorun", "mirel"],
         "script": [{"char": 0, "tid": "LID_TUTORIAL_WELCOME_1"}, {"char": 1, "tid": "LID_TUTORIAL_NEXT"}]})"));
     RunFrames(3);
-    const auto& line = FindUI<Host::Text>("Frame/Line");
-    EXPECT_GT(line.GetText().size(), 0u);
-    EXPECT_LT(line.GetText().size(), 20u) << "typed at 100 letters a second";
+    auto& line = FindUI<Host::Text>("Frame/Line");
+    EXPECT_GT(Shown(line).size(), 0u);
+    EXPECT_LT(Shown(line).size(), 20u) << "typed at 100 letters a second";
     EXPECT_TRUE(FindUI("RightSpeaking").ActiveInHierarchy()) << "the first character is the right one";
     EXPECT_EQ(TryFindUI("LeftSpeaking"), nullptr);
 
     ClickUI(*this, "Frame/Next");
-    EXPECT_EQ(line.GetText(), "Welcome to the orchard! I'm Hazel, and the trees are heavy with fruit.");
+    EXPECT_EQ(Shown(line), "Welcome to the orchard! I'm Hazel, and the trees are heavy with fruit.");
     ClickUI(*this, "Frame/Next");
     RunSeconds(0.5f);
-    EXPECT_EQ(line.GetText(), "Next") << "a short line is whole at once";
+    EXPECT_EQ(Shown(line), "Next") << "a short line is whole at once";
     EXPECT_TRUE(FindUI("LeftSpeaking").ActiveInHierarchy());
     EXPECT_FALSE(narrative.IsFinished());
     ClickUI(*this, "Frame/Next");
     EXPECT_TRUE(narrative.IsFinished());
 }
 
-TEST_F(GuidesTest, TheNarrativeTypesWholeLettersOfTextsWrittenInSeveralBytes) {
-    Resolve<Orvane::Locale::ILocalizationManager>()->SetCurrentLanguage("es");
-    auto& narrative = Make<TutorialNarrativeController>("Tutorial/ScreenTutorialNarrative");
-    narrative.Owner().SetActive(true);
-    narrative.Setup(Dialogue(R"({"characters": ["mirel"], "script": [{"char": 0, "tid": "LID_TUTORIAL_WELCOME_1"}]})"));
-    const auto& line = FindUI<Host::Text>("Frame/Line");
-    const std::string whole = "¡Bienvenido al huerto! Soy Hazel, y los árboles están cargados de fruta.";
-    for (int frame = 0; frame < 120 && line.GetText() != whole; ++frame) {
+// Laid out as it grew, a balanced line would move its words from one line to another while it is typed.
+TEST_F(GuidesTest, TheNarrativeTypesWholeLettersIntoTheLinesOfTheWholeText) {
+    const struct {
+        std::string language, key, whole;
+    } cases[] = {
+        {"en", "LID_TUTORIAL_WELCOME_2", "I can't bring in the harvest alone. Will you help me fill the baskets?"},
+        {"es", "LID_TUTORIAL_WELCOME_1", "¡Bienvenido al huerto! Soy Hazel, y los árboles están cargados de fruta."},
+    };
+    for (const auto& [language, key, whole] : cases) {
+        SCOPED_TRACE(language);
+        Resolve<Orvane::Locale::ILocalizationManager>()->SetCurrentLanguage(language);
+        auto& narrative = Make<TutorialNarrativeController>("Tutorial/ScreenTutorialNarrative");
+        narrative.Owner().SetActive(true);
+        narrative.Setup(Dialogue(R"({"characters": ["mirel"], "script": [{"char": 0, "tid": ")" + key + R"("}]})"));
+        auto& line = FindUI<Host::Text>("Frame/Line");
         RunFrames(1);
-        EXPECT_TRUE(whole.starts_with(line.GetText()));
-        EXPECT_EQ(Support::ToUtf16(line.GetText()).find(u'\uFFFD'), std::u16string::npos)
-            << "half a letter at " << line.GetText().size() << " bytes";
+        const std::vector<std::string> lines = LinesOf(line);
+        EXPECT_GT(lines.size(), 1u);
+        EXPECT_LT(Shown(line).size(), 5u);
+        std::string before;
+        for (int frame = 0; frame < 120 && Shown(line) != whole; ++frame) {
+            RunFrames(1);
+            EXPECT_EQ(LinesOf(line), lines) << "with \"" << Shown(line) << "\" shown";
+            EXPECT_TRUE(Shown(line).starts_with(before) && whole.starts_with(Shown(line))) << Shown(line);
+            before = Shown(line);
+        }
+        EXPECT_EQ(Shown(line), whole);
+        Host::DestroyImmediate(&narrative.Owner());
     }
-    EXPECT_EQ(line.GetText(), whole);
 }
 
 TEST_F(GuidesTest, TheArrowTurnsToFourSidesOnly) {

@@ -1,4 +1,6 @@
 #include "host/render/DrawList.h"
+#include "host/render/Sprite.h"
+#include "host/render/Text.h"
 #include "host/ui/Graphic.h"
 #include "tests/host/ui/UITest.h"
 
@@ -191,6 +193,75 @@ TEST_F(LayoutTest, GroupsFadeAndMasksCutWhatIsDrawnBelowThem) {
     EXPECT_NEAR(list.Vertices()[0].color[3], 64, 1);
     EXPECT_EQ(list.Batches()[0].clip, (Rect{490, 910, 100, 100}));
     EXPECT_EQ(list.Batches()[1].clip, (Rect{590, 950, 50, 20}));
+}
+
+/// Characters as wide as without a font, each but the space leaving a square of ink, so that drawn glyphs can be
+/// counted.
+class InkGlyphs : public IGlyphSource {
+public:
+    float Advance(const std::string&, char32_t) override { return 0.5f; }
+    const Glyph& Rasterize(const std::string&, char32_t character, int, int) override {
+        return character == ' ' ? m_blank : m_ink;
+    }
+
+private:
+    std::shared_ptr<Texture> m_white = Texture::FromSize({1, 1});
+    Glyph m_blank, m_ink{m_white.get(), {0, 0, 1, 1}, {0, 0, 10, 10}};
+};
+
+class InkedTextTest : public UITest {
+protected:
+    InkedTextTest() : UITest(&Glyphs()) {}
+
+    static InkGlyphs& Glyphs() {
+        static InkGlyphs glyphs;
+        return glyphs;
+    }
+
+    /// The lower left corner of each quad drawn in the last frame.
+    std::vector<std::pair<float, float>> DrawnQuads() {
+        std::vector<std::pair<float, float>> quads;
+        const std::span<const DrawList::Vertex> vertices = GetRuntime().LastDrawList().Vertices();
+        for (std::size_t i = 0; i + 3 < vertices.size(); i += 4) {
+            quads.emplace_back(vertices[i].position.x, vertices[i].position.y);
+        }
+        return quads;
+    }
+
+    static std::vector<std::string> LinesOf(Text& text) {
+        std::vector<std::string> lines;
+        for (int line = 0; line < text.Lines().LineCount(); ++line) {
+            lines.push_back(text.Lines().LineText(line));
+        }
+        return lines;
+    }
+};
+
+// Each character is 24 units wide and the sprite 52.8, so "now" goes to a line of its own. Eight characters leave ink,
+// each drawn twice for the outline; the sprite is drawn once. Tags are no items.
+TEST_F(InkedTextTest, ATextDrawsOnlyTheItemsShownAndWhereTheWholeTextPutsThem) {
+    Show(
+        R"("Label": {"size": [240, 200], "components": {"Text": {"text": "Tap <color=#ffcc00>it</color> <sprite=0> now",
+            "fontSize": 48, "outline": 0.1, "sprites": ["Art/Pieces/Red"]}}})");
+    auto& label = FindUI<Text>("Label");
+    const std::vector<std::string> lines = LinesOf(label);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Tap it \uFFFC", "now"}));
+    EXPECT_EQ(label.Lines().ItemCount(), 12u);
+    EXPECT_EQ(label.Lines().LeadingText(9), "Tap it \uFFFC ") << "the space where the line breaks is an item";
+    const auto whole = DrawnQuads();
+    EXPECT_EQ(whole.size(), 17u);
+
+    const struct {
+        std::size_t shown;
+        std::size_t quads;
+    } cases[] = {{0, 0}, {5, 8}, {8, 11}, {10, 13}, {12, 17}, {TextLayout::kAllItems, 17}};
+    for (const auto& [shown, quads] : cases) {
+        label.SetItemsShown(shown);
+        RunFrames();
+        EXPECT_EQ(LinesOf(label), lines) << shown << " shown";
+        EXPECT_EQ(DrawnQuads().size(), quads) << shown << " shown";
+        EXPECT_THAT(DrawnQuads(), testing::IsSubsetOf(whole)) << shown << " shown";
+    }
 }
 
 } // namespace

@@ -10,7 +10,7 @@ namespace Testing {
 
 class UITest : public HostTest {
 protected:
-    UITest() : HostTest({"content"}, true) {}
+    explicit UITest(Host::IGlyphSource* glyphs = nullptr) : HostTest({"content"}, true, glyphs) {}
 
     /// The children of an overlay canvas.
     Host::SceneObject& Show(const std::string& children) {
