@@ -185,6 +185,8 @@ bool ReadSavedFile(const fs::path& file, const SavedFileReader& read) {
     if (!reading.present) {
         if (copy.Usable()) {
             PutBackMissing(file, copy);
+        } else if (copy.present) {
+            LogWarning(file.string() + " is missing, and its last good copy cannot be read: " + copy.failure);
         }
         return copy.Usable();
     }
@@ -208,6 +210,10 @@ bool ReadSavedFile(const fs::path& file, const SavedFileReader& read) {
     const std::string problem = reading.Usable() ? " holds members of the wrong kind and " : " cannot be read and ";
     const std::string reason = ": " + (reading.Usable() ? Support::Join(reading.skipped, "; ") : reading.failure);
     LogWarning(file.string() + problem + PutBack(file, reading, *copy.text) + reason);
+    if (!copy.skipped.empty()) {
+        // The file now holds the copy's text, which the next save overwrites along with the copy.
+        KeepSkipped(file, *copy.text);
+    }
     return true;
 }
 

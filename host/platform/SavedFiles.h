@@ -22,9 +22,10 @@ void WriteSavedFile(const std::filesystem::path& file, std::string_view bytes);
 
 /// Reads a file of the player's data. When it cannot be read, or has members of the wrong kind while its last good
 /// copy has none, it is set aside and the copy is read and written in its place; a missing file is read from its
-/// copy and written again from it. Otherwise its members of the wrong kind are skipped, and its text is kept beside
-/// it once, as a file that cannot be read is. Each of those steps is logged. False when the file is missing and its
-/// copy cannot be read, or when neither can be read.
+/// copy and written again from it. Otherwise its members of the wrong kind are skipped. When the text that is read
+/// in the end, the file's or the copy's, has members of the wrong kind, it is kept beside the file once, as a file
+/// that cannot be read is, since the next save overwrites it. Each of those steps is logged. False when the file is
+/// missing and its copy cannot be read, or when neither can be read.
 bool ReadSavedFile(const std::filesystem::path& file, const SavedFileReader& read);
 
 /// Keeps a copy of a file whose owner refuses what it holds beside it, as a file that cannot be read is set aside,

@@ -143,7 +143,12 @@ void TextLayout::WrapFromTheEnd(Span paragraph, float maxWidth, std::vector<Span
         if (m_items[i].character == ' ') {
             firstSpace = i;
         } else if (width > maxWidth * 1.0001f && i + 1 < end && firstSpace) {
-            lines.push_back({*firstSpace + 1, end});
+            // A run of spaces between two words stays with neither line, so that the lower one starts with its word.
+            std::size_t begin = *firstSpace + 1;
+            while (begin < end && m_items[begin].character == ' ') {
+                ++begin;
+            }
+            lines.push_back({begin, end});
             end = *firstSpace;
             i = end;
             firstSpace.reset();

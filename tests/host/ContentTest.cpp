@@ -326,12 +326,20 @@ TEST_F(ContentTest, AMissingFileIsReadFromItsLastGoodCopyAndWrittenAgain) {
     EXPECT_EQ(GetPreferences().GetInt("volume"), 3);
     EXPECT_EQ(Support::ReadFile(file), good);
 
-    // A copy that cannot be read gives nothing, as no copy does.
+    // A copy that cannot be read gives nothing, as no copy does, but it is said.
     Restart([&] {
         std::filesystem::remove(file);
         Support::WriteFileAtomically(file.string() + ".bak", "{");
     });
     EXPECT_FALSE(GetPreferences().HasKey("volume"));
+    const std::filesystem::path other = DataFolder() / "other.json";
+    Support::WriteFileAtomically(LastGoodCopyOf(other), "{");
+    EXPECT_FALSE(ReadSavedFile(other, [](const std::string& text, const std::string& name) {
+        Support::OrderedMap<std::string, std::string> values;
+        return ReadFieldJson(values, text, name);
+    }));
+    EXPECT_THAT(TakeWarnings(), testing::ElementsAre(HasSubstr("other.json is missing, and its last good copy cannot "
+                                                               "be read")));
 }
 
 TEST_F(ContentTest, AFileWithMembersOfTheWrongKindAndNoWholeCopyIsKeptOnceBesideIt) {
@@ -357,6 +365,18 @@ TEST_F(ContentTest, AFileWithMembersOfTheWrongKindAndNoWholeCopyIsKeptOnceBeside
         EXPECT_EQ(Support::ReadFile(file.string() + ".unreadable"), damaged);
         EXPECT_FALSE(std::filesystem::exists(file.string() + ".unreadable2"));
     }
+
+    // A file that cannot be read gives way to such a copy, whose text the next save would overwrite in both places.
+    Restart([&] {
+        std::filesystem::remove(file.string() + ".unreadable");
+        Support::WriteFileAtomically(file, "{");
+        Support::WriteFileAtomically(LastGoodCopyOf(file), damaged);
+    });
+    EXPECT_EQ(GetPreferences().GetString("user"), "12");
+    GetPreferences().SetInt("volume", 4);
+    GetPreferences().Save();
+    EXPECT_EQ(Support::ReadFile(file.string() + ".unreadable"), "{");
+    EXPECT_EQ(Support::ReadFile(file.string() + ".unreadable2"), damaged);
 }
 
 TEST_F(ContentTest, ASoundIsDroppedWhenMutedOrJustPlayed) {

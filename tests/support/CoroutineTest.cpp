@@ -23,6 +23,16 @@ Coroutine AfterCondition(std::function<bool()> condition, std::string* log) {
     *log += "resumed";
 }
 
+/// A condition that stops the routine which waits for it and drops the handle to it, then goes on.
+std::function<bool()> StopsItsRoutine(Coroutine& routine, std::string& log) {
+    return [&routine, &log] {
+        routine.Stop();
+        routine = {};
+        log += "asked, ";
+        return false;
+    };
+}
+
 // Steps a routine itself, and waits for what it waits for.
 Coroutine Relaying(Coroutine nested) {
     while (nested.Step()) {
@@ -60,13 +70,7 @@ TEST(CoroutineTest, ARoutineThatStopsItselfIsReleasedAtItsNextPause) {
 TEST(CoroutineTest, ARoutineThatItsConditionStopsIsReleasedOnceTheConditionHasAnswered) {
     std::string log;
     Coroutine routine;
-    const auto stop = [&routine, &log] {
-        routine.Stop();
-        routine = {};
-        log += "asked, ";
-        return false;
-    };
-    routine = AfterCondition(stop, &log);
+    routine = AfterCondition(StopsItsRoutine(routine, log), &log);
     ASSERT_TRUE(routine.Step());
     EXPECT_TRUE(routine.Ask(std::get<WaitUntil>(routine.Current())));
     EXPECT_EQ(log, "asked, released");
@@ -92,13 +96,7 @@ TEST(CoroutineTest, ARelayedConditionIsAskedThroughTheRoutineThatItBelongsTo) {
         SCOPED_TRACE(stoppedBefore);
         std::string log;
         Coroutine inner;
-        const auto stop = [&inner, &log] {
-            inner.Stop();
-            inner = {};
-            log += "asked, ";
-            return false;
-        };
-        inner = AfterCondition(stop, &log);
+        inner = AfterCondition(StopsItsRoutine(inner, log), &log);
         const Coroutine outer = Relaying(inner);
         ASSERT_TRUE(outer.Step());
         if (stoppedBefore) {

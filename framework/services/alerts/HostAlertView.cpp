@@ -163,7 +163,11 @@ void HostAlertView::CreateDialog() {
 
 void HostAlertView::DiscardDialog() {
     if (const auto controller = std::exchange(m_controller, nullptr)) {
+        // Nobody saw it, so it closes nothing in this frame either.
+        ShownDialogs& dialogs = Host::PerRuntime<ShownDialogs>();
+        const std::optional<int> closedInFrame = dialogs.closedInFrame;
         Host::DestroyImmediate(&controller->Owner());
+        dialogs.closedInFrame = closedInFrame;
     }
 }
 

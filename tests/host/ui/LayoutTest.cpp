@@ -165,6 +165,8 @@ TEST_F(LayoutTest, ABalancedParagraphLeavesNoWordAloneOnItsLastLine) {
         {"Tap it!", 640, true, {"Tap it!"}},
         // The narrowest width for three lines, filled from the start, would leave "nivel." alone.
         {"Si sales ahora, perderás este nivel.", 400, true, {"Si sales", "ahora, perderás", "este nivel."}},
+        // Filled from the end, the spaces at a break stay with neither line.
+        {"Si sales ahora,  perderás este nivel.", 400, true, {"Si sales ahora,", "perderás", "este nivel."}},
         {"Tap it!\nNow tap the crate to smash it.", 640, true, {"Tap it!", "Now tap the crate", "to smash it."}},
         // Too long to balance: it wraps as it would without.
         {"far too many words for a single line of it all",

@@ -108,6 +108,8 @@ TEST_F(HostAlertViewTest, TheBackKeyGivesTheDismissAnswerAndIsIgnoredByADialogWi
 // would hold every board still and keep the back key for good.
 TEST_F(HostAlertViewTest, ADialogWithoutButtonsIsRefusedAndLeavesNothingBehind) {
     const auto nothingIsLeft = [this] {
+        // Not even a dialog closed in this frame, which would keep this frame's taps.
+        EXPECT_FALSE(BaseHostAlertViewController::AnyShown());
         RunFrames(2);
         EXPECT_TRUE(Host::GetWorld().FindAll<BaseHostAlertViewController>().empty());
         EXPECT_FALSE(BaseHostAlertViewController::AnyShown());
