@@ -255,7 +255,9 @@ void TutorialNarrativeController::NextLine() {
     for (int index = 0; index < std::ssize(m_idxToCharacter); ++index) {
         m_idxToCharacter[index]->Show(index == line.Char);
     }
-    StartCoroutine(TypeLine(line.Tid));
+    // The routine of the line before stays for a frame after its last letter, and would draw this line with its count.
+    m_typing.Stop();
+    m_typing = StartCoroutine(TypeLine(line.Tid));
 }
 
 Support::Coroutine TutorialNarrativeController::TypeLine(std::string key) {

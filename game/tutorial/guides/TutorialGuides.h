@@ -2,6 +2,7 @@
 
 #include "host/ui/Controls.h"
 #include "host/ui/PointerEvents.h"
+#include "support/Coroutine.h"
 #include "support/Event.h"
 
 #include <string>
@@ -133,6 +134,7 @@ private:
     std::vector<Line> m_scriptLines;
     int m_lineIdx = -1;
     bool m_isTextShown = false;
+    Support::Coroutine m_typing;
     std::shared_ptr<Orvane::Locale::ILocalizationManager> m_localizationManager;
     Support::Subscription m_nextClicked, m_skipClicked;
 };

@@ -4,6 +4,7 @@
 #include "game/tutorial/actions/StepActions.h"
 #include "game/tutorial/guides/TutorialGuides.h"
 #include "game/tutorial/guides/TutorialScreenView.h"
+#include "host/input/Input.h"
 #include "host/scene/SceneObject.h"
 #include "host/scene/Transform.h"
 #include "host/ui/Graphic.h"
@@ -64,6 +65,25 @@ TEST_F(GuidesTest, TheNarrativeTypesEachLineAndTheNextTapShowsItWholeThenMovesOn
     EXPECT_FALSE(narrative.IsFinished());
     ClickUI(*this, "Frame/Next");
     EXPECT_TRUE(narrative.IsFinished());
+}
+
+// The routine that typed a line is still there for the frame after its last letter, which is when a tap that was
+// pressed while it typed ends; it must not type the next line with the first one's count of letters.
+TEST_F(GuidesTest, ATapThatEndsJustAsALineIsTypedOutTypesTheNextLineWhole) {
+    auto& narrative = Make<TutorialNarrativeController>("Tutorial/ScreenTutorialNarrative");
+    narrative.Owner().SetActive(true);
+    narrative.Setup(Dialogue(R"({"characters": ["mirel"],
+        "script": [{"char": 0, "tid": "LID_TUTORIAL_NEXT"}, {"char": 0, "tid": "LID_TUTORIAL_WELCOME_1"}]})"));
+    auto& line = FindUI<Host::Text>("Frame/Line");
+    Host::GetInput().MovePointer(ScreenPointOf(FindUI("Frame/Next")));
+    Host::GetInput().SetKey(Host::Key::MouseLeft, true);
+    for (int frame = 0; frame < 60 && Shown(line) != "Next"; ++frame) {
+        RunFrames(1);
+    }
+    ASSERT_EQ(Shown(line), "Next");
+    Host::GetInput().SetKey(Host::Key::MouseLeft, false);
+    RunSeconds(2);
+    EXPECT_EQ(Shown(line), "Welcome to the orchard! I'm Hazel, and the trees are heavy with fruit.");
 }
 
 // Laid out as it grew, a balanced line would move its words from one line to another while it is typed.
