@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -20,8 +21,15 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kUnfinishedPrefix = ".writing-";
+/// What `mkostemp` replaces with as many letters or digits.
+constexpr std::string_view kUniqueSuffix = "XXXXXX";
 /// How long a write may take, in another copy of the program, before its temporary file counts as left over.
 constexpr auto kUnfinishedWriteAge = std::chrono::minutes(1);
+
+/// One of the letters and digits that `mkostemp` puts in place of the suffix, in any locale.
+bool IsUniqueCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
 
 [[noreturn]] void ThrowLastError(std::string_view action, const std::filesystem::path& path) {
     const std::string reason = std::generic_category().message(errno);
@@ -114,7 +122,7 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     // If this fails, so does creating the file, with the better message.
     (void)MakeMissingFolders(path.parent_path());
 
-    std::string temporary = (path.parent_path() / kUnfinishedPrefix).string() + "XXXXXX";
+    std::string temporary = (path.parent_path() / kUnfinishedPrefix).string() + std::string(kUniqueSuffix);
     const int file = mkostemp(temporary.data(), O_CLOEXEC);
     if (file < 0) {
         ThrowLastError("write", path);
@@ -143,7 +151,11 @@ void CreateOwnFolders(const std::filesystem::path& folder) {
 }
 
 bool IsUnfinishedWrite(const std::filesystem::path& path) {
-    return path.filename().string().starts_with(kUnfinishedPrefix);
+    const std::string name = path.filename().string();
+    if (name.size() != kUnfinishedPrefix.size() + kUniqueSuffix.size() || !name.starts_with(kUnfinishedPrefix)) {
+        return false;
+    }
+    return std::ranges::all_of(std::string_view(name).substr(kUnfinishedPrefix.size()), IsUniqueCharacter);
 }
 
 void RemoveUnfinishedWrites(const std::filesystem::path& folder) {

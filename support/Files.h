@@ -19,11 +19,12 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 /// there keep their mode. Throws `IOException`.
 void CreateOwnFolders(const std::filesystem::path& folder);
 
-/// Whether a file is the leftover of such a write that was cut short.
+/// Whether a file has the name that such a write gives its temporary file: ".writing-" and six letters or digits.
 [[nodiscard]] bool IsUnfinishedWrite(const std::filesystem::path& path);
 
-/// Removes the leftovers of writes cut short in a folder, though not in the folders below it. One younger than a
-/// minute is kept, as another copy of the program may still be writing it. What cannot be removed stays.
+/// Removes the leftovers of writes cut short in a folder, though not in the folders below it: regular files with such a
+/// name. One younger than a minute is kept, as another copy of the program may still be writing it. What cannot be
+/// removed stays.
 void RemoveUnfinishedWrites(const std::filesystem::path& folder);
 
 /// Whether a name from outside stays below the folder that it is joined to: not absolute, and without ".." steps.

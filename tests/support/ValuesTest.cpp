@@ -9,6 +9,7 @@
 
 #include <gmock/gmock.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <sstream>
@@ -131,19 +132,38 @@ TEST(FilesTest, RemovesUnfinishedWritesOlderThanAMinuteFromOneFolder) {
         {"model.json", std::chrono::hours(1), true},
         {"a.writing-Qr90St", std::chrono::hours(1), true},
         {"inner/.writing-Uv12Wx", std::chrono::hours(1), true},
+        // Names that the program's own writes never make, such as a file of the user's in a folder given to it.
+        {".writing-notes.txt", std::chrono::hours(1), true},
+        {".writing-Ab12C", std::chrono::hours(1), true},
+        {".writing-Ab12Cd3", std::chrono::hours(1), true},
+        {".writing-Ab.2Cd", std::chrono::hours(1), true},
+        {".writing-", std::chrono::hours(1), true},
     };
     for (const auto& file : files) {
         folder.Write(file.name, "cut short");
         last_write_time(folder.Path() / file.name, now - file.age);
     }
+    const auto old = [&](const char* name) { last_write_time(folder.Path() / name, now - std::chrono::hours(1)); };
     create_directory(folder.Path() / ".writing-Yz34Ab");
-    last_write_time(folder.Path() / ".writing-Yz34Ab", now - std::chrono::hours(1));
+    old(".writing-Yz34Ab");
+    ASSERT_EQ(mkfifo((folder.Path() / ".writing-Cd56Ef").c_str(), 0600), 0);
+    old(".writing-Cd56Ef");
+    create_symlink(folder.Path() / "model.json", folder.Path() / ".writing-Gh78Ij");
+    std::string own = (folder.Path() / ".writing-XXXXXX").string();
+    const int handle = mkstemp(own.data());
+    ASSERT_GE(handle, 0);
+    close(handle);
+    EXPECT_TRUE(IsUnfinishedWrite(own)) << own;
+    old(std::filesystem::path(own).filename().c_str());
 
     RemoveUnfinishedWrites(folder.Path());
     for (const auto& file : files) {
         EXPECT_EQ(exists(folder.Path() / file.name), file.kept) << file.name;
     }
-    EXPECT_TRUE(is_directory(folder.Path() / ".writing-Yz34Ab"));
+    for (const char* other : {".writing-Yz34Ab", ".writing-Cd56Ef", ".writing-Gh78Ij", "model.json"}) {
+        EXPECT_TRUE(exists(symlink_status(folder.Path() / other))) << other;
+    }
+    EXPECT_FALSE(std::filesystem::exists(own));
     RemoveUnfinishedWrites(folder.Path() / "none");
 }
 
