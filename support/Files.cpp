@@ -119,8 +119,10 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
 }
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-    // If this fails, so does creating the file, with the better message.
-    (void)MakeMissingFolders(path.parent_path());
+    // A folder made for the file whose name could not be synced may still take the file with it in a power cut.
+    if (!MakeMissingFolders(path.parent_path())) {
+        ThrowLastError("write", path);
+    }
 
     std::string temporary = (path.parent_path() / kUnfinishedPrefix).string() + std::string(kUniqueSuffix);
     const int file = mkostemp(temporary.data(), O_CLOEXEC);

@@ -12,11 +12,12 @@ namespace Support {
 
 /// Replaces a file so that a crash or a power cut at any point leaves the old or the new bytes, and the new ones once
 /// it returns. Only the owner can read it. Missing folders are created as `CreateOwnFolders` does. Throws
-/// `IOException`.
+/// `IOException`, also when the file is written but a folder that holds it cannot be synced.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 /// Creates a folder and those above it that are missing, so that only their owner can enter them. Folders that are
-/// there keep their mode. Throws `IOException`.
+/// there keep their mode. Throws `IOException`, also when a new folder's name cannot be synced in the folder above it,
+/// unless that file system keeps nothing to sync.
 void CreateOwnFolders(const std::filesystem::path& folder);
 
 /// Whether a file has the name that such a write gives its temporary file: ".writing-" and six letters or digits.

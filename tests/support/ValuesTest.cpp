@@ -8,10 +8,14 @@
 #include "tests/fixtures/support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
+#include <functional>
 #include <sstream>
 
 namespace Support {
@@ -165,6 +169,41 @@ TEST(FilesTest, RemovesUnfinishedWritesOlderThanAMinuteFromOneFolder) {
     }
     EXPECT_FALSE(std::filesystem::exists(own));
     RemoveUnfinishedWrites(folder.Path() / "none");
+}
+
+/// Runs a step with the modes of files and folders binding it, as they bind a user, even when the tests run as root.
+void AsAUser(const std::function<void()>& step) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    std::array<__user_cap_data_struct, 2> before{};
+    ASSERT_EQ(syscall(SYS_capget, &header, before.data()), 0);
+    auto bound = before;
+    bound[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    ASSERT_EQ(syscall(SYS_capset, &header, bound.data()), 0);
+    const ScopeExit restore([&] { syscall(SYS_capset, &header, before.data()); });
+    step();
+}
+
+// A folder that can be entered and written but not read cannot be opened to sync the names made in it.
+TEST(FilesTest, NothingMadeInAFolderThatCannotBeSyncedIsToldAsDone) {
+    const Testing::TemporaryFolder folder;
+    const auto closed = folder.Path() / "closed";
+    create_directory(closed);
+    permissions(closed, std::filesystem::perms::owner_write | std::filesystem::perms::owner_exec);
+    const struct {
+        const char* name;
+        std::function<void()> step;
+    } steps[] = {
+        {"a file", [&] { WriteFileAtomically(closed / "a.json", "saved"); }},
+        {"a file in a folder made for it", [&] { WriteFileAtomically(closed / "b/c.json", "saved"); }},
+        {"a folder", [&] { CreateOwnFolders(closed / "d"); }},
+    };
+    AsAUser([&] {
+        for (const auto& step : steps) {
+            EXPECT_THROW(step.step(), IOException) << step.name;
+        }
+    });
+    EXPECT_TRUE(is_directory(closed / "b")) << "the folder is made, and only its sync fails";
+    EXPECT_TRUE(is_directory(closed / "d"));
 }
 
 } // namespace
