@@ -267,25 +267,38 @@ TEST_F(ContentTest, AValueThatItsOwnerRefusesGivesWayToTheCopyAsItWasAtTheStart)
     EXPECT_THAT(TakeWarnings(), testing::ElementsAre(HasSubstr("has no good copy")));
 }
 
-TEST_F(ContentTest, PreferencesThatCannotBeSavedSayItOnceAndKeepTheirChangesForTheNextSave) {
+// Most changes are saved at once, so a full disk would otherwise log its failure at every one of them.
+TEST_F(ContentTest, EveryFailedSaveOfThePreferencesThrowsButTheLogSaysItOnceUntilOneSucceeds) {
     const std::filesystem::path file = DataFolder() / "preferences.json";
     // A folder in the file's place fails every save, as a full disk does.
     const auto block = [&] {
         std::filesystem::remove_all(file);
         std::filesystem::create_directories(file / "in the way");
     };
+    // The runtime saves them on a pause, and logs what fails.
+    const auto pause = [this] {
+        GetRuntime().SetPaused(true);
+        GetRuntime().SetPaused(false);
+    };
     block();
     GetPreferences().SetInt("volume", 3);
-    EXPECT_THROW(GetPreferences().Save(), Support::IOException);
-    GetPreferences().SetInt("volume", 4);
-    EXPECT_NO_THROW(GetPreferences().Save()) << "the same failure, told already";
+    pause();
+    for (int volume = 4; volume <= 6; ++volume) {
+        GetPreferences().SetInt("volume", volume);
+        EXPECT_THROW(GetPreferences().Save(), Support::RepeatedIOException) << "the same failure, told already";
+        GetPreferences().SetInt("music", volume);
+        pause();
+    }
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(HasSubstr(file.string())));
 
     std::filesystem::remove_all(file);
     GetPreferences().Save();
-    EXPECT_THAT(Support::ReadFile(file).value(), HasSubstr(R"("volume":"4")"));
+    EXPECT_THAT(Support::ReadFile(file).value(), AllOf(HasSubstr(R"("volume":"6")"), HasSubstr(R"("music":"6")")));
     block();
-    GetPreferences().SetInt("volume", 5);
-    EXPECT_THROW(GetPreferences().Save(), Support::IOException) << "a failure after a save that succeeded";
+    GetPreferences().SetInt("volume", 7);
+    pause();
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(HasSubstr(file.string())))
+        << "a failure after a save that succeeded";
 }
 
 TEST_F(ContentTest, ADamagedFileThatCannotBeReplacedIsLeftAsItIsWithNothingBesideIt) {
