@@ -5,6 +5,7 @@
 #include "support/Text.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+/// The file in a folder that `FolderLock` locks. It holds nothing, and stays when the lock is let go of.
+constexpr std::string_view kLockFile = "game.lock";
 constexpr std::string_view kUnfinishedPrefix = ".writing-";
 /// What `mkostemp` replaces with as many letters or digits.
 constexpr std::string_view kUniqueSuffix = "XXXXXX";
@@ -174,6 +177,42 @@ void RemoveUnfinishedWrites(const std::filesystem::path& folder) {
     }
     for (const fs::path& leftover : leftovers) {
         fs::remove(leftover, error);
+    }
+}
+
+std::optional<FolderLock> FolderLock::TryTake(const std::filesystem::path& folder) {
+    CreateOwnFolders(folder);
+    const fs::path file = folder / kLockFile;
+    // Never a FIFO's wait for a writer, nor a link to a file elsewhere.
+    const int handle = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, S_IRUSR | S_IWUSR);
+    if (handle < 0) {
+        ThrowLastError("lock", file);
+    }
+    FolderLock lock(handle);
+    struct stat status{};
+    if (fstat(handle, &status) != 0) {
+        ThrowLastError("lock", file);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        throw IOException("Cannot lock " + file.string() + ": it is not a regular file");
+    }
+    if (flock(handle, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) {
+            return std::nullopt;
+        }
+        ThrowLastError("lock", file);
+    }
+    return lock;
+}
+
+FolderLock& FolderLock::operator=(FolderLock other) noexcept {
+    std::swap(m_handle, other.m_handle);
+    return *this;
+}
+
+FolderLock::~FolderLock() {
+    if (m_handle >= 0) {
+        close(m_handle);
     }
 }
 

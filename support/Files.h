@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace Support {
 
@@ -27,6 +28,24 @@ void CreateOwnFolders(const std::filesystem::path& folder);
 /// name. One younger than a minute is kept, as another copy of the program may still be writing it. What cannot be
 /// removed stays.
 void RemoveUnfinishedWrites(const std::filesystem::path& folder);
+
+/// An advisory lock on a file of its own in a folder, so that two programs do not use the folder at once. It is held
+/// for as long as the object lives, and the system lets go of it when the process ends in any way, a kill included.
+class FolderLock {
+public:
+    /// Nothing when another lock holds the folder, in this process or another. Makes the folder if it is missing.
+    /// Throws `IOException` when the lock cannot be taken for another reason.
+    [[nodiscard]] static std::optional<FolderLock> TryTake(const std::filesystem::path& folder);
+
+    FolderLock(FolderLock&& other) noexcept : m_handle(std::exchange(other.m_handle, -1)) {}
+    FolderLock& operator=(FolderLock other) noexcept;
+    ~FolderLock();
+
+private:
+    explicit FolderLock(int handle) : m_handle(handle) {}
+
+    int m_handle;
+};
 
 /// Whether a name from outside stays below the folder that it is joined to: not absolute, and without ".." steps.
 [[nodiscard]] bool StaysInsideFolder(std::string_view relativePath);

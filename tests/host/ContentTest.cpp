@@ -15,7 +15,12 @@
 #include <gmock/gmock.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <map>
 
 namespace Host {
 namespace {
@@ -402,6 +407,56 @@ TEST_F(ContentTest, ASoundIsDroppedWhenMutedOrJustPlayed) {
     GetAudio().SetBusMuted(GetAudio().BusNames().front(), true);
     GetAudio().PlaySound("Pop");
     EXPECT_EQ(plays, 1);
+}
+
+/// Each file below the folder, with its size and the time of its last change.
+std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>>
+Listing(const std::filesystem::path& folder) {
+    std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        files[entry.path().string()] = {entry.is_regular_file() ? entry.file_size() : 0, entry.last_write_time()};
+    }
+    return files;
+}
+
+// Two games on one folder would overwrite each other's saves from what each holds in memory.
+TEST(RuntimeTest, ASecondRuntimeOnADataFolderIsRefusedUntilTheFirstEndsEvenByAKill) {
+    const Testing::TemporaryFolder data;
+    const RuntimeOptions options{.dataFolder = data.Path()};
+    int started[2];
+    ASSERT_EQ(pipe(started), 0);
+    const pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        [&]() noexcept {
+            const Runtime runtime(options);
+            GetPreferences().SetInt("volume", 3);
+            GetPreferences().Save();
+            close(started[1]);
+            pause();
+        }();
+    }
+    close(started[1]);
+    char nothing;
+    ASSERT_EQ(read(started[0], &nothing, 1), 0);
+    close(started[0]);
+    // What the second start must neither read over, sweep nor write.
+    data.Write(".writing-Ab12Cd", "cut short");
+    last_write_time(data.Path() / ".writing-Ab12Cd",
+                    std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    const auto before = Listing(data.Path());
+
+    EXPECT_THAT([&] { Runtime second(options); },
+                testing::ThrowsMessage<Support::IOException>(
+                    AllOf(HasSubstr("a game is already using the data folder"), HasSubstr(data.Path().string()))));
+    EXPECT_EQ(Listing(data.Path()), before);
+
+    kill(first, SIGKILL);
+    waitpid(first, nullptr, 0);
+    for (int start = 0; start < 2; ++start) {
+        const Runtime runtime(options);
+        EXPECT_EQ(GetPreferences().GetInt("volume"), 3) << start;
+    }
 }
 
 } // namespace

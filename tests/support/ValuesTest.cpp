@@ -206,5 +206,20 @@ TEST(FilesTest, NothingMadeInAFolderThatCannotBeSyncedIsToldAsDone) {
     EXPECT_TRUE(is_directory(closed / "d"));
 }
 
+TEST(FilesTest, AFolderIsLockedByOneHolderAtATime) {
+    const Testing::TemporaryFolder folder;
+    const auto data = folder.Path() / "data";
+    {
+        const std::optional<FolderLock> first = FolderLock::TryTake(data);
+        ASSERT_TRUE(first);
+        EXPECT_FALSE(FolderLock::TryTake(data)) << "a second holder in the same process";
+    }
+    EXPECT_TRUE(FolderLock::TryTake(data)) << "after the first has let go";
+
+    const Testing::TemporaryFolder other;
+    ASSERT_EQ(mkfifo((other.Path() / "game.lock").c_str(), 0600), 0);
+    EXPECT_THROW((void)FolderLock::TryTake(other.Path()), IOException) << "a FIFO, which is never opened to wait";
+}
+
 } // namespace
 } // namespace Support
