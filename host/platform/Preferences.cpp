@@ -118,12 +118,12 @@ void Preferences::Save() {
     }
     try {
         WriteSavedFile(m_file, ToFieldJson(m_values));
-    } catch (const Support::IOException&) {
-        // Most changes are saved at once, so a full disk would be told of at every one of them.
-        if (!std::exchange(m_failing, true)) {
-            throw;
+    } catch (const Support::IOException& exception) {
+        // Most changes are saved at once, so a full disk would be logged at every one of them.
+        if (std::exchange(m_failing, true)) {
+            throw Support::RepeatedIOException(exception.what());
         }
-        return;
+        throw;
     }
     m_changed = false;
     m_failing = false;

@@ -36,8 +36,9 @@ public:
     /// is logged. Whether the key holds a value that the check accepts.
     bool CheckKind(std::string_view key, const KindCheck& check);
 
-    /// Writes the file if anything changed. Throws `Support::IOException` when it cannot, though not again while
-    /// the saves after it fail as well: the changes then wait for the next save that succeeds.
+    /// Writes the file if anything changed. Throws `Support::IOException` when it cannot, and
+    /// `Support::RepeatedIOException`, which the log leaves out, while the saves after it fail as well. The changes
+    /// wait for the next save that succeeds.
     void Save();
 
 private:
@@ -46,7 +47,7 @@ private:
     std::optional<std::string> m_copyAtStart;
     Support::OrderedMap<std::string, std::string> m_values;
     bool m_changed = false;
-    /// Whether the last save failed, and has been told of.
+    /// Whether the last save failed, so that a failure now repeats it.
     bool m_failing = false;
 };
 

@@ -23,7 +23,7 @@ public:
     /// The value in the last good copy of the preferences as it was at the start, saved in place of the damaged one.
     [[nodiscard]] std::optional<Attr> Recover(const std::string& key,
                                               const std::function<bool(const Attr&)>& usable) override;
-    /// Reaches the disk at once, whereas a removal waits for the next save.
+    /// Reaches the disk at once, or throws `Support::IOException`, whereas a removal waits for the next save.
     void Save(const std::string& key, const Attr& attr) override;
     void Remove(const std::string& key) override;
     [[nodiscard]] bool Has(const std::string& key) override;
