@@ -136,6 +136,14 @@ TEST_F(SimulateNetworkTest, ConnectingDropsWhatIsQueuedAndRestartsTheClock) {
     EXPECT_THAT(Arrived(), ElementsAre(2));
 }
 
+TEST_F(SimulateNetworkTest, StartingARunningServerKeepsWhatItHolds) {
+    server.ReceptionDelay = 0.1F;
+    SendMessage(client, {5}, Bytes{7});
+    server.Start();
+    server.Update(0.1F);
+    EXPECT_EQ(serverInbox.Messages.size(), 1U);
+}
+
 TEST_F(SimulateNetworkTest, AServerThatNobodyStepsHoldsDelayedMessagesForever) {
     server.ReceptionDelay = 0.1F;
     SendMessage(client, {5}, Bytes{7});
