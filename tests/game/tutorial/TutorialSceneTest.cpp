@@ -244,6 +244,21 @@ INSTANTIATE_TEST_SUITE_P(Levels, TaughtMoveTest,
                                          TaughtMove{3, {3, 4}, {3, 3}, "first_crate"}),
                          [](const auto& info) { return info.param.tutorial; });
 
+TEST_F(TutorialSceneTest, TheAgeQuestionStaysUpOnTheBackKeyAndItsAnswerLeadsOn) {
+    Host::GetWorld().LoadScene("Boot");
+    ASSERT_TRUE(RunUntil([] { return Reachable("AgeSlider"); }, 900));
+    RunSeconds(0.5f);
+    PressEscape();
+    RunSeconds(1);
+    EXPECT_TRUE(Reachable("AgeSlider")) << "the question closed unanswered";
+    EXPECT_EQ(TryFindUI("AlertView"), nullptr);
+    ClickUI(*this, "AgeSlider");
+    RunSeconds(0.5f);
+    ClickUI(*this, "Accept");
+    ReadTheWelcome();
+    WaitForStep("first_swap/tap_level");
+}
+
 struct Look {
     std::string language;
     int width, height;
