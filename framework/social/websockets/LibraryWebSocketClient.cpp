@@ -38,7 +38,22 @@ WebSocketsEventDispatcher::~WebSocketsEventDispatcher() {
 
 void WebSocketsEventDispatcher::Enqueue(EventData data) {
     const std::lock_guard lock(m_mutex);
-    m_queue.push_back(std::move(data));
+    m_queue.push_back({std::move(data), m_connection});
+}
+
+void WebSocketsEventDispatcher::DropTexts() {
+    const std::lock_guard lock(m_mutex);
+    m_droppingTexts = true;
+}
+
+void WebSocketsEventDispatcher::AcceptTexts() {
+    const std::lock_guard lock(m_mutex);
+    m_droppingTexts = false;
+    ++m_connection;
+}
+
+bool WebSocketsEventDispatcher::Dropped(const Record& record) const {
+    return record.Data.Type == EventType::Message && (m_droppingTexts || record.Connection != m_connection);
 }
 
 void WebSocketsEventDispatcher::Update() {
@@ -54,8 +69,12 @@ void WebSocketsEventDispatcher::Update() {
             if (m_queue.empty()) {
                 return;
             }
-            data = std::move(m_queue.front());
+            const bool dropped = Dropped(m_queue.front());
+            data = std::move(m_queue.front().Data);
             m_queue.pop_front();
+            if (dropped) {
+                continue;
+            }
         }
         switch (data.Type) {
         case EventType::Open: ClientConnected.Raise(); break;
@@ -125,6 +144,7 @@ std::optional<std::string> LibraryWebSocketClient::ConnectedUrl() const {
 }
 
 void LibraryWebSocketClient::Connect() {
+    m_dispatcher->AcceptTexts();
     if (m_socket) {
         m_socket->ConnectAsync();
         return;
@@ -134,6 +154,7 @@ void LibraryWebSocketClient::Connect() {
 }
 
 void LibraryWebSocketClient::Disconnect() {
+    m_dispatcher->DropTexts();
     if (m_socket) {
         m_socket->CloseAsync();
     }

@@ -27,10 +27,25 @@ public:
     void Update() override;
     void Dispose() override;
 
+    /// From its client's `Disconnect` to its next `Connect` no text is delivered, not even one queued before: a stream
+    /// ends where its client left it. The rest still is, the close included.
+    void DropTexts();
+    void AcceptTexts();
+
 private:
+    struct Record {
+        EventData Data;
+        /// The connection that it came in on; a text of one that was left is dropped.
+        unsigned Connection;
+    };
+
+    [[nodiscard]] bool Dropped(const Record& record) const;
+
     std::shared_ptr<Utils::IUpdateScheduler> m_scheduler;
     std::mutex m_mutex;
-    std::deque<EventData> m_queue;
+    std::deque<Record> m_queue;
+    unsigned m_connection = 0;
+    bool m_droppingTexts = false;
 };
 
 /// The WebSocket client whose socket works on a thread of its own. It connects to the first URL only.
@@ -43,6 +58,7 @@ public:
     std::uint8_t ClientId() const override { return 0; }
     bool Connected() const override;
     void Connect() override;
+    /// Announced when the close comes back; no text is delivered from here to the next `Connect`.
     void Disconnect() override;
     void AddDelegate(Network::INetworkClientDelegate* dlg) override;
     void RemoveDelegate(Network::INetworkClientDelegate* dlg) override { m_dispatcher->RemoveDelegate(dlg); }

@@ -120,6 +120,22 @@ TEST_F(RoomTransportTest, AClientAndAServerMeetInTheMatchsRoom) {
     EXPECT_EQ(clientSide.heard.back(), "disconnected");
 }
 
+TEST_F(RoomTransportTest, WhatTheServiceStillDispatchesAfterADisconnectIsNotDelivered) {
+    Meet();
+    Send(*server, 6);
+    client->Disconnect();
+    service.Dispatch();
+    EXPECT_THAT(clientSide.messages, ::testing::IsEmpty());
+    EXPECT_EQ(clientSide.heard.back(), "disconnected");
+
+    client->Connect();
+    service.Dispatch();
+    Send(*server, 7);
+    service.Dispatch();
+    ASSERT_EQ(clientSide.messages.size(), 1u);
+    EXPECT_EQ(clientSide.messages[0].body, IO::Bytes{7});
+}
+
 TEST_F(RoomTransportTest, AnUnnamedRoomIsAnyRoomOrANewOne) {
     const struct {
         bool create;

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace Orvane::WebSockets {
 namespace {
@@ -141,6 +143,17 @@ TEST_P(WebSocketClientTest, ACertificateOfATrustedAuthorityIsAccepted) {
     EXPECT_TRUE(client->Connected()) << (recorder.errors.empty() ? "" : recorder.errors[0].Msg());
 }
 
+TEST_P(WebSocketClientTest, NoTextThatCameInBeforeADisconnectArrivesAfterIt) {
+    const auto client = Open({server.Url()});
+    ASSERT_TRUE(WaitUntil([&] { return client->Connected() && recorder.events.size() >= 2; }));
+    server.Push("on its way");
+    // Long enough for a client that reads on a thread of its own to take the text in, with no frame to hand it on.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    client->Disconnect();
+    RunSeconds(0.3f);
+    EXPECT_TRUE(recorder.texts.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(BothClients, WebSocketClientTest, ::testing::Values(ClientKind::Polled, ClientKind::Threaded),
                          [](const auto& info) { return Testing::ToString(info.param); });
 
@@ -215,6 +228,26 @@ TEST(WebSocketsEventDispatcherTest, WhatIsQueuedDuringAFrameWaitsForTheNext) {
     EXPECT_EQ(recorder.errors.size(), 1u);
     dispatcher.Update();
     EXPECT_EQ(connects, 2);
+}
+
+TEST(WebSocketsEventDispatcherTest, TextsOfAConnectionThatWasLeftAreDroppedAndTheCloseIsNot) {
+    WebSocketsEventDispatcher dispatcher(nullptr);
+    Recorder recorder;
+    dispatcher.AddDelegate(&recorder);
+    dispatcher.RegisterReceiver(&recorder);
+    const auto text = [](std::string value) {
+        return WebSocketsEventDispatcher::EventData{
+            WebSocketsEventDispatcher::EventType::Message, std::move(value), {}};
+    };
+    dispatcher.Enqueue(text("before"));
+    dispatcher.DropTexts();
+    dispatcher.Enqueue(text("while leaving"));
+    dispatcher.Enqueue({WebSocketsEventDispatcher::EventType::Close, {}, {}});
+    dispatcher.AcceptTexts();
+    dispatcher.Enqueue(text("after"));
+    dispatcher.Update();
+    EXPECT_EQ(recorder.texts, std::vector<std::string>{"after"});
+    EXPECT_EQ(recorder.events, std::vector<std::string>{"disconnected"});
 }
 
 TEST(WebSocketsTextTest, ABodyHoldsOneTextAndNothingElse) {

@@ -138,6 +138,37 @@ TEST_F(UdpTransportTest, AnEmptyDatagramDropsOnlyItsPeerAndWhatItSentAfter) {
                 testing::UnorderedElementsAre("connected 1", "connected 2", "disconnected 1", "message 3 from 2"));
 }
 
+TEST_F(UdpTransportTest, AClientHearsNothingMoreOfAServerAfterAnEmptyDatagram) {
+    const auto raw = EnetHost::Listen("127.0.0.1", 0, {Key, 0, 1});
+    ASSERT_TRUE(raw);
+    UdpSocketNetworkClient client(Scheduler, Key, 2);
+    client.ServerPort = raw->Port();
+    ClientRecorder log;
+    RecordingReceiver received;
+    client.AddDelegate(&log);
+    client.RegisterReceiver(&received);
+    client.Connect();
+    std::optional<EnetPeerId> peer;
+    ASSERT_TRUE(PumpUntil([&] {
+        for (const EnetEvent& event : raw->Poll()) {
+            if (event.Type == EnetEvent::Kind::Connected) {
+                peer = event.Peer;
+            }
+        }
+        return peer && client.Connected();
+    }));
+
+    raw->Send(*peer, Bytes{}, true);
+    raw->Send(*peer, Bytes{4, 1}, true);
+    (void)raw->Poll();
+    // The client's library takes both in before a pass hands them on.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(PumpUntil([&] { return !client.Connected(); }));
+    PumpFor(50);
+    EXPECT_THAT(received.Messages, IsEmpty());
+    EXPECT_THAT(log.Log, ElementsAre("registered", "connected", "disconnected"));
+}
+
 TEST_F(UdpTransportTest, AnUnreliableMessageLargerThanAPacketStillArrivesOnLoopback) {
     UdpSocketNetworkClient client(Scheduler, Key, 2);
     client.ServerPort = server->Port;
