@@ -207,7 +207,9 @@ Platform& GetPlatform() {
 }
 
 Preferences& GetPreferences() {
-    return Current().preferences;
+    Preferences& preferences = Current().preferences;
+    preferences.ReadOnce();
+    return preferences;
 }
 
 Random& GetRandom() {

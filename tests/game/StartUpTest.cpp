@@ -311,7 +311,7 @@ TEST_F(OfflineStartTest, ADamagedUserIdWithoutAGoodCopyMakesANewPlayerAndSaysSo)
     });
     const std::vector<std::string> warnings = Boot(true);
     EXPECT_NE(Resolve<Orvane::Login::ILoginData>()->UserId(), player);
-    EXPECT_THAT(warnings, testing::Contains(testing::HasSubstr("a new player is made")));
+    EXPECT_THAT(warnings, testing::Contains(testing::HasSubstr("has no good copy of it, so the member is dropped")));
 }
 
 TEST_F(OfflineStartTest, AFirstStartMakesAPlayerWithoutAWord) {
