@@ -234,6 +234,19 @@ TEST_F(ContentTest, PreferencesSurviveARestartAndADamagedFileGivesWayToItsLastGo
     EXPECT_EQ(Support::ReadFile(file.string() + ".unreadable4"), "{");
 }
 
+TEST_F(ContentTest, AMemberOfTheWrongKindComesFromAStaleCopyAndTheOthersFromTheFile) {
+    const std::filesystem::path file = DataFolder() / "preferences.json";
+    Restart([&] {
+        Support::WriteFileAtomically(file, R"({"user": "13", "volume": 3, "name": "Ann"})");
+        Support::WriteFileAtomically(LastGoodCopyOf(file), R"({"volume": "2", "user": "12"})");
+    });
+    EXPECT_EQ(GetPreferences().GetString("user"), "13");
+    EXPECT_EQ(GetPreferences().GetInt("volume"), 2);
+    EXPECT_EQ(Support::ReadFile(file), R"({"user":"13","volume":"2","name":"Ann"})");
+    EXPECT_EQ(Support::ReadFile(file.string() + ".unreadable"), R"({"user": "13", "volume": 3, "name": "Ann"})");
+    EXPECT_THAT(TakeWarnings(), testing::ElementsAre(HasSubstr("volume: expected a text")));
+}
+
 TEST_F(ContentTest, AValueThatItsOwnerRefusesGivesWayToTheCopyThatSavesBeforeItsJudgementLeaveAlone) {
     const auto number = [](const std::string& value) {
         return Support::Parse<int>(value) ? std::nullopt : std::optional<std::string>("not a number");
