@@ -11,7 +11,7 @@ namespace App {
 
 inline constexpr std::string_view kUsage = R"(usage: match3 [--level PATH] [--content DIR]... [--data-dir DIR] [--help]
 
-  --level PATH    play one level on its own, such as Levels/001
+  --level PATH    play one level on its own, such as Levels/001; Escape ends it
   --content DIR   stack a content folder on the game's own; later ones override earlier ones
   --data-dir DIR  keep the player's data there instead of in the XDG data folder
 )";

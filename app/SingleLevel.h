@@ -7,7 +7,8 @@
 
 namespace App {
 
-/// Plays one level without the game around it. There are no popups, so the console tells how it ends.
+/// Plays one level without the game around it. There are no popups, so the console tells how it ends; Escape ends the
+/// program, during the level or after it.
 class SingleLevel {
 public:
     /// Throws when the resource path names no level.

@@ -2,6 +2,7 @@
 
 #include "host/PerRuntime.h"
 #include "support/Algorithms.h"
+#include "support/Exceptions.h"
 
 #include <fmt/format.h>
 
@@ -52,6 +53,9 @@ void LogError(std::string text) {
 }
 
 void LogException(const std::exception& exception, std::string_view source) {
+    if (dynamic_cast<const Support::RepeatedIOException*>(&exception) != nullptr) {
+        return;
+    }
     Log({LogType::Exception, exception.what(), std::string(source)});
 }
 

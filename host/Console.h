@@ -37,6 +37,7 @@ private:
 void LogInfo(std::string text);
 void LogWarning(std::string text);
 void LogError(std::string text);
+/// Leaves out a `Support::RepeatedIOException`, which has been told of already.
 void LogException(const std::exception& exception, std::string_view source = {});
 
 /// Runs a call whose failure must not stop its caller. False, with the exception logged, when it threw.

@@ -33,6 +33,19 @@ private:
     Glyph m_blank;
 };
 
+/// Two games on one data folder would overwrite each other's saves, so a second one ends before it reads anything
+/// there.
+std::optional<Support::FolderLock> LockDataFolder(const std::filesystem::path& folder) {
+    if (folder.empty()) {
+        return std::nullopt;
+    }
+    std::optional<Support::FolderLock> lock = Support::FolderLock::TryTake(folder);
+    if (!lock) {
+        throw Support::IOException("a game is already using the data folder " + folder.string());
+    }
+    return lock;
+}
+
 std::uint64_t SecureSeed() {
     std::array<std::uint8_t, sizeof(std::uint64_t)> bytes;
     FillWithSecureRandom(bytes);
@@ -45,13 +58,16 @@ struct Runtime::State {
     explicit State(RuntimeOptions given) : options(std::move(given)) {}
 
     RuntimeOptions options;
+    /// Taken before anything else, and let go of last.
+    std::optional<Support::FolderLock> dataFolderLock = LockDataFolder(options.dataFolder);
     Console console;
     Clock clock;
     Random random{SecureSeed()};
     Platform platform;
     Screen screen;
     Input input;
-    Preferences preferences{options.dataFolder / "preferences.json"};
+    /// Read when first used, once what the reading finds can be logged.
+    std::optional<Preferences> preferences;
     BlankGlyphs blankGlyphs;
     Audio audio{options.audio};
     DebugDraw debugDraw;
@@ -207,9 +223,11 @@ Platform& GetPlatform() {
 }
 
 Preferences& GetPreferences() {
-    Preferences& preferences = Current().preferences;
-    preferences.ReadOnce();
-    return preferences;
+    Runtime::State& state = Current();
+    if (!state.preferences) {
+        state.preferences.emplace(state.options.dataFolder / "preferences.json");
+    }
+    return *state.preferences;
 }
 
 Random& GetRandom() {

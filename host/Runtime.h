@@ -28,6 +28,8 @@ struct RuntimeOptions {
 /// time.
 class Runtime {
 public:
+    /// Holds the data folder for itself until it ends: throws `Support::IOException` when another runtime, in this
+    /// process or another, holds it.
     explicit Runtime(RuntimeOptions options);
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;

@@ -61,4 +61,10 @@ struct EndOfStreamException : IOException {
     using IOException::IOException;
 };
 
+/// The same failure as one that has been told of already, such as each save after the first on a full disk: it still
+/// tells its caller that the work failed, but the log leaves it out, so that it is told once until the work succeeds.
+struct RepeatedIOException : IOException {
+    using IOException::IOException;
+};
+
 } // namespace Support

@@ -5,9 +5,11 @@
 #include "support/Text.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -19,9 +21,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+/// The file in a folder that `FolderLock` locks. It holds nothing, and stays when the lock is let go of.
+constexpr std::string_view kLockFile = "game.lock";
 constexpr std::string_view kUnfinishedPrefix = ".writing-";
+/// What `mkostemp` replaces with as many letters or digits.
+constexpr std::string_view kUniqueSuffix = "XXXXXX";
 /// How long a write may take, in another copy of the program, before its temporary file counts as left over.
 constexpr auto kUnfinishedWriteAge = std::chrono::minutes(1);
+
+/// One of the letters and digits that `mkostemp` puts in place of the suffix, in any locale.
+bool IsUniqueCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
 
 [[noreturn]] void ThrowLastError(std::string_view action, const std::filesystem::path& path) {
     const std::string reason = std::generic_category().message(errno);
@@ -123,10 +134,12 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
 }
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-    // If this fails, so does creating the file, with the better message.
-    (void)MakeMissingFolders(path.parent_path());
+    // A folder made for the file whose name could not be synced may still take the file with it in a power cut.
+    if (!MakeMissingFolders(path.parent_path())) {
+        ThrowLastError("write", path);
+    }
 
-    std::string temporary = (path.parent_path() / kUnfinishedPrefix).string() + "XXXXXX";
+    std::string temporary = (path.parent_path() / kUnfinishedPrefix).string() + std::string(kUniqueSuffix);
     const int file = mkostemp(temporary.data(), O_CLOEXEC);
     if (file < 0) {
         ThrowLastError("write", path);
@@ -155,7 +168,11 @@ void CreateOwnFolders(const std::filesystem::path& folder) {
 }
 
 bool IsUnfinishedWrite(const std::filesystem::path& path) {
-    return path.filename().string().starts_with(kUnfinishedPrefix);
+    const std::string name = path.filename().string();
+    if (name.size() != kUnfinishedPrefix.size() + kUniqueSuffix.size() || !name.starts_with(kUnfinishedPrefix)) {
+        return false;
+    }
+    return std::ranges::all_of(std::string_view(name).substr(kUnfinishedPrefix.size()), IsUniqueCharacter);
 }
 
 void RemoveUnfinishedWrites(const std::filesystem::path& folder) {
@@ -172,6 +189,42 @@ void RemoveUnfinishedWrites(const std::filesystem::path& folder) {
     }
     for (const fs::path& leftover : leftovers) {
         fs::remove(leftover, error);
+    }
+}
+
+std::optional<FolderLock> FolderLock::TryTake(const std::filesystem::path& folder) {
+    CreateOwnFolders(folder);
+    const fs::path file = folder / kLockFile;
+    // Never a FIFO's wait for a writer, nor a link to a file elsewhere.
+    const int handle = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, S_IRUSR | S_IWUSR);
+    if (handle < 0) {
+        ThrowLastError("lock", file);
+    }
+    FolderLock lock(handle);
+    struct stat status{};
+    if (fstat(handle, &status) != 0) {
+        ThrowLastError("lock", file);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        throw IOException("Cannot lock " + file.string() + ": it is not a regular file");
+    }
+    if (flock(handle, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) {
+            return std::nullopt;
+        }
+        ThrowLastError("lock", file);
+    }
+    return lock;
+}
+
+FolderLock& FolderLock::operator=(FolderLock other) noexcept {
+    std::swap(m_handle, other.m_handle);
+    return *this;
+}
+
+FolderLock::~FolderLock() {
+    if (m_handle >= 0) {
+        close(m_handle);
     }
 }
 

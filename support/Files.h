@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace Support {
 
@@ -13,19 +14,39 @@ namespace Support {
 
 /// Replaces a file so that a crash or a power cut at any point leaves the old or the new bytes, and the new ones once
 /// it returns. Only the owner can read it. Missing folders are created as `CreateOwnFolders` does. Throws
-/// `IOException`.
+/// `IOException`, also when the file is written but a folder that holds it cannot be synced.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 /// Creates a folder and those above it that are missing, so that only their owner can enter them. Folders that are
-/// there keep their mode. Throws `IOException`.
+/// there keep their mode. Throws `IOException`, also when a new folder's name cannot be synced in the folder above it,
+/// unless that file system keeps nothing to sync.
 void CreateOwnFolders(const std::filesystem::path& folder);
 
-/// Whether a file is the leftover of such a write that was cut short.
+/// Whether a file has the name that such a write gives its temporary file: ".writing-" and six letters or digits.
 [[nodiscard]] bool IsUnfinishedWrite(const std::filesystem::path& path);
 
-/// Removes the leftovers of writes cut short in a folder, though not in the folders below it. One younger than a
-/// minute is kept, as another copy of the program may still be writing it. What cannot be removed stays.
+/// Removes the leftovers of writes cut short in a folder, though not in the folders below it: regular files with such a
+/// name. One younger than a minute is kept, as another copy of the program may still be writing it. What cannot be
+/// removed stays.
 void RemoveUnfinishedWrites(const std::filesystem::path& folder);
+
+/// An advisory lock on a file of its own in a folder, so that two programs do not use the folder at once. It is held
+/// for as long as the object lives, and the system lets go of it when the process ends in any way, a kill included.
+class FolderLock {
+public:
+    /// Nothing when another lock holds the folder, in this process or another. Makes the folder if it is missing.
+    /// Throws `IOException` when the lock cannot be taken for another reason.
+    [[nodiscard]] static std::optional<FolderLock> TryTake(const std::filesystem::path& folder);
+
+    FolderLock(FolderLock&& other) noexcept : m_handle(std::exchange(other.m_handle, -1)) {}
+    FolderLock& operator=(FolderLock other) noexcept;
+    ~FolderLock();
+
+private:
+    explicit FolderLock(int handle) : m_handle(handle) {}
+
+    int m_handle;
+};
 
 /// Whether a name from outside stays below the folder that it is joined to: not absolute, and without ".." steps.
 [[nodiscard]] bool StaysInsideFolder(std::string_view relativePath);

@@ -47,10 +47,7 @@ Support::OrderedMap<std::string, std::string> ValuesOver(const Support::OrderedM
 
 } // namespace
 
-void Preferences::ReadOnce() {
-    if (std::exchange(m_read, true)) {
-        return;
-    }
+Preferences::Preferences(std::filesystem::path file) : m_file(std::move(file)) {
     const SavedFileReader reader{
         .read =
             [this](const std::string& text, const std::string& name) {
@@ -191,12 +188,12 @@ void Preferences::Save() {
     }
     try {
         WriteSavedFile(m_file, ToFieldJson(m_values), ToFieldJson(ValuesForTheCopy()));
-    } catch (const Support::IOException&) {
-        // Most changes are saved at once, so a full disk would be told of at every one of them.
-        if (!std::exchange(m_failing, true)) {
-            throw;
+    } catch (const Support::IOException& exception) {
+        // Most changes are saved at once, so a full disk would be logged at every one of them.
+        if (std::exchange(m_failing, true)) {
+            throw Support::RepeatedIOException(exception.what());
         }
-        return;
+        throw;
     }
     m_changed = false;
     m_failing = false;

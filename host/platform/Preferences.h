@@ -8,7 +8,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace Host {
 
@@ -18,12 +17,9 @@ public:
     /// Why a text is not of the kind that its key holds, or nothing when it is.
     using WhyNotOfKind = std::function<std::optional<std::string>(const std::string& value)>;
 
-    /// Nothing is read yet.
-    explicit Preferences(std::filesystem::path file) : m_file(std::move(file)) {}
-
-    /// Reads the file, unless it has been read: one that cannot be understood is set aside, and its last good copy read
-    /// in its place; members of the wrong kind come from the copy. It is read once the runtime can tell of that.
-    void ReadOnce();
+    /// A file that cannot be understood is set aside, and its last good copy read in its place; members of the wrong
+    /// kind come from the copy.
+    explicit Preferences(std::filesystem::path file);
 
     [[nodiscard]] bool HasKey(std::string_view key) const { return m_values.Contains(key); }
     [[nodiscard]] std::string GetString(std::string_view key, std::string_view fallback = {}) const;
@@ -44,8 +40,9 @@ public:
     /// the one good value.
     void SetKind(std::string_view key, const WhyNotOfKind& whyNot);
 
-    /// Writes the file if anything changed. Throws `Support::IOException` when it cannot, though not again while
-    /// the saves after it fail as well: the changes then wait for the next save that succeeds.
+    /// Writes the file if anything changed. Throws `Support::IOException` when it cannot, and
+    /// `Support::RepeatedIOException`, which the log leaves out, while the saves after it fail as well. The changes
+    /// wait for the next save that succeeds.
     void Save();
 
 private:
@@ -58,7 +55,6 @@ private:
     [[nodiscard]] Values ValuesForTheCopy() const;
 
     std::filesystem::path m_file;
-    bool m_read = false;
     /// The file's text just after it was read, and the values of its last good copy then.
     std::optional<std::string> m_textAtStart;
     std::optional<Values> m_copyAtStart;
@@ -67,7 +63,7 @@ private:
     std::set<std::string, std::less<>> m_unjudged;
     Values m_values;
     bool m_changed = false;
-    /// Whether the last save failed, and has been told of.
+    /// Whether the last save failed, so that a failure now repeats it.
     bool m_failing = false;
 };
 

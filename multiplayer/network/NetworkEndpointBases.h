@@ -40,6 +40,10 @@ protected:
 
 /// What the clients of the transports share: their delegates and their receiver. A delegate hears at once that it is
 /// registered. None of these transports measures its latency.
+///
+/// From `Disconnect` to the next `Connect` a client hands on no message, not even one that was on its way: what a
+/// reliable transport delivered is then always the whole beginning of what was sent, which the lockstep's numbering of
+/// turns by arrival relies on.
 template <std::derived_from<INetworkClient> Interface = INetworkClient>
 class NetworkClientBase : public Interface {
 public:

@@ -4,6 +4,7 @@
 #include "framework/core/base/Error.h"
 #include "framework/core/events/IAppEvents.h"
 #include "framework/device/locale/ILocalizationManager.h"
+#include "framework/ui/widgets/QZText.h"
 #include "game/core/data/GameModel.h"
 #include "game/core/loading/ErrorViews.h"
 #include "game/core/scenes/SceneTransitionManager.h"
@@ -28,6 +29,7 @@
 #include "host/ui/RectTransform.h"
 #include "host/ui/ScrollRect.h"
 #include "support/Files.h"
+#include "support/Text.h"
 #include "tests/fixtures/game/LevelSceneTest.h"
 
 #include <gmock/gmock.h>
@@ -46,6 +48,21 @@ struct Look {
     int width, height;
     int level = 0;
 };
+
+/// The texts of a language, by key.
+std::map<std::string, std::string> TextsOf(const std::string& language) {
+    std::map<std::string, std::string> byKey;
+    const std::filesystem::path folder = std::filesystem::path(MATCH3_SOURCE_DIR) / "content/localization" / language;
+    for (const auto& file : std::filesystem::directory_iterator(folder)) {
+        const auto root = Orvane::Attributes::JsonAttrParser().ParseString(Support::ReadFile(file.path()).value());
+        for (const Orvane::Attributes::Attr& entry : root.value().AsList()) {
+            for (const auto& [key, text] : entry.AsDic()) {
+                byKey[key] = text.ToString();
+            }
+        }
+    }
+    return byKey;
+}
 
 /// Each screen and popup of the game, reached as a player reaches it, in one language and window. Every text on screen
 /// must be a translated one that fits its frame and stays inside the window. With MATCH3_SCREENSHOTS set, each is
@@ -96,24 +113,9 @@ protected:
     /// The English texts that have another text in Spanish.
     static const std::set<std::string>& UntranslatedEnglish() {
         static const std::set<std::string> english = [] {
-            const auto texts = [](const std::string& language) {
-                std::map<std::string, std::string> byKey;
-                const std::filesystem::path folder =
-                    std::filesystem::path(MATCH3_SOURCE_DIR) / "content/localization" / language;
-                for (const auto& file : std::filesystem::directory_iterator(folder)) {
-                    const auto root =
-                        Orvane::Attributes::JsonAttrParser().ParseString(Support::ReadFile(file.path()).value());
-                    for (const Orvane::Attributes::Attr& entry : root.value().AsList()) {
-                        for (const auto& [key, text] : entry.AsDic()) {
-                            byKey[key] = text.ToString();
-                        }
-                    }
-                }
-                return byKey;
-            };
-            const auto spanish = texts("es");
+            const auto spanish = TextsOf("es");
             std::set<std::string> shown;
-            for (const auto& [key, text] : texts("en")) {
+            for (const auto& [key, text] : TextsOf("en")) {
                 if (const auto other = spanish.find(key); other == spanish.end() || other->second != text) {
                     shown.insert(text);
                 }
@@ -328,12 +330,21 @@ TEST_P(ScreensTest, AWinAndTheWayOnFromIt) {
     Look("LoadingHintsScreen", "loading-hints", 0.1f);
     // One hint is drawn at random; each is read in its turn.
     const Host::Transform& hints = FindUI("LoadingHintsScreen/Card").GetTransform();
+    std::vector<std::string> words;
     for (int shown = 0; shown < hints.ChildCount(); ++shown) {
         for (int hint = 0; hint < hints.ChildCount(); ++hint) {
             hints.GetChild(hint).Owner().SetActive(hint == shown);
         }
+        // Only the hint that was drawn has started, and so has taken its words.
+        auto& label = FindUI<Orvane::GUIControl::QZText>("LoadingHintsScreen/Card/" +
+                                                         hints.GetChild(shown).Owner().Name() + "/Words");
+        label.SetText(M3Core::Translate(label.Key));
+        words.push_back(label.GetText());
         ExpectTextsReadable("loading-hint-" + std::to_string(shown + 1));
     }
+    // The special of five is the rainbow flower, as everywhere else.
+    EXPECT_THAT(
+        words, testing::Contains(testing::HasSubstr(GetParam().language == "es" ? "flor arcoíris" : "rainbow flower")));
     Look("PlayButton", "next-level");
 }
 
@@ -404,6 +415,23 @@ std::vector<Look> AtLevels(std::initializer_list<int> levels) {
         }
     }
     return looks;
+}
+
+// The moves counter and every text that speaks of the moves use one word for them.
+TEST(TranslationsTest, EveryTextOnTheMovesNamesThemAsTheCounterDoes) {
+    static const std::regex moves(R"(\bmoves?\b)", std::regex::icase);
+    const auto english = TextsOf("en");
+    const auto spanish = TextsOf("es");
+    // The counter's plural, which holds the singular.
+    std::string word = Support::ToLower(spanish.at("LID_MATCH3_MOVES"), "es");
+    if (word.ends_with('s')) {
+        word.pop_back();
+    }
+    for (const auto& [key, text] : english) {
+        if (std::regex_search(text, moves) && spanish.contains(key)) {
+            EXPECT_THAT(Support::ToLower(spanish.at(key)), testing::HasSubstr(word)) << key;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, ScreensTest, testing::ValuesIn(kLooks), NameOf);

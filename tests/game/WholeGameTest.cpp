@@ -2,6 +2,9 @@
 #include "engine/board/ISlot.h"
 #include "engine/level/Level.h"
 #include "game/level/LevelManager.h"
+#include "game/tutorial/TutorialData.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/widgets/Popup.h"
 #include "host/input/Input.h"
 #include "host/render/Camera.h"
 #include "host/render/Screen.h"
@@ -11,6 +14,7 @@
 #include "tests/fixtures/game/GameTest.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 
 namespace Testing {
@@ -22,14 +26,51 @@ int Setting(const char* variable, int fallback) {
     return text != nullptr ? std::max(1, std::atoi(text)) : fallback;
 }
 
+/// How often a stranger does each thing, in percent; what is left pauses and resumes the game.
+struct Habits {
+    int taps, drags, backKeys;
+};
+
 /// The whole game, played unattended through its real scenes with the pointer and the keyboard alone. The tutorials are
 /// taken out, since their own tests follow them and a stranger's taps would only wait on them.
 class WholeGameTest : public GameTest {
 protected:
-    WholeGameTest() {
+    WholeGameTest() : WholeGameTest(false) {}
+
+    explicit WholeGameTest(bool withTutorials) {
         SetFrameTime(1.0f / 30);
-        WriteContent("Config/TutorialListConfig",
-                     R"({"$extends": "Config/TutorialListConfig", "_tutorialsContainer": {"array": []}})");
+        if (!withTutorials) {
+            WriteContent("Config/TutorialListConfig",
+                         R"({"$extends": "Config/TutorialListConfig", "_tutorialsContainer": {"array": []}})");
+        }
+    }
+
+    /// Taps or drags anywhere, presses the back key, or pauses and resumes the game, then lets some frames pass.
+    /// Gives the frames that it took.
+    int ActAsAStranger(std::mt19937& random, const Habits& habits) {
+        const auto anywhere = [&random] {
+            const Host::Screen& screen = Host::GetScreen();
+            return Host::Vector2(std::uniform_real_distribution<float>(0, static_cast<float>(screen.width))(random),
+                                 std::uniform_real_distribution<float>(0, static_cast<float>(screen.height))(random));
+        };
+        const int action = std::uniform_int_distribution(0, 99)(random);
+        if (action < habits.taps) {
+            Click(anywhere());
+        } else if (action < habits.taps + habits.drags) {
+            const Host::Vector2 from = anywhere();
+            const Host::Vector2 step(std::uniform_real_distribution<float>(-90, 90)(random),
+                                     std::uniform_real_distribution<float>(-90, 90)(random));
+            Drag(from, from + step);
+        } else if (action < habits.taps + habits.drags + habits.backKeys) {
+            PressEscape();
+        } else {
+            GetRuntime().SetPaused(true);
+            RunFrames(std::uniform_int_distribution(1, 10)(random));
+            GetRuntime().SetPaused(false);
+        }
+        const int wait = std::uniform_int_distribution(1, 40)(random);
+        RunFrames(wait);
+        return wait + 4;
     }
 
     static Vesk::Level& Level() { return *Game().LevelManager->CurrentLevel(); }
@@ -129,34 +170,114 @@ TEST_F(WholeGameTest, AStrangersRandomTapsNeverLeaveTheGameDeafOrBroken) {
     const auto seed = static_cast<std::uint32_t>(Setting("MATCH3_MONKEY_SEED", 1));
     Boot();
     std::mt19937 random(seed);
-    const auto anywhere = [&random] {
-        const Host::Screen& screen = Host::GetScreen();
-        return Host::Vector2(std::uniform_real_distribution<float>(0, static_cast<float>(screen.width))(random),
-                             std::uniform_real_distribution<float>(0, static_cast<float>(screen.height))(random));
-    };
     for (int frame = 0; frame < frames;) {
-        const int action = std::uniform_int_distribution(0, 99)(random);
-        if (action < 60) {
-            Click(anywhere());
-        } else if (action < 85) {
-            const Host::Vector2 from = anywhere();
-            const Host::Vector2 step(std::uniform_real_distribution<float>(-90, 90)(random),
-                                     std::uniform_real_distribution<float>(-90, 90)(random));
-            Drag(from, from + step);
-        } else if (action < 93) {
-            PressEscape();
-        } else {
-            GetRuntime().SetPaused(true);
-            RunFrames(std::uniform_int_distribution(1, 10)(random));
-            GetRuntime().SetPaused(false);
-        }
-        const int wait = std::uniform_int_distribution(1, 40)(random);
-        RunFrames(wait);
-        frame += wait + 4;
+        frame += ActAsAStranger(random, {.taps = 60, .drags = 25, .backKeys = 8});
     }
     ASSERT_TRUE(BackToMap()) << "seed " << seed;
     Press("SettingsButton");
     Await("Frame/Music");
+}
+
+/// A first start, from an empty data folder and with the real tutorials, where a stranger and a new player take turns.
+class FirstStartTest : public WholeGameTest {
+protected:
+    /// The sensible things that take a new player from any state to the map or to a level that answers.
+    static constexpr int kMostSensibleActions = 40;
+
+    FirstStartTest() : WholeGameTest(true) {}
+
+    /// On the map with nothing over it, or in a level whose pause button a touch reaches.
+    static bool IsOnItsWay() {
+        const bool onTheMap = Reachable("SettingsButton") && M3Core::Screens().Count() == 0 &&
+                              M3Core::Popups().Count() == 0 && TryFindUI("AlertView") == nullptr;
+        return onTheMap || Reachable("HUD/Pause");
+    }
+
+    /// One thing that a new player does with what is shown, then a second for it to take effect.
+    void ActSensibly() {
+        if (TryFindUI("AlertView/Frame/Buttons") != nullptr) {
+            // The dialog that asks whether to close the game: its last button keeps it open.
+            const Host::Transform& buttons = FindUI("AlertView/Frame/Buttons").GetTransform();
+            ClickUI(*this, buttons.GetChild(buttons.ChildCount() - 1).Owner());
+        } else if (Reachable("AgeSlider")) {
+            ClickUI(*this, "AgeSlider");
+            RunSeconds(0.3f);
+            ClickUI(*this, "Accept");
+        } else if (!FollowTheTutorial()) {
+            if (Reachable("PlayButton")) {
+                ClickUI(*this, "PlayButton");
+            } else if (Reachable("WinPopup/Frame")) {
+                ClickUI(*this, "WinPopup/Frame");
+            } else if (M3Core::Popups().Count() > 0) {
+                PressEscape();
+            }
+        }
+        RunSeconds(1);
+    }
+
+    /// Whether the new player, alone, gets the game on its way within the bound.
+    [[nodiscard]] bool FindTheWayOn() {
+        for (int action = 0; action < kMostSensibleActions && !IsOnItsWay(); ++action) {
+            ActSensibly();
+        }
+        return IsOnItsWay();
+    }
+
+    /// The tutorial's step, and what the stacks hold, from the bottom.
+    static std::string Whereabouts() {
+        const auto& tutorials = Game().TutorialManager;
+        const Tutorial::TutorialModel* tutorial = tutorials ? tutorials->Model().CurrentTutorial() : nullptr;
+        std::string text =
+            tutorial != nullptr ? tutorial->TutorialId() + "/" + tutorial->CurrentStepId() : "no tutorial";
+        for (const Orvane::GUIControl::UIStackController* stack :
+             {static_cast<Orvane::GUIControl::UIStackController*>(&M3Core::Screens()),
+              static_cast<Orvane::GUIControl::UIStackController*>(&M3Core::Popups())}) {
+            text += ";";
+            for (const auto& entry : stack->Stack()) {
+                text += " " + (Orvane::GUIControl::StackNode::IsValid(entry) ? entry->SceneObject->Name() : "?");
+            }
+        }
+        return text;
+    }
+
+    /// A new start on an empty data folder.
+    void StartAfresh() {
+        RestartGame([this] {
+            for (const auto& entry : std::filesystem::directory_iterator(DataFolder())) {
+                std::filesystem::remove_all(entry.path());
+            }
+        });
+    }
+};
+
+/// From the first frame of a first start, a stranger taps, drags and presses the back key, and now and then a new
+/// player does the sensible thing that the screen asks for. Whatever the stranger leaves, the new player alone must
+/// find the way on: to the map, or to a level that answers. Each run starts over from an empty data folder.
+TEST_F(FirstStartTest, AStrangersInputFromTheFirstStartNeverLeavesTheGameWithoutAWayOn) {
+    const int runs = Setting("MATCH3_FIRST_START_RUNS", 6);
+    const auto seed = static_cast<std::uint32_t>(Setting("MATCH3_MONKEY_SEED", 1));
+    std::mt19937 random(seed);
+    for (int run = 0; run < runs; ++run) {
+        if (run > 0) {
+            StartAfresh();
+        }
+        Host::GetWorld().LoadScene("Boot");
+        for (int check = 0; check < 2; ++check) {
+            const int actions = std::uniform_int_distribution(10, 40)(random);
+            for (int action = 0; action < actions; ++action) {
+                if (std::uniform_int_distribution(0, 2)(random) == 0) {
+                    ActSensibly();
+                } else {
+                    ActAsAStranger(random, {.taps = 45, .drags = 20, .backKeys = 30});
+                }
+            }
+            if (!FindTheWayOn()) {
+                Screenshot("no-way-on");
+                FAIL() << "no way on at " << Whereabouts() << "; seed " << seed << ", run " << run << ", check "
+                       << check;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -15,7 +15,12 @@
 #include <gmock/gmock.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <map>
 
 namespace Host {
 namespace {
@@ -291,27 +296,40 @@ TEST_F(ContentTest, AValueThatItsOwnerRefusesGivesWayToTheCopyThatSavesBeforeIts
     EXPECT_THAT(TakeWarnings(), testing::ElementsAre(HasSubstr("has no good copy")));
 }
 
-TEST_F(ContentTest, PreferencesThatCannotBeSavedSayItOnceAndKeepTheirChangesForTheNextSave) {
+// Most changes are saved at once, so a full disk would otherwise log its failure at every one of them.
+TEST_F(ContentTest, EveryFailedSaveOfThePreferencesThrowsButTheLogSaysItOnceUntilOneSucceeds) {
     const std::filesystem::path file = DataFolder() / "preferences.json";
     // A folder in the file's place fails every save, as a full disk does.
     const auto block = [&] {
         std::filesystem::remove_all(file);
         std::filesystem::create_directories(file / "in the way");
     };
+    // The runtime saves them on a pause, and logs what fails.
+    const auto pause = [this] {
+        GetRuntime().SetPaused(true);
+        GetRuntime().SetPaused(false);
+    };
     // Read first, since a start sets aside what lies in the file's place.
     (void)GetPreferences();
     block();
     GetPreferences().SetInt("volume", 3);
-    EXPECT_THROW(GetPreferences().Save(), Support::IOException);
-    GetPreferences().SetInt("volume", 4);
-    EXPECT_NO_THROW(GetPreferences().Save()) << "the same failure, told already";
+    pause();
+    for (int volume = 4; volume <= 6; ++volume) {
+        GetPreferences().SetInt("volume", volume);
+        EXPECT_THROW(GetPreferences().Save(), Support::RepeatedIOException) << "the same failure, told already";
+        GetPreferences().SetInt("music", volume);
+        pause();
+    }
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(HasSubstr(file.string())));
 
     std::filesystem::remove_all(file);
     GetPreferences().Save();
-    EXPECT_THAT(Support::ReadFile(file).value(), HasSubstr(R"("volume":"4")"));
+    EXPECT_THAT(Support::ReadFile(file).value(), AllOf(HasSubstr(R"("volume":"6")"), HasSubstr(R"("music":"6")")));
     block();
-    GetPreferences().SetInt("volume", 5);
-    EXPECT_THROW(GetPreferences().Save(), Support::IOException) << "a failure after a save that succeeded";
+    GetPreferences().SetInt("volume", 7);
+    pause();
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(HasSubstr(file.string())))
+        << "a failure after a save that succeeded";
 }
 
 TEST_F(ContentTest, ADamagedFileThatCannotBeReplacedIsLeftAsItIsWithNothingBesideIt) {
@@ -421,6 +439,56 @@ TEST_F(ContentTest, ASoundIsDroppedWhenMutedOrJustPlayed) {
     GetAudio().SetBusMuted(GetAudio().BusNames().front(), true);
     GetAudio().PlaySound("Pop");
     EXPECT_EQ(plays, 1);
+}
+
+/// Each file below the folder, with its size and the time of its last change.
+std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>>
+Listing(const std::filesystem::path& folder) {
+    std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        files[entry.path().string()] = {entry.is_regular_file() ? entry.file_size() : 0, entry.last_write_time()};
+    }
+    return files;
+}
+
+// Two games on one folder would overwrite each other's saves from what each holds in memory.
+TEST(RuntimeTest, ASecondRuntimeOnADataFolderIsRefusedUntilTheFirstEndsEvenByAKill) {
+    const Testing::TemporaryFolder data;
+    const RuntimeOptions options{.dataFolder = data.Path()};
+    int started[2];
+    ASSERT_EQ(pipe(started), 0);
+    const pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        [&]() noexcept {
+            const Runtime runtime(options);
+            GetPreferences().SetInt("volume", 3);
+            GetPreferences().Save();
+            close(started[1]);
+            pause();
+        }();
+    }
+    close(started[1]);
+    char nothing;
+    ASSERT_EQ(read(started[0], &nothing, 1), 0);
+    close(started[0]);
+    // What the second start must neither read over, sweep nor write.
+    data.Write(".writing-Ab12Cd", "cut short");
+    last_write_time(data.Path() / ".writing-Ab12Cd",
+                    std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    const auto before = Listing(data.Path());
+
+    EXPECT_THAT([&] { Runtime second(options); },
+                testing::ThrowsMessage<Support::IOException>(
+                    AllOf(HasSubstr("a game is already using the data folder"), HasSubstr(data.Path().string()))));
+    EXPECT_EQ(Listing(data.Path()), before);
+
+    kill(first, SIGKILL);
+    waitpid(first, nullptr, 0);
+    for (int start = 0; start < 2; ++start) {
+        const Runtime runtime(options);
+        EXPECT_EQ(GetPreferences().GetInt("volume"), 3) << start;
+    }
 }
 
 } // namespace

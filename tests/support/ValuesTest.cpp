@@ -9,12 +9,16 @@
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <linux/capability.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <sstream>
 
@@ -161,20 +165,89 @@ TEST(FilesTest, RemovesUnfinishedWritesOlderThanAMinuteFromOneFolder) {
         {"model.json", std::chrono::hours(1), true},
         {"a.writing-Qr90St", std::chrono::hours(1), true},
         {"inner/.writing-Uv12Wx", std::chrono::hours(1), true},
+        // Names that the program's own writes never make, such as a file of the user's in a folder given to it.
+        {".writing-notes.txt", std::chrono::hours(1), true},
+        {".writing-Ab12C", std::chrono::hours(1), true},
+        {".writing-Ab12Cd3", std::chrono::hours(1), true},
+        {".writing-Ab.2Cd", std::chrono::hours(1), true},
+        {".writing-", std::chrono::hours(1), true},
     };
     for (const auto& file : files) {
         folder.Write(file.name, "cut short");
         last_write_time(folder.Path() / file.name, now - file.age);
     }
+    const auto old = [&](const char* name) { last_write_time(folder.Path() / name, now - std::chrono::hours(1)); };
     create_directory(folder.Path() / ".writing-Yz34Ab");
-    last_write_time(folder.Path() / ".writing-Yz34Ab", now - std::chrono::hours(1));
+    old(".writing-Yz34Ab");
+    ASSERT_EQ(mkfifo((folder.Path() / ".writing-Cd56Ef").c_str(), 0600), 0);
+    old(".writing-Cd56Ef");
+    create_symlink(folder.Path() / "model.json", folder.Path() / ".writing-Gh78Ij");
+    std::string own = (folder.Path() / ".writing-XXXXXX").string();
+    const int handle = mkstemp(own.data());
+    ASSERT_GE(handle, 0);
+    close(handle);
+    EXPECT_TRUE(IsUnfinishedWrite(own)) << own;
+    old(std::filesystem::path(own).filename().c_str());
 
     RemoveUnfinishedWrites(folder.Path());
     for (const auto& file : files) {
         EXPECT_EQ(exists(folder.Path() / file.name), file.kept) << file.name;
     }
-    EXPECT_TRUE(is_directory(folder.Path() / ".writing-Yz34Ab"));
+    for (const char* other : {".writing-Yz34Ab", ".writing-Cd56Ef", ".writing-Gh78Ij", "model.json"}) {
+        EXPECT_TRUE(exists(symlink_status(folder.Path() / other))) << other;
+    }
+    EXPECT_FALSE(std::filesystem::exists(own));
     RemoveUnfinishedWrites(folder.Path() / "none");
+}
+
+/// Runs a step with the modes of files and folders binding it, as they bind a user, even when the tests run as root.
+void AsAUser(const std::function<void()>& step) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    std::array<__user_cap_data_struct, 2> before{};
+    ASSERT_EQ(syscall(SYS_capget, &header, before.data()), 0);
+    auto bound = before;
+    bound[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    ASSERT_EQ(syscall(SYS_capset, &header, bound.data()), 0);
+    const ScopeExit restore([&] { syscall(SYS_capset, &header, before.data()); });
+    step();
+}
+
+// A folder that can be entered and written but not read cannot be opened to sync the names made in it.
+TEST(FilesTest, NothingMadeInAFolderThatCannotBeSyncedIsToldAsDone) {
+    const Testing::TemporaryFolder folder;
+    const auto closed = folder.Path() / "closed";
+    create_directory(closed);
+    permissions(closed, std::filesystem::perms::owner_write | std::filesystem::perms::owner_exec);
+    const struct {
+        const char* name;
+        std::function<void()> step;
+    } steps[] = {
+        {"a file", [&] { WriteFileAtomically(closed / "a.json", "saved"); }},
+        {"a file in a folder made for it", [&] { WriteFileAtomically(closed / "b/c.json", "saved"); }},
+        {"a folder", [&] { CreateOwnFolders(closed / "d"); }},
+    };
+    AsAUser([&] {
+        for (const auto& step : steps) {
+            EXPECT_THROW(step.step(), IOException) << step.name;
+        }
+    });
+    EXPECT_TRUE(is_directory(closed / "b")) << "the folder is made, and only its sync fails";
+    EXPECT_TRUE(is_directory(closed / "d"));
+}
+
+TEST(FilesTest, AFolderIsLockedByOneHolderAtATime) {
+    const Testing::TemporaryFolder folder;
+    const auto data = folder.Path() / "data";
+    {
+        const std::optional<FolderLock> first = FolderLock::TryTake(data);
+        ASSERT_TRUE(first);
+        EXPECT_FALSE(FolderLock::TryTake(data)) << "a second holder in the same process";
+    }
+    EXPECT_TRUE(FolderLock::TryTake(data)) << "after the first has let go";
+
+    const Testing::TemporaryFolder other;
+    ASSERT_EQ(mkfifo((other.Path() / "game.lock").c_str(), 0600), 0);
+    EXPECT_THROW((void)FolderLock::TryTake(other.Path()), IOException) << "a FIFO, which is never opened to wait";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "host/Console.h"
 #include "host/platform/Preferences.h"
 #include "host/scene/World.h"
+#include "support/Exceptions.h"
 #include "support/Files.h"
 #include "support/TypeName.h"
 
@@ -31,6 +32,9 @@ bool Attempt(const auto& step) {
     try {
         step();
         return true;
+    } catch (const Support::RepeatedIOException&) {
+        // Such as each save of the preferences after the first on a full disk, which has been told of then.
+        return false;
     } catch (const std::exception& exception) {
         Host::LogWarning(std::string("Crash reporter: ") + exception.what());
         return false;

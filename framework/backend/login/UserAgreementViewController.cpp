@@ -63,6 +63,10 @@ void UserAgreementViewController::SetSkippable(bool skippable) {
     }
 }
 
+bool UserAgreementViewController::OnBeforeClose() {
+    return m_closeButton && m_closeButton->IsInteractable() && BaseUserAgreementViewController::OnBeforeClose();
+}
+
 void UserAgreementViewController::OnAgeChanged(float share) {
     m_age = Support::Truncate(share * kMaxAge);
     const auto locale = Dependency::Services::Resolve<Locale::Localization>();

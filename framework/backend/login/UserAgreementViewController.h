@@ -29,8 +29,9 @@ public:
     /// Raised with the age.
     Support::Event<int> OnAcceptTerms;
 
-    /// Only an agreement that may be skipped can be closed unanswered.
+    /// Only an agreement that may be skipped can be closed unanswered, by its close button or by the back key.
     void SetSkippable(bool skippable) override;
+    bool OnBeforeClose() override;
 
     void OnPointerDown(Host::PointerEventData&) override {}
     void Describe(Host::Fields& fields) override;

@@ -22,7 +22,7 @@ public:
     [[nodiscard]] std::optional<Attr> Load(const std::string& key) override;
     /// The value in the last good copy of the preferences as it was read is saved in place of one that is refused.
     void SetKind(const std::string& key, const std::function<bool(const Attr&)>& holds) override;
-    /// Reaches the disk at once, whereas a removal waits for the next save.
+    /// Reaches the disk at once, or throws `Support::IOException`, whereas a removal waits for the next save.
     void Save(const std::string& key, const Attr& attr) override;
     void Remove(const std::string& key) override;
     [[nodiscard]] bool Has(const std::string& key) override;

@@ -2,6 +2,7 @@
 
 #include "framework/ui/MissingComponentException.h"
 #include "host/Clock.h"
+#include "host/Console.h"
 #include "host/PerRuntime.h"
 #include "host/assets/Fields.h"
 #include "host/assets/Resources.h"
@@ -117,29 +118,36 @@ HostAlertView::HostAlertView(const Host::SceneObject* dialogTemplate)
 
 void HostAlertView::Show(ResultDelegate callback) {
     const bool fresh = !m_controller;
+    const std::optional<int> closedInFrame = Host::PerRuntime<ShownDialogs>().closedInFrame;
+    bool offered = !fresh;
     try {
         if (fresh) {
             CreateDialog();
         }
         m_controller->Fill(m_data);
+        m_controller->DismissButton = m_data.DismissButton;
+        m_controller->Listener =
+            m_controller->Result.Subscribe([this, answer = Await(std::move(callback))](int button) {
+                // Hidden first, so that a dialog which the callback shows ends up on top.
+                std::string input = m_controller->InputText();
+                HideDialog();
+                answer(button, std::move(input));
+            });
+        offered = true;
+        if (const auto& show = GetHooks().ShowDelegate) {
+            show(*m_controller);
+        } else {
+            m_controller->Show();
+        }
     } catch (...) {
-        // A dialog that cannot be filled would be up for good with nothing to answer it.
+        // A dialog that is up with nothing to answer it, or only counted as up, would hold every board still for good.
+        Forget();
+        DiscardDialog(offered);
         if (fresh) {
-            DiscardDialog();
+            // Nobody saw it, so it closes nothing in this frame either.
+            Host::PerRuntime<ShownDialogs>().closedInFrame = closedInFrame;
         }
         throw;
-    }
-    m_controller->DismissButton = m_data.DismissButton;
-    m_controller->Listener = m_controller->Result.Subscribe([this, answer = Await(std::move(callback))](int button) {
-        // Hidden first, so that a dialog which the callback shows ends up on top.
-        std::string input = m_controller->InputText();
-        HideDialog();
-        answer(button, std::move(input));
-    });
-    if (const auto& show = GetHooks().ShowDelegate) {
-        show(*m_controller);
-    } else {
-        m_controller->Show();
     }
 }
 
@@ -161,13 +169,18 @@ void HostAlertView::CreateDialog() {
     }
 }
 
-void HostAlertView::DiscardDialog() {
-    if (const auto controller = std::exchange(m_controller, nullptr)) {
-        // Nobody saw it, so it closes nothing in this frame either.
-        ShownDialogs& dialogs = Host::PerRuntime<ShownDialogs>();
-        const std::optional<int> closedInFrame = dialogs.closedInFrame;
+void HostAlertView::DiscardDialog(bool offered) {
+    const auto controller = std::exchange(m_controller, nullptr);
+    if (!controller) {
+        return;
+    }
+    controller->Listener.Reset();
+    if (const auto& hide = GetHooks().HideDelegate; offered && hide) {
+        // It may be on a stack already, which would keep its place after it is gone.
+        Host::LogExceptions("discarding a dialog", [&] { hide(*controller); });
+    }
+    if (controller) {
         Host::DestroyImmediate(&controller->Owner());
-        dialogs.closedInFrame = closedInFrame;
     }
 }
 

@@ -82,15 +82,16 @@ public:
 
     explicit HostAlertView(const Host::SceneObject* dialogTemplate = nullptr);
 
-    /// When the dialog cannot be made or filled, throws and leaves no dialog behind.
+    /// When the dialog cannot be made, filled or shown, throws and leaves no dialog behind, nor the callback: a dialog
+    /// that was up already is gone as well.
     void Show(ResultDelegate callback) override;
     std::shared_ptr<IAlertView> Clone() const override { return std::make_shared<HostAlertView>(m_template.Get()); }
     void Dispose() override;
 
 private:
     void CreateDialog();
-    /// Destroys a dialog that was never shown.
-    void DiscardDialog();
+    /// Destroys the dialog at once, first taking it off wherever the show hook has put it if it was `offered` to it.
+    void DiscardDialog(bool offered);
     void HideDialog();
 
     Host::Ref<const Host::SceneObject> m_template;

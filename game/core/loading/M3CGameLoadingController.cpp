@@ -109,6 +109,8 @@ void M3CGameLoadingController::OnAcceptTermsAndConditions() {
         return;
     }
     auto& popup = PopupCreationUtils::CreateAgreementPopup();
+    // The loading goes on only with an answer, so the question cannot be closed without one.
+    popup.SetSkippable(false);
     popup.OnAcceptTerms.Add(this, &M3CGameLoadingController::AcceptButton);
     Services::Resolve<Orvane::GUIControl::UIStackController>()->Push(popup);
 }

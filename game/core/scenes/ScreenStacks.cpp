@@ -32,6 +32,30 @@ bool IsUncovered(const Host::SceneObject& object) {
     return hit != nullptr && hit->GetTransform().IsChildOf(object.GetTransform());
 }
 
+/// Whether something else lies over the top entry of the stack where it takes touches, such as the tutorial's blocker
+/// while a step waits for a button of it. An entry that takes no touch at its middle is taken to be uncovered.
+bool IsTopCovered(const Orvane::GUIControl::UIStackController& stack) {
+    const Host::EventSystem* events = Host::EventSystem::Current();
+    const auto top = stack.Top();
+    if (events == nullptr || !Orvane::GUIControl::StackNode::IsValid(top)) {
+        return false;
+    }
+    const Host::SceneObject& object = top->Controller->Owner();
+    const Host::RectTransform* rect = Host::RectTransform::Of(object);
+    if (rect == nullptr) {
+        return false;
+    }
+    const auto* canvas = object.GetComponentInParent<Host::Canvas>();
+    std::vector<Host::RaycastResult> hits;
+    events->RaycastAll({.position = Host::WorldToScreenPoint(
+                            canvas != nullptr ? canvas->EventCamera() : Host::Camera::Main(), rect->WorldCenter())},
+                       hits);
+    const auto isPart = [&object](const Host::RaycastResult& hit) {
+        return hit.object && hit.object->GetTransform().IsChildOf(object.GetTransform());
+    };
+    return !hits.empty() && !isPart(hits.front()) && std::ranges::any_of(hits, isPart);
+}
+
 } // namespace
 
 void ScreensController::ReleaseButtonSetAsPressed(const Host::Component& button) {
@@ -52,7 +76,13 @@ void BackKeyInput::Update() {
     auto* popups = Owner().GetComponentInChildren<PopupsController>();
     auto* screens = Owner().GetComponentInChildren<ScreensController>();
     if (popups != nullptr && popups->Count() > 0) {
-        popups->OnSpecialButtonClickedEvent();
+        // The key closes what a touch could close, and a covered popup or screen cannot be touched.
+        if (!IsTopCovered(*popups)) {
+            popups->OnSpecialButtonClickedEvent();
+        }
+        return;
+    }
+    if (screens != nullptr && screens->Count() > 0 && IsTopCovered(*screens)) {
         return;
     }
     if (screens == nullptr || screens->Count() == 0) {

@@ -40,11 +40,13 @@ void HostNetNetworkClient::Connect() {
         return;
     }
     m_connection = m_client->Connect(m_serverAddr, m_serverPort);
+    m_leaving = false;
 }
 
 void HostNetNetworkClient::Disconnect() {
     if (Connected()) {
         m_client->Disconnect(*m_connection);
+        m_leaving = true;
     }
 }
 
@@ -76,6 +78,7 @@ void HostNetNetworkClient::Dispose() {
     m_client.reset();
     m_connection.reset();
     m_connected = false;
+    m_leaving = false;
     m_delegates.Clear();
     m_receiver = nullptr;
     if (m_scheduler) {
@@ -97,6 +100,7 @@ void HostNetNetworkClient::Dispatch(const EnetEvent& event) {
         break;
     case EnetEvent::Kind::Disconnected:
         m_connected = false;
+        m_leaving = false;
         m_connection.reset();
         if (m_handlers.test(HostNetMsgType::Disconnect)) {
             m_delegates.ForEach([](INetworkClientDelegate& dlg) { dlg.OnClientDisconnected(); });
@@ -109,7 +113,7 @@ void HostNetNetworkClient::Dispatch(const EnetEvent& event) {
         }
         break;
     case EnetEvent::Kind::Received: {
-        if (event.Data.size() < 2) {
+        if (m_leaving || event.Data.size() < 2) {
             return;
         }
         IO::SystemBinaryReader reader(event.Data);

@@ -25,7 +25,7 @@ public:
     [[nodiscard]] std::uint8_t ClientId() const override;
     [[nodiscard]] bool Connected() const override { return m_client && m_connected; }
     void Connect() override;
-    /// Announced when the layer reports it.
+    /// Announced when the layer reports it; what the layer has taken in meanwhile is not delivered.
     void Disconnect() override;
 
     /// A delegate added while connected hears that too.
@@ -50,6 +50,8 @@ private:
     std::shared_ptr<EnetHost> m_client;
     std::optional<EnetPeerId> m_connection;
     bool m_connected = false;
+    /// From `Disconnect` until the layer reports the end.
+    bool m_leaving = false;
     std::string m_serverAddr;
     int m_serverPort;
     std::shared_ptr<Utils::IUpdateScheduler> m_scheduler;

@@ -14,13 +14,25 @@ SimulateNetworkClient::SimulateNetworkClient(std::shared_ptr<LocalNetworkServer>
     : SimulateNetworkClient(std::make_shared<LocalNetworkClient>(std::move(server)), std::move(scheduler)) {}
 
 void SimulateNetworkClient::Connect() {
-    ClearSimulationData();
+    // A client that is still connected goes on with its stream, and so with what is held of it.
+    if (m_disconnected || !m_client->Connected()) {
+        ClearSimulationData();
+    }
+    m_disconnected = false;
     m_client->Connect();
 }
 
 void SimulateNetworkClient::Disconnect() {
     ClearSimulationData();
+    m_disconnected = true;
     m_client->Disconnect();
+}
+
+void SimulateNetworkClient::OnMessageReceived(const NetworkMessageData& data, IO::IReader& reader) {
+    // What the wrapped client still hands on came after the messages that were just dropped.
+    if (!m_disconnected) {
+        SimulateNetworkBase::OnMessageReceived(data, reader);
+    }
 }
 
 void SimulateNetworkClient::ReceiveMessage(const NetworkMessageData& data, IO::IReader& reader) {

@@ -16,7 +16,10 @@ public:
     SimulateNetworkClient(std::shared_ptr<LocalNetworkServer> server,
                           std::shared_ptr<Utils::IUpdateScheduler> scheduler);
 
+    /// Drops what is held only when the wrapped client is not connected, or is leaving.
     void Connect() override;
+    /// Drops what is held, and from then until the next `Connect` whatever the wrapped client still receives, so that
+    /// a reliable stream never goes on past a message that was dropped.
     void Disconnect() override;
     void RegisterReceiver(INetworkMessageReceiver* receiver) override { SetReceiver(receiver); }
 
@@ -27,10 +30,13 @@ public:
     void Dispose() override { LeaveScheduler(); }
 
     using NetworkClientDecorator::OnMessageReceived;
-    using SimulateNetworkBase::OnMessageReceived;
+    void OnMessageReceived(const NetworkMessageData& data, IO::IReader& reader) override;
 
 protected:
     void ReceiveMessage(const NetworkMessageData& data, IO::IReader& reader) override;
+
+private:
+    bool m_disconnected = false;
 };
 
 } // namespace Orvane::Network

@@ -6,7 +6,10 @@ SimulateNetworkServer::SimulateNetworkServer(std::shared_ptr<INetworkServer> ser
     : SimulateNetworkBase(server.get(), nullptr), NetworkServerDecorator(std::move(server), *this) {}
 
 void SimulateNetworkServer::Start() {
-    ClearSimulationData();
+    // A server that runs already goes on with its clients' streams, and so with what is held of them.
+    if (!m_server->Running()) {
+        ClearSimulationData();
+    }
     m_server->Start();
 }
 

@@ -11,6 +11,7 @@ class SimulateNetworkServer : public SimulateNetworkBase, public NetworkServerDe
 public:
     explicit SimulateNetworkServer(std::shared_ptr<INetworkServer> server);
 
+    /// Drops what is held only when the wrapped server is stopped.
     void Start() override;
     void Stop() override;
     void RegisterReceiver(INetworkMessageReceiver* receiver) override { SetReceiver(receiver); }

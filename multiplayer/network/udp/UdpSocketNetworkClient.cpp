@@ -90,8 +90,9 @@ void UdpSocketNetworkClient::Dispatch(const EnetEvent& event, EnetHost& host) {
     } else if (event.Type == EnetEvent::Kind::Error) {
         m_delegates.ForEach(
             [code = event.Code](INetworkClientDelegate& dlg) { dlg.OnNetworkError(Base::Error(code)); });
-    } else if (m_connected && !m_reader->Receive(event.Data)) {
+    } else if (m_connected && !m_disconnecting && !m_reader->Receive(event.Data)) {
         host.DisconnectNow(event.Peer);
+        m_disconnecting = true;
     }
 }
 

@@ -24,6 +24,7 @@ public:
     /// A server that cannot be reached, or an address that cannot be resolved, is announced as a disconnection. Called
     /// while a disconnection is on its way, it announces that one and begins anew.
     void Connect() override;
+    /// Announced when the library reports it; what the library had already taken in is no longer delivered.
     void Disconnect() override;
 
     [[nodiscard]] int GetDelay(int) const override { return 0; }
@@ -50,6 +51,7 @@ private:
     int m_updateTime;
     bool m_connected = false;
     bool m_refused = false;
+    /// From a call of `Disconnect`, or a malformed datagram, to the end of the connection: nothing more is delivered.
     bool m_disconnecting = false;
 };
 

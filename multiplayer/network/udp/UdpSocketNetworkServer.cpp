@@ -141,7 +141,9 @@ void UdpSocketNetworkServer::OnPacket(EnetPeerId peer, std::span<const std::uint
     }
     const auto reader = found->Reader;
     if (!reader->Receive(packet)) {
+        // The peer ends here, though the library may still hold datagrams that it sent after this one.
         m_manager->DisconnectNow(peer);
+        OnPeerDisconnected(peer);
     }
 }
 

@@ -7,6 +7,19 @@
 
 using namespace Orvane;
 
+namespace {
+
+/// As the game reads a reply of its server, and the store a report: malformed text holds no configuration.
+std::optional<Attributes::Attr> ParseJson(std::string_view text) {
+    try {
+        return Attributes::JsonAttrParser().ParseString(text);
+    } catch (const Support::Exception&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 /// Whatever the billing class reports and whatever promotion the server configures, the store and the promotion read
 /// it into values or errors, and nothing escapes. The first byte chooses the report.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -35,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)store.Purchase(text);
     store.Dispose();
 
-    if (const auto config = Attributes::JsonAttrParser().ParseString(text); config && config->IsDic()) {
+    if (const auto config = ParseJson(text); config && config->IsDic()) {
         (void)CrossPromotion::CrossPromotionData::Parse(config->AsDic());
     }
     return 0;

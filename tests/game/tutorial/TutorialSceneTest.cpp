@@ -1,10 +1,13 @@
 #include "engine/board/Board.h"
 #include "engine/level/Level.h"
 #include "framework/device/locale/ILocalizationManager.h"
+#include "game/core/scenes/SceneTransitionManager.h"
 #include "game/economy/BoostersManager.h"
 #include "game/level/LevelManager.h"
+#include "game/level/scene/LevelController.h"
 #include "game/meta/map/LevelButton.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/widgets/Popup.h"
 #include "host/render/Screen.h"
 #include "host/scene/Transform.h"
 #include "host/scene/World.h"
@@ -243,6 +246,78 @@ INSTANTIATE_TEST_SUITE_P(Levels, TaughtMoveTest,
                                          TaughtMove{2, {2, 3}, {3, 3}, "first_bomb"},
                                          TaughtMove{3, {3, 4}, {3, 3}, "first_crate"}),
                          [](const auto& info) { return info.param.tutorial; });
+
+struct Taught {
+    std::string tutorial;
+    /// The level that starts it; the first one is reached from a first start, as a new player reaches it.
+    int level;
+};
+
+class BackKeyTest : public TutorialSceneTest, public testing::WithParamInterface<Taught> {};
+
+// The back key does what a touch on a covered close button does: nothing. Otherwise it would close the popup that a
+// step points into, and leave its blocker waiting on a button that is gone.
+TEST_P(BackKeyTest, TheBackKeyOnAPopupOrScreenThatAStepWaitsOnLeavesTheTutorialAWayOn) {
+    const Taught& taught = GetParam();
+    if (taught.level == 0) {
+        BootForTheFirstTime();
+    } else {
+        // Not as far as the goals reminder, which a step waits on.
+        LoadPlayer();
+        Game().TutorialManager->Start();
+        Game().LevelManager->SetLastLevelIndex(taught.level);
+        Game().LevelManager->CurrentLevelIndex = taught.level;
+        Resolve<M3Core::SceneTransitionManager>()->GoToMatch3(
+            [] { Game().MainLevelController->StartPlaying("Normal"); });
+    }
+    const auto over = [&] { return Saved().GetTutorial(taught.tutorial)->IsCompleted(); };
+    // Whether the key has a popup or a screen at rest to close.
+    const auto somethingToClose = [] {
+        const auto top = M3Core::Popups().Count() > 0 ? M3Core::Popups().Top() : M3Core::Screens().Top();
+        return Orvane::GUIControl::StackNode::IsValid(top) && top->Controller->IsStable();
+    };
+    std::vector<std::string> pressedAt;
+    std::string step;
+    bool pending = false;
+    for (int frame = 0; frame < 3000 && !over(); ++frame) {
+        RunFrames(1);
+        if (CurrentStep() != step) {
+            step = CurrentStep();
+            pending = step.starts_with(taught.tutorial + "/");
+        }
+        if (pending && somethingToClose()) {
+            pending = false;
+            PressEscape();
+            pressedAt.push_back(step);
+        }
+        if (frame % 24 == 23) {
+            FollowTheTutorial();
+        }
+    }
+    EXPECT_TRUE(over()) << "stuck at " << CurrentStep() << "; the back key was pressed at "
+                        << testing::PrintToString(pressedAt);
+    EXPECT_FALSE(pressedAt.empty()) << "no step waited on a popup or a screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tutorials, BackKeyTest,
+                         testing::Values(Taught{"first_swap", 0}, Taught{"first_striped", 1}, Taught{"first_bomb", 2},
+                                         Taught{"first_crate", 3}, Taught{"first_booster", 4}),
+                         [](const auto& info) { return info.param.tutorial; });
+
+TEST_F(TutorialSceneTest, TheAgeQuestionStaysUpOnTheBackKeyAndItsAnswerLeadsOn) {
+    Host::GetWorld().LoadScene("Boot");
+    ASSERT_TRUE(RunUntil([] { return Reachable("AgeSlider"); }, 900));
+    RunSeconds(0.5f);
+    PressEscape();
+    RunSeconds(1);
+    EXPECT_TRUE(Reachable("AgeSlider")) << "the question closed unanswered";
+    EXPECT_EQ(TryFindUI("AlertView"), nullptr);
+    ClickUI(*this, "AgeSlider");
+    RunSeconds(0.5f);
+    ClickUI(*this, "Accept");
+    ReadTheWelcome();
+    WaitForStep("first_swap/tap_level");
+}
 
 struct Look {
     std::string language;

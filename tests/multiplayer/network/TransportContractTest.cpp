@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace Orvane::Network {
 namespace {
@@ -177,6 +179,71 @@ TEST_P(TransportContractTest, AClientThatLeavesIsAnnouncedOnBothEnds) {
     ASSERT_TRUE(rig->PumpUntil([&] { return peers[1].inbox->Messages.size() == 1; }));
     rig->PumpFor(20);
     EXPECT_THAT(peers[0].inbox->Messages, IsEmpty());
+}
+
+/// Records what it receives, and disconnects its client at the first message once armed.
+class LeavingReceiver : public RecordingReceiver {
+public:
+    explicit LeavingReceiver(INetworkClient& client) : m_client(client) {}
+
+    void OnMessageReceived(const NetworkMessageData& data, IO::IReader& reader) override {
+        RecordingReceiver::OnMessageReceived(data, reader);
+        if (std::exchange(Armed, false)) {
+            m_client.Disconnect();
+        }
+    }
+
+    bool Armed = false;
+
+private:
+    INetworkClient& m_client;
+};
+
+TEST_P(TransportContractTest, NothingReachesAClientFromItsDisconnectToItsNextConnect) {
+    Connect();
+    Peer& peer = peers[0];
+    LeavingReceiver inbox(*peer.client);
+    peer.client->RegisterReceiver(&inbox);
+    const auto heard = [&] {
+        std::vector<int> types;
+        for (const auto& message : inbox.Messages) {
+            types.push_back(message.Data.MessageType);
+        }
+        return std::pair(types, std::ranges::count_if(peer.log->Log, [](const std::string& line) {
+                             return line.starts_with("message");
+                         }));
+    };
+    const auto leave = [&] {
+        ASSERT_TRUE(rig->PumpUntil([&] { return !peer.client->Connected(); }));
+        rig->PumpFor(50);
+    };
+    const auto rejoin = [&] {
+        peer.client->Connect();
+        ASSERT_TRUE(rig->PumpUntil([&] { return peer.client->Connected() && ConnectedIds().size() == 1; }));
+    };
+    // Long enough for a library that works on a thread of its own to take in what was sent, with no pass to hand it on.
+    const auto letArrive = [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); };
+
+    // The second message is on its way when the first one's handler disconnects.
+    inbox.Armed = true;
+    SendMessage(*server, {1}, Bytes{1});
+    SendMessage(*server, {2}, Bytes{2});
+    letArrive();
+    leave();
+    EXPECT_EQ(heard(), std::pair(std::vector{1}, std::ptrdiff_t{1}));
+
+    // This one has come in, unless the transport delivers at once, when the client disconnects between two passes.
+    rejoin();
+    SendMessage(*server, {3}, Bytes{3});
+    letArrive();
+    const auto before = heard();
+    peer.client->Disconnect();
+    leave();
+    EXPECT_EQ(heard(), before);
+
+    rejoin();
+    SendMessage(*server, {4}, Bytes{4});
+    ASSERT_TRUE(rig->PumpUntil([&] { return !inbox.Messages.empty() && inbox.Messages.back().Data.MessageType == 4; }));
 }
 
 TEST_P(TransportContractTest, StopDisconnectsEveryClientAndAnnouncesTheStop) {

@@ -88,6 +88,25 @@ TEST_F(CrashReporterTest, EachDistinctErrorIsTrackedOnceAndUploadedUntilAccepted
     EXPECT_EQ(tracked[2]["host_exception"]["type"].ToInt(), 0);
 }
 
+// Each failed save of the preferences throws, while the disk stays full, and the reporter saves at once what it
+// notes: one warning says so, and no report, which would be written to the same disk.
+TEST_F(CrashReporterTest, PreferencesThatCannotBeSavedAreOneWarningAndNoReport) {
+    StartRun();
+    TakeWarnings();
+    std::filesystem::remove(File("preferences.json"));
+    std::filesystem::create_directories(File("preferences.json") / "in the way");
+    for (int round = 0; round < 3; ++round) {
+        reporter->Disable();
+        reporter->Enable();
+        GetRuntime().SetPaused(true);
+        GetRuntime().SetPaused(false);
+    }
+    EXPECT_THAT(TakeWarnings(), testing::ElementsAre(HasSubstr("Crash reporter: Cannot write")));
+    EXPECT_THAT(tracked, testing::IsEmpty());
+    EXPECT_FALSE(reporter->HasExceptionLogs());
+    std::filesystem::remove_all(File("preferences.json"));
+}
+
 TEST_F(CrashReporterTest, StorageAndBatchesAreLimitedAndWaitForALogin) {
     StartAfterLeaving({{"logs/exceptions/damaged", "{\"platform"}});
     reporter->MaxStoredExceptions = 4;

@@ -130,6 +130,27 @@ TEST_F(AttrStoragesTest, ATransitionCopiesBothWaysAndRollsBack) {
     EXPECT_EQ(to->values, from->values);
 }
 
+// On a full disk the preferences fail every save, not only the first, and a transition relies on the throw to roll
+// its old storage back.
+TEST_F(AttrStoragesTest, TheStorageInThePreferencesThrowsAtEveryFailedSaveSoThatATransitionRollsBackEachTime) {
+    const fs::path file = DataFolder() / "preferences.json";
+    const auto from = std::make_shared<Testing::MemoryAttrStorage>();
+    from->values = {{"old", 1}};
+    TransitionAttrStorage storage(from, std::make_shared<DevicePrefsAttrStorage>());
+    // Read first, since a start sets aside what lies in the file's place.
+    (void)Host::GetPreferences();
+    fs::create_directories(file / "in the way");
+    for (int value = 2; value <= 4; ++value) {
+        EXPECT_THROW(storage.Save("old", value), Support::IOException) << value;
+        EXPECT_THROW(storage.Save("fresh", value), Support::IOException) << value;
+        EXPECT_EQ(from->values, Json("{'old': 1}")) << value;
+    }
+    fs::remove_all(file);
+    storage.Save("old", 5);
+    EXPECT_EQ(Host::Preferences(file).GetString("old"), "5");
+    EXPECT_EQ(from->values, Json("{'old': 5}"));
+}
+
 TEST_F(AttrStoragesTest, TheAndroidStoreGetsThePrefixesWithEveryCall) {
     using Arguments = Host::BridgeArguments;
     auto& bridge = Testing::FakeBridge::Install();

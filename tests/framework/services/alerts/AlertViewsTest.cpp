@@ -160,6 +160,54 @@ TEST_F(HostAlertViewTest, TheInstallerPutsTheDialogOnTheStackAndTurnsAlertAction
     EXPECT_FALSE(stack.IsStacked<HostAlertViewController>());
 }
 
+// A dialog that is only half made, or counted as up, would hold every board still and keep the back key for good.
+TEST_F(HostAlertViewTest, AShowThatFailsAnywhereLeavesNothingBehind) {
+    auto& stack = Host::SceneObject::Create("Stack").AddComponent<GUIControl::UIStackController>();
+    const auto installer = std::make_shared<AlertInstaller>();
+    installer->HostAlertViewTemplate = Template();
+    Container().Install(installer);
+    Container().Bind<GUIControl::UIStackController>().ToInstance(Support::Shared(&stack));
+    Initialize();
+    const HostAlertView::Hooks installed = HostAlertView::GetHooks();
+    const auto fail = [](BaseHostAlertViewController&) { throw Support::InvalidOperationException("refused"); };
+    const struct {
+        const char* name;
+        HostAlertView::Hooks hooks;
+        bool shownBefore = false;
+    } failures[] = {
+        {"the setup", {fail, installed.ShowDelegate, installed.HideDelegate}},
+        {"the show, before the push", {nullptr, fail, installed.HideDelegate}},
+        {"the show, after the push",
+         {nullptr,
+          [&](BaseHostAlertViewController& dialog) {
+              installed.ShowDelegate(dialog);
+              fail(dialog);
+          },
+          installed.HideDelegate}},
+        {"the show of a dialog that is up", {nullptr, fail, installed.HideDelegate}, true},
+    };
+    for (const auto& failure : failures) {
+        const auto alert = Resolve<IAlertView>()->Clone();
+        alert->SetButtons({"Ok"});
+        if (failure.shownBefore) {
+            alert->Show([](int) {});
+            RunFrames(2);
+        }
+        HostAlertView::GetHooks() = failure.hooks;
+        const auto answered = std::make_shared<int>(-1);
+        EXPECT_THROW(alert->Show([answered](int button) { *answered = button; }), Support::InvalidOperationException)
+            << failure.name;
+        HostAlertView::GetHooks() = installed;
+        EXPECT_EQ(BaseHostAlertViewController::AnyShown(), failure.shownBefore) << failure.name;
+        EXPECT_EQ(answered.use_count(), 1) << failure.name << ": the callback is let go of";
+        EXPECT_EQ(alert.use_count(), 1) << failure.name << ": nothing keeps the view alive";
+        EXPECT_EQ(stack.Count(), 0) << failure.name;
+        RunFrames(30);
+        EXPECT_FALSE(BaseHostAlertViewController::AnyShown()) << failure.name;
+        EXPECT_TRUE(Host::GetWorld().FindAll<BaseHostAlertViewController>().empty()) << failure.name;
+    }
+}
+
 /// The native dialogs, over the bridge of a phone that the test plays.
 class NativeAlertViewTest : public Testing::FrameworkTest {
 protected:

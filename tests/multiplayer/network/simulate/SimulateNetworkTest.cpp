@@ -1,4 +1,6 @@
 #include "framework/core/scheduling/UpdateScheduler.h"
+#include "framework/core/serialization/SystemBinaryReader.h"
+#include "multiplayer/network/NetworkEndpointBases.h"
 #include "multiplayer/network/NetworkMessageSenderExtensions.h"
 #include "multiplayer/network/local/LocalNetworkClient.h"
 #include "multiplayer/network/local/LocalNetworkServer.h"
@@ -134,6 +136,14 @@ TEST_F(SimulateNetworkTest, ConnectingDropsWhatIsQueuedAndRestartsTheClock) {
     EXPECT_THAT(Arrived(), ElementsAre(2));
 }
 
+TEST_F(SimulateNetworkTest, StartingARunningServerKeepsWhatItHolds) {
+    server.ReceptionDelay = 0.1F;
+    SendMessage(client, {5}, Bytes{7});
+    server.Start();
+    server.Update(0.1F);
+    EXPECT_EQ(serverInbox.Messages.size(), 1U);
+}
+
 TEST_F(SimulateNetworkTest, AServerThatNobodyStepsHoldsDelayedMessagesForever) {
     server.ReceptionDelay = 0.1F;
     SendMessage(client, {5}, Bytes{7});
@@ -142,6 +152,69 @@ TEST_F(SimulateNetworkTest, AServerThatNobodyStepsHoldsDelayedMessagesForever) {
     server.Update(0.1F);
     EXPECT_EQ(serverInbox.Messages.size(), 1U);
 }
+
+/// A client whose transport hands on what it is given at any time, as a library that still held a datagram at a
+/// `Disconnect` did; it ignores what is sent through it.
+class HandingOnClient : public NetworkClientBase<>, public IMemoryNetworkMessageReceiver {
+public:
+    [[nodiscard]] std::uint8_t ClientId() const override { return 1; }
+    [[nodiscard]] bool Connected() const override { return true; }
+    void Connect() override {}
+    void Disconnect() override {}
+    [[nodiscard]] int GetDelay(int) const override { return 0; }
+    [[nodiscard]] std::unique_ptr<INetworkMessage> CreateMessage(const NetworkMessageData& data) override {
+        return std::make_unique<MemoryNetworkMessage>(data, *this);
+    }
+    void OnMessageSent(const NetworkMessageData&, const Bytes&) override {}
+    void Dispose() override {}
+
+    void HandOn(std::uint8_t body) {
+        IO::SystemBinaryReader reader(Bytes{body});
+        m_receiver->OnMessageReceived({}, reader);
+    }
+};
+
+/// A reliable stream of 1, 2, 3 in which the wrapper holds 1 for its delay when the client connects again, or
+/// disconnects, and 2 comes from the transport before the next `Connect`.
+struct HeldAtACall {
+    const char* name;
+    bool disconnect;
+    std::vector<int> arrived;
+
+    friend void PrintTo(const HeldAtACall& row, std::ostream* out) { *out << row.name; }
+};
+
+class SimulateNetworkHeldMessageTest : public testing::TestWithParam<HeldAtACall> {
+protected:
+    std::shared_ptr<Utils::UpdateScheduler> scheduler = std::make_shared<Utils::UpdateScheduler>();
+    std::shared_ptr<HandingOnClient> transport = std::make_shared<HandingOnClient>();
+    SimulateNetworkClient client{transport, scheduler};
+    RecordingReceiver inbox;
+};
+
+TEST_P(SimulateNetworkHeldMessageTest, WhatIsDroppedIsNeverFollowedByTheRestOfItsStream) {
+    client.RegisterReceiver(&inbox);
+    client.Connect();
+    client.ReceptionDelay = 0.5F;
+    transport->HandOn(1);
+    GetParam().disconnect ? client.Disconnect() : client.Connect();
+    transport->HandOn(2);
+    scheduler->Update(1, 1);
+    client.Connect();
+    transport->HandOn(3);
+    scheduler->Update(1, 1);
+
+    std::vector<int> arrived;
+    for (const auto& message : inbox.Messages) {
+        arrived.push_back(message.Body.at(0));
+    }
+    EXPECT_EQ(arrived, GetParam().arrived);
+}
+
+INSTANTIATE_TEST_SUITE_P(, SimulateNetworkHeldMessageTest,
+                         testing::Values(HeldAtACall{"Disconnected", true, {3}},
+                                         HeldAtACall{"ConnectedAgain", false, {1, 2, 3}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace Orvane::Network

@@ -10,6 +10,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace Orvane::Network {
 namespace {
 
@@ -120,13 +123,17 @@ TEST_F(UdpTransportTest, AnAddressThatCannotBeResolvedIsAnnouncedAsADisconnectio
     EXPECT_TRUE(PumpUntil([&] { return client.Connected(); })) << "a refused client may try again";
 }
 
-TEST_F(UdpTransportTest, AnEmptyDatagramDropsOnlyItsPeer) {
+TEST_F(UdpTransportTest, AnEmptyDatagramDropsOnlyItsPeerAndWhatItSentAfter) {
     RawPeer bad = Dial();
     RawPeer good = Dial();
     ASSERT_TRUE(PumpUntil([&] { return serverLog.Log.size() == 2; }));
     bad.host->Send(bad.peer, Bytes{}, true);
+    bad.host->Send(bad.peer, Bytes{4, 1}, true);
     good.host->Send(good.peer, Bytes{3, 1}, true);
-    ASSERT_TRUE(PumpUntil([&] { return serverLog.Log.size() == 4; }));
+    // The server's library takes all three in before a pass hands them on.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(PumpUntil([&] { return serverLog.Log.size() >= 4; }));
+    PumpFor(50);
     EXPECT_THAT(serverLog.Take(),
                 testing::UnorderedElementsAre("connected 1", "connected 2", "disconnected 1", "message 3 from 2"));
 }
