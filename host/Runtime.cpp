@@ -66,7 +66,8 @@ struct Runtime::State {
     Platform platform;
     Screen screen;
     Input input;
-    Preferences preferences{options.dataFolder / "preferences.json"};
+    /// Read when first used, once what the reading finds can be logged.
+    std::optional<Preferences> preferences;
     BlankGlyphs blankGlyphs;
     Audio audio{options.audio};
     DebugDraw debugDraw;
@@ -222,7 +223,11 @@ Platform& GetPlatform() {
 }
 
 Preferences& GetPreferences() {
-    return Current().preferences;
+    Runtime::State& state = Current();
+    if (!state.preferences) {
+        state.preferences.emplace(state.options.dataFolder / "preferences.json");
+    }
+    return *state.preferences;
 }
 
 Random& GetRandom() {

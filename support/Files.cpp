@@ -102,14 +102,26 @@ bool MakeMissingFolders(fs::path folder) {
 } // namespace
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (file < 0) {
+    // Its kind is looked at before it is opened, since opening a FIFO or a device can wait for good or act on it.
+    struct stat status{};
+    if (stat(path.c_str(), &status) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) {
             return std::nullopt;
         }
         ThrowLastError("read", path);
     }
+    if (!S_ISREG(status.st_mode)) {
+        throw IOException("Cannot read " + path.string() + ": it is not a regular file");
+    }
+    // Without waiting, should another kind of file have taken its name in between; that one is then refused too.
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (file < 0) {
+        ThrowLastError("read", path);
+    }
     const ScopeExit closer([file] { close(file); });
+    if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
+        throw IOException("Cannot read " + path.string() + ": it is not a regular file");
+    }
     std::string bytes;
     std::array<char, 16384> buffer;
     while (const ssize_t count = read(file, buffer.data(), buffer.size())) {

@@ -8,7 +8,8 @@
 
 namespace Support {
 
-/// The file's bytes, or nothing when there is no such file. Throws `IOException` when it is there but cannot be read.
+/// The file's bytes, or nothing when there is no such file. Throws `IOException` when it is there but cannot be read,
+/// or is no regular file: a FIFO, a socket, a device or a folder, or a link to one, is never opened.
 [[nodiscard]] std::optional<std::string> ReadFile(const std::filesystem::path& path);
 
 /// Replaces a file so that a crash or a power cut at any point leaves the old or the new bytes, and the new ones once

@@ -2,6 +2,7 @@
 
 #include "host/Console.h"
 #include "host/assets/Fields.h"
+#include "host/assets/Json.h"
 #include "host/platform/SavedFiles.h"
 #include "support/Exceptions.h"
 #include "support/Files.h"
@@ -14,34 +15,68 @@
 namespace Host {
 namespace {
 
-/// The value under the key in the text of a whole copy, when the check accepts it.
-std::optional<std::string> GoodValueIn(const std::optional<std::string>& copy, std::string_view key,
-                                       const Preferences::KindCheck& check) {
-    Support::OrderedMap<std::string, std::string> values;
+/// The values of a text of the preferences, without its members of the wrong kind; nothing when it cannot be read.
+std::optional<Support::OrderedMap<std::string, std::string>> ValuesIn(const std::filesystem::path& file) {
     try {
-        if (!copy || !ReadFieldJson(values, *copy, "the copy").empty()) {
+        const std::optional<std::string> text = Support::ReadFile(file);
+        if (!text) {
             return std::nullopt;
         }
+        Support::OrderedMap<std::string, std::string> values;
+        (void)ReadFieldJson(values, *text, file.string());
+        return values;
     } catch (const Support::Exception&) {
         return std::nullopt;
     }
-    const std::string* value = values.Find(key);
-    return value != nullptr && !check(*value) ? std::optional(*value) : std::nullopt;
+}
+
+/// The members of a text, in its order, with the value of `earlier` in place of each one of the wrong kind.
+Support::OrderedMap<std::string, std::string> ValuesOver(const Support::OrderedMap<std::string, std::string>& earlier,
+                                                         const std::string& text, const std::string& name) {
+    Support::OrderedMap<std::string, std::string> values, merged;
+    (void)ReadFieldJson(values, text, name);
+    const Json json = Json::Parse(text);
+    for (const Json::Member& member : *json.As<Json::Object>()) {
+        const std::string* value = values.Contains(member.key) ? values.Find(member.key) : earlier.Find(member.key);
+        if (value != nullptr) {
+            merged.Set(member.key, *value);
+        }
+    }
+    return merged;
 }
 
 } // namespace
 
 Preferences::Preferences(std::filesystem::path file) : m_file(std::move(file)) {
-    (void)ReadSavedFile(m_file, [this](const std::string& text, const std::string& name) {
-        Support::OrderedMap<std::string, std::string> values;
-        std::vector<std::string> skipped = ReadFieldJson(values, text, name);
-        m_values = std::move(values);
-        return skipped;
-    });
+    const SavedFileReader reader{
+        .read =
+            [this](const std::string& text, const std::string& name) {
+                Values values;
+                std::vector<std::string> skipped = ReadFieldJson(values, text, name);
+                m_values = std::move(values);
+                return skipped;
+            },
+        .readOver =
+            [this](const std::string& text, const std::string& name) {
+                m_values = ValuesOver(m_values, text, name);
+                return ToFieldJson(m_values);
+            },
+    };
+    (void)ReadSavedFile(m_file, reader);
     try {
-        m_copyAtStart = Support::ReadFile(LastGoodCopyOf(m_file));
+        m_textAtStart = Support::ReadFile(m_file);
     } catch (const Support::IOException&) {
-        // Then there is no good copy.
+        // Then nothing of it can be kept.
+    }
+    m_copyAtStart = ValuesIn(LastGoodCopyOf(m_file));
+    const auto judgeLater = [this](const Values& values) {
+        for (const auto& [key, value] : values) {
+            m_unjudged.insert(key);
+        }
+    };
+    judgeLater(m_values);
+    if (m_copyAtStart) {
+        judgeLater(*m_copyAtStart);
     }
 }
 
@@ -59,6 +94,7 @@ float Preferences::GetFloat(std::string_view key, float fallback) const {
 }
 
 void Preferences::SetString(std::string_view key, std::string value) {
+    Judged(key);
     m_changed |= !HasKey(key) || m_values.At(key) != value;
     m_values[key] = std::move(value);
 }
@@ -72,32 +108,42 @@ void Preferences::SetFloat(std::string_view key, float value) {
 }
 
 void Preferences::DeleteKey(std::string_view key) {
+    Judged(key);
     m_changed |= m_values.Remove(key);
 }
 
 void Preferences::DeleteAll() {
     m_changed |= !m_values.empty();
     m_values.Clear();
+    m_unjudged.clear();
 }
 
-bool Preferences::CheckKind(std::string_view key, const KindCheck& check) {
+void Preferences::SetKind(std::string_view key, const WhyNotOfKind& whyNot) {
+    if (!Judged(key)) {
+        return;
+    }
     const std::string* value = m_values.Find(key);
-    if (value == nullptr) {
-        return false;
+    const std::optional<std::string> wrong = value != nullptr ? whyNot(*value) : std::nullopt;
+    const std::string* copied = m_copyAtStart ? m_copyAtStart->Find(key) : nullptr;
+    const bool copyIsGood = copied != nullptr && !whyNot(*copied);
+    // A key that both lack is one that was never set, or was removed from both.
+    if (value != nullptr ? !wrong : !copyIsGood) {
+        return;
     }
-    const std::optional<std::string> wrong = check(*value);
-    if (!wrong) {
-        return true;
-    }
-    const std::string problem = ContentError(std::string(key), *wrong, m_file.string()).what();
-    const std::optional<std::filesystem::path> kept = KeepFileAside(m_file);
-    const std::string aside = kept ? "is set aside as " + kept->filename().string() : "cannot be set aside";
-    const std::optional<std::string> good = GoodValueIn(m_copyAtStart, key, check);
-    if (!good) {
+    Recover(std::string(key), copyIsGood ? copied : nullptr,
+            wrong.value_or("is missing, while its last good copy holds it"));
+}
+
+void Preferences::Recover(const std::string& key, const std::string* good, const std::string& why) {
+    const std::string problem = ContentError(key, why, m_file.string()).what();
+    const std::optional<std::filesystem::path> kept =
+        m_textAtStart ? KeepBytesAside(m_file, *m_textAtStart) : std::nullopt;
+    const std::string aside = kept ? "is kept as " + kept->filename().string() : "cannot be kept beside it";
+    if (good == nullptr) {
         DeleteKey(key);
-        LogWarning(m_file.string() + " holds a member of the wrong kind, " + aside +
-                   ", and has no good copy of it, so the member is skipped: " + problem);
-        return false;
+        LogWarning(m_file.string() + " holds a member of the wrong kind and has no good copy of it, so the member is " +
+                   "dropped; the file " + aside + ": " + problem);
+        return;
     }
     SetString(key, *good);
     std::string failure;
@@ -108,8 +154,32 @@ bool Preferences::CheckKind(std::string_view key, const KindCheck& check) {
     }
     const std::string outcome = m_changed ? "the value of its last good copy is used, but cannot be written" + failure
                                           : "the value of its last good copy is used and written in its place";
-    LogWarning(m_file.string() + " holds a member of the wrong kind and " + aside + "; " + outcome + ": " + problem);
+    LogWarning(m_file.string() + " holds a member of the wrong kind; the file " + aside + ", and " + outcome + ": " +
+               problem);
+}
+
+bool Preferences::Judged(std::string_view key) {
+    const auto unjudged = m_unjudged.find(key);
+    if (unjudged == m_unjudged.end()) {
+        return false;
+    }
+    m_unjudged.erase(unjudged);
     return true;
+}
+
+Preferences::Values Preferences::ValuesForTheCopy() const {
+    Values values = m_values;
+    if (!m_copyAtStart) {
+        return values;
+    }
+    for (const std::string& key : m_unjudged) {
+        if (const std::string* copied = m_copyAtStart->Find(key)) {
+            values.Set(key, *copied);
+        } else {
+            values.Remove(key);
+        }
+    }
+    return values;
 }
 
 void Preferences::Save() {
@@ -117,7 +187,7 @@ void Preferences::Save() {
         return;
     }
     try {
-        WriteSavedFile(m_file, ToFieldJson(m_values));
+        WriteSavedFile(m_file, ToFieldJson(m_values), ToFieldJson(ValuesForTheCopy()));
     } catch (const Support::IOException& exception) {
         // Most changes are saved at once, so a full disk would be logged at every one of them.
         if (std::exchange(m_failing, true)) {

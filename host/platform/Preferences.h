@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -14,9 +15,10 @@ namespace Host {
 class Preferences {
 public:
     /// Why a text is not of the kind that its key holds, or nothing when it is.
-    using KindCheck = std::function<std::optional<std::string>(const std::string& value)>;
+    using WhyNotOfKind = std::function<std::optional<std::string>(const std::string& value)>;
 
-    /// A file that cannot be understood is set aside, and its last good copy read in its place.
+    /// A file that cannot be understood is set aside, and its last good copy read in its place; members of the wrong
+    /// kind come from the copy.
     explicit Preferences(std::filesystem::path file);
 
     [[nodiscard]] bool HasKey(std::string_view key) const { return m_values.Contains(key); }
@@ -30,11 +32,13 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    /// Counts a value that the check refuses as a member of the wrong kind, which only the owner of the key can tell,
-    /// and only once it reads it: the file is set aside, and the value in its last good copy, as the copy was at the
-    /// start, is used and saved in its place. Without a copy whose value the check accepts the value is dropped. Either
-    /// is logged. Whether the key holds a value that the check accepts.
-    bool CheckKind(std::string_view key, const KindCheck& check);
+    /// Says what kind of text a key holds, which only its owner can tell, and judges the value that was read for it.
+    /// One of another kind, or one that the file lacks while its last good copy holds one, gives way to the copy's
+    /// value as the copy was read, which is saved at once; without a good copy it is dropped. Either is logged once,
+    /// and the file as it was read is kept beside it. Until then, a value on which the file and its copy disagreed
+    /// reaches the copy only as the copy held it, so that saves made before the owner has judged it never overwrite
+    /// the one good value.
+    void SetKind(std::string_view key, const WhyNotOfKind& whyNot);
 
     /// Writes the file if anything changed. Throws `Support::IOException` when it cannot, and
     /// `Support::RepeatedIOException`, which the log leaves out, while the saves after it fail as well. The changes
@@ -42,10 +46,22 @@ public:
     void Save();
 
 private:
+    using Values = Support::OrderedMap<std::string, std::string>;
+
+    /// Puts the good value in place of one that is not of its key's kind, or drops that one when there is none.
+    void Recover(const std::string& key, const std::string* good, const std::string& why);
+    /// Marks the key as judged, or set since. Whether it was not yet.
+    bool Judged(std::string_view key);
+    [[nodiscard]] Values ValuesForTheCopy() const;
+
     std::filesystem::path m_file;
-    /// The next save overwrites the copy on the disk.
-    std::optional<std::string> m_copyAtStart;
-    Support::OrderedMap<std::string, std::string> m_values;
+    /// The file's text just after it was read, and the values of its last good copy then.
+    std::optional<std::string> m_textAtStart;
+    std::optional<Values> m_copyAtStart;
+    /// Keys that were read, from the file or its copy, and that neither their owner has judged nor a change has set
+    /// since.
+    std::set<std::string, std::less<>> m_unjudged;
+    Values m_values;
     bool m_changed = false;
     /// Whether the last save failed, so that a failure now repeats it.
     bool m_failing = false;

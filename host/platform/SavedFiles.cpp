@@ -2,12 +2,10 @@
 
 #include "host/Console.h"
 #include "host/PerRuntime.h"
-#include "host/assets/Fields.h"
 #include "support/Exceptions.h"
 #include "support/Files.h"
 #include "support/Text.h"
 
-#include <optional>
 #include <set>
 
 namespace Host {
@@ -17,8 +15,9 @@ namespace fs = std::filesystem;
 
 /// One reading of a file, and what came of it.
 struct Reading {
+    fs::path path;
     bool present = false;
-    /// The bytes, unless the file is missing or cannot be read from the disk.
+    /// The bytes, unless the file is missing, is no regular file or cannot be read from the disk.
     std::optional<std::string> text;
     /// Why it cannot be used; empty when it can.
     std::string failure;
@@ -26,15 +25,21 @@ struct Reading {
 
     [[nodiscard]] bool Usable() const { return present && failure.empty(); }
     [[nodiscard]] bool Whole() const { return Usable() && skipped.empty(); }
+    [[nodiscard]] bool Damaged() const { return present && !Whole(); }
+    /// What is wrong with it, for a message.
+    [[nodiscard]] std::string WhatIsWrong() const {
+        return failure.empty() ? " holds members of the wrong kind" : " cannot be read";
+    }
+    [[nodiscard]] std::string Reasons() const { return failure.empty() ? Support::Join(skipped, "; ") : failure; }
 };
 
-Reading ReadOnce(const fs::path& file, const SavedFileReader& read) {
-    Reading reading;
+Reading ReadOnce(const fs::path& file, const SavedFileReader& reader) {
+    Reading reading{.path = file};
     try {
         reading.text = Support::ReadFile(file);
         reading.present = reading.text.has_value();
         if (reading.text) {
-            reading.skipped = read(*reading.text, file.string());
+            reading.skipped = reader.read(*reading.text, file.string());
         }
     } catch (const Support::Exception& exception) {
         reading.present = true;
@@ -43,13 +48,14 @@ Reading ReadOnce(const fs::path& file, const SavedFileReader& read) {
     return reading;
 }
 
-fs::path FreeNameBeside(const fs::path& file, const std::string& suffix) {
+/// The names that what a file held is kept under beside it, in turn: `.unreadable`, `.unreadable2` and on.
+fs::path KeptName(const fs::path& file, int number) {
+    return file.string() + ".unreadable" + (number > 1 ? std::to_string(number) : "");
+}
+
+bool IsTaken(const fs::path& name) {
     std::error_code error;
-    fs::path name = file.string() + suffix;
-    for (int number = 2; fs::exists(name, error); ++number) {
-        name = file.string() + suffix + std::to_string(number);
-    }
-    return name;
+    return fs::exists(fs::symlink_status(name, error));
 }
 
 bool Holds(const fs::path& file, const std::string& bytes) {
@@ -60,72 +66,96 @@ bool Holds(const fs::path& file, const std::string& bytes) {
     }
 }
 
-/// Keeps the bytes of a file whose members of the wrong kind are skipped beside it, where the next save would
-/// otherwise overwrite them, unless a name that it was set aside under holds them already: starting again and again
-/// on the same file keeps one copy of it. That name, unless it cannot be kept.
-std::optional<fs::path> KeepOnce(const fs::path& file, const std::string& bytes) {
-    std::error_code error;
-    fs::path name = file.string() + ".unreadable";
-    for (int number = 2; fs::exists(name, error); ++number) {
+/// Where a file's bytes or the file itself were kept, and whether this start made that name.
+struct Kept {
+    std::optional<fs::path> name;
+    bool made = false;
+    bool moved = false;
+
+    [[nodiscard]] std::string Phrase() const {
+        return name ? (moved ? "is set aside as " : "is kept as ") + name->filename().string()
+                    : "cannot be kept beside it";
+    }
+};
+
+Kept KeepOnce(const fs::path& file, const std::string& bytes) {
+    for (int number = 1;; ++number) {
+        const fs::path name = KeptName(file, number);
+        if (!IsTaken(name)) {
+            try {
+                Support::WriteFileAtomically(name, bytes);
+                return {name, true, false};
+            } catch (const Support::IOException&) {
+                return {};
+            }
+        }
         if (Holds(name, bytes)) {
-            return name;
+            return {name, false, false};
         }
-        name = file.string() + ".unreadable" + std::to_string(number);
-    }
-    try {
-        Support::WriteFileAtomically(name, bytes);
-        return name;
-    } catch (const Support::IOException&) {
-        return std::nullopt;
     }
 }
 
-void KeepSkipped(const fs::path& file, const std::string& bytes) {
-    const auto kept = KeepOnce(file, bytes);
-    LogWarning(file.string() + " has no whole copy, so its text " +
-               (kept ? "is kept as " + kept->filename().string() : "cannot be kept beside it") +
-               " before the next save overwrites it");
-}
-
-/// Keeps a file that cannot be used under a name of its own, never deleting it. That name, unless it cannot.
-std::optional<fs::path> SetAside(const fs::path& file) {
-    const fs::path aside = FreeNameBeside(file, ".unreadable");
+/// Moves a file that cannot be read, or that is no regular file, to a free name beside `file` without opening it.
+Kept MoveAside(const fs::path& from, const fs::path& file) {
+    fs::path name = KeptName(file, 1);
+    for (int number = 2; IsTaken(name); ++number) {
+        name = KeptName(file, number);
+    }
     std::error_code error;
-    fs::rename(file, aside, error);
-    return error ? std::nullopt : std::optional(aside);
+    fs::rename(from, name, error);
+    return error ? Kept{} : Kept{name, true, true};
 }
 
-/// Keeps the file that cannot be used aside, and writes the bytes of its copy in its place. It is kept by a copy
-/// rather than a move where it can be, so that it is never missing while its copy is there.
-std::string PutBack(const fs::path& file, const Reading& reading, const std::string& bytes) {
-    std::optional<fs::path> aside;
+/// Keeps what a file or its copy that was not read whole held, before the next save overwrites it: its bytes, once,
+/// or, when they cannot be read, the file itself under another name.
+Kept KeepAside(const fs::path& file, const Reading& reading) {
+    return reading.text ? KeepOnce(file, *reading.text) : MoveAside(reading.path, file);
+}
+
+void Undo(const Kept& kept, const fs::path& from) {
+    std::error_code ignored;
+    if (kept.made && kept.moved) {
+        fs::rename(*kept.name, from, ignored);
+    } else if (kept.made) {
+        fs::remove(*kept.name, ignored);
+    }
+}
+
+/// Keeps a file that was not read whole aside, and writes the text that was read in its place. Bytes that can be read
+/// are kept by a copy rather than a move, so that the file is never missing while its copy is there.
+std::string PutBack(const fs::path& file, const Reading& reading, const std::string& text, const std::string& read) {
+    const Kept kept = KeepAside(file, reading);
+    if (!kept.name) {
+        return "cannot be set aside, so it is left as it is; " + read + ", but not written in its place";
+    }
     try {
-        if (reading.text) {
-            aside = FreeNameBeside(file, ".unreadable");
-            Support::WriteFileAtomically(*aside, *reading.text);
-        } else {
-            aside = SetAside(file);
-        }
-        Support::WriteFileAtomically(file, bytes);
-        return (aside ? "is set aside as " + aside->filename().string() : "cannot be set aside either") +
-               "; its last good copy is read and written in its place";
+        Support::WriteFileAtomically(file, text);
+        return "is set aside as " + kept.name->filename().string() + "; " + read + " and written in its place";
     } catch (const Support::IOException& exception) {
         // It is left where it was and as it was, with nothing beside it, so that every start that finds it so does
         // not keep one more copy of it.
-        std::error_code ignored;
-        if (aside && reading.text) {
-            fs::remove(*aside, ignored);
-        } else if (aside) {
-            fs::rename(*aside, file, ignored);
-        }
-        return std::string("is kept; its last good copy is read, but cannot be written in its place (") +
-               exception.what() + ")";
+        Undo(kept, file);
+        return "is kept; " + read + ", but cannot be written in its place (" + exception.what() + ")";
     }
 }
 
-/// Writes a missing file again from its last good copy, which has been read.
-void PutBackMissing(const fs::path& file, const Reading& copy) {
-    WarnOfSkippedMembers(copy.skipped);
+/// The copy is overwritten by the next save.
+void KeepDamagedCopy(const fs::path& file, const Reading& copy) {
+    if (copy.Damaged()) {
+        LogWarning(copy.path.string() + copy.WhatIsWrong() + " and " + KeepAside(file, copy).Phrase() + ": " +
+                   copy.Reasons());
+    }
+}
+
+bool ReadInPlaceOfMissing(const fs::path& file, const Reading& copy) {
+    if (!copy.present) {
+        return false;
+    }
+    if (!copy.Usable()) {
+        LogWarning(file.string() + " is missing, and its last good copy cannot be read and " +
+                   KeepAside(file, copy).Phrase() + ": " + copy.failure);
+        return false;
+    }
     std::string outcome = "its last good copy is read and written in its place";
     try {
         Support::WriteFileAtomically(file, *copy.text);
@@ -133,10 +163,51 @@ void PutBackMissing(const fs::path& file, const Reading& copy) {
         outcome =
             std::string("its last good copy is read, but cannot be written in its place (") + exception.what() + ")";
     }
-    LogWarning(file.string() + " is missing; " + outcome);
-    if (!copy.skipped.empty()) {
-        KeepSkipped(file, *copy.text);
+    if (!copy.Whole()) {
+        outcome += "; the copy" + copy.WhatIsWrong() + ", which are skipped, and " + KeepAside(file, copy).Phrase() +
+                   ": " + copy.Reasons();
     }
+    LogWarning(file.string() + " is missing; " + outcome);
+    return true;
+}
+
+/// The owner holds the file's members of the right kind, which are newer than any copy's.
+void ReadWithMembersOfTheWrongKind(const fs::path& file, const Reading& reading, const Reading& copy,
+                                   const SavedFileReader& reader) {
+    if (copy.Whole()) {
+        try {
+            (void)reader.read(*copy.text, copy.path.string());
+            if (reader.readOver) {
+                const std::string merged = reader.readOver(*reading.text, file.string());
+                LogWarning(file.string() + reading.WhatIsWrong() + " and " +
+                           PutBack(file, reading, merged, "those members are read from its last good copy") + ": " +
+                           reading.Reasons());
+            } else {
+                LogWarning(file.string() + reading.WhatIsWrong() + " and " +
+                           PutBack(file, reading, *copy.text, "its last good copy is read") + ": " + reading.Reasons());
+            }
+            return;
+        } catch (const Support::Exception&) {
+            // Then the file's members of the right kind are all there is.
+            (void)reader.read(*reading.text, file.string());
+        }
+    }
+    KeepDamagedCopy(file, copy);
+    LogWarning(file.string() + " has no whole copy, and its members of the wrong kind are skipped; its text " +
+               KeepAside(file, reading).Phrase() + " before the next save overwrites it: " + reading.Reasons());
+}
+
+bool ReadInPlaceOfDamaged(const fs::path& file, const Reading& reading, const Reading& copy) {
+    if (copy.Usable()) {
+        LogWarning(file.string() + reading.WhatIsWrong() + " and " +
+                   PutBack(file, reading, *copy.text, "its last good copy is read") + ": " + reading.Reasons());
+        KeepDamagedCopy(file, copy);
+        return true;
+    }
+    LogWarning(file.string() + " cannot be read and " + MoveAside(file, file).Phrase() +
+               ", and there is no good copy of it: " + reading.failure);
+    KeepDamagedCopy(file, copy);
+    return false;
 }
 
 /// The files whose last good copy could not be written at their last save in this run.
@@ -165,66 +236,37 @@ fs::path LastGoodCopyOf(const fs::path& file) {
     return file.string() + ".bak";
 }
 
-void WriteSavedFile(const fs::path& file, std::string_view bytes) {
+void WriteSavedFile(const fs::path& file, std::string_view bytes, std::optional<std::string_view> copyBytes) {
     // The copy follows the file, so that it never holds what the file has not held.
     Support::WriteFileAtomically(file, bytes);
     try {
-        Support::WriteFileAtomically(LastGoodCopyOf(file), bytes);
+        Support::WriteFileAtomically(LastGoodCopyOf(file), copyBytes.value_or(bytes));
         NoteCopyWritten(file, nullptr);
     } catch (const Support::IOException& exception) {
         NoteCopyWritten(file, &exception);
     }
 }
 
-bool ReadSavedFile(const fs::path& file, const SavedFileReader& read) {
-    const Reading reading = ReadOnce(file, read);
+bool ReadSavedFile(const fs::path& file, const SavedFileReader& reader) {
+    // The copy is read first, so that the owner ends up holding the file's value whenever that can be read.
+    const Reading copy = ReadOnce(LastGoodCopyOf(file), reader);
+    const Reading reading = ReadOnce(file, reader);
     if (reading.Whole()) {
+        KeepDamagedCopy(file, copy);
         return true;
     }
-    const Reading copy = ReadOnce(LastGoodCopyOf(file), read);
     if (!reading.present) {
-        if (copy.Usable()) {
-            PutBackMissing(file, copy);
-        } else if (copy.present) {
-            LogWarning(file.string() + " is missing, and its last good copy cannot be read: " + copy.failure);
-        }
-        return copy.Usable();
+        return ReadInPlaceOfMissing(file, copy);
     }
-    if (reading.Usable() && !copy.Whole()) {
-        if (copy.Usable()) {
-            // Reading the copy took its values, and the file's are the newer.
-            (void)read(*reading.text, file.string());
-        }
-        WarnOfSkippedMembers(reading.skipped);
-        KeepSkipped(file, *reading.text);
+    if (reading.Usable()) {
+        ReadWithMembersOfTheWrongKind(file, reading, copy, reader);
         return true;
     }
-    if (!copy.Usable()) {
-        const auto aside = SetAside(file);
-        LogWarning(file.string() + " cannot be read and " +
-                   (aside ? "is set aside as " + aside->filename().string() : "cannot be set aside either") +
-                   ", and there is no good copy of it: " + reading.failure);
-        return false;
-    }
-    WarnOfSkippedMembers(copy.skipped);
-    const std::string problem = reading.Usable() ? " holds members of the wrong kind and " : " cannot be read and ";
-    const std::string reason = ": " + (reading.Usable() ? Support::Join(reading.skipped, "; ") : reading.failure);
-    LogWarning(file.string() + problem + PutBack(file, reading, *copy.text) + reason);
-    if (!copy.skipped.empty()) {
-        // The file now holds the copy's text, which the next save overwrites along with the copy.
-        KeepSkipped(file, *copy.text);
-    }
-    return true;
+    return ReadInPlaceOfDamaged(file, reading, copy);
 }
 
-std::optional<fs::path> KeepFileAside(const fs::path& file) {
-    try {
-        const std::optional<std::string> bytes = Support::ReadFile(file);
-        return bytes ? KeepOnce(file, *bytes) : std::nullopt;
-    } catch (const Support::IOException&) {
-        // Then it stays where it is, as it is.
-        return std::nullopt;
-    }
+std::optional<fs::path> KeepBytesAside(const fs::path& file, const std::string& bytes) {
+    return KeepOnce(file, bytes).name;
 }
 
 } // namespace Host

@@ -9,27 +9,38 @@
 
 namespace Host {
 
-/// Reads one text of the player's data into its owner, who keeps it only once it is read, and answers where and why
-/// members were skipped. `name` names the file in messages. Throws `Support::Exception` when it cannot understand it.
-using SavedFileReader = std::function<std::vector<std::string>(const std::string& text, const std::string& name)>;
+/// How the owner of a file of the player's data reads its texts. `name` names the file in messages.
+struct SavedFileReader {
+    /// Reads one text into a value of the owner's, who keeps it only once it is read, in place of what it read
+    /// before, and answers where and why members were skipped. Throws `Support::Exception` when it cannot understand
+    /// it.
+    std::function<std::vector<std::string>(const std::string& text, const std::string& name)> read;
+    /// Reads the file's text over the copy's, which was read last, so that each member that the file holds of the wrong
+    /// kind keeps the copy's value, and answers the text of what it then holds. Without it, such a file gives way to
+    /// its whole last good copy.
+    std::function<std::string(const std::string& text, const std::string& name)> readOver;
+};
 
 /// The last good copy of a file of the player's data, which lies beside it.
 [[nodiscard]] std::filesystem::path LastGoodCopyOf(const std::filesystem::path& file);
 
-/// Writes a file of the player's data, then its last good copy. Throws `Support::IOException` when the file cannot be
-/// written. A copy that cannot be written, while the file is saved, is a warning, given once a run for each file.
-void WriteSavedFile(const std::filesystem::path& file, std::string_view bytes);
+/// Writes a file of the player's data, then its last good copy, with the same bytes unless `copyBytes` are given.
+/// Throws `Support::IOException` when the file cannot be written. A copy that cannot be written, while the file is
+/// saved, is a warning, given once a run for each file.
+void WriteSavedFile(const std::filesystem::path& file, std::string_view bytes,
+                    std::optional<std::string_view> copyBytes = std::nullopt);
 
-/// Reads a file of the player's data. When it cannot be read, or has members of the wrong kind while its last good
-/// copy has none, it is set aside and the copy is read and written in its place; a missing file is read from its
-/// copy and written again from it. Otherwise its members of the wrong kind are skipped. When the text that is read
-/// in the end, the file's or the copy's, has members of the wrong kind, it is kept beside the file once, as a file
-/// that cannot be read is, since the next save overwrites it. Each of those steps is logged. False when the file is
-/// missing and its copy cannot be read, or when neither can be read.
-bool ReadSavedFile(const std::filesystem::path& file, const SavedFileReader& read);
+/// Reads a file of the player's data and its last good copy, and gives the owner the best that the two hold: the file
+/// when it is whole; else the file's members with those of the wrong kind from a whole copy; else the copy. Before
+/// anything overwrites a file or a copy that was not read whole, its bytes are kept beside the file, once; one that
+/// is no regular file, such as a FIFO, is moved aside unopened. A damaged file is written again from what was read in
+/// its place. Each damage is logged once. False when neither holds anything that can be read.
+bool ReadSavedFile(const std::filesystem::path& file, const SavedFileReader& reader);
 
-/// Keeps a copy of a file whose owner refuses what it holds beside it, as a file that cannot be read is set aside,
-/// unless a name that it was kept under holds it already. That name, unless it cannot be kept.
-[[nodiscard]] std::optional<std::filesystem::path> KeepFileAside(const std::filesystem::path& file);
+/// Keeps bytes that a file held, and that its owner refuses, beside it before the next save overwrites them, unless a
+/// file beside it holds them already: a start that finds the same damage again keeps nothing more. That name, unless
+/// they cannot be kept.
+[[nodiscard]] std::optional<std::filesystem::path> KeepBytesAside(const std::filesystem::path& file,
+                                                                  const std::string& bytes);
 
 } // namespace Host

@@ -123,6 +123,27 @@ TEST_F(GameDataTest, AMissingSaveIsReadFromItsLastGoodCopyWithAWarning) {
     EXPECT_EQ(Support::ReadFile(GameDataLoader::ModelFilePath()), whole);
 }
 
+TEST_F(GameDataTest, AMemberOfTheWrongKindComesFromAStaleCopyAndEverythingElseFromTheFile) {
+    Game().PlayerModel->Level = 3;
+    (void)Game().GameDataLoader->SaveModelLocally();
+    const std::string stale = Support::ReadFile(GameDataLoader::ModelFilePath()).value();
+    Game().PlayerModel->Level = 40;
+    std::string damaged = Game().GameDataLoader->SaveModelLocally();
+    // The copy could not be written since level 3.
+    Support::WriteFileAtomically(Host::LastGoodCopyOf(GameDataLoader::ModelFilePath()), stale);
+    const std::string attempts = R"("_levelAttempts":0)";
+    ASSERT_NE(damaged.find(attempts), std::string::npos) << damaged;
+    damaged.replace(damaged.find(attempts), attempts.size(), R"("_levelAttempts":"many")");
+    Support::WriteFileAtomically(GameDataLoader::ModelFilePath(), damaged);
+
+    Game().LoadGameData(std::nullopt);
+    EXPECT_EQ(Game().PlayerModel->Level, 40);
+    EXPECT_EQ(Game().PlayerModel->LevelAttempts, 0);
+    EXPECT_THAT(TakeWarnings(), testing::ElementsAre(HasSubstr("those members are read from its last good copy")));
+    EXPECT_EQ(Support::ReadFile(GameDataLoader::ModelFilePath().string() + ".unreadable"), damaged);
+    EXPECT_THAT(Support::ReadFile(GameDataLoader::ModelFilePath()), testing::Optional(HasSubstr(R"("_level":40)")));
+}
+
 TEST_F(GameDataTest, ACopyThatCannotBeWrittenIsToldOnceARunWhileTheFileIsSaved) {
     const std::filesystem::path files[] = {GameDataLoader::ModelFilePath(),
                                            GameDataLoader::ConfigPath() / "GlobalsConfig.json"};

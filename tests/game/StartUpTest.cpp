@@ -6,12 +6,27 @@
 #include "game/core/data/GameDataLoader.h"
 #include "game/economy/CoinsManager.h"
 #include "game/level/LevelManager.h"
+#include "host/platform/SavedFiles.h"
 #include "host/scene/World.h"
 #include "support/Files.h"
+#include "support/Text.h"
 #include "tests/fixtures/framework_http/LoopbackBackend.h"
 #include "tests/fixtures/game/GameTest.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <csignal>
+#include <map>
+#include <ranges>
+#include <set>
+#include <thread>
 
 namespace Testing {
 namespace {
@@ -311,7 +326,7 @@ TEST_F(OfflineStartTest, ADamagedUserIdWithoutAGoodCopyMakesANewPlayerAndSaysSo)
     });
     const std::vector<std::string> warnings = Boot(true);
     EXPECT_NE(Resolve<Orvane::Login::ILoginData>()->UserId(), player);
-    EXPECT_THAT(warnings, testing::Contains(testing::HasSubstr("a new player is made")));
+    EXPECT_THAT(warnings, testing::Contains(testing::HasSubstr("has no good copy of it, so the member is dropped")));
 }
 
 TEST_F(OfflineStartTest, AFirstStartMakesAPlayerWithoutAWord) {
@@ -321,6 +336,304 @@ TEST_F(OfflineStartTest, AFirstStartMakesAPlayerWithoutAWord) {
 
 INSTANTIATE_TEST_SUITE_P(, DamagedSaveTest, testing::ValuesIn(kDamages),
                          [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+/// Kills this process once the nth name has been created in, or renamed into, one of the folders: each write of a
+/// player's file makes a temporary name and then renames it.
+void KillAtTheNthWrite(int n, const std::vector<std::filesystem::path>& folders) {
+    const int watch = inotify_init1(IN_CLOEXEC);
+    for (const std::filesystem::path& folder : folders) {
+        (void)inotify_add_watch(watch, folder.c_str(), IN_CREATE | IN_MOVED_TO);
+    }
+    std::thread([watch, n] {
+        alignas(inotify_event) std::array<char, 4096> events;
+        for (int seen = 0;;) {
+            const ssize_t length = read(watch, events.data(), events.size());
+            for (ssize_t at = 0; at < length;
+                 at += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(&events[at])->len) {
+                if (++seen == n) {
+                    kill(getpid(), SIGKILL);
+                }
+            }
+        }
+    }).detach();
+}
+
+TEST_F(OfflineStartTest, AStartThatFindsADamagedUserIdKeepsThePlayerWhereverItIsKilled) {
+    LoadPlayer();
+    Game().PlayerModel->Level = 4;
+    Game().CoinsManager->AddCoins(25, {});
+    (void)Game().GameDataLoader->OnAutoSync();
+    const std::uint64_t player = Resolve<Orvane::Login::ILoginData>()->UserId();
+    const int coins = Coins();
+    const std::vector<std::filesystem::path> folders = {DataFolder(), GameData::GameDataLoader::UserJsonPath()};
+    const TemporaryFolder saved;
+    RestartGame([&] { std::filesystem::copy(DataFolder(), saved.Path(), std::filesystem::copy_options::recursive); });
+
+    const pid_t test = getpid();
+    bool ended = false;
+    int write = 1;
+    for (; !ended; ++write) {
+        ASSERT_LT(write, 200) << "the start does not end";
+        RestartGame([&] {
+            for (const auto& entry : std::filesystem::directory_iterator(DataFolder())) {
+                std::filesystem::remove_all(entry);
+            }
+            std::filesystem::copy(saved.Path(), DataFolder(), std::filesystem::copy_options::recursive);
+            DamageUserId(DataFolder() / "preferences.json", R"("\"abc\"")");
+            if (const pid_t child = fork(); child == 0) {
+                KillAtTheNthWrite(write, folders);
+            } else {
+                int status = 0;
+                waitpid(child, &status, 0);
+                // Once the start ends by itself, the writes are over.
+                ended = WIFEXITED(status);
+            }
+        });
+        if (getpid() != test) {
+            LoadPlayer();
+            EndRuntime();
+            _exit(0);
+        }
+        LoadPlayer();
+        ASSERT_EQ(Resolve<Orvane::Login::ILoginData>()->UserId(), player) << "killed at write " << write;
+        ASSERT_EQ(Level(), 4);
+        ASSERT_EQ(Coins(), coins);
+    }
+    EXPECT_GT(write, 4) << "a start that mends the id writes the preferences, and the document";
+}
+
+/// What a file of the player's data or its last good copy can be left as, by a crash, a full disk or another program.
+enum class Kept { Missing, Whole, MemberOfTheWrongKind, CutShort, Empty, Folder, Fifo };
+
+constexpr Kept kKinds[] = {Kept::Missing, Kept::Whole, Kept::MemberOfTheWrongKind, Kept::CutShort, Kept::Empty,
+                           Kept::Folder,  Kept::Fifo};
+
+std::string_view Called(Kept kept) {
+    constexpr std::string_view names[] = {"Missing", "Whole", "WrongKind", "CutShort", "Empty", "Folder", "Fifo"};
+    return names[static_cast<int>(kept)];
+}
+
+/// What the login's id in the preferences is left as, beside a copy that holds it.
+enum class Id { Good, Damaged, Empty, Null, Absent };
+
+struct SavedPair {
+    /// The preferences, or the player's document.
+    bool preferences;
+    Kept file, copy;
+    Id id = Id::Good;
+};
+
+void PrintTo(const SavedPair& pair, std::ostream* out) {
+    *out << (pair.preferences ? "Preferences" : "Document") << Called(pair.file) << Called(pair.copy);
+}
+
+std::vector<SavedPair> SavedPairs() {
+    std::vector<SavedPair> pairs;
+    for (const bool preferences : {true, false}) {
+        for (const Kept file : kKinds) {
+            for (const Kept copy : kKinds) {
+                pairs.push_back({preferences, file, copy});
+            }
+        }
+    }
+    for (const Id id : {Id::Damaged, Id::Empty, Id::Null, Id::Absent}) {
+        pairs.push_back({true, Kept::Whole, Kept::Whole, id});
+    }
+    return pairs;
+}
+
+bool IsUsable(Kept kept) {
+    return kept == Kept::Whole || kept == Kept::MemberOfTheWrongKind;
+}
+
+bool IsDamaged(Kept kept) {
+    return kept != Kept::Whole && kept != Kept::Missing;
+}
+
+/// Puts the state in place of a file whose whole text is given. A member that the player's progress does not
+/// depend on is given a value of the wrong kind.
+void Leave(const std::filesystem::path& file, Kept kept, const std::string& whole, std::string_view member) {
+    std::filesystem::remove(file);
+    std::string text = whole;
+    switch (kept) {
+    case Kept::Missing: return;
+    case Kept::Whole: break;
+    case Kept::MemberOfTheWrongKind: {
+        const std::string key = "\"" + std::string(member) + "\":";
+        const std::size_t at = text.find(key);
+        ASSERT_NE(at, std::string::npos) << text;
+        const std::size_t end = text.find_first_of(",}", at + key.size());
+        text.replace(at + key.size(), end - at - key.size(), "[\"wrong\"]");
+        break;
+    }
+    case Kept::CutShort: text.resize(text.size() / 2); break;
+    case Kept::Empty: text.clear(); break;
+    case Kept::Folder: std::filesystem::create_directories(file / "in the way"); return;
+    case Kept::Fifo: ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); return;
+    }
+    Support::WriteFileAtomically(file, text);
+}
+
+/// What lies beside a file under names that begin with its own: the text of each regular file and the identity of
+/// everything else, which is never opened.
+struct Beside {
+    std::map<std::string, std::string> texts;
+    std::set<std::pair<dev_t, ino_t>> others;
+
+    static Beside Of(const std::filesystem::path& file) {
+        Beside beside;
+        for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+            struct stat status{};
+            const std::string name = entry.path().filename();
+            if (!name.starts_with(file.filename().string()) || lstat(entry.path().c_str(), &status) != 0) {
+                continue;
+            }
+            if (S_ISREG(status.st_mode)) {
+                beside.texts[name] = Support::ReadFile(entry.path()).value();
+            } else {
+                beside.others.insert({status.st_dev, status.st_ino});
+            }
+        }
+        return beside;
+    }
+
+    [[nodiscard]] std::set<std::string> Names() const {
+        std::set<std::string> names;
+        std::ranges::copy(texts | std::views::keys, std::inserter(names, names.end()));
+        return names;
+    }
+    [[nodiscard]] bool Holds(const std::string& text) const {
+        return std::ranges::find(texts | std::views::values, text) != (texts | std::views::values).end();
+    }
+};
+
+/// Takes the member that holds the login's id out of the preferences.
+void RemoveUserId(const std::filesystem::path& preferences) {
+    DamageUserId(preferences, "0");
+    const std::string member = std::string("\"") + Orvane::Login::LoginIdentity::UserIdStorageKey + "\":0";
+    std::string text = Support::ReadFile(preferences).value();
+    const std::size_t at = text.find(member);
+    const bool last = text[at + member.size()] == '}';
+    text.erase(last ? at - 1 : at, member.size() + 1);
+    Support::WriteFileAtomically(preferences, text);
+}
+
+/// Lets go of a start that waits on a FIFO for good, by opening the FIFOs beside the file for writing once the time
+/// is up.
+class Deadline {
+public:
+    Deadline(const std::filesystem::path& file, std::chrono::seconds limit)
+        : m_watch([this, file, limit](const std::stop_token& stop) {
+              const auto end = std::chrono::steady_clock::now() + limit;
+              while (std::chrono::steady_clock::now() < end) {
+                  if (stop.stop_requested()) {
+                      return;
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              }
+              m_expired = true;
+              std::error_code ignored;
+              for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), ignored)) {
+                  if (entry.is_fifo(ignored)) {
+                      close(open(entry.path().c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+                  }
+              }
+          }) {}
+
+    [[nodiscard]] bool Expired() const { return m_expired; }
+
+private:
+    std::atomic<bool> m_expired = false;
+    std::jthread m_watch;
+};
+
+class SavedPairTest : public StartingGame, public testing::WithParamInterface<SavedPair> {
+protected:
+    SavedPairTest() : StartingGame(Backend::None) {}
+
+    /// A start in bounded time, and the warnings that name the file.
+    std::vector<std::string> TimedBoot(bool firstTime, const std::filesystem::path& file) {
+        constexpr auto kLimit = std::chrono::seconds(20);
+        const auto started = std::chrono::steady_clock::now();
+        std::vector<std::string> warnings;
+        {
+            const Deadline deadline(file, kLimit);
+            warnings = Boot(firstTime);
+            EXPECT_FALSE(deadline.Expired()) << "the start waited on a FIFO";
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - started, kLimit);
+        std::erase_if(warnings,
+                      [&](const std::string& warning) { return warning.find(file.string()) == std::string::npos; });
+        return warnings;
+    }
+};
+
+TEST_P(SavedPairTest, TheBestThatAFileAndItsCopyHeldIsReadAndWhatWasNotWholeIsKept) {
+    const SavedPair& pair = GetParam();
+    Boot(true);
+    const int freshLevel = Level();
+    ASSERT_NO_FATAL_FAILURE(SaveProgress());
+    const std::uint64_t player = Resolve<Orvane::Login::ILoginData>()->UserId();
+    const int coins = Coins();
+    const std::filesystem::path file =
+        pair.preferences ? DataFolder() / "preferences.json" : GameData::GameDataLoader::ModelFilePath();
+
+    std::string whole;
+    Beside before;
+    RestartGame([&] {
+        whole = Support::ReadFile(file).value();
+        ASSERT_EQ(Support::ReadFile(Host::LastGoodCopyOf(file)), whole);
+        const std::string_view member = pair.preferences ? "last_app_version" : "_levelAttempts";
+        Leave(file, pair.file, whole, member);
+        Leave(Host::LastGoodCopyOf(file), pair.copy, whole, member);
+        switch (pair.id) {
+        case Id::Good: break;
+        case Id::Damaged: DamageUserId(file, R"("\"abc\"")"); break;
+        case Id::Empty: DamageUserId(file, R"("")"); break;
+        case Id::Null: DamageUserId(file, "null"); break;
+        case Id::Absent: RemoveUserId(file); break;
+        }
+        before = Beside::Of(file);
+    });
+    const bool kept = IsUsable(pair.file) || IsUsable(pair.copy);
+    const std::vector<std::string> warnings = TimedBoot(!kept, file);
+    // A missing file is told of along with its copy.
+    const int damages = pair.id != Id::Good ? 1
+                        : pair.file == Kept::Missing && pair.copy != Kept::Missing
+                            ? 1
+                            : IsDamaged(pair.file) + IsDamaged(pair.copy);
+    EXPECT_EQ(std::ssize(warnings), damages) << testing::PrintToString(warnings);
+
+    for (int start = 1; start <= 2; ++start) {
+        EXPECT_EQ(Resolve<Orvane::Login::ILoginData>()->UserId() == player, kept || !pair.preferences) << start;
+        EXPECT_EQ(Level(), kept ? 4 : freshLevel) << start;
+        if (kept) {
+            EXPECT_EQ(Coins(), coins) << start;
+        }
+        RestartGame();
+        const Beside after = Beside::Of(file);
+        // What was read whole may give way to a newer save.
+        for (const auto& [name, text] : before.texts) {
+            EXPECT_TRUE(text == whole || after.Holds(text)) << name << " held " << text << " before start " << start;
+        }
+        for (const auto& other : before.others) {
+            EXPECT_TRUE(after.others.contains(other)) << "a folder or a FIFO is gone after start " << start;
+        }
+        if (start == 1) {
+            before = after;
+            (void)TimedBoot(false, file);
+        } else {
+            EXPECT_EQ(after.Names(), before.Names()) << "the second start added a file";
+        }
+    }
+}
+
+std::string PairName(const testing::TestParamInfo<SavedPair>& info) {
+    constexpr const char* ids[] = {"", "DamagedId", "EmptyId", "NullId", "AbsentId"};
+    return testing::PrintToString(info.param) + ids[static_cast<int>(info.param.id)];
+}
+
+INSTANTIATE_TEST_SUITE_P(, SavedPairTest, testing::ValuesIn(SavedPairs()), PairName);
 
 class UnfinishedWritesTest : public StartingGame {
 protected:

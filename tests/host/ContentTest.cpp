@@ -239,7 +239,20 @@ TEST_F(ContentTest, PreferencesSurviveARestartAndADamagedFileGivesWayToItsLastGo
     EXPECT_EQ(Support::ReadFile(file.string() + ".unreadable4"), "{");
 }
 
-TEST_F(ContentTest, AValueThatItsOwnerRefusesGivesWayToTheCopyAsItWasAtTheStart) {
+TEST_F(ContentTest, AMemberOfTheWrongKindComesFromAStaleCopyAndTheOthersFromTheFile) {
+    const std::filesystem::path file = DataFolder() / "preferences.json";
+    Restart([&] {
+        Support::WriteFileAtomically(file, R"({"user": "13", "volume": 3, "name": "Ann"})");
+        Support::WriteFileAtomically(LastGoodCopyOf(file), R"({"volume": "2", "user": "12"})");
+    });
+    EXPECT_EQ(GetPreferences().GetString("user"), "13");
+    EXPECT_EQ(GetPreferences().GetInt("volume"), 2);
+    EXPECT_EQ(Support::ReadFile(file), R"({"user":"13","volume":"2","name":"Ann"})");
+    EXPECT_EQ(Support::ReadFile(file.string() + ".unreadable"), R"({"user": "13", "volume": 3, "name": "Ann"})");
+    EXPECT_THAT(TakeWarnings(), testing::ElementsAre(HasSubstr("volume: expected a text")));
+}
+
+TEST_F(ContentTest, AValueThatItsOwnerRefusesGivesWayToTheCopyThatSavesBeforeItsJudgementLeaveAlone) {
     const auto number = [](const std::string& value) {
         return Support::Parse<int>(value) ? std::nullopt : std::optional<std::string>("not a number");
     };
@@ -247,28 +260,39 @@ TEST_F(ContentTest, AValueThatItsOwnerRefusesGivesWayToTheCopyAsItWasAtTheStart)
     GetPreferences().SetString("user", "12");
     GetPreferences().Save();
     Restart([&] { Support::WriteFileAtomically(file, R"({"user": "twelve"})"); });
-    EXPECT_FALSE(GetPreferences().CheckKind("volume", number));
-    // Saved before the owner reads its value, which overwrites the copy on the disk.
+    // Saved before the owner judges its value, as a start does; a kill here leaves the copy's value on the disk.
     GetPreferences().SetInt("volume", 3);
     GetPreferences().Save();
-
-    EXPECT_TRUE(GetPreferences().CheckKind("user", number));
-    EXPECT_EQ(GetPreferences().GetString("user"), "12");
-    EXPECT_THAT(Support::ReadFile(file.string() + ".unreadable").value(), HasSubstr("twelve"));
-    EXPECT_THAT(TakeWarnings(), testing::ElementsAre(AllOf(HasSubstr("set aside as preferences.json.unreadable"),
-                                                           HasSubstr("user: not a number"))));
+    EXPECT_EQ(Support::ReadFile(LastGoodCopyOf(file)), R"({"user":"12","volume":"3"})");
     Restart();
+
+    GetPreferences().SetKind("volume", number);
+    GetPreferences().SetKind("user", number);
     EXPECT_EQ(GetPreferences().GetString("user"), "12");
     EXPECT_EQ(GetPreferences().GetInt("volume"), 3);
+    EXPECT_EQ(Support::ReadFile(file.string() + ".unreadable"), R"({"user":"twelve","volume":"3"})");
+    EXPECT_THAT(TakeWarnings(), testing::ElementsAre(AllOf(HasSubstr("kept as preferences.json.unreadable"),
+                                                           HasSubstr("user: not a number"))));
+    for (const std::filesystem::path& saved : {file, LastGoodCopyOf(file)}) {
+        EXPECT_EQ(Support::ReadFile(saved), R"({"user":"12","volume":"3"})") << "at once, in " << saved;
+    }
+
+    // A value that the file lacks while its copy holds one is damaged as well; one that both lack was never set.
+    Restart([&] { Support::WriteFileAtomically(file, R"({"volume":"3"})"); });
+    GetPreferences().SetKind("user", number);
+    GetPreferences().SetKind("name", number);
+    EXPECT_EQ(GetPreferences().GetString("user"), "12");
+    EXPECT_FALSE(GetPreferences().HasKey("name"));
+    EXPECT_THAT(TakeWarnings(), testing::ElementsAre(HasSubstr("user: is missing")));
 
     // Without a good copy the value is dropped, and its file is still kept.
     Restart([&] {
         Support::WriteFileAtomically(file, R"({"user": "twelve"})");
         std::filesystem::remove(file.string() + ".bak");
     });
-    EXPECT_FALSE(GetPreferences().CheckKind("user", number));
+    GetPreferences().SetKind("user", number);
     EXPECT_FALSE(GetPreferences().HasKey("user"));
-    EXPECT_EQ(Support::ReadFile(file.string() + ".unreadable2"), R"({"user": "twelve"})");
+    EXPECT_EQ(Support::ReadFile(file.string() + ".unreadable3"), R"({"user": "twelve"})");
     EXPECT_THAT(TakeWarnings(), testing::ElementsAre(HasSubstr("has no good copy")));
 }
 
@@ -285,6 +309,8 @@ TEST_F(ContentTest, EveryFailedSaveOfThePreferencesThrowsButTheLogSaysItOnceUnti
         GetRuntime().SetPaused(true);
         GetRuntime().SetPaused(false);
     };
+    // Read first, since a start sets aside what lies in the file's place.
+    (void)GetPreferences();
     block();
     GetPreferences().SetInt("volume", 3);
     pause();
@@ -344,20 +370,26 @@ TEST_F(ContentTest, AMissingFileIsReadFromItsLastGoodCopyAndWrittenAgain) {
     EXPECT_EQ(GetPreferences().GetInt("volume"), 3);
     EXPECT_EQ(Support::ReadFile(file), good);
 
-    // A copy that cannot be read gives nothing, as no copy does, but it is said.
+    // A copy that cannot be read gives nothing, as no copy does, but it is said, and kept before a save overwrites it.
     Restart([&] {
         std::filesystem::remove(file);
         Support::WriteFileAtomically(file.string() + ".bak", "{");
     });
     EXPECT_FALSE(GetPreferences().HasKey("volume"));
+    GetPreferences().SetInt("volume", 4);
+    GetPreferences().Save();
+    EXPECT_EQ(Support::ReadFile(file.string() + ".unreadable"), "{");
     const std::filesystem::path other = DataFolder() / "other.json";
     Support::WriteFileAtomically(LastGoodCopyOf(other), "{");
-    EXPECT_FALSE(ReadSavedFile(other, [](const std::string& text, const std::string& name) {
-        Support::OrderedMap<std::string, std::string> values;
-        return ReadFieldJson(values, text, name);
-    }));
-    EXPECT_THAT(TakeWarnings(), testing::ElementsAre(HasSubstr("other.json is missing, and its last good copy cannot "
-                                                               "be read")));
+    EXPECT_FALSE(ReadSavedFile(other, {.read = [](const std::string& text, const std::string& name) {
+                                   Support::OrderedMap<std::string, std::string> values;
+                                   return ReadFieldJson(values, text, name);
+                               }}));
+    EXPECT_EQ(Support::ReadFile(other.string() + ".unreadable"), "{");
+    EXPECT_THAT(TakeWarnings(),
+                testing::ElementsAre(HasSubstr("preferences.json is missing; its last good copy is read"),
+                                     HasSubstr("preferences.json is missing, and its last good copy cannot be read"),
+                                     HasSubstr("other.json is missing, and its last good copy cannot be read")));
 }
 
 TEST_F(ContentTest, AFileWithMembersOfTheWrongKindAndNoWholeCopyIsKeptOnceBesideIt) {

@@ -7,15 +7,19 @@
 #include "support/Text.h"
 #include "tests/fixtures/support/TemporaryFolder.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <linux/capability.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <array>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <sstream>
 
 namespace Support {
@@ -96,6 +100,31 @@ TEST(FilesTest, WritesPrivatelyAndTellsMissingFromUnreadable) {
     EXPECT_THROW(WriteFileAtomically(path / "c", ""), IOException);
     EXPECT_TRUE(StaysInsideFolder("a/..b"));
     EXPECT_FALSE(StaysInsideFolder("a/../../b") || StaysInsideFolder("/a"));
+}
+
+/// A FIFO would wait for a writer for good, a device may act on being opened: neither is a file that can be read.
+TEST(FilesTest, AFileThatIsNotRegularIsRefusedWithoutWaiting) {
+    const Testing::TemporaryFolder folder;
+    const auto fifo = folder.Path() / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    create_symlink(fifo, folder.Path() / "link-to-fifo");
+    create_symlink("/dev/null", folder.Path() / "link-to-device");
+    const auto socketPath = folder.Path() / "socket";
+    const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{.sun_family = AF_UNIX};
+    socketPath.string().copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const ScopeExit closer([listening] { close(listening); });
+
+    for (const char* name : {"fifo", "link-to-fifo", "link-to-device", "socket"}) {
+        auto reading = std::async(std::launch::async, [&] { (void)ReadFile(folder.Path() / name); });
+        if (reading.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            // Lets the reader go before failing, so that the test ends.
+            close(open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+            ADD_FAILURE() << name << " is waited on";
+        }
+        EXPECT_THROW(reading.get(), IOException) << name;
+    }
 }
 
 std::string ModeOf(const std::filesystem::path& path) {

@@ -110,12 +110,13 @@ bool LoginIdentity::ReadStorage() {
     }
 }
 
-// An id that does not read is damaged, and the storage may still have an earlier one. Without it the player is lost,
-// which is said, unlike a first start, where there is no id.
+// Only the id's owner can tell that a stored value is none, and a storage that keeps a last good copy may then still
+// have one. Without it the player is lost, which is said, unlike a first start, where there is no id.
 std::uint64_t LoginIdentity::ReadUserId() const {
+    Storage->SetKind(UserIdStorageKey, [](const Attributes::Attr& value) { return UserIdIn(value).has_value(); });
     try {
         const std::optional<Attributes::Attr> stored = Storage->Load(UserIdStorageKey);
-        if (Attributes::Attr::IsNullOrEmpty(stored)) {
+        if (!stored) {
             return 0;
         }
         if (const std::optional<std::uint64_t> id = UserIdIn(*stored)) {
@@ -123,11 +124,6 @@ std::uint64_t LoginIdentity::ReadUserId() const {
         }
     } catch (const Attributes::SerializationException&) {
         // It was read, and is damaged.
-    }
-    const std::optional<Attributes::Attr> recovered =
-        Storage->Recover(UserIdStorageKey, [](const Attributes::Attr& value) { return UserIdIn(value).has_value(); });
-    if (const std::optional<std::uint64_t> id = recovered ? UserIdIn(*recovered) : std::nullopt) {
-        return *id;
     }
     Host::LogWarning("The stored user id cannot be read, and there is no good copy of it: a new player is made.");
     return 0;

@@ -28,20 +28,20 @@ std::optional<Attr> DevicePrefsAttrStorage::Load(const std::string& key) {
     return text.empty() ? std::nullopt : Parser->ParseString(text);
 }
 
-std::optional<Attr> DevicePrefsAttrStorage::Recover(const std::string& key,
-                                                    const std::function<bool(const Attr&)>& usable) {
-    const auto check = [&](const std::string& text) -> std::optional<std::string> {
+void DevicePrefsAttrStorage::SetKind(const std::string& key, const std::function<bool(const Attr&)>& holds) {
+    Host::GetPreferences().SetKind(Prefix + key, [&](const std::string& text) -> std::optional<std::string> {
+        if (text.empty()) {
+            return "is empty";
+        }
         try {
-            const std::optional<Attr> value = Parser->ParseString(text);
-            if (value && usable(*value)) {
+            if (const std::optional<Attr> value = Parser->ParseString(text); value && holds(*value)) {
                 return std::nullopt;
             }
         } catch (const SerializationException& failure) {
             return failure.what();
         }
         return fmt::format("cannot be used: {:.60}", text);
-    };
-    return Host::GetPreferences().CheckKind(Prefix + key, check) ? Load(key) : std::nullopt;
+    });
 }
 
 void DevicePrefsAttrStorage::Save(const std::string& key, const Attr& attr) {
@@ -125,6 +125,11 @@ void TransitionAttrStorage::Save(const std::string& key, const Attr& attr) {
 
 void TransitionAttrStorage::Remove(const std::string& key) {
     ChangeBoth(key, [&](IAttrStorage& storage) { storage.Remove(key); });
+}
+
+void TransitionAttrStorage::SetKind(const std::string& key, const std::function<bool(const Attr&)>& holds) {
+    From->SetKind(key, holds);
+    To->SetKind(key, holds);
 }
 
 void TransitionAttrStorage::ChangeBoth(const std::string& key, const std::function<void(IAttrStorage&)>& change) {

@@ -20,9 +20,8 @@ public:
     std::string Prefix;
 
     [[nodiscard]] std::optional<Attr> Load(const std::string& key) override;
-    /// The value in the last good copy of the preferences as it was at the start, saved in place of the damaged one.
-    [[nodiscard]] std::optional<Attr> Recover(const std::string& key,
-                                              const std::function<bool(const Attr&)>& usable) override;
+    /// The value in the last good copy of the preferences as it was read is saved in place of one that is refused.
+    void SetKind(const std::string& key, const std::function<bool(const Attr&)>& holds) override;
     /// Reaches the disk at once, or throws `Support::IOException`, whereas a removal waits for the next save.
     void Save(const std::string& key, const Attr& attr) override;
     void Remove(const std::string& key) override;
@@ -68,6 +67,7 @@ public:
     void Save(const std::string& key, const Attr& attr) override;
     void Remove(const std::string& key) override;
     [[nodiscard]] bool Has(const std::string& key) override { return From->Has(key) || To->Has(key); }
+    void SetKind(const std::string& key, const std::function<bool(const Attr&)>& holds) override;
 
 private:
     void ChangeBoth(const std::string& key, const std::function<void(IAttrStorage&)>& change);

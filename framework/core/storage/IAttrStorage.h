@@ -15,13 +15,10 @@ public:
     virtual void Save(const std::string& key, const Attr& attr) = 0;
     virtual void Remove(const std::string& key) = 0;
     [[nodiscard]] virtual bool Has(const std::string& key) = 0;
-    /// Told by the owner of a loaded value that the value cannot be used, which only the owner can tell. A storage
-    /// that keeps a last good copy brings back the copy's value if `usable` accepts it, and answers it; the others
-    /// answer nothing.
-    [[nodiscard]] virtual std::optional<Attr> Recover(const std::string& /*key*/,
-                                                      const std::function<bool(const Attr&)>& /*usable*/) {
-        return std::nullopt;
-    }
+    /// Says what the value under a key holds, which only the owner of the key can tell. A storage that keeps a last
+    /// good copy gives the copy's value in place of one that `holds` refuses, or that is missing while the copy holds
+    /// one; the others keep what they have.
+    virtual void SetKind(const std::string& /*key*/, const std::function<bool(const Attr&)>& /*holds*/) {}
 };
 
 } // namespace Orvane::Attributes

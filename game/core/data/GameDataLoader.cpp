@@ -86,16 +86,26 @@ std::shared_ptr<GameModel> GameDataLoader::GetFinalModel(const RemoteData& remot
 
 std::shared_ptr<GameModel> GameDataLoader::GetSavedModel() {
     std::shared_ptr<GameModel> model;
-    const bool found = Host::ReadSavedFile(ModelFilePath(), [&](const std::string& text, const std::string& name) {
-        auto read = std::make_shared<GameModel>();
-        std::vector<std::string> skipped = Host::ReadFieldJson(*read, text, name);
-        if (!read->Player) {
-            throw Support::FormatException("it holds no player");
-        }
-        model = std::move(read);
-        return skipped;
-    });
-    return found ? model : nullptr;
+    const Host::SavedFileReader reader{
+        .read =
+            [&](const std::string& text, const std::string& name) {
+                auto read = std::make_shared<GameModel>();
+                std::vector<std::string> skipped = Host::ReadFieldJson(*read, text, name);
+                if (!read->Player) {
+                    throw Support::FormatException("it holds no player");
+                }
+                model = std::move(read);
+                return skipped;
+            },
+        .readOver =
+            [&](const std::string& text, const std::string& name) {
+                const auto read = Host::DeepCopy(*model);
+                (void)Host::ReadFieldJson(*read, text, name);
+                model = read;
+                return model->ToJson();
+            },
+    };
+    return Host::ReadSavedFile(ModelFilePath(), reader) ? model : nullptr;
 }
 
 std::shared_ptr<GameModel> GameDataLoader::MergeModels(std::shared_ptr<GameModel> local,
@@ -154,7 +164,8 @@ GameDataLoader::SerializedConfigs GameDataLoader::GetSavedConfigs() const {
             config = std::move(saved);
             return skipped;
         };
-        if (Host::ReadSavedFile(SectionFile(ConfigPath(), identifier), read)) {
+        // A section's members lie in the text of its data, so a damaged one gives way to its whole copy.
+        if (Host::ReadSavedFile(SectionFile(ConfigPath(), identifier), {.read = read})) {
             configs.Add(identifier, std::move(config));
         }
     }

@@ -137,6 +137,8 @@ TEST_F(AttrStoragesTest, TheStorageInThePreferencesThrowsAtEveryFailedSaveSoThat
     const auto from = std::make_shared<Testing::MemoryAttrStorage>();
     from->values = {{"old", 1}};
     TransitionAttrStorage storage(from, std::make_shared<DevicePrefsAttrStorage>());
+    // Read first, since a start sets aside what lies in the file's place.
+    (void)Host::GetPreferences();
     fs::create_directories(file / "in the way");
     for (int value = 2; value <= 4; ++value) {
         EXPECT_THROW(storage.Save("old", value), Support::IOException) << value;
