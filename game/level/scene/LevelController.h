@@ -42,6 +42,8 @@ public:
     void ActivateSuggestionMatch3(bool activate);
     void AddForcedNextJumpCoords(Vesk::Vector2Int coords);
     void DisableSettingButton();
+    /// Hidden once the level is lost and offers a retry.
+    [[nodiscard]] HUDMatch3InGame* LevelHUD() const { return m_levelHUD.Get(); }
 
     // For development: a level that plays without the map, given before or after the scene has started.
     void RunLevelWhenPlayModeStarts(Host::AssetPtr<Vesk::Data::LevelData> levelData);

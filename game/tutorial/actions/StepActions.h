@@ -263,6 +263,7 @@ public:
 private:
     ShowMentorStepActionConfig m_config;
     std::shared_ptr<Orvane::Locale::Localization> m_localization;
+    M3Core::GameManager* m_gameManager;
     Host::Ref<TutorialMentorController> m_mentorController;
 };
 

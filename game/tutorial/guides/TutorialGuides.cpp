@@ -12,6 +12,7 @@
 #include "host/animation/Tween.h"
 #include "host/assets/Fields.h"
 #include "host/render/Camera.h"
+#include "host/render/Screen.h"
 #include "host/scene/Transform.h"
 #include "host/scene/World.h"
 #include "host/ui/Canvas.h"
@@ -21,6 +22,7 @@
 #include "host/ui/RectTransform.h"
 #include "support/Exceptions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -165,6 +167,87 @@ void TutorialMentorController::Setup(const std::string& text) {
     m_isFinished = false;
 }
 
+void TutorialMentorController::PlaceBeside(std::optional<BoardCells> board) {
+    m_board = board;
+    Place();
+}
+
+void TutorialMentorController::LateUpdate() {
+    if (!m_board) {
+        return;
+    }
+    // A lost level hides its HUD and its board as it offers a retry, whose popup lies below her.
+    if (!m_board->shownBy || !m_board->shownBy->ActiveInHierarchy()) {
+        m_board.reset();
+        Place();
+        return;
+    }
+    // A window of another shape shows the board at another height against the screen's edges.
+    if (Host::GetScreen().Size() != m_placedForScreen) {
+        Place();
+    }
+}
+
+void TutorialMentorController::Place() {
+    if (!m_strip) {
+        return;
+    }
+    if (!m_templateOffsets) {
+        m_templateOffsets = Offsets{m_strip->OffsetMin(), m_strip->OffsetMax()};
+    }
+    m_placedForScreen = Host::GetScreen().Size();
+    const auto band = BandBesideBoard();
+    if (!band) {
+        m_strip->SetOffsets(m_templateOffsets->min, m_templateOffsets->max);
+        return;
+    }
+    const Host::Rect area = Host::RectTransform::Of(m_strip->Parent())->GetRect();
+    const float lowAnchor = area.y + area.height * m_strip->AnchorMin().y;
+    const float highAnchor = area.y + area.height * m_strip->AnchorMax().y;
+    m_strip->SetOffsets({m_templateOffsets->min.x, band->first - lowAnchor},
+                        {m_templateOffsets->max.x, band->second - highAnchor});
+}
+
+std::optional<std::pair<float, float>> TutorialMentorController::BandBesideBoard() const {
+    const Host::Camera* boardCamera = Host::Camera::Main();
+    const Host::RectTransform* parent = Host::RectTransform::Of(m_strip->Parent());
+    const auto* canvas = Owner().GetComponentInParent<Host::Canvas>();
+    if (!m_board || !m_room || boardCamera == nullptr || parent == nullptr || canvas == nullptr) {
+        return std::nullopt;
+    }
+    Host::Canvas::ForceUpdateCanvases();
+    const auto inParent = [&](Host::Vector3 world) {
+        return parent->ScreenToLocalPoint(Host::Vector2(boardCamera->WorldToScreenPoint(world)), canvas->EventCamera());
+    };
+    const auto low = inParent(m_board->low);
+    const auto high = inParent(m_board->high);
+    if (!low || !high) {
+        return std::nullopt;
+    }
+    const float boardBottom = std::min(low->y, high->y) - m_boardClearance;
+    const float boardTop = std::max(low->y, high->y) + m_boardClearance;
+
+    const Host::Rect area = parent->GetRect();
+    const float ownBottom = area.y + area.height * m_strip->AnchorMin().y + m_templateOffsets->min.y;
+    const float ownTop = area.y + area.height * m_strip->AnchorMax().y + m_templateOffsets->max.y;
+    if (ownBottom >= boardTop || ownTop <= boardBottom) {
+        return std::nullopt;
+    }
+    const auto roomCorners = m_room->WorldCorners();
+    const float roomBottom = parent->InverseTransformPoint(roomCorners[0]).y;
+    const float roomTop = parent->InverseTransformPoint(roomCorners[1]).y;
+    const float above = roomTop - boardTop;
+    const float below = boardBottom - roomBottom;
+    // Against the room's lower edge, as her own place lies against its upper one.
+    if (const float height = ownTop - ownBottom; below >= height) {
+        return std::pair{roomBottom, roomBottom + height};
+    }
+    if (std::max(above, below) <= 0) {
+        return std::nullopt;
+    }
+    return above > below ? std::pair{boardTop, roomTop} : std::pair{roomBottom, boardBottom};
+}
+
 void TutorialMentorController::EndStep(bool onlyHideMentor) {
     if (!onlyHideMentor) {
         Owner().SetActive(false);
@@ -181,6 +264,9 @@ void TutorialMentorController::Describe(Host::Fields& fields) {
     fields("description", m_description);
     fields("bubble", m_bubble);
     fields("background", m_background);
+    fields("strip", m_strip);
+    fields("room", m_room);
+    fields("boardClearance", m_boardClearance);
 }
 
 void TutorialNarrativeController::Character::Show(bool selected) const {

@@ -5,7 +5,9 @@
 #include "support/Coroutine.h"
 #include "support/Event.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Host {
@@ -79,21 +81,48 @@ private:
     Host::Ref<Orvane::GUIControl::UIStackController> m_uiStackController;
 };
 
-/// The mentor with a speech bubble. A touch on it says that the player has read it.
+/// The lower and the upper corner of the bounds of a board's cells, in the world of the main camera, and the level's
+/// HUD, which is up while the board is played.
+struct BoardCells {
+    Host::Vector3 low, high;
+    Host::Ref<Host::SceneObject> shownBy;
+};
+
+/// The mentor with a speech bubble. A touch on it says that the player has read it. Over a board, her strip leaves
+/// the cells free: it keeps its own place when the board does, and otherwise moves into the part of her room that
+/// lies beside the board, shorter when that part is.
 class TutorialMentorController : public Host::Component, public Host::IPointerDownHandler {
 public:
     void EnableMentor();
     void Setup(const std::string& text);
+    /// None where no board is shown. The strip follows the board when the window changes its shape, and goes back
+    /// to its own place once the level's HUD has gone.
+    void PlaceBeside(std::optional<BoardCells> board);
     [[nodiscard]] bool IsFinished() const { return m_isFinished; }
     void EndStep(bool onlyHideMentor);
 
     void OnPointerDown(Host::PointerEventData&) override { m_isFinished = true; }
     void Describe(Host::Fields& fields) override;
+    void LateUpdate() override;
 
 private:
+    /// The strip's edges, from its anchors, as its template has them.
+    struct Offsets {
+        Host::Vector2 min, max;
+    };
+
+    void Place();
+    /// From the bottom to the top of where the strip goes, in its parent's space; none for its own place.
+    [[nodiscard]] std::optional<std::pair<float, float>> BandBesideBoard() const;
+
     Host::Ref<Host::Text> m_description;
     Host::Ref<Host::SceneObject> m_bubble, m_background;
+    Host::Ref<Host::RectTransform> m_strip, m_room;
+    float m_boardClearance = 0;
     bool m_isFinished = false;
+    std::optional<BoardCells> m_board;
+    std::optional<Offsets> m_templateOffsets;
+    Host::Vector2 m_placedForScreen;
 };
 
 /// A conversation between two characters, whose lines are typed out.

@@ -1,4 +1,5 @@
 #include "engine/board/Board.h"
+#include "engine/board/ISlot.h"
 #include "engine/level/Level.h"
 #include "framework/device/locale/ILocalizationManager.h"
 #include "game/core/scenes/SceneTransitionManager.h"
@@ -17,6 +18,8 @@
 #include "tests/fixtures/game/LevelSceneTest.h"
 
 #include <gmock/gmock.h>
+
+#include <limits>
 
 namespace Testing {
 namespace {
@@ -303,6 +306,112 @@ INSTANTIATE_TEST_SUITE_P(Tutorials, BackKeyTest,
                          testing::Values(Taught{"first_swap", 0}, Taught{"first_striped", 1}, Taught{"first_bomb", 2},
                                          Taught{"first_crate", 3}, Taught{"first_booster", 4}),
                          [](const auto& info) { return info.param.tutorial; });
+
+struct MentorSteps {
+    Taught taught;
+    /// Those that show the mentor in the level.
+    std::vector<std::string> steps;
+};
+
+struct Window {
+    int width, height;
+};
+
+class MentorPlaceTest : public TutorialSceneTest, public testing::WithParamInterface<std::tuple<MentorSteps, Window>> {
+protected:
+    /// Its bounds on the screen, through the camera of its canvas.
+    static Host::Rect ScreenRectOf(const Host::SceneObject& object) {
+        const Host::Camera* camera = object.GetComponentInParent<Host::Canvas>()->EventCamera();
+        Host::Vector2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+        for (const Host::Vector3& corner : Host::RectTransform::Of(object)->WorldCorners()) {
+            const Host::Vector2 point = Host::WorldToScreenPoint(camera, corner);
+            low = glm::min(low, point);
+            high = glm::max(high, point);
+        }
+        return Host::Rect::FromCorners(low, high);
+    }
+
+    /// More than touching, by a pixel.
+    static bool Meet(const Host::Rect& one, const Host::Rect& other) {
+        const Host::Rect both = one.Intersection(other);
+        return both.width > 1 && both.height > 1;
+    }
+
+    static void ExpectTheBoardAndTheBarsFree(const std::string& step) {
+        Host::Canvas::ForceUpdateCanvases();
+        const Host::Rect strip = ScreenRectOf(FindUI("TutorialMentor(Clone)/Strip"));
+        for (const char* bar : {"HUD/Top", "HUD/Bottom"}) {
+            EXPECT_FALSE(Meet(strip, ScreenRectOf(FindUI(bar)))) << "the mentor covers " << bar << " at " << step;
+        }
+        // A cell reaches halfway to the middles of its neighbours.
+        const auto slots = Level().CurrentBoard()->GetActiveSlots();
+        const auto paired = std::ranges::find_if(
+            slots, [](const Vesk::ISlot* slot) { return slot->GetNeighbor(Vesk::Direction::Right) != nullptr; });
+        ASSERT_NE(paired, slots.end());
+        const float cell = glm::distance(ScreenPointOfCell((*paired)->Coords()),
+                                         ScreenPointOfCell((*paired)->GetNeighbor(Vesk::Direction::Right)->Coords()));
+        std::vector<std::string> covered;
+        for (const Vesk::ISlot* slot : slots) {
+            const Host::Vector2 middle = ScreenPointOfCell(slot->Coords());
+            if (Meet(strip, Host::Rect::FromCorners(middle - cell / 2, middle + cell / 2))) {
+                covered.push_back(std::to_string(slot->Coords().x) + "," + std::to_string(slot->Coords().y));
+            }
+        }
+        EXPECT_THAT(covered, testing::IsEmpty()) << "the mentor covers cells at " << step;
+    }
+};
+
+// While she speaks in a level the player may play on, so her strip leaves every cell in sight, and the goals, the
+// moves and the pause button as well, whatever the shape of the window.
+TEST_P(MentorPlaceTest, InALevelTheMentorLeavesTheBoardAndTheHudsBarsFree) {
+    const auto& [mentor, window] = GetParam();
+    Host::GetScreen() = {.width = window.width, .height = window.height};
+    if (mentor.taught.level == 0) {
+        BootForTheFirstTime();
+    } else {
+        StartLevel(mentor.taught.level);
+    }
+    const auto over = [&] { return Saved().GetTutorial(mentor.taught.tutorial)->IsCompleted(); };
+    std::vector<std::string> looked;
+    for (int frame = 0; frame < 3000 && !over(); ++frame) {
+        RunFrames(1);
+        const std::string step = CurrentStep();
+        if (Game().MainLevelController.Get() != nullptr && TryFindUI("TutorialMentor(Clone)/Bubble") != nullptr &&
+            (looked.empty() || looked.back() != step)) {
+            // Once she has come up.
+            RunSeconds(1);
+            ASSERT_EQ(CurrentStep(), step);
+            Screenshot("mentor-" + step.substr(step.find('/') + 1) + "-" + std::to_string(window.width) + "x" +
+                       std::to_string(window.height));
+            ExpectTheBoardAndTheBarsFree(step);
+            looked.push_back(step);
+        }
+        if (frame % 24 == 23) {
+            FollowTheTutorial();
+        }
+    }
+    EXPECT_TRUE(over()) << "stuck at " << CurrentStep();
+    std::vector<std::string> expected;
+    for (const std::string& step : mentor.steps) {
+        expected.push_back(mentor.taught.tutorial + "/" + step);
+    }
+    EXPECT_EQ(looked, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tutorials, MentorPlaceTest,
+    testing::Combine(testing::Values(MentorSteps{{"first_swap", 0}, {"swap", "swap_done"}},
+                                     MentorSteps{{"first_striped", 1}, {"striped", "striped_done"}},
+                                     MentorSteps{{"first_bomb", 2}, {"bomb", "bomb_done"}},
+                                     MentorSteps{{"first_crate", 3}, {"crate", "crate_done"}},
+                                     MentorSteps{{"first_booster", 4}, {"gift", "hammer", "hammer_done"}}),
+                     // The first window's shape, a narrow one, a wide one and a short one.
+                     testing::Values(Window{518, 921}, Window{432, 960}, Window{720, 960}, Window{960, 540})),
+    [](const auto& info) {
+        const Window& window = std::get<Window>(info.param);
+        return std::get<MentorSteps>(info.param).taught.tutorial + "_" + std::to_string(window.width) + "x" +
+               std::to_string(window.height);
+    });
 
 TEST_F(TutorialSceneTest, TheAgeQuestionStaysUpOnTheBackKeyAndItsAnswerLeadsOn) {
     Host::GetWorld().LoadScene("Boot");
