@@ -2,6 +2,7 @@
 #include "app/SingleLevel.h"
 #include "framework/devtools/Types.h"
 #include "game/Types.h"
+#include "host/Runtime.h"
 #include "host/assets/TypeRegistry.h"
 #include "host/scene/World.h"
 #include "host/sdl/Window.h"
@@ -28,8 +29,11 @@ void RegisterTypes(Host::TypeRegistry& types) {
 }
 
 void Play(const App::Options& options) {
+    // Before the window, so that a second game on the folder refuses without showing one.
+    std::optional<Support::FolderLock> dataFolderLock = Host::LockDataFolder(options.dataFolder);
     Host::Sdl::Window window(Host::Platform().productName);
-    Host::Runtime runtime({options.contentFolders, options.dataFolder, window.Glyphs(), window.Speakers()});
+    Host::Runtime runtime({options.contentFolders, options.dataFolder, window.Glyphs(), window.Speakers()},
+                          std::move(dataFolderLock));
     window.Connect();
     RegisterTypes(Host::GetTypes());
     std::optional<App::SingleLevel> singleLevel;

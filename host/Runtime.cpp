@@ -33,19 +33,6 @@ private:
     Glyph m_blank;
 };
 
-/// Two games on one data folder would overwrite each other's saves, so a second one ends before it reads anything
-/// there.
-std::optional<Support::FolderLock> LockDataFolder(const std::filesystem::path& folder) {
-    if (folder.empty()) {
-        return std::nullopt;
-    }
-    std::optional<Support::FolderLock> lock = Support::FolderLock::TryTake(folder);
-    if (!lock) {
-        throw Support::IOException("a game is already using the data folder " + folder.string());
-    }
-    return lock;
-}
-
 std::uint64_t SecureSeed() {
     std::array<std::uint8_t, sizeof(std::uint64_t)> bytes;
     FillWithSecureRandom(bytes);
@@ -55,11 +42,12 @@ std::uint64_t SecureSeed() {
 } // namespace
 
 struct Runtime::State {
-    explicit State(RuntimeOptions given) : options(std::move(given)) {}
+    State(RuntimeOptions given, std::optional<Support::FolderLock> lock)
+        : options(std::move(given)), dataFolderLock(lock ? std::move(lock) : LockDataFolder(options.dataFolder)) {}
 
     RuntimeOptions options;
     /// Taken before anything else, and let go of last.
-    std::optional<Support::FolderLock> dataFolderLock = LockDataFolder(options.dataFolder);
+    std::optional<Support::FolderLock> dataFolderLock;
     Console console;
     Clock clock;
     Random random{SecureSeed()};
@@ -100,11 +88,23 @@ void SavePreferences() {
 
 } // namespace
 
-Runtime::Runtime(RuntimeOptions options) {
+// A second game on the folder ends before it reads anything there.
+std::optional<Support::FolderLock> LockDataFolder(const std::filesystem::path& folder) {
+    if (folder.empty()) {
+        return std::nullopt;
+    }
+    std::optional<Support::FolderLock> lock = Support::FolderLock::TryTake(folder);
+    if (!lock) {
+        throw Support::IOException("a game is already using the data folder " + folder.string());
+    }
+    return lock;
+}
+
+Runtime::Runtime(RuntimeOptions options, std::optional<Support::FolderLock> dataFolderLock) {
     if (current != nullptr) {
         throw Support::InvalidOperationException("There is a Host::Runtime already.");
     }
-    m_state = std::make_unique<State>(std::move(options));
+    m_state = std::make_unique<State>(std::move(options), std::move(dataFolderLock));
     current = m_state.get();
     isMainThread = true;
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "host/platform/Platform.h"
+#include "support/Files.h"
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Host {
@@ -24,13 +26,18 @@ struct RuntimeOptions {
     bool draws = true;
 };
 
+/// Holds a data folder for one runtime, so that two games on one folder do not overwrite each other's saves. Nothing
+/// for no folder. Throws `Support::IOException`, saying that a game is already using the folder, when another holds it.
+[[nodiscard]] std::optional<Support::FolderLock> LockDataFolder(const std::filesystem::path& folder);
+
 /// Owns all process-wide state: what `GetClock`, `GetWorld`, `GetResources` and their like return. One exists at a
 /// time.
 class Runtime {
 public:
     /// Holds the data folder for itself until it ends: throws `Support::IOException` when another runtime, in this
-    /// process or another, holds it.
-    explicit Runtime(RuntimeOptions options);
+    /// process or another, holds it. A caller that must refuse before it makes anything else, such as a window, gives
+    /// the lock that it took with `LockDataFolder` on the same folder.
+    explicit Runtime(RuntimeOptions options, std::optional<Support::FolderLock> dataFolderLock = std::nullopt);
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
     ~Runtime();

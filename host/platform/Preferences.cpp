@@ -94,7 +94,7 @@ float Preferences::GetFloat(std::string_view key, float fallback) const {
 }
 
 void Preferences::SetString(std::string_view key, std::string value) {
-    Judged(key);
+    TakeUnjudged(key);
     m_changed |= !HasKey(key) || m_values.At(key) != value;
     m_values[key] = std::move(value);
 }
@@ -108,7 +108,7 @@ void Preferences::SetFloat(std::string_view key, float value) {
 }
 
 void Preferences::DeleteKey(std::string_view key) {
-    Judged(key);
+    TakeUnjudged(key);
     m_changed |= m_values.Remove(key);
 }
 
@@ -119,7 +119,7 @@ void Preferences::DeleteAll() {
 }
 
 void Preferences::SetKind(std::string_view key, const WhyNotOfKind& whyNot) {
-    if (!Judged(key)) {
+    if (!TakeUnjudged(key)) {
         return;
     }
     const std::string* value = m_values.Find(key);
@@ -158,7 +158,7 @@ void Preferences::Recover(const std::string& key, const std::string* good, const
                problem);
 }
 
-bool Preferences::Judged(std::string_view key) {
+bool Preferences::TakeUnjudged(std::string_view key) {
     const auto unjudged = m_unjudged.find(key);
     if (unjudged == m_unjudged.end()) {
         return false;

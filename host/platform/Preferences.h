@@ -50,8 +50,9 @@ private:
 
     /// Puts the good value in place of one that is not of its key's kind, or drops that one when there is none.
     void Recover(const std::string& key, const std::string* good, const std::string& why);
-    /// Marks the key as judged, or set since. Whether it was not yet.
-    bool Judged(std::string_view key);
+    /// Takes the key out of those that await their owner's judgement, once it is judged or set. Whether it was among
+    /// them.
+    bool TakeUnjudged(std::string_view key);
     [[nodiscard]] Values ValuesForTheCopy() const;
 
     std::filesystem::path m_file;

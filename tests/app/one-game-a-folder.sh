@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Starts the game, whose path is the argument, twice on one data folder: the second refuses with one line and leaves
-# the folder as it was, and a start after the first has been killed goes ahead.
+# Starts the game, whose path is the argument, twice on one data folder: the second refuses with one line before it
+# opens a window and leaves the folder as it was, and a start after the first has been killed goes ahead.
 set -u
 game=$1
 data=$(mktemp -d)
@@ -22,7 +22,8 @@ done
 # Stopped, it still holds the folder but writes nothing in it while the second one starts.
 kill -STOP "$first"
 before=$(listing)
-output=$(timeout 60 "$game" --data-dir "$data" 2>&1)
+# With a video driver that does not exist it could open no window, so it tells of the folder only if it refuses first.
+output=$(SDL_VIDEODRIVER=none-such timeout 60 "$game" --data-dir "$data" 2>&1)
 status=$?
 expected="match3: a game is already using the data folder $data"
 if [[ $status != 1 || $output != "$expected" ]]; then
