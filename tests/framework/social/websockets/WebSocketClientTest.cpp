@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -186,6 +187,27 @@ TEST_P(PolledWebSocketClientTest, AfterDisconnectNothingMoreArrives) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Native, PolledWebSocketClientTest, ::testing::Values(ClientKind::Polled),
+                         [](const auto& info) { return Testing::ToString(info.param); });
+
+class ThreadedWebSocketClientTest : public WebSocketClientTest {};
+
+TEST_P(ThreadedWebSocketClientTest, AConnectRightAfterADisconnectEndsTheOldConnectionBeforeItOpensTheNext) {
+    const auto client = Open({server.Url()});
+    ASSERT_TRUE(WaitUntil([&] { return client->Connected() && recorder.events.size() >= 2; }));
+    client->Disconnect();
+    EXPECT_FALSE(client->Connected()) << "the connection that was left still reads as open";
+    client->Connect();
+    EXPECT_FALSE(client->Connected());
+    ASSERT_TRUE(WaitUntil([&] { return std::ranges::count(recorder.events, "connected") == 2; }));
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"registered", "connected", "disconnected", "connected"}));
+
+    ASSERT_TRUE(WaitUntil([&] { return server.AcceptedConnections() == 2 && server.OpenConnections() == 1; }));
+    server.Push("on the new one");
+    ASSERT_TRUE(WaitUntil([&] { return !recorder.texts.empty(); }));
+    EXPECT_EQ(recorder.texts, std::vector<std::string>{"on the new one"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Library, ThreadedWebSocketClientTest, ::testing::Values(ClientKind::Threaded),
                          [](const auto& info) { return Testing::ToString(info.param); });
 
 TEST(LibraryWebSocketClientTest, ItUsesTheFirstUrlOnlyEvenBeforeConnecting) {
