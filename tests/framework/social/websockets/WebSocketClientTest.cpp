@@ -1,6 +1,7 @@
 #include "framework/social/websockets/WebSocketClient.h"
 
 #include "framework/social/websockets/LibraryWebSocketClient.h"
+#include "framework/social/websockets/NativeWebSockets.h"
 #include "tests/fixtures/framework_social/ChannelTest.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 namespace Orvane::WebSockets {
@@ -231,6 +233,40 @@ TEST(LibraryWebSocketClientTest, AnErrorWithACauseNamesTheInnermostOne) {
     }
     EXPECT_EQ(LibraryErrorText("Connection error", cause), "Connection error. Reason: refused by peer");
     EXPECT_EQ(LibraryErrorText("Connection error", nullptr), "Connection error");
+}
+
+TEST(NativeWebSocketsTest, WhatWasUnreadWhenTheCallerLeftIsNotReadOnTheNextConnection) {
+    using namespace Native;
+    Testing::HostSession session;
+    Testing::SocialServer server;
+    const Endpoint endpoint = Endpoint::Parse(server.Url()).value();
+    const Handle handle = QZHostWebSocketsCreate();
+    QZHostWebSocketAddUrl(handle, endpoint.Scheme.c_str(), endpoint.Host.c_str(), endpoint.Path.c_str(), endpoint.Port);
+    const auto pollUntil = [&](const std::function<bool()>& condition) {
+        return session.WaitUntil([&] {
+            QZHostWebSocketUpdate(handle);
+            return condition();
+        });
+    };
+    const auto read = [&] {
+        std::string text(static_cast<std::size_t>(QZHostWebSocketGetMessageLength(handle)), '\0');
+        QZHostWebSocketGetMessage(handle, reinterpret_cast<std::uint8_t*>(text.data()));
+        return text;
+    };
+
+    QZHostWebSocketConnect(handle);
+    ASSERT_TRUE(pollUntil([&] { return QZHostWebSocketIsConnected(handle); }));
+    server.Push("old");
+    ASSERT_TRUE(pollUntil([&] { return QZHostWebSocketGetMessageLength(handle) > 0; }));
+    QZHostWebSocketDisconnect(handle);
+    QZHostWebSocketConnect(handle);
+    ASSERT_TRUE(pollUntil([&] {
+        return QZHostWebSocketIsConnected(handle) && server.AcceptedConnections() == 2 && server.OpenConnections() == 1;
+    }));
+    server.Push("new");
+    ASSERT_TRUE(pollUntil([&] { return QZHostWebSocketGetMessageLength(handle) > 0; }));
+    EXPECT_EQ(read(), "new");
+    QZHostWebSocketDestroy(handle);
 }
 
 TEST(WebSocketsEventDispatcherTest, WhatIsQueuedDuringAFrameWaitsForTheNext) {
