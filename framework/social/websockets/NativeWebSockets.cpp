@@ -26,11 +26,22 @@ public:
         m_engine.Service(false);
     }
 
-    void OnSocketOpen() override {}
+    /// Drops the texts of the connection that the caller leaves, those still unread included, so that none of them is
+    /// read after the next connect as if it had come on the new connection.
+    void Leave() {
+        m_leaving = true;
+        m_incoming.clear();
+    }
+
+    void OnSocketOpen() override {
+        // What is still unread came on an earlier connection.
+        m_leaving = false;
+        m_incoming.clear();
+    }
     void OnSocketClosed() override {}
     void OnSocketText(std::string text) override {
         // A length of 0 reads as no message, so an empty one would block the queue.
-        if (!text.empty()) {
+        if (!text.empty() && !m_leaving) {
             m_incoming.push_back(std::move(text));
         }
     }
@@ -42,6 +53,8 @@ public:
 private:
     SocketEngine m_engine;
     std::deque<std::string> m_incoming;
+    /// From `Leave` to the next connection that opens.
+    bool m_leaving = false;
     int m_errorCode = 0;
     std::string m_errorText;
 };
@@ -96,6 +109,7 @@ void QZHostWebSocketConnect(Handle handle) {
 void QZHostWebSocketDisconnect(Handle handle) {
     if (NativeSocket* socket = Find(handle)) {
         // Started at once, since the caller may stop polling now.
+        socket->Leave();
         socket->Engine().Close();
         socket->Engine().Service(false);
     }

@@ -13,6 +13,7 @@ using Handle = std::intptr_t;
 void QZHostWebSocketAddUrl(Handle handle, const char* scheme, const char* host, const char* path, int port);
 void QZHostWebSocketAddProtocol(Handle handle, const char* protocol);
 void QZHostWebSocketConnect(Handle handle);
+/// Starts closing. No text of the connection is read from here on, not even one that was already taken in.
 void QZHostWebSocketDisconnect(Handle handle);
 /// Closes and releases the socket.
 Handle QZHostWebSocketDestroy(Handle handle);

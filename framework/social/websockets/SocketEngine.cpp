@@ -132,6 +132,14 @@ void SocketEngine::Connect() {
 }
 
 void SocketEngine::Close() {
+    // Seen at once too, so that a connection that was left reads neither as open nor as opening, even to a `Connect`
+    // that follows at once.
+    for (const SocketState from : {SocketState::Open, SocketState::Connecting}) {
+        SocketState expected = from;
+        if (m_state.compare_exchange_strong(expected, SocketState::Closing)) {
+            break;
+        }
+    }
     Post(Command::Close);
 }
 
@@ -187,8 +195,13 @@ void SocketEngine::RunCommands() {
         switch (command) {
         case Command::Connect:
             if (m_wsi != nullptr && m_closing) {
-                // A socket still closing is left to finish by itself.
+                // A socket still closing is left to finish by itself; its end is told first, as it would have been,
+                // so that the new connection never follows the old one unannounced.
                 m_detached.push_back(std::exchange(m_wsi, nullptr));
+                m_established = false;
+                m_state = SocketState::Closed;
+                m_connectedIndex = -1;
+                m_listener.OnSocketClosed();
             }
             if (m_wsi == nullptr && !m_retry) {
                 m_endpoint = 0;

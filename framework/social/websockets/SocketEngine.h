@@ -66,6 +66,8 @@ public:
     /// "host:port", or empty for none.
     void SetProxy(std::string proxy);
 
+    /// Both show in `State` at once. A `Connect` that finds the connection still closing lets it finish alone, and
+    /// tells of its close before it opens the next.
     void Connect();
     void Close();
     void Send(std::string text);

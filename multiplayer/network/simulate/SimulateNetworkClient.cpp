@@ -28,6 +28,12 @@ void SimulateNetworkClient::Disconnect() {
     m_client->Disconnect();
 }
 
+void SimulateNetworkClient::OnClientConnected() {
+    // Before the delegates hear it, so that one of them may disconnect again.
+    m_disconnected = false;
+    NetworkClientDecorator::OnClientConnected();
+}
+
 void SimulateNetworkClient::OnMessageReceived(const NetworkMessageData& data, IO::IReader& reader) {
     // What the wrapped client still hands on came after the messages that were just dropped.
     if (!m_disconnected) {

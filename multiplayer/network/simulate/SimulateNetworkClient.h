@@ -18,8 +18,9 @@ public:
 
     /// Drops what is held only when the wrapped client is not connected, or is leaving.
     void Connect() override;
-    /// Drops what is held, and from then until the next `Connect` whatever the wrapped client still receives, so that
-    /// a reliable stream never goes on past a message that was dropped.
+    /// Drops what is held, and from then until the next `Connect`, or the next connection that the wrapped client
+    /// announces, whatever the wrapped client still receives, so that a reliable stream never goes on past a message
+    /// that was dropped.
     void Disconnect() override;
     void RegisterReceiver(INetworkMessageReceiver* receiver) override { SetReceiver(receiver); }
 
@@ -29,6 +30,9 @@ public:
     /// Leaves the scheduler; the wrapped client stays as it is.
     void Dispose() override { LeaveScheduler(); }
 
+    /// A connection that the wrapped client makes after a `Disconnect` that it did not act on begins a stream of its
+    /// own, which is handed on from its first message.
+    void OnClientConnected() override;
     using NetworkClientDecorator::OnMessageReceived;
     void OnMessageReceived(const NetworkMessageData& data, IO::IReader& reader) override;
 

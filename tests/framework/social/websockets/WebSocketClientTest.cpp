@@ -1,12 +1,15 @@
 #include "framework/social/websockets/WebSocketClient.h"
 
 #include "framework/social/websockets/LibraryWebSocketClient.h"
+#include "framework/social/websockets/NativeWebSockets.h"
 #include "tests/fixtures/framework_social/ChannelTest.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 namespace Orvane::WebSockets {
@@ -188,6 +191,27 @@ TEST_P(PolledWebSocketClientTest, AfterDisconnectNothingMoreArrives) {
 INSTANTIATE_TEST_SUITE_P(Native, PolledWebSocketClientTest, ::testing::Values(ClientKind::Polled),
                          [](const auto& info) { return Testing::ToString(info.param); });
 
+class ThreadedWebSocketClientTest : public WebSocketClientTest {};
+
+TEST_P(ThreadedWebSocketClientTest, AConnectRightAfterADisconnectEndsTheOldConnectionBeforeItOpensTheNext) {
+    const auto client = Open({server.Url()});
+    ASSERT_TRUE(WaitUntil([&] { return client->Connected() && recorder.events.size() >= 2; }));
+    client->Disconnect();
+    EXPECT_FALSE(client->Connected()) << "the connection that was left still reads as open";
+    client->Connect();
+    EXPECT_FALSE(client->Connected());
+    ASSERT_TRUE(WaitUntil([&] { return std::ranges::count(recorder.events, "connected") == 2; }));
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"registered", "connected", "disconnected", "connected"}));
+
+    ASSERT_TRUE(WaitUntil([&] { return server.AcceptedConnections() == 2 && server.OpenConnections() == 1; }));
+    server.Push("on the new one");
+    ASSERT_TRUE(WaitUntil([&] { return !recorder.texts.empty(); }));
+    EXPECT_EQ(recorder.texts, std::vector<std::string>{"on the new one"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Library, ThreadedWebSocketClientTest, ::testing::Values(ClientKind::Threaded),
+                         [](const auto& info) { return Testing::ToString(info.param); });
+
 TEST(LibraryWebSocketClientTest, ItUsesTheFirstUrlOnlyEvenBeforeConnecting) {
     Testing::HostSession session;
     const LibraryWebSocketClient client({"ws://127.0.0.1:9/a", "ws://127.0.0.1:9/b"}, std::nullopt, nullptr);
@@ -209,6 +233,40 @@ TEST(LibraryWebSocketClientTest, AnErrorWithACauseNamesTheInnermostOne) {
     }
     EXPECT_EQ(LibraryErrorText("Connection error", cause), "Connection error. Reason: refused by peer");
     EXPECT_EQ(LibraryErrorText("Connection error", nullptr), "Connection error");
+}
+
+TEST(NativeWebSocketsTest, WhatWasUnreadWhenTheCallerLeftIsNotReadOnTheNextConnection) {
+    using namespace Native;
+    Testing::HostSession session;
+    Testing::SocialServer server;
+    const Endpoint endpoint = Endpoint::Parse(server.Url()).value();
+    const Handle handle = QZHostWebSocketsCreate();
+    QZHostWebSocketAddUrl(handle, endpoint.Scheme.c_str(), endpoint.Host.c_str(), endpoint.Path.c_str(), endpoint.Port);
+    const auto pollUntil = [&](const std::function<bool()>& condition) {
+        return session.WaitUntil([&] {
+            QZHostWebSocketUpdate(handle);
+            return condition();
+        });
+    };
+    const auto read = [&] {
+        std::string text(static_cast<std::size_t>(QZHostWebSocketGetMessageLength(handle)), '\0');
+        QZHostWebSocketGetMessage(handle, reinterpret_cast<std::uint8_t*>(text.data()));
+        return text;
+    };
+
+    QZHostWebSocketConnect(handle);
+    ASSERT_TRUE(pollUntil([&] { return QZHostWebSocketIsConnected(handle); }));
+    server.Push("old");
+    ASSERT_TRUE(pollUntil([&] { return QZHostWebSocketGetMessageLength(handle) > 0; }));
+    QZHostWebSocketDisconnect(handle);
+    QZHostWebSocketConnect(handle);
+    ASSERT_TRUE(pollUntil([&] {
+        return QZHostWebSocketIsConnected(handle) && server.AcceptedConnections() == 2 && server.OpenConnections() == 1;
+    }));
+    server.Push("new");
+    ASSERT_TRUE(pollUntil([&] { return QZHostWebSocketGetMessageLength(handle) > 0; }));
+    EXPECT_EQ(read(), "new");
+    QZHostWebSocketDestroy(handle);
 }
 
 TEST(WebSocketsEventDispatcherTest, WhatIsQueuedDuringAFrameWaitsForTheNext) {

@@ -172,6 +172,10 @@ public:
         IO::SystemBinaryReader reader(Bytes{body});
         m_receiver->OnMessageReceived({}, reader);
     }
+    /// As a transport that was still connecting when it was told to disconnect, and ignored that.
+    void AnnounceConnection() {
+        m_delegates.ForEach([](INetworkClientDelegate& dlg) { dlg.OnClientConnected(); });
+    }
 };
 
 /// A reliable stream of 1, 2, 3 in which the wrapper holds 1 for its delay when the client connects again, or
@@ -215,6 +219,75 @@ INSTANTIATE_TEST_SUITE_P(, SimulateNetworkHeldMessageTest,
                          testing::Values(HeldAtACall{"Disconnected", true, {3}},
                                          HeldAtACall{"ConnectedAgain", false, {1, 2, 3}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+/// Whether the wrapper's user leaves again as soon as it hears of the connection.
+struct MadeAfterADisconnect {
+    const char* name;
+    bool leaveAtOnce;
+    std::vector<int> arrived;
+
+    friend void PrintTo(const MadeAfterADisconnect& row, std::ostream* out) { *out << row.name; }
+};
+
+class SimulateNetworkLateConnectionTest : public testing::TestWithParam<MadeAfterADisconnect> {
+protected:
+    std::shared_ptr<Utils::UpdateScheduler> scheduler = std::make_shared<Utils::UpdateScheduler>();
+    std::shared_ptr<HandingOnClient> transport = std::make_shared<HandingOnClient>();
+    SimulateNetworkClient client{transport, scheduler};
+    RecordingReceiver inbox;
+};
+
+TEST_P(SimulateNetworkLateConnectionTest, AConnectionMadeAfterADisconnectIsHeardFromItsStart) {
+    struct Leaver : ClientRecorder {
+        SimulateNetworkClient* client = nullptr;
+        void OnClientConnected() override { client->Disconnect(); }
+    } leaver;
+    leaver.client = &client;
+    client.RegisterReceiver(&inbox);
+    if (GetParam().leaveAtOnce) {
+        client.AddDelegate(&leaver);
+    }
+    client.Connect();
+    client.Disconnect();
+    client.ReceptionDelay = 0.5F;
+    transport->AnnounceConnection();
+    transport->HandOn(1);
+    transport->HandOn(2);
+    scheduler->Update(1, 1);
+
+    std::vector<int> arrived;
+    for (const auto& message : inbox.Messages) {
+        arrived.push_back(message.Body.at(0));
+    }
+    EXPECT_EQ(arrived, GetParam().arrived);
+}
+
+INSTANTIATE_TEST_SUITE_P(, SimulateNetworkLateConnectionTest,
+                         testing::Values(MadeAfterADisconnect{"Kept", false, {1, 2}},
+                                         MadeAfterADisconnect{"LeftAtOnce", true, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SimulateNetworkOverInProcessTest, AClientDisconnectedWhileItWaitsForTheServerHearsItOnceItStarts) {
+    const auto scheduler = std::make_shared<Utils::UpdateScheduler>();
+    const auto local = std::make_shared<LocalNetworkServer>();
+    SimulateNetworkClient client{local, scheduler};
+    ClientRecorder log;
+    RecordingReceiver inbox;
+    client.AddDelegate(&log);
+    client.RegisterReceiver(&inbox);
+    client.ReceptionDelay = 0.25F;
+    // The in-process client only registers with a stopped server, and so ignores the `Disconnect`.
+    client.Connect();
+    client.Disconnect();
+    local->Start();
+    SendMessage(*local, Bytes{1});
+    scheduler->Update(0.25F, 0.25F);
+
+    EXPECT_TRUE(client.Connected());
+    EXPECT_THAT(log.Take(), ElementsAre("registered", "connected", "message 0"));
+    ASSERT_EQ(inbox.Messages.size(), 1U);
+    EXPECT_EQ(inbox.Messages[0].Body, Bytes{1});
+}
 
 } // namespace
 } // namespace Orvane::Network
