@@ -125,22 +125,30 @@ void SocketEngine::SetProxy(std::string proxy) {
 }
 
 void SocketEngine::Connect() {
-    // Seen at once, so that a poll right after the request does not read the old state.
-    SocketState expected = SocketState::Closed;
-    m_state.compare_exchange_strong(expected, SocketState::Connecting);
-    Post(Command::Connect);
+    {
+        const std::lock_guard lock(m_mutex);
+        // Seen at once, so that a poll right after the request does not read the old state.
+        SocketState expected = SocketState::Closed;
+        m_state.compare_exchange_strong(expected, SocketState::Connecting);
+        Queue(Command::Connect);
+    }
+    Wake();
 }
 
 void SocketEngine::Close() {
-    // Seen at once too, so that a connection that was left reads neither as open nor as opening, even to a `Connect`
-    // that follows at once.
-    for (const SocketState from : {SocketState::Open, SocketState::Connecting}) {
-        SocketState expected = from;
-        if (m_state.compare_exchange_strong(expected, SocketState::Closing)) {
-            break;
+    {
+        const std::lock_guard lock(m_mutex);
+        // Seen at once too, so that a connection that was left reads neither as open nor as opening, even to a
+        // `Connect` that follows at once.
+        for (const SocketState from : {SocketState::Open, SocketState::Connecting}) {
+            SocketState expected = from;
+            if (m_state.compare_exchange_strong(expected, SocketState::Closing)) {
+                break;
+            }
         }
+        Queue(Command::Close);
     }
-    Post(Command::Close);
+    Wake();
 }
 
 void SocketEngine::Send(std::string text) {
@@ -162,9 +170,22 @@ void SocketEngine::Ping() {
 void SocketEngine::Post(Command command) {
     {
         const std::lock_guard lock(m_mutex);
-        m_commands.push_back(command);
+        Queue(command);
     }
     Wake();
+}
+
+void SocketEngine::Queue(Command command) {
+    m_commands.push_back(command);
+    ++m_posted;
+}
+
+void SocketEngine::Publish(SocketState state) {
+    m_actual = state;
+    const std::lock_guard lock(m_mutex);
+    if (m_taken == m_posted) {
+        m_state = state;
+    }
 }
 
 void SocketEngine::Wake() {
@@ -192,6 +213,7 @@ void SocketEngine::RunCommands() {
         hasOutgoing = !m_outgoing.empty();
     }
     for (const Command command : commands) {
+        ++m_taken;
         switch (command) {
         case Command::Connect:
             if (m_wsi != nullptr && m_closing) {
@@ -199,7 +221,7 @@ void SocketEngine::RunCommands() {
                 // so that the new connection never follows the old one unannounced.
                 m_detached.push_back(std::exchange(m_wsi, nullptr));
                 m_established = false;
-                m_state = SocketState::Closed;
+                Publish(SocketState::Closed);
                 m_connectedIndex = -1;
                 m_listener.OnSocketClosed();
             }
@@ -212,18 +234,18 @@ void SocketEngine::RunCommands() {
             m_retry = false;
             if (m_wsi != nullptr && !m_closing) {
                 m_closing = true;
-                m_state = SocketState::Closing;
+                Publish(SocketState::Closing);
                 if (m_established) {
                     lws_callback_on_writable(m_wsi);
                 } else {
                     lws_set_timeout(m_wsi, PENDING_TIMEOUT_USER_OK, LWS_TO_KILL_ASYNC);
                     m_detached.push_back(std::exchange(m_wsi, nullptr));
-                    m_state = SocketState::Closed;
+                    Publish(SocketState::Closed);
                     m_connectedIndex = -1;
                     m_listener.OnSocketClosed();
                 }
             } else if (m_wsi == nullptr) {
-                m_state = SocketState::Closed;
+                Publish(SocketState::Closed);
             }
             break;
         case Command::Proxy:
@@ -237,6 +259,8 @@ void SocketEngine::RunCommands() {
         m_retry = false;
         Open();
     }
+    // What was held back while a request waited shows once the last one is taken up.
+    Publish(m_actual);
     if (hasOutgoing && m_established && m_wsi != nullptr) {
         lws_callback_on_writable(m_wsi);
     }
@@ -244,7 +268,7 @@ void SocketEngine::RunCommands() {
 
 void SocketEngine::Open() {
     if (m_endpoint >= m_endpoints.size()) {
-        m_state = SocketState::Closed;
+        Publish(SocketState::Closed);
         Failed(ConnectionError, "No endpoint to connect to");
         m_listener.OnSocketClosed();
         return;
@@ -260,7 +284,7 @@ void SocketEngine::Open() {
     info.protocol = m_protocols.empty() ? nullptr : m_protocols.c_str();
     info.ssl_connection = endpoint.Secure() ? LCCSCF_USE_SSL : 0;
     info.pwsi = &m_wsi;
-    m_state = SocketState::Connecting;
+    Publish(SocketState::Connecting);
     m_established = false;
     m_closing = false;
     m_unansweredPings = 0;
@@ -280,7 +304,7 @@ void SocketEngine::ConnectionFailed(std::string message) {
         return;
     }
     const bool requested = m_closing;
-    m_state = SocketState::Closed;
+    Publish(SocketState::Closed);
     m_connectedIndex = -1;
     if (!requested) {
         Failed(ConnectionError, std::move(message));
@@ -309,7 +333,7 @@ int SocketEngine::Handle(lws* wsi, int reason, void* in, std::size_t length) {
     switch (reason) {
     case LWS_CALLBACK_CLIENT_ESTABLISHED:
         m_established = true;
-        m_state = SocketState::Open;
+        Publish(SocketState::Open);
         m_connectedIndex = static_cast<int>(m_endpoint);
         m_incoming.clear();
         m_dropIncoming = false;
@@ -335,7 +359,7 @@ int SocketEngine::Handle(lws* wsi, int reason, void* in, std::size_t length) {
         if (wsi == m_wsi) {
             m_wsi = nullptr;
             m_established = false;
-            m_state = SocketState::Closed;
+            Publish(SocketState::Closed);
             m_connectedIndex = -1;
             if (!m_destroying) {
                 m_listener.OnSocketClosed();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -66,8 +67,9 @@ public:
     /// "host:port", or empty for none.
     void SetProxy(std::string proxy);
 
-    /// Both show in `State` at once. A `Connect` that finds the connection still closing lets it finish alone, and
-    /// tells of its close before it opens the next.
+    /// Both show in `State` at once, and what the socket then comes to shows only once every request has been taken up,
+    /// so that no earlier request's outcome overwrites a later one's. A `Connect` that finds the connection still
+    /// closing lets it finish alone, and tells of its close before it opens the next.
     void Connect();
     void Close();
     void Send(std::string text);
@@ -101,6 +103,11 @@ private:
     int WriteNext(lws* wsi);
     void Failed(int code, std::string message);
     void Post(Command command);
+    /// With `m_mutex` held.
+    void Queue(Command command);
+    /// The state that the servicing thread finds. It shows only once every request is taken up, so that the state a
+    /// caller's own request showed is not overwritten by what an earlier one led to.
+    void Publish(SocketState state);
 
     ISocketListener& m_listener;
     lws_context* m_context = nullptr;
@@ -111,6 +118,8 @@ private:
     std::deque<Command> m_commands;
     std::deque<Outgoing> m_outgoing;
     std::string m_proxy;
+    /// Requests queued so far.
+    std::uint64_t m_posted = 0;
 
     // Only the servicing thread touches these.
     lws* m_wsi = nullptr;
@@ -125,6 +134,9 @@ private:
     int m_unansweredPings = 0;
     std::string m_incoming;
     bool m_dropIncoming = false;
+    /// Requests taken up so far, and the state that they and the network led to, shown or not.
+    std::uint64_t m_taken = 0;
+    SocketState m_actual = SocketState::Closed;
 
     std::atomic<SocketState> m_state{SocketState::Closed};
     std::atomic<int> m_connectedIndex{-1};

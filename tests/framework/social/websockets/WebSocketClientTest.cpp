@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <random>
 #include <thread>
 
 namespace Orvane::WebSockets {
@@ -207,6 +208,32 @@ TEST_P(ThreadedWebSocketClientTest, AConnectRightAfterADisconnectEndsTheOldConne
     server.Push("on the new one");
     ASSERT_TRUE(WaitUntil([&] { return !recorder.texts.empty(); }));
     EXPECT_EQ(recorder.texts, std::vector<std::string>{"on the new one"});
+}
+
+TEST_P(ThreadedWebSocketClientTest, FromADisconnectToTheNextConnectItReadsNeitherAsConnectingNorAsConnected) {
+    // The socket's thread takes up each Connect at its own time, sometimes only once the Disconnect that follows it
+    // is made, and what that Connect leads to must not show over the Disconnect.
+    const auto client = MakeClient({server.Url()});
+    std::mt19937 random(29);
+    int rounds = 0;
+    int misread = 0;
+    for (; rounds < 300; ++rounds) {
+        client->Connect();
+        const auto spin =
+            std::chrono::steady_clock::now() + std::chrono::microseconds(std::uniform_int_distribution(0, 40)(random));
+        while (std::chrono::steady_clock::now() < spin) {
+        }
+        client->Disconnect();
+        for (const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
+             std::chrono::steady_clock::now() < end;) {
+            if (client->Connected() || client->Connecting()) {
+                ++misread;
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(misread, 0) << "of " << rounds << " rounds";
+    ASSERT_TRUE(WaitUntil([&] { return server.OpenConnections() == 0; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Library, ThreadedWebSocketClientTest, ::testing::Values(ClientKind::Threaded),
