@@ -199,8 +199,8 @@ TEST_P(ThreadedWebSocketClientTest, AConnectRightAfterADisconnectEndsTheOldConne
     ASSERT_TRUE(WaitUntil([&] { return client->Connected() && recorder.events.size() >= 2; }));
     client->Disconnect();
     EXPECT_FALSE(client->Connected()) << "the connection that was left still reads as open";
+    // The new connection may open at once, so only the order of what is heard shows that the old one ended first.
     client->Connect();
-    EXPECT_FALSE(client->Connected());
     ASSERT_TRUE(WaitUntil([&] { return std::ranges::count(recorder.events, "connected") == 2; }));
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"registered", "connected", "disconnected", "connected"}));
 
