@@ -188,13 +188,26 @@ struct HeldAtACall {
     friend void PrintTo(const HeldAtACall& row, std::ostream* out) { *out << row.name; }
 };
 
-class SimulateNetworkHeldMessageTest : public testing::TestWithParam<HeldAtACall> {
+/// The wrapper in front of a transport that hands on whatever a row of the table has it hand on.
+template <class Row>
+class HandingOnTest : public testing::TestWithParam<Row> {
 protected:
+    /// The first byte of each message that came through, in order.
+    [[nodiscard]] std::vector<int> Arrived() const {
+        std::vector<int> arrived;
+        for (const auto& message : inbox.Messages) {
+            arrived.push_back(message.Body.at(0));
+        }
+        return arrived;
+    }
+
     std::shared_ptr<Utils::UpdateScheduler> scheduler = std::make_shared<Utils::UpdateScheduler>();
     std::shared_ptr<HandingOnClient> transport = std::make_shared<HandingOnClient>();
     SimulateNetworkClient client{transport, scheduler};
     RecordingReceiver inbox;
 };
+
+using SimulateNetworkHeldMessageTest = HandingOnTest<HeldAtACall>;
 
 TEST_P(SimulateNetworkHeldMessageTest, WhatIsDroppedIsNeverFollowedByTheRestOfItsStream) {
     client.RegisterReceiver(&inbox);
@@ -208,11 +221,7 @@ TEST_P(SimulateNetworkHeldMessageTest, WhatIsDroppedIsNeverFollowedByTheRestOfIt
     transport->HandOn(3);
     scheduler->Update(1, 1);
 
-    std::vector<int> arrived;
-    for (const auto& message : inbox.Messages) {
-        arrived.push_back(message.Body.at(0));
-    }
-    EXPECT_EQ(arrived, GetParam().arrived);
+    EXPECT_EQ(Arrived(), GetParam().arrived);
 }
 
 INSTANTIATE_TEST_SUITE_P(, SimulateNetworkHeldMessageTest,
@@ -229,13 +238,7 @@ struct MadeAfterADisconnect {
     friend void PrintTo(const MadeAfterADisconnect& row, std::ostream* out) { *out << row.name; }
 };
 
-class SimulateNetworkLateConnectionTest : public testing::TestWithParam<MadeAfterADisconnect> {
-protected:
-    std::shared_ptr<Utils::UpdateScheduler> scheduler = std::make_shared<Utils::UpdateScheduler>();
-    std::shared_ptr<HandingOnClient> transport = std::make_shared<HandingOnClient>();
-    SimulateNetworkClient client{transport, scheduler};
-    RecordingReceiver inbox;
-};
+using SimulateNetworkLateConnectionTest = HandingOnTest<MadeAfterADisconnect>;
 
 TEST_P(SimulateNetworkLateConnectionTest, AConnectionMadeAfterADisconnectIsHeardFromItsStart) {
     struct Leaver : ClientRecorder {
@@ -255,11 +258,7 @@ TEST_P(SimulateNetworkLateConnectionTest, AConnectionMadeAfterADisconnectIsHeard
     transport->HandOn(2);
     scheduler->Update(1, 1);
 
-    std::vector<int> arrived;
-    for (const auto& message : inbox.Messages) {
-        arrived.push_back(message.Body.at(0));
-    }
-    EXPECT_EQ(arrived, GetParam().arrived);
+    EXPECT_EQ(Arrived(), GetParam().arrived);
 }
 
 INSTANTIATE_TEST_SUITE_P(, SimulateNetworkLateConnectionTest,
