@@ -44,8 +44,8 @@ void LibrarySocket::SetListener(ILibrarySocketListener* listener) {
     m_listener = listener;
 }
 
-void LibrarySocket::ConnectAsync() {
-    m_engine.Connect();
+void LibrarySocket::ConnectAsync(unsigned connection) {
+    m_engine.Connect(connection);
 }
 
 void LibrarySocket::CloseAsync() {
@@ -93,7 +93,7 @@ void LibrarySocket::OnSocketClosed() {
 void LibrarySocket::OnSocketText(std::string text) {
     const std::lock_guard lock(m_listenerMutex);
     if (m_listener != nullptr) {
-        m_listener->OnMessage(text);
+        m_listener->OnMessage(text, m_engine.Connection());
     }
 }
 

@@ -17,7 +17,8 @@ public:
     virtual void OnClose() = 0;
     /// `cause`, when there is one, holds what went wrong underneath.
     virtual void OnError(const std::string& message, std::exception_ptr cause) = 0;
-    virtual void OnMessage(const std::string& text) = 0;
+    /// `connection` is what the request that opened the socket, or found it open, named.
+    virtual void OnMessage(const std::string& text, unsigned connection) = 0;
 };
 
 /// A WebSocket to one URL that works on a thread of its own, and calls its listener there.
@@ -34,7 +35,8 @@ public:
     /// Null to stop listening. Once this returns, the old listener is not called any more.
     void SetListener(ILibrarySocketListener* listener);
 
-    void ConnectAsync();
+    /// `connection` names the connection asked for, which the listener hears with each text that comes on it.
+    void ConnectAsync(unsigned connection = 0);
     void Close() { CloseAsync(); }
     void CloseAsync();
     /// Dropped unless the connection is open.

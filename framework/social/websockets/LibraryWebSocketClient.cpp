@@ -36,9 +36,9 @@ WebSocketsEventDispatcher::~WebSocketsEventDispatcher() {
     Dispose();
 }
 
-void WebSocketsEventDispatcher::Enqueue(EventData data) {
+void WebSocketsEventDispatcher::Enqueue(EventData data, unsigned connection) {
     const std::lock_guard lock(m_mutex);
-    m_queue.push_back({std::move(data), m_connection});
+    m_queue.push_back({std::move(data), connection});
 }
 
 void WebSocketsEventDispatcher::DropTexts() {
@@ -46,10 +46,12 @@ void WebSocketsEventDispatcher::DropTexts() {
     m_droppingTexts = true;
 }
 
-void WebSocketsEventDispatcher::AcceptTexts() {
+unsigned WebSocketsEventDispatcher::AcceptTexts() {
     const std::lock_guard lock(m_mutex);
-    m_droppingTexts = false;
-    ++m_connection;
+    if (std::exchange(m_droppingTexts, false)) {
+        ++m_connection;
+    }
+    return m_connection;
 }
 
 bool WebSocketsEventDispatcher::Dropped(const Record& record) const {
@@ -125,6 +127,8 @@ void LibraryWebSocketClient::CreateSocket() {
 
 void LibraryWebSocketClient::DestroySocket() {
     if (m_socket) {
+        // Its connection ends with it: what it brought and is still queued is not handed on after the next `Connect`.
+        m_dispatcher->DropTexts();
         m_socket->SetListener(nullptr);
         m_socket->CloseAsync();
         m_socket.reset();
@@ -144,9 +148,9 @@ std::optional<std::string> LibraryWebSocketClient::ConnectedUrl() const {
 }
 
 void LibraryWebSocketClient::Connect() {
-    m_dispatcher->AcceptTexts();
+    const unsigned connection = m_dispatcher->AcceptTexts();
     if (m_socket) {
-        m_socket->ConnectAsync();
+        m_socket->ConnectAsync(connection);
         return;
     }
     m_dispatcher->Enqueue({WebSocketsEventDispatcher::EventType::Error, {}, Base::Error(0, "No URL to connect to")});
@@ -213,8 +217,8 @@ void LibraryWebSocketClient::OnError(const std::string& message, std::exception_
         {WebSocketsEventDispatcher::EventType::Error, {}, Base::Error(0, LibraryErrorText(message, cause))});
 }
 
-void LibraryWebSocketClient::OnMessage(const std::string& text) {
-    m_dispatcher->Enqueue({WebSocketsEventDispatcher::EventType::Message, text, {}});
+void LibraryWebSocketClient::OnMessage(const std::string& text, unsigned connection) {
+    m_dispatcher->Enqueue({WebSocketsEventDispatcher::EventType::Message, text, {}}, connection);
 }
 
 } // namespace Orvane::WebSockets

@@ -22,20 +22,22 @@ public:
     explicit WebSocketsEventDispatcher(std::shared_ptr<Utils::IUpdateScheduler> scheduler);
     ~WebSocketsEventDispatcher() override;
 
-    /// From any thread.
-    void Enqueue(EventData data);
+    /// From any thread. `connection`, for a text, is the one that it came on, as `AcceptTexts` numbered it.
+    void Enqueue(EventData data, unsigned connection = 0);
     void Update() override;
     void Dispose() override;
 
     /// From its client's `Disconnect` to its next `Connect` no text is delivered, not even one queued before: a stream
-    /// ends where its client left it. The rest still is, the close included.
+    /// ends where its client left it. After that `Connect`, only the texts of the connection that it asked for are,
+    /// so that a text that the old connection still brings, while the socket's thread has not yet taken up the
+    /// requests, is dropped too. The rest is always delivered, the close included.
     void DropTexts();
-    void AcceptTexts();
+    /// The connection for a `Connect` to ask for: a new one after `DropTexts`, or else the one that goes on.
+    [[nodiscard]] unsigned AcceptTexts();
 
 private:
     struct Record {
         EventData Data;
-        /// The connection that it came in on; a text of one that was left is dropped.
         unsigned Connection;
     };
 
@@ -44,8 +46,9 @@ private:
     std::shared_ptr<Utils::IUpdateScheduler> m_scheduler;
     std::mutex m_mutex;
     std::deque<Record> m_queue;
+    /// The connection whose texts are delivered, unless its client has left it; none before the first `Connect`.
     unsigned m_connection = 0;
-    bool m_droppingTexts = false;
+    bool m_droppingTexts = true;
 };
 
 /// The WebSocket client whose socket works on a thread of its own. It connects to the first URL only.
@@ -92,7 +95,7 @@ private:
     void OnOpen() override;
     void OnClose() override;
     void OnError(const std::string& message, std::exception_ptr cause) override;
-    void OnMessage(const std::string& text) override;
+    void OnMessage(const std::string& text, unsigned connection) override;
 
     std::shared_ptr<WebSocketsEventDispatcher> m_dispatcher;
     std::optional<std::vector<std::string>> m_protocols;

@@ -124,13 +124,13 @@ void SocketEngine::SetProxy(std::string proxy) {
     Post(Command::Proxy);
 }
 
-void SocketEngine::Connect() {
+void SocketEngine::Connect(unsigned connection) {
     {
         const std::lock_guard lock(m_mutex);
         // Seen at once, so that a poll right after the request does not read the old state.
         SocketState expected = SocketState::Closed;
         m_state.compare_exchange_strong(expected, SocketState::Connecting);
-        Queue(Command::Connect);
+        Queue({Command::Connect, connection});
     }
     Wake();
 }
@@ -146,7 +146,7 @@ void SocketEngine::Close() {
                 break;
             }
         }
-        Queue(Command::Close);
+        Queue({Command::Close});
     }
     Wake();
 }
@@ -170,13 +170,13 @@ void SocketEngine::Ping() {
 void SocketEngine::Post(Command command) {
     {
         const std::lock_guard lock(m_mutex);
-        Queue(command);
+        Queue({command});
     }
     Wake();
 }
 
-void SocketEngine::Queue(Command command) {
-    m_commands.push_back(command);
+void SocketEngine::Queue(Request request) {
+    m_commands.push_back(request);
     ++m_posted;
 }
 
@@ -199,7 +199,7 @@ void SocketEngine::Service(bool wait) {
 }
 
 void SocketEngine::RunCommands() {
-    std::deque<Command> commands;
+    std::deque<Request> commands;
     std::string proxy;
     bool hasOutgoing = false;
     {
@@ -212,9 +212,9 @@ void SocketEngine::RunCommands() {
         }
         hasOutgoing = !m_outgoing.empty();
     }
-    for (const Command command : commands) {
+    for (const Request& request : commands) {
         ++m_taken;
-        switch (command) {
+        switch (request.Kind) {
         case Command::Connect:
             if (m_wsi != nullptr && m_closing) {
                 // A socket still closing is left to finish by itself; its end is told first, as it would have been,
@@ -225,6 +225,8 @@ void SocketEngine::RunCommands() {
                 m_connectedIndex = -1;
                 m_listener.OnSocketClosed();
             }
+            // From here on the socket brings only what comes on the connection asked for: an old one is detached.
+            m_connection = request.Connection;
             if (m_wsi == nullptr && !m_retry) {
                 m_endpoint = 0;
                 Open();

@@ -69,8 +69,9 @@ public:
 
     /// Both show in `State` at once, and what the socket then comes to shows only once every request has been taken up,
     /// so that no earlier request's outcome overwrites a later one's. A `Connect` that finds the connection still
-    /// closing lets it finish alone, and tells of its close before it opens the next.
-    void Connect();
+    /// closing lets it finish alone, and tells of its close before it opens the next. `connection` names the
+    /// connection that the caller asks for; see `Connection`.
+    void Connect(unsigned connection = 0);
     void Close();
     void Send(std::string text);
     void Ping();
@@ -81,6 +82,9 @@ public:
     void Wake();
 
     [[nodiscard]] SocketState State() const { return m_state.load(); }
+    /// What the last `Connect` taken up named, whether it opened the socket in use or found it open: the connection
+    /// that what the socket brings now comes on. Only for the servicing thread, as inside a listener's call.
+    [[nodiscard]] unsigned Connection() const { return m_connection; }
     /// Keeps the library's own log quiet; ours tells what matters. Once per process, before any socket works.
     static void SilenceLibrary();
     /// The library's entry into the socket.
@@ -90,6 +94,11 @@ public:
 
 private:
     enum class Command { Connect, Close, Proxy };
+    struct Request {
+        Command Kind;
+        /// For a connect.
+        unsigned Connection = 0;
+    };
     struct Outgoing {
         bool ping = false;
         std::string text;
@@ -104,7 +113,7 @@ private:
     void Failed(int code, std::string message);
     void Post(Command command);
     /// With `m_mutex` held.
-    void Queue(Command command);
+    void Queue(Request request);
     /// The state that the servicing thread finds. It shows only once every request is taken up, so that the state a
     /// caller's own request showed is not overwritten by what an earlier one led to.
     void Publish(SocketState state);
@@ -115,7 +124,7 @@ private:
     std::string m_protocols;
 
     std::mutex m_mutex;
-    std::deque<Command> m_commands;
+    std::deque<Request> m_commands;
     std::deque<Outgoing> m_outgoing;
     std::string m_proxy;
     /// Requests queued so far.
@@ -134,6 +143,7 @@ private:
     int m_unansweredPings = 0;
     std::string m_incoming;
     bool m_dropIncoming = false;
+    unsigned m_connection = 0;
     /// Requests taken up so far, and the state that they and the network led to, shown or not.
     std::uint64_t m_taken = 0;
     SocketState m_actual = SocketState::Closed;

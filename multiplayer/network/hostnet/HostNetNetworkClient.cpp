@@ -36,6 +36,12 @@ std::uint8_t HostNetNetworkClient::ClientId() const {
 }
 
 void HostNetNetworkClient::Connect() {
+    // A connection still saying goodbye is let go at once, so that this request is not lost; its end is announced
+    // first, as the layer would have.
+    if (m_client && m_leaving && m_connection) {
+        m_client->DisconnectNow(*m_connection);
+        Ended();
+    }
     if (!m_client || m_connected || m_connection) {
         return;
     }
@@ -91,6 +97,10 @@ void HostNetNetworkClient::Update() {
 }
 
 void HostNetNetworkClient::Dispatch(const EnetEvent& event) {
+    // What the layer still reports of a connection that was let go belongs to no connection of ours.
+    if (event.Type != EnetEvent::Kind::Error && event.Peer != m_connection) {
+        return;
+    }
     switch (event.Type) {
     case EnetEvent::Kind::Connected:
         if (m_handlers.test(HostNetMsgType::Connect)) {
@@ -98,14 +108,7 @@ void HostNetNetworkClient::Dispatch(const EnetEvent& event) {
             m_delegates.ForEach([](INetworkClientDelegate& dlg) { dlg.OnClientConnected(); });
         }
         break;
-    case EnetEvent::Kind::Disconnected:
-        m_connected = false;
-        m_leaving = false;
-        m_connection.reset();
-        if (m_handlers.test(HostNetMsgType::Disconnect)) {
-            m_delegates.ForEach([](INetworkClientDelegate& dlg) { dlg.OnClientDisconnected(); });
-        }
-        break;
+    case EnetEvent::Kind::Disconnected: Ended(); break;
     case EnetEvent::Kind::Error:
         if (m_handlers.test(HostNetMsgType::Error)) {
             const Base::Error err(event.Code, "The network layer failed.");
@@ -128,6 +131,15 @@ void HostNetNetworkClient::Dispatch(const EnetEvent& event) {
         }
         break;
     }
+    }
+}
+
+void HostNetNetworkClient::Ended() {
+    m_connected = false;
+    m_leaving = false;
+    m_connection.reset();
+    if (m_handlers.test(HostNetMsgType::Disconnect)) {
+        m_delegates.ForEach([](INetworkClientDelegate& dlg) { dlg.OnClientDisconnected(); });
     }
 }
 

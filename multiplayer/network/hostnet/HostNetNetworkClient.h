@@ -24,6 +24,7 @@ public:
     /// The layer's id of this end of the connection while connected, else 0.
     [[nodiscard]] std::uint8_t ClientId() const override;
     [[nodiscard]] bool Connected() const override { return m_client && m_connected; }
+    /// While the connection is still leaving, ends it at once and announces that before it connects again.
     void Connect() override;
     /// Announced when the layer reports it; what the layer has taken in meanwhile is not delivered.
     void Disconnect() override;
@@ -44,6 +45,8 @@ private:
     void RegisterHandlers();
     void UnregisterHandlers() { m_handlers.reset(); }
     void Dispatch(const EnetEvent& event);
+    /// The connection has ended, or has been let go: the delegates hear of it.
+    void Ended();
     void OnMessage(std::uint16_t id, IO::SystemBinaryReader& reader);
     void OnFail(IO::SystemBinaryReader& reader);
 

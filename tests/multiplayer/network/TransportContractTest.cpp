@@ -1,6 +1,7 @@
 #include "multiplayer/network/NetworkMessageSenderExtensions.h"
 #include "tests/fixtures/host/HostTest.h"
 #include "tests/fixtures/multiplayer_network/NetworkRecorders.h"
+#include "tests/fixtures/multiplayer_network/ServerEnd.h"
 #include "tests/fixtures/multiplayer_network/TransportRig.h"
 
 #include <gmock/gmock.h>
@@ -8,6 +9,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <map>
+#include <numeric>
 #include <thread>
 
 namespace Orvane::Network {
@@ -20,6 +24,7 @@ using testing::Contains;
 using testing::Each;
 using testing::ElementsAre;
 using testing::Eq;
+using testing::Field;
 using testing::IsEmpty;
 using testing::IsSupersetOf;
 using testing::Not;
@@ -181,71 +186,6 @@ TEST_P(TransportContractTest, AClientThatLeavesIsAnnouncedOnBothEnds) {
     EXPECT_THAT(peers[0].inbox->Messages, IsEmpty());
 }
 
-/// Records what it receives, and disconnects its client at the first message once armed.
-class LeavingReceiver : public RecordingReceiver {
-public:
-    explicit LeavingReceiver(INetworkClient& client) : m_client(client) {}
-
-    void OnMessageReceived(const NetworkMessageData& data, IO::IReader& reader) override {
-        RecordingReceiver::OnMessageReceived(data, reader);
-        if (std::exchange(Armed, false)) {
-            m_client.Disconnect();
-        }
-    }
-
-    bool Armed = false;
-
-private:
-    INetworkClient& m_client;
-};
-
-TEST_P(TransportContractTest, NothingReachesAClientFromItsDisconnectToItsNextConnect) {
-    Connect();
-    Peer& peer = peers[0];
-    LeavingReceiver inbox(*peer.client);
-    peer.client->RegisterReceiver(&inbox);
-    const auto heard = [&] {
-        std::vector<int> types;
-        for (const auto& message : inbox.Messages) {
-            types.push_back(message.Data.MessageType);
-        }
-        return std::pair(types, std::ranges::count_if(peer.log->Log, [](const std::string& line) {
-                             return line.starts_with("message");
-                         }));
-    };
-    const auto leave = [&] {
-        ASSERT_TRUE(rig->PumpUntil([&] { return !peer.client->Connected(); }));
-        rig->PumpFor(50);
-    };
-    const auto rejoin = [&] {
-        peer.client->Connect();
-        ASSERT_TRUE(rig->PumpUntil([&] { return peer.client->Connected() && ConnectedIds().size() == 1; }));
-    };
-    // Long enough for a library that works on a thread of its own to take in what was sent, with no pass to hand it on.
-    const auto letArrive = [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); };
-
-    // The second message is on its way when the first one's handler disconnects.
-    inbox.Armed = true;
-    SendMessage(*server, {1}, Bytes{1});
-    SendMessage(*server, {2}, Bytes{2});
-    letArrive();
-    leave();
-    EXPECT_EQ(heard(), std::pair(std::vector{1}, std::ptrdiff_t{1}));
-
-    // This one has come in, unless the transport delivers at once, when the client disconnects between two passes.
-    rejoin();
-    SendMessage(*server, {3}, Bytes{3});
-    letArrive();
-    const auto before = heard();
-    peer.client->Disconnect();
-    leave();
-    EXPECT_EQ(heard(), before);
-
-    rejoin();
-    SendMessage(*server, {4}, Bytes{4});
-    ASSERT_TRUE(rig->PumpUntil([&] { return !inbox.Messages.empty() && inbox.Messages.back().Data.MessageType == 4; }));
-}
-
 TEST_P(TransportContractTest, StopDisconnectsEveryClientAndAnnouncesTheStop) {
     const int first = Connect();
     const int second = Connect();
@@ -268,6 +208,130 @@ TEST_P(TransportContractTest, StopDisconnectsEveryClientAndAnnouncesTheStop) {
 
 INSTANTIATE_TEST_SUITE_P(, TransportContractTest, testing::ValuesIn(AllTransports()),
                          [](const testing::TestParamInfo<TransportKind>& info) { return info.param.Name; });
+
+/// One text as a client's receiver got it: the connection that it names, and its place in that connection's count.
+struct CountedText {
+    int Connection;
+    int Number;
+
+    bool operator==(const CountedText&) const = default;
+    friend void PrintTo(const CountedText& text, std::ostream* out) { *out << text.Connection << ":" << text.Number; }
+};
+
+/// Keeps the texts that it receives, and hands the next one, once armed, to a handler that may leave.
+class CountingReceiver : public INetworkMessageReceiver {
+public:
+    void OnMessageReceived(const NetworkMessageData&, IO::IReader& reader) override {
+        const std::string text = reader.ReadString();
+        const std::size_t colon = text.find(':');
+        ASSERT_NE(colon, std::string::npos) << text;
+        Texts.push_back({std::stoi(text.substr(0, colon)), std::stoi(text.substr(colon + 1))});
+        if (const auto handler = std::exchange(AtNext, nullptr)) {
+            handler();
+        }
+    }
+
+    std::vector<CountedText> Texts;
+    std::function<void()> AtNext;
+};
+
+/// What every client promises, over a server end that names in each text the connection that it goes on.
+class ClientContractTest : public Testing::HostTest, public testing::WithParamInterface<ClientKind> {
+protected:
+    void SetUp() override {
+        client->AddDelegate(&log);
+        client->RegisterReceiver(&inbox);
+    }
+
+    void TearDown() override { client->Dispose(); }
+
+    /// Connects, and waits until the server end holds that connection and no other.
+    void Connect(int connection) {
+        client->Connect();
+        ASSERT_TRUE(end->Rig->PumpUntil(
+            [&] { return client->Connected() && end->Accepted() == connection && end->Open() == 1; }));
+    }
+
+    /// How many of their messages the delegates were told of.
+    [[nodiscard]] std::ptrdiff_t Told() const {
+        return std::ranges::count_if(log.Log, [](const std::string& line) { return line.starts_with("message"); });
+    }
+
+    [[nodiscard]] std::ptrdiff_t HeardOn(int connection) const {
+        return std::ranges::count(inbox.Texts, connection, &CountedText::Connection);
+    }
+
+    std::unique_ptr<ServerEnd> end = GetParam().Make();
+    std::shared_ptr<INetworkClient> client = end->MakeClient();
+    ClientRecorder log;
+    CountingReceiver inbox;
+};
+
+TEST_P(ClientContractTest, NothingReachesAClientFromItsDisconnectToItsNextConnect) {
+    TransportRig& rig = *end->Rig;
+    const auto heard = [&] { return std::pair(inbox.Texts, Told()); };
+    const auto leave = [&] {
+        ASSERT_TRUE(rig.PumpUntil([&] { return !client->Connected(); }));
+        rig.PumpFor(50);
+    };
+    // Long enough for a library that works on a thread of its own to take in what was sent, with no pass to hand it on.
+    const auto letArrive = [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); };
+
+    // The second text is on its way when the first one's handler disconnects.
+    Connect(1);
+    inbox.AtNext = [&] { client->Disconnect(); };
+    end->Send();
+    end->Send();
+    letArrive();
+    leave();
+    EXPECT_EQ(heard(), std::pair(std::vector<CountedText>{{1, 0}}, std::ptrdiff_t{1}));
+
+    // This one has come in, unless the transport delivers at once, when the client disconnects between two passes.
+    Connect(2);
+    end->Send();
+    letArrive();
+    const auto before = heard();
+    client->Disconnect();
+    leave();
+    EXPECT_EQ(heard(), before);
+
+    // A Connect right after the Disconnect, while the old connection still brings texts, between two passes and then
+    // from a handler: what the old one brings after the Disconnect is never heard, and the new one's texts are.
+    Connect(3);
+    end->SetStreaming(true);
+    std::vector<std::size_t> left;
+    const auto reconnect = [&] {
+        left.push_back(inbox.Texts.size());
+        client->Disconnect();
+        client->Connect();
+    };
+    ASSERT_TRUE(rig.PumpUntil([&] { return HeardOn(3) > 0; }));
+    reconnect();
+    ASSERT_TRUE(rig.PumpUntil([&] { return HeardOn(4) > 0; }));
+    inbox.AtNext = reconnect;
+    ASSERT_TRUE(rig.PumpUntil([&] { return HeardOn(5) > 0; }));
+    end->SetStreaming(false);
+    rig.PumpFor(50);
+    ASSERT_EQ(left.size(), 2U);
+    const auto from = [&](std::size_t index) { return inbox.Texts.begin() + static_cast<std::ptrdiff_t>(index); };
+    EXPECT_THAT(std::vector(from(left[0]), from(left[1])), Each(Field(&CountedText::Connection, 4)));
+    EXPECT_THAT(std::vector(from(left[1]), inbox.Texts.end()), Each(Field(&CountedText::Connection, 5)));
+    EXPECT_EQ(Told(), static_cast<std::ptrdiff_t>(inbox.Texts.size()));
+
+    // Each connection's texts come in their order, from its first and with no gap: only a tail is ever dropped.
+    std::map<int, std::vector<int>> numbers;
+    for (const CountedText& text : inbox.Texts) {
+        numbers[text.Connection].push_back(text.Number);
+    }
+    for (const auto& [connection, heard] : numbers) {
+        std::vector<int> stream(heard.size());
+        std::iota(stream.begin(), stream.end(), 0);
+        EXPECT_EQ(heard, stream) << "on connection " << connection;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, ClientContractTest, testing::ValuesIn(AllClients()),
+                         [](const testing::TestParamInfo<ClientKind>& info) { return info.param.Name; });
 
 } // namespace
 } // namespace Orvane::Network

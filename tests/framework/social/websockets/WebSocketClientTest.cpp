@@ -315,23 +315,33 @@ TEST(WebSocketsEventDispatcherTest, WhatIsQueuedDuringAFrameWaitsForTheNext) {
     EXPECT_EQ(connects, 2);
 }
 
-TEST(WebSocketsEventDispatcherTest, TextsOfAConnectionThatWasLeftAreDroppedAndTheCloseIsNot) {
+TEST(WebSocketsEventDispatcherTest, OnlyTheTextsOfTheConnectionAskedForAreDeliveredAndEverythingElseIs) {
     WebSocketsEventDispatcher dispatcher(nullptr);
     Recorder recorder;
     dispatcher.AddDelegate(&recorder);
     dispatcher.RegisterReceiver(&recorder);
-    const auto text = [](std::string value) {
-        return WebSocketsEventDispatcher::EventData{
-            WebSocketsEventDispatcher::EventType::Message, std::move(value), {}};
+    const auto text = [&](std::string value, unsigned connection) {
+        dispatcher.Enqueue({WebSocketsEventDispatcher::EventType::Message, std::move(value), {}}, connection);
     };
-    dispatcher.Enqueue(text("before"));
-    dispatcher.DropTexts();
-    dispatcher.Enqueue(text("while leaving"));
-    dispatcher.Enqueue({WebSocketsEventDispatcher::EventType::Close, {}, {}});
-    dispatcher.AcceptTexts();
-    dispatcher.Enqueue(text("after"));
+
+    const unsigned first = dispatcher.AcceptTexts();
+    text("queued", first);
+    EXPECT_EQ(dispatcher.AcceptTexts(), first) << "a Connect without a Disconnect goes on with the connection";
+    text("after a second Connect", first);
     dispatcher.Update();
-    EXPECT_EQ(recorder.texts, std::vector<std::string>{"after"});
+    EXPECT_EQ(recorder.texts, (std::vector<std::string>{"queued", "after a second Connect"}));
+
+    text("before the Disconnect", first);
+    dispatcher.DropTexts();
+    text("while leaving", first);
+    dispatcher.Enqueue({WebSocketsEventDispatcher::EventType::Close, {}, {}});
+    const unsigned second = dispatcher.AcceptTexts();
+    EXPECT_NE(second, first);
+    // The socket's thread had not yet taken up the close when this one came in on the old connection.
+    text("late on the old one", first);
+    text("on the new one", second);
+    dispatcher.Update();
+    EXPECT_EQ(recorder.texts, (std::vector<std::string>{"queued", "after a second Connect", "on the new one"}));
     EXPECT_EQ(recorder.events, std::vector<std::string>{"disconnected"});
 }
 

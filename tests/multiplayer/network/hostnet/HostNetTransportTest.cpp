@@ -110,6 +110,25 @@ TEST_F(HostNetTransportTest, AFailureReachesTheClientsWhoThenLeave) {
     EXPECT_TRUE(PumpUntil([&] { return serverLog.Log.back() == "disconnected 1"; }));
 }
 
+TEST_F(HostNetTransportTest, ConnectingAgainBeforeTheGoodbyeIsAnsweredEndsTheOldConnectionAndMakesANewOne) {
+    ConnectClient();
+    client->Disconnect();
+    EXPECT_TRUE(client->Connected()) << "the layer reports the disconnection later";
+    client->Connect();
+    EXPECT_FALSE(client->Connected());
+    EXPECT_THAT(clientLog.Log, ElementsAre("registered", "connected", "disconnected"));
+    ASSERT_TRUE(PumpUntil([&] { return client->Connected(); }));
+    PumpFor(50);
+    EXPECT_TRUE(client->Connected()) << "the old connection's end does not end the new one";
+    EXPECT_THAT(clientLog.Log, ElementsAre("registered", "connected", "disconnected", "connected"));
+    ASSERT_TRUE(PumpUntil([&] { return serverLog.Log.size() == 4; }));
+    EXPECT_THAT(serverLog.Log, ElementsAre("started", "connected 1", "disconnected 1", "connected 2"));
+
+    SendMessage(*server, {3}, Bytes{9});
+    ASSERT_TRUE(PumpUntil([&] { return !clientInbox.Messages.empty(); }));
+    EXPECT_EQ(clientInbox.Messages[0].Body, Bytes{9});
+}
+
 TEST_F(HostNetTransportTest, APortInUseFailsToStart) {
     HostNetNetworkServer taken(Scheduler, server->Port());
     taken.ListenAddress = "127.0.0.1";
