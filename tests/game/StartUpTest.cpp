@@ -8,8 +8,10 @@
 #include "game/core/data/GameDataLoader.h"
 #include "game/core/data/GameModel.h"
 #include "game/economy/BoosterModels.h"
+#include "game/economy/BoostersManager.h"
 #include "game/economy/CoinsManager.h"
 #include "game/economy/LivesManager.h"
+#include "game/economy/ResourcesManager.h"
 #include "game/level/LevelManager.h"
 #include "game/store/StoreData.h"
 #include "game/store/StoreManager.h"
@@ -782,6 +784,62 @@ TEST_P(ClockTest, EveryTimerIsDueWithinItsOwnLengthAndTheLostLifeComesBackWithin
 
 INSTANTIATE_TEST_SUITE_P(, ClockTest, testing::ValuesIn(kClockMoves),
                          [](const testing::TestParamInfo<ClockMove>& info) { return std::string(info.param.name); });
+
+/// A count as the files hold it, and as the game reads it.
+struct StoredCount {
+    const char* name;
+    /// A resource, or else a booster.
+    bool resource;
+    const char* id;
+    int stored, read;
+};
+
+void PrintTo(const StoredCount& count, std::ostream* out) {
+    *out << count.name;
+}
+
+const StoredCount kStoredCounts[] = {
+    {"LivesBelowZero", true, "Lives", -3, 0},
+    {"AGiftOfLivesAboveTheCap", true, "Lives", 8, 8},
+    {"CoinsBelowZero", true, "Coins", -5, 0},
+    {"HammersBelowZero", false, "Hammer", -2, 0},
+};
+
+class StoredCountTest : public StartingGame, public testing::WithParamInterface<StoredCount> {
+protected:
+    StoredCountTest() : StartingGame(Backend::None) {}
+
+    static int Amount(const StoredCount& count) {
+        return count.resource ? Game().ResourcesManager->GetResourceAmount(count.id)
+                              : Game().BoostersManager->GetBoosterAmount(count.id);
+    }
+};
+
+TEST_P(StoredCountTest, OneBelowItsRangeIsBroughtIntoItAndOneAboveTheUsualMaximumIsKept) {
+    const StoredCount& count = GetParam();
+    Boot(true);
+    // With the next life due ahead, so that no life comes back at the start.
+    Game().StartPlaying(0, M3Core::TrackStrings::kNormal);
+    Game().FinishPlaying({"Lose"});
+    M3Core::GameModel& model = *Game().GameDataLoader->GetGameModel();
+    if (count.resource) {
+        const auto found =
+            std::ranges::find(model.Resources->Resources, count.id, &M3Core::GameResources::ResourceModel::Name);
+        ASSERT_NE(found, model.Resources->Resources.end());
+        found->Amount = count.stored;
+    } else {
+        model.Boosters->FindOrAdd(count.id).Amount = count.stored;
+    }
+    Save();
+    RunFrames(5);
+
+    RestartGame();
+    Boot(false);
+    EXPECT_EQ(Amount(count), count.read);
+}
+
+INSTANTIATE_TEST_SUITE_P(, StoredCountTest, testing::ValuesIn(kStoredCounts),
+                         [](const testing::TestParamInfo<StoredCount>& info) { return std::string(info.param.name); });
 
 std::string NameOf(const testing::TestParamInfo<Backend>& info) {
     switch (info.param) {
