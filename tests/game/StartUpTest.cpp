@@ -8,7 +8,6 @@
 #include "game/core/data/GameDataLoader.h"
 #include "game/core/data/GameModel.h"
 #include "game/economy/BoosterModels.h"
-#include "game/economy/BoostersManager.h"
 #include "game/economy/CoinsManager.h"
 #include "game/economy/LivesManager.h"
 #include "game/economy/ResourcesManager.h"
@@ -788,9 +787,7 @@ INSTANTIATE_TEST_SUITE_P(, ClockTest, testing::ValuesIn(kClockMoves),
 /// A count as the files hold it, and as the game reads it.
 struct StoredCount {
     const char* name;
-    /// A resource, or else a booster.
-    bool resource;
-    const char* id;
+    int& (*at)(M3Core::GameModel& model);
     int stored, read;
 };
 
@@ -798,21 +795,29 @@ void PrintTo(const StoredCount& count, std::ostream* out) {
     *out << count.name;
 }
 
+int& Resource(M3Core::GameModel& model, std::string_view name) {
+    const auto found = std::ranges::find(model.Resources->Resources, name, &M3Core::GameResources::ResourceModel::Name);
+    if (found == model.Resources->Resources.end()) {
+        throw std::runtime_error("the document has no resource " + std::string(name));
+    }
+    return found->Amount;
+}
+
 const StoredCount kStoredCounts[] = {
-    {"LivesBelowZero", true, "Lives", -3, 0},
-    {"AGiftOfLivesAboveTheCap", true, "Lives", 8, 8},
-    {"CoinsBelowZero", true, "Coins", -5, 0},
-    {"HammersBelowZero", false, "Hammer", -2, 0},
+    {"LivesBelowZero", [](M3Core::GameModel& model) -> int& { return Resource(model, "Lives"); }, -3, 0},
+    {"AGiftOfLivesAboveTheCap", [](M3Core::GameModel& model) -> int& { return Resource(model, "Lives"); }, 8, 8},
+    {"CoinsBelowZero", [](M3Core::GameModel& model) -> int& { return Resource(model, "Coins"); }, -5, 0},
+    {"HammersBelowZero", [](M3Core::GameModel& model) -> int& { return model.Boosters->FindOrAdd("Hammer").Amount; },
+     -2, 0},
+    {"LevelBelowZero", [](M3Core::GameModel& model) -> int& { return model.Player->Level; }, -3, 0},
+    {"AttemptsBelowZero", [](M3Core::GameModel& model) -> int& { return model.Player->LevelAttempts; }, -4, 0},
 };
 
 class StoredCountTest : public StartingGame, public testing::WithParamInterface<StoredCount> {
 protected:
     StoredCountTest() : StartingGame(Backend::None) {}
 
-    static int Amount(const StoredCount& count) {
-        return count.resource ? Game().ResourcesManager->GetResourceAmount(count.id)
-                              : Game().BoostersManager->GetBoosterAmount(count.id);
-    }
+    static M3Core::GameModel& Model() { return *Game().GameDataLoader->GetGameModel(); }
 };
 
 TEST_P(StoredCountTest, OneBelowItsRangeIsBroughtIntoItAndOneAboveTheUsualMaximumIsKept) {
@@ -821,21 +826,13 @@ TEST_P(StoredCountTest, OneBelowItsRangeIsBroughtIntoItAndOneAboveTheUsualMaximu
     // With the next life due ahead, so that no life comes back at the start.
     Game().StartPlaying(0, M3Core::TrackStrings::kNormal);
     Game().FinishPlaying({"Lose"});
-    M3Core::GameModel& model = *Game().GameDataLoader->GetGameModel();
-    if (count.resource) {
-        const auto found =
-            std::ranges::find(model.Resources->Resources, count.id, &M3Core::GameResources::ResourceModel::Name);
-        ASSERT_NE(found, model.Resources->Resources.end());
-        found->Amount = count.stored;
-    } else {
-        model.Boosters->FindOrAdd(count.id).Amount = count.stored;
-    }
+    count.at(Model()) = count.stored;
     Save();
     RunFrames(5);
 
     RestartGame();
     Boot(false);
-    EXPECT_EQ(Amount(count), count.read);
+    EXPECT_EQ(count.at(Model()), count.read);
 }
 
 INSTANTIATE_TEST_SUITE_P(, StoredCountTest, testing::ValuesIn(kStoredCounts),
