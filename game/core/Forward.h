@@ -51,6 +51,7 @@ class NotificationInGameManager;
 class PopupsController;
 class SceneTransitionManager;
 class ScreensController;
+struct StoreItemConfig;
 class StoreListConfig;
 class StoreManager;
 class TrackManager;

@@ -168,6 +168,15 @@ bool GameManager::NeedToCleanTutorials() const {
     return !previous.empty() && previous != GameDataLoader->GetGameConfig()->ABTestingConfig->GetTestingNameToLevels();
 }
 
+std::int64_t GameManager::LongestPeriod(std::int64_t (*grant)(const M3Core::StoreItemConfig& item)) const {
+    const GameModel* model = GameDataLoader->GetGameModel().get();
+    const GameConfig* config = GameDataLoader->GetGameConfig().get();
+    if (model == nullptr || !model->Store || config == nullptr || !config->StoreListConfig) {
+        return std::numeric_limits<std::int64_t>::max() / 2;
+    }
+    return model->Store->LongestPeriod(*config->StoreListConfig, grant);
+}
+
 void GameManager::OpenStore() {
     StorePopup& store = PopupCreationUtils::CreateStorePopup();
     store.Init(*this);
@@ -271,6 +280,9 @@ void GameManager::ResetWorldState() {
 void GameManager::Update() {
     if (TutorialManager) {
         TutorialManager->Update(Host::GetClock().DeltaTime());
+    }
+    if (BoostersManager) {
+        BoostersManager->KeepTimesWithinReach();
     }
     if (LivesManager) {
         LivesManager->Update();

@@ -95,6 +95,9 @@ public:
     /// Restarts the game's services after a stay in the background longer than the global
     /// "MAX_BACKGROUND_TIME_UNTIL_RESTART". Nothing calls it on coming back yet.
     void OnWasOnBackground();
+    /// How far past now the purchases recorded can have put the end of a period that each extends by its grant, in
+    /// seconds.
+    [[nodiscard]] std::int64_t LongestPeriod(std::int64_t (*grant)(const M3Core::StoreItemConfig& item)) const;
     /// Whether the saved tutorial progress belongs to another level test than the current one.
     [[nodiscard]] bool NeedToCleanTutorials() const;
 

@@ -76,6 +76,10 @@ void BoosterModel::Describe(Host::Fields& fields) {
     fields("_unlockedOnStore", UnlockedOnStore);
 }
 
+void BoosterModel::OnLoaded() {
+    Amount = std::max(Amount, 0);
+}
+
 BoosterModel* BoosterListModel::Find(std::string_view id) {
     const auto found = std::ranges::find(Boosters, id, &BoosterModel::BoosterId);
     return found != Boosters.end() ? &*found : nullptr;

@@ -74,6 +74,8 @@ struct BoosterModel {
     bool UnlockedOnStore = false;
 
     void Describe(Host::Fields& fields);
+    /// The game never takes an amount below 0.
+    void OnLoaded();
 };
 
 /// The document's part that holds the player's boosters. Entries are made on first need and never removed.

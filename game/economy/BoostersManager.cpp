@@ -8,6 +8,7 @@
 #include "game/economy/CoinsManager.h"
 #include "game/economy/ResourcesManager.h"
 #include "game/level/LevelManager.h"
+#include "game/store/StoreData.h"
 #include "host/Random.h"
 #include "support/Algorithms.h"
 #include "support/Numbers.h"
@@ -25,6 +26,7 @@ BoostersManager::BoostersManager(GameManager& gameManager, std::string_view name
             break;
         }
     }
+    KeepTimesWithinReach();
 }
 
 BoosterConfigs BoostersManager::GetSemidurableBoosters() const {
@@ -106,9 +108,23 @@ bool BoostersManager::IsAvailable(const BoosterConfig& booster) const {
     return m_gameManager->LevelManager->CurrentLevelIndex >= booster.UnlockLevel || IsBoosterUnlocked(booster.Id());
 }
 
+// A clock that was set forward and then back leaves an end further ahead than the game could have put it, and the
+// booster would be free for as long.
+void BoostersManager::KeepTimesWithinReach() {
+    for (Boosters::BoosterModel& entry : m_boostersModel->Boosters) {
+        entry.TimestampSemidurable = SemidurableEnd(entry);
+    }
+}
+
+std::int64_t BoostersManager::SemidurableEnd(const Boosters::BoosterModel& entry) const {
+    const std::int64_t longest = m_gameManager->LongestPeriod(&Store::SemidurablesGranted);
+    return std::min(entry.TimestampSemidurable, Support::WrappingAdd(Timestamp(), longest));
+}
+
 void BoostersManager::AddSemiDurableTime(const std::string& id, int seconds) {
-    std::int64_t& end = m_boostersModel->FindOrAdd(id).TimestampSemidurable;
-    end = Support::WrappingAdd(std::max(end, Timestamp()), seconds);
+    Boosters::BoosterModel& entry = m_boostersModel->FindOrAdd(id);
+    const std::int64_t end = SemidurableEnd(entry);
+    entry.TimestampSemidurable = Support::WrappingAdd(std::max(end, Timestamp()), seconds);
 }
 
 void BoostersManager::AddRandomSemiDurableTime(int seconds) {
@@ -123,7 +139,7 @@ int BoostersManager::GetSemidurableRemainingTime(std::string_view id) const {
         return 0;
     }
     const auto* entry = m_boostersModel->Find(id);
-    const auto end = static_cast<double>(entry != nullptr ? entry->TimestampSemidurable : 0);
+    const auto end = static_cast<double>(entry != nullptr ? SemidurableEnd(*entry) : 0);
     return Support::Truncate(end - static_cast<double>(Timestamp()));
 }
 

@@ -51,10 +51,12 @@ public:
     /// Whether the current level or a purchase has unlocked it.
     [[nodiscard]] bool IsAvailable(const BoosterConfig& booster) const;
 
+    /// Brings the end of each period back to no further ahead than purchases can have put it.
+    void KeepTimesWithinReach();
     /// Extends a running period.
     void AddSemiDurableTime(const std::string& id, int seconds);
     void AddRandomSemiDurableTime(int seconds);
-    /// Negative once it is over; 0 for a booster that cannot have a period.
+    /// Negative once it is over; 0 for a booster that cannot have a period. Never more than purchases can have given.
     [[nodiscard]] int GetSemidurableRemainingTime(std::string_view id) const;
     [[nodiscard]] bool IsSemidurableActive(std::string_view id) const { return GetSemidurableRemainingTime(id) > 0; }
 
@@ -65,6 +67,7 @@ public:
 
 private:
     [[nodiscard]] const BoosterConfig* DrawAvailable(BoosterConfigs candidates) const;
+    [[nodiscard]] std::int64_t SemidurableEnd(const Boosters::BoosterModel& entry) const;
     void ChangeAmount(const std::string& id, int change, const ChangeReason& reason);
 
     Support::Ref<GameManager> m_gameManager;

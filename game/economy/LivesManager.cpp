@@ -4,6 +4,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/data/GameModel.h"
 #include "game/economy/ResourcesManager.h"
+#include "game/store/StoreData.h"
 #include "host/assets/Fields.h"
 #include "support/Numbers.h"
 
@@ -14,6 +15,12 @@ using Orvane::Utils::TimeUtils::Timestamp;
 
 bool LivesModel::HasInfiniteLives() const {
     return TimeStampInfiniteLives > Timestamp();
+}
+
+void LivesModel::KeepWithinReach(std::int64_t longestInfiniteLives) {
+    const std::int64_t now = Timestamp();
+    TimeStampNextLife = std::min(TimeStampNextLife, now + CooldownBetweenLives);
+    TimeStampInfiniteLives = std::min(TimeStampInfiniteLives, now + longestInfiniteLives);
 }
 
 void LivesModel::Describe(Host::Fields& fields) {
@@ -43,6 +50,7 @@ LivesManager::LivesManager(GameManager& gameManager, std::shared_ptr<LivesModel>
                            std::shared_ptr<Player::PlayerModel> player)
     : m_gameManager(gameManager), m_resourcesManager(gameManager.ResourcesManager), m_livesModel(std::move(model)),
       m_playerModel(std::move(player)) {
+    KeepTimesWithinReach();
     UpdateLives();
     if (std::exchange(m_playerModel->WasOnMatch3, false)) {
         // Who left at the cap and stayed away for a whole cooldown would have that life back by now.
@@ -57,12 +65,16 @@ int LivesManager::LivesAmount() const {
     return m_resourcesManager->GetResourceAmount(ResourcesManager::kLivesResource);
 }
 
+bool LivesManager::HasInfiniteLives() const {
+    return CooldownInfiniteLives() > 0;
+}
+
 std::int64_t LivesManager::CooldownNextLife() const {
-    return m_livesModel->TimeStampNextLife - Timestamp();
+    return std::min(m_livesModel->TimeStampNextLife - Timestamp(), m_livesModel->CooldownBetweenLives);
 }
 
 std::int64_t LivesManager::CooldownInfiniteLives() const {
-    return m_livesModel->TimeStampInfiniteLives - Timestamp();
+    return std::min(m_livesModel->TimeStampInfiniteLives - Timestamp(), LongestInfiniteLives());
 }
 
 std::int64_t LivesManager::TimeRemainingToFillLives() const {
@@ -70,6 +82,7 @@ std::int64_t LivesManager::TimeRemainingToFillLives() const {
 }
 
 void LivesManager::Update() {
+    KeepTimesWithinReach();
     UpdateLives();
     if (CooldownInfiniteLives() == 0) {
         OnUpdateLives.Raise();
@@ -77,6 +90,7 @@ void LivesManager::Update() {
 }
 
 void LivesManager::OnLevelStarted() {
+    KeepTimesWithinReach();
     m_hadInfiniteLives = HasInfiniteLives();
     if (HasMaxLives()) {
         RestartCooldown();
@@ -106,6 +120,7 @@ void LivesManager::RecoverAllLives(const ChangeReason& reason) {
 }
 
 void LivesManager::AddInfiniteLives(std::int64_t seconds) {
+    KeepTimesWithinReach();
     m_livesModel->TimeStampInfiniteLives = std::max(m_livesModel->TimeStampInfiniteLives, Timestamp()) + seconds;
     OnUpdateLives.Raise();
 }
@@ -118,7 +133,6 @@ int LivesManager::MissingLives() const {
     return Support::Truncate(static_cast<double>(m_livesModel->MaxLives) - LivesAmount());
 }
 
-// A clock that is set back delays the next life by as much: the due time stays where it was.
 void LivesManager::UpdateLives() {
     if (!HasMaxLives() && CooldownNextLife() <= 0) {
         RecoverNecessaryLives();
@@ -138,6 +152,16 @@ void LivesManager::RecoverNecessaryLives() {
     if (!HasMaxLives()) {
         m_livesModel->TimeStampNextLife -= Support::Truncate((due - static_cast<float>(whole)) * cooldown);
     }
+}
+
+// A clock that was set forward and then back leaves times further ahead than the game could have put them, and they
+// would hold the lives back for as long.
+void LivesManager::KeepTimesWithinReach() {
+    m_livesModel->KeepWithinReach(LongestInfiniteLives());
+}
+
+std::int64_t LivesManager::LongestInfiniteLives() const {
+    return m_gameManager->LongestPeriod(&Store::InfiniteLivesGranted);
 }
 
 void LivesManager::RestartCooldown() {

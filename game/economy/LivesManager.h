@@ -17,6 +17,9 @@ struct LivesModel {
     int LivesPrice = 0;
 
     [[nodiscard]] bool HasInfiniteLives() const;
+    /// Brings each time back to no further ahead than the game can have put it: the next life within a cooldown, the
+    /// end of infinite lives within the longest period that they can have been given.
+    void KeepWithinReach(std::int64_t longestInfiniteLives);
 
     void Describe(Host::Fields& fields);
     void OnLoaded();
@@ -45,12 +48,13 @@ public:
     [[nodiscard]] int LivesAmount() const;
     [[nodiscard]] bool HasLives() const { return LivesAmount() >= 1; }
     [[nodiscard]] bool HasMaxLives() const { return LivesAmount() >= m_livesModel->MaxLives; }
-    [[nodiscard]] bool HasInfiniteLives() const { return m_livesModel->HasInfiniteLives(); }
+    [[nodiscard]] bool HasInfiniteLives() const;
     /// Whether lives were infinite when the current level started.
     [[nodiscard]] bool HadInfiniteLives() const { return m_hadInfiniteLives; }
     [[nodiscard]] int LivesPrice() const { return m_livesModel->LivesPrice; }
 
-    /// Seconds. The first two are negative once their time has passed.
+    /// Seconds, to the times as far ahead as the game can have put them. The first two are negative once their time
+    /// has passed.
     [[nodiscard]] std::int64_t CooldownNextLife() const;
     [[nodiscard]] std::int64_t CooldownInfiniteLives() const;
     [[nodiscard]] std::int64_t TimeRemainingToFillLives() const;
@@ -69,6 +73,8 @@ private:
     [[nodiscard]] int MissingLives() const;
     void UpdateLives();
     void RecoverNecessaryLives();
+    void KeepTimesWithinReach();
+    [[nodiscard]] std::int64_t LongestInfiniteLives() const;
     void RestartCooldown();
     void AddLives(int count, const ChangeReason& reason);
 

@@ -12,6 +12,10 @@ void ResourceModel::Describe(Host::Fields& fields) {
     fields("_amount", Amount);
 }
 
+void ResourceModel::OnLoaded() {
+    Amount = std::max(Amount, 0);
+}
+
 void ResourcesListModel::Describe(Host::Fields& fields) {
     fields("_resources", Resources);
 }

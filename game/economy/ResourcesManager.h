@@ -16,6 +16,8 @@ struct ResourceModel {
     int Amount = 0;
 
     void Describe(Host::Fields& fields);
+    /// The game never takes an amount below 0, and keeps one above what it usually gives, such as a gift.
+    void OnLoaded();
 };
 
 /// The document's part that holds the coins and the lives.

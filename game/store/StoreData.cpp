@@ -71,6 +71,29 @@ void StoreListConfig::OnLoaded() {
 
 namespace Store {
 
+std::int64_t InfiniteLivesGranted(const M3Core::StoreItemConfig& item) {
+    return std::int64_t{item.LivesReward} * 60;
+}
+
+std::int64_t SemidurablesGranted(const M3Core::StoreItemConfig& item) {
+    return std::int64_t{item.SemiDurablesReward} * 3600;
+}
+
+std::int64_t StoreModel::LongestPeriod(const M3Core::StoreListConfig& catalogue, Grant grant) const {
+    // Far beyond any real period, and far enough from the limits that a time plus it cannot overflow.
+    constexpr std::int64_t kLimit = std::int64_t{1} << 60;
+    std::int64_t longest = 0;
+    for (const M3Core::StoreItem& item : catalogue.Items()) {
+        longest = std::max(longest, grant(*item));
+    }
+    std::int64_t total = 0;
+    for (const int id : ProductsBoughtIds) {
+        const M3Core::StoreItem item = catalogue.FindItem(id);
+        total = std::min(kLimit, total + std::clamp<std::int64_t>(item ? grant(*item) : longest, 0, kLimit));
+    }
+    return std::clamp(std::max(longest, total), std::int64_t{0}, kLimit);
+}
+
 M3Core::StoreItems StoreModel::GetBoughtProducts() const {
     M3Core::StoreItems bought;
     for (const int id : ProductsBoughtIds) {

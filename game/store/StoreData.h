@@ -73,6 +73,13 @@ private:
 
 namespace Store {
 
+/// The seconds of a period that a purchase of the item starts or extends.
+using Grant = std::int64_t (*)(const M3Core::StoreItemConfig& item);
+
+[[nodiscard]] std::int64_t InfiniteLivesGranted(const M3Core::StoreItemConfig& item);
+/// To each semi-durable booster.
+[[nodiscard]] std::int64_t SemidurablesGranted(const M3Core::StoreItemConfig& item);
+
 /// The document's part that remembers what was bought.
 struct StoreModel {
     /// In the order of purchase, with repeats.
@@ -85,6 +92,10 @@ struct StoreModel {
     [[nodiscard]] M3Core::StoreItem GetLastBundleBought() const;
     void MarkProductAsBought(const M3Core::StoreItemConfig& item) { ProductsBoughtIds.push_back(item.Id); }
     void ResetProductsBought() { ProductsBoughtIds.clear(); }
+    /// How far past now the game can have put the end of a period of that grant, in seconds: all that the purchases
+    /// gave, added up, and never less than the longest single grant of the catalogue, which a reward may give too. A
+    /// purchase that the catalogue no longer has counts as that longest grant.
+    [[nodiscard]] std::int64_t LongestPeriod(const M3Core::StoreListConfig& catalogue, Grant grant) const;
 
     void Describe(Host::Fields& fields);
 

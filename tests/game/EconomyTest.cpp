@@ -60,10 +60,10 @@ TEST_F(EconomyTest, LivesComeBackAcrossRestartsAndClockChanges) {
     EXPECT_EQ(Lives().LivesAmount(), 3);
     EXPECT_EQ(Lives().CooldownNextLife(), 450);
 
-    // Set back, the clock has further to go to the same due time, and no life comes early.
+    // Set back, the next life is due a cooldown from now at the latest, and comes no earlier.
     ComeBackAfter(-86400);
-    EXPECT_EQ(std::pair(Lives().LivesAmount(), Lives().CooldownNextLife()), std::pair(3, std::int64_t{86400 + 450}));
-    MoveClock(86400 + 449);
+    EXPECT_EQ(std::pair(Lives().LivesAmount(), Lives().CooldownNextLife()), std::pair(3, std::int64_t{900}));
+    MoveClock(899);
     RunFrames();
     EXPECT_EQ(std::pair(Lives().LivesAmount(), Lives().CooldownNextLife()), std::pair(3, std::int64_t{1}));
     MoveClock(1);

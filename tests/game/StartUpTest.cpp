@@ -2,10 +2,19 @@
 #include "framework/backend/login/LoginIdentity.h"
 #include "framework/core/attributes/Json.h"
 #include "framework/core/base/BackendEnvironment.h"
+#include "framework/core/utils/TimeUtils.h"
+#include "framework/services/rating/AppRater.h"
 #include "game/core/config/Globals.h"
 #include "game/core/data/GameDataLoader.h"
+#include "game/core/data/GameModel.h"
+#include "game/economy/BoosterModels.h"
 #include "game/economy/CoinsManager.h"
+#include "game/economy/LivesManager.h"
+#include "game/economy/ResourcesManager.h"
 #include "game/level/LevelManager.h"
+#include "game/store/StoreData.h"
+#include "game/store/StoreManager.h"
+#include "host/Clock.h"
 #include "host/platform/SavedFiles.h"
 #include "host/scene/World.h"
 #include "support/Files.h"
@@ -670,6 +679,164 @@ TEST_F(UnfinishedWritesTest, AStartRemovesThoseOlderThanAMinuteFromTheFoldersItS
     }
     EXPECT_EQ(Level(), 4);
 }
+
+/// How the clock moves between the play that sets the timers and the look at them.
+struct ClockMove {
+    const char* name;
+    std::chrono::seconds during, after;
+    /// Whether the game is closed while the clock moves.
+    bool closed;
+};
+
+void PrintTo(const ClockMove& move, std::ostream* out) {
+    *out << move.name;
+}
+
+constexpr std::chrono::seconds kDay{86400};
+constexpr std::chrono::seconds kYear = 365 * kDay;
+
+const ClockMove kClockMoves[] = {
+    {"BackADayWhileClosed", {}, -kDay, true},
+    {"ForwardADayWhileClosed", {}, kDay, true},
+    {"ForwardAYearAndBackWhileClosed", kYear, {}, true},
+    {"BackADayWhileRunning", {}, -kDay, false},
+    {"ForwardADayWhileRunning", {}, kDay, false},
+    {"ForwardAYearAndBackWhileRunning", kYear, {}, false},
+};
+
+class ClockTest : public StartingGame, public testing::WithParamInterface<ClockMove> {
+protected:
+    ClockTest() : StartingGame(Backend::None) {}
+
+    static void SetClock(std::chrono::seconds fromStart) {
+        Host::GetClock().SetWallTime(std::chrono::sys_days(std::chrono::year(2024) / 1 / 15) + std::chrono::hours(12) +
+                                     fromStart);
+    }
+
+    /// Each timer as play sets it: a level lost at the cap, a bundle bought, and "Later" on the rate prompt, whose
+    /// record began with the first start.
+    static void SetEveryTimer() {
+        Game().StartPlaying(0, M3Core::TrackStrings::kNormal);
+        Game().FinishPlaying({"Lose"});
+        Game().StoreManager->Purchase("bundle_harvest");
+        ASSERT_GT(Game().LivesManager->CooldownInfiniteLives(), 0) << "the bundle was not delivered";
+        Resolve<Orvane::Rating::IAppRater>()->OnRequestResult(Orvane::Rating::RateRequestResult::Delay);
+    }
+
+    /// The most that a single purchase of the catalogue gives of a reward, which is more than this test buys.
+    static std::int64_t LongestGrant(int M3Core::StoreItemConfig::* reward) {
+        int longest = 0;
+        for (const M3Core::StoreItem& item : Game().GameDataLoader->GetGameConfig()->StoreListConfig->Items()) {
+            longest = std::max(longest, (*item).*reward);
+        }
+        return longest;
+    }
+
+    /// A due time lies no further ahead than its timer's length, and the date of something that has happened no
+    /// later than now.
+    static void ExpectEveryTimerWithinItsLength() {
+        const std::int64_t now = Orvane::Utils::TimeUtils::Timestamp();
+        const M3Core::GameModel& model = *Game().GameDataLoader->GetGameModel();
+        EXPECT_LE(model.Lives->TimeStampNextLife - now, model.Lives->CooldownBetweenLives) << "next life";
+        EXPECT_LE(model.Lives->TimeStampInfiniteLives - now, LongestGrant(&M3Core::StoreItemConfig::LivesReward) * 60)
+            << "infinite lives";
+        int periods = 0;
+        for (const M3Core::Boosters::BoosterModel& booster : model.Boosters->Boosters) {
+            periods += booster.TimestampSemidurable > 0;
+            EXPECT_LE(booster.TimestampSemidurable - now,
+                      LongestGrant(&M3Core::StoreItemConfig::SemiDurablesReward) * 3600)
+                << booster.BoosterId;
+        }
+        EXPECT_GT(periods, 0) << "the bundle gave no booster a period";
+        const Orvane::Attributes::AttrDic& rating = Resolve<Orvane::Rating::AppRater>()->Record();
+        for (const char* date : {"firstUseDate", "reminderRequestDate", "dateStartLastDay"}) {
+            EXPECT_GT(rating[date].ToLong(), 0) << date;
+            EXPECT_LE(rating[date].ToLong(), now) << date;
+        }
+    }
+};
+
+TEST_P(ClockTest, EveryTimerIsDueWithinItsOwnLengthAndTheLostLifeComesBackWithinACooldown) {
+    const ClockMove& move = GetParam();
+    SetClock(move.during);
+    Boot(true);
+    ASSERT_NO_FATAL_FAILURE(SetEveryTimer());
+    if (move.closed) {
+        Save();
+        RunFrames(5);
+        RestartGame();
+        SetClock(move.after);
+        Boot(false);
+    } else {
+        SetClock(move.after);
+        RunFrames(2);
+    }
+    // What a return from the background does, which reads the rater's record.
+    Resolve<Orvane::Rating::IAppRater>()->IncrementUsesCounts(false);
+    ExpectEveryTimerWithinItsLength();
+
+    const M3Core::Lives::LivesModel& lives = *Game().GameDataLoader->GetGameModel()->Lives;
+    SetClock(move.after + std::chrono::seconds(lives.CooldownBetweenLives));
+    RunFrames(2);
+    EXPECT_TRUE(Game().LivesManager->HasMaxLives());
+}
+
+INSTANTIATE_TEST_SUITE_P(, ClockTest, testing::ValuesIn(kClockMoves),
+                         [](const testing::TestParamInfo<ClockMove>& info) { return std::string(info.param.name); });
+
+/// A count as the files hold it, and as the game reads it.
+struct StoredCount {
+    const char* name;
+    int& (*at)(M3Core::GameModel& model);
+    int stored, read;
+};
+
+void PrintTo(const StoredCount& count, std::ostream* out) {
+    *out << count.name;
+}
+
+int& Resource(M3Core::GameModel& model, std::string_view name) {
+    const auto found = std::ranges::find(model.Resources->Resources, name, &M3Core::GameResources::ResourceModel::Name);
+    if (found == model.Resources->Resources.end()) {
+        throw std::runtime_error("the document has no resource " + std::string(name));
+    }
+    return found->Amount;
+}
+
+const StoredCount kStoredCounts[] = {
+    {"LivesBelowZero", [](M3Core::GameModel& model) -> int& { return Resource(model, "Lives"); }, -3, 0},
+    {"AGiftOfLivesAboveTheCap", [](M3Core::GameModel& model) -> int& { return Resource(model, "Lives"); }, 8, 8},
+    {"CoinsBelowZero", [](M3Core::GameModel& model) -> int& { return Resource(model, "Coins"); }, -5, 0},
+    {"HammersBelowZero", [](M3Core::GameModel& model) -> int& { return model.Boosters->FindOrAdd("Hammer").Amount; },
+     -2, 0},
+    {"LevelBelowZero", [](M3Core::GameModel& model) -> int& { return model.Player->Level; }, -3, 0},
+    {"AttemptsBelowZero", [](M3Core::GameModel& model) -> int& { return model.Player->LevelAttempts; }, -4, 0},
+};
+
+class StoredCountTest : public StartingGame, public testing::WithParamInterface<StoredCount> {
+protected:
+    StoredCountTest() : StartingGame(Backend::None) {}
+
+    static M3Core::GameModel& Model() { return *Game().GameDataLoader->GetGameModel(); }
+};
+
+TEST_P(StoredCountTest, OneBelowItsRangeIsBroughtIntoItAndOneAboveTheUsualMaximumIsKept) {
+    const StoredCount& count = GetParam();
+    Boot(true);
+    // With the next life due ahead, so that no life comes back at the start.
+    Game().StartPlaying(0, M3Core::TrackStrings::kNormal);
+    Game().FinishPlaying({"Lose"});
+    count.at(Model()) = count.stored;
+    Save();
+    RunFrames(5);
+
+    RestartGame();
+    Boot(false);
+    EXPECT_EQ(count.at(Model()), count.read);
+}
+
+INSTANTIATE_TEST_SUITE_P(, StoredCountTest, testing::ValuesIn(kStoredCounts),
+                         [](const testing::TestParamInfo<StoredCount>& info) { return std::string(info.param.name); });
 
 std::string NameOf(const testing::TestParamInfo<Backend>& info) {
     switch (info.param) {

@@ -74,8 +74,13 @@ void CrossPromotionManager::Start() {
     }
     m_startTime = TimeUtils::Timestamp();
     const std::optional<Attr> lastShown = m_storage->Load(kLastAutoShowPopup);
-    const bool frequencyAllows =
-        !lastShown || m_startTime - lastShown->ToLong() >= static_cast<std::int64_t>(m_data->PopupFrequency);
+    // A clock that was set back leaves the last opening ahead of now, which would keep the popup away until the clock
+    // reached it again.
+    if (lastShown && lastShown->ToLong() > m_startTime) {
+        m_storage->Save(kLastAutoShowPopup, m_startTime);
+    }
+    const bool frequencyAllows = !lastShown || m_startTime - std::min(lastShown->ToLong(), m_startTime) >=
+                                                   static_cast<std::int64_t>(m_data->PopupFrequency);
     m_canOpenPopup = m_data->ShowPopup && !m_data->BannerInfo.empty() && frequencyAllows;
 
     m_assetsReadyCalled = false;

@@ -155,6 +155,29 @@ bool AppRater::IsConnected() const {
 void AppRater::Load() {
     const auto stored = m_storage->Load(StorageKey);
     m_record = stored ? stored->AsDic() : AttrDic();
+    if (KeepWithinReach()) {
+        Save();
+    }
+}
+
+// A clock that was set forward and then back leaves these dates ahead of now, which would hold the prompt back until
+// the clock reached them again; a count below 0 would hold it back, or let it show more often, as long.
+bool AppRater::KeepWithinReach() {
+    const std::int64_t now = TimeUtils::Timestamp();
+    bool changed = false;
+    for (const char* date : {"firstUseDate", "reminderRequestDate", "dateStartLastDay"}) {
+        if (m_record[date].ToLong() > now) {
+            m_record.Set(date, now);
+            changed = true;
+        }
+    }
+    for (const char* count : {"usesUntilPrompt", "eventsUntilPrompt", "promptsLastDay"}) {
+        if (m_record[count].ToInt() < 0) {
+            m_record.Set(count, 0);
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 void AppRater::Save() {

@@ -87,7 +87,9 @@ private:
     void Count(std::string_view counter, bool canPromptForRating);
     [[nodiscard]] bool RatingConditionsHaveBeenMet();
     [[nodiscard]] bool IsConnected() const;
+    /// Loads the record, with each date no later than now and each count no lower than 0.
     void Load();
+    [[nodiscard]] bool KeepWithinReach();
     void Save();
     /// A fresh record of the running version, with the times given.
     void WriteRecord(std::int64_t firstUse, std::int64_t dayStart);

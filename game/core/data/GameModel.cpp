@@ -24,6 +24,11 @@ void Player::PlayerModel::Describe(Host::Fields& fields) {
     fields("_previousABTestingLevels", PreviousABTestingLevels);
 }
 
+void Player::PlayerModel::OnLoaded() {
+    Level = std::max(Level, 0);
+    LevelAttempts = std::max(LevelAttempts, 0);
+}
+
 void SettingsModel::Describe(Host::Fields& fields) {
     fields("SfxEnabled", SfxEnabled);
     fields("MusicEnabled", MusicEnabled);

@@ -27,6 +27,8 @@ struct PlayerModel {
     bool HasToShowMapAnimation = false;
 
     void Describe(Host::Fields& fields);
+    /// The game never takes the level or the attempts below 0, and from below 0 no win would move the level on.
+    void OnLoaded();
 
 private:
     // Only carried along for the server.

@@ -224,6 +224,19 @@ TEST_F(CrossPromotionManagerTest, TheAutomaticPopupKeepsItsFrequencyAndItsTimeOu
     EXPECT_THAT(EventNames(), ElementsAre("cross.initialized"));
 }
 
+TEST_F(CrossPromotionManagerTest, ALastOpeningAheadOfNowHoldsThePopupOnlyForItsFrequencyFromNow) {
+    const std::int64_t now = Utils::TimeUtils::Timestamp();
+    storage->values.Set("xpromo_last_auto_show_popup", now + 365LL * 86400);
+    StartWith(Config());
+    EXPECT_EQ(popups, 0);
+    EXPECT_EQ(storage->values["xpromo_last_auto_show_popup"].ToLong(), now);
+
+    manager->Reset();
+    MoveClock(86400);
+    StartWith(Config());
+    EXPECT_EQ(popups, 1);
+}
+
 TEST_F(CrossPromotionManagerTest, ASecondBannerOfTheSameIdIsIgnored) {
     AttrDic config = Config();
     config["banners"].AsDic().Set("z", Testing::Json("{'id': 2, 'game': 'Copy', 'background': 'http://gone/x.svg'}"));

@@ -1,5 +1,6 @@
 #include "framework/core/storage/StorageInstaller.h"
 #include "framework/core/utils/NativeUtils.h"
+#include "framework/core/utils/TimeUtils.h"
 #include "framework/services/rating/DefaultAppRaterGUI.h"
 #include "framework/services/rating/RatingInstaller.h"
 #include "tests/fixtures/framework_backend/RecordingAlertView.h"
@@ -154,6 +155,68 @@ TEST_F(AppRaterTest, AnUpdateStartsTheCountAnew) {
     EXPECT_EQ(storage->values.Count(), 0);
     EXPECT_THAT(rater.ToString(), testing::StartsWith("Config:\n[UsesUntilPrompt=20, EventsUntilPrompt=-1, "));
 }
+
+/// A member of the stored record as a clock set forward and back, or a damaged file, leaves it, and the prompts of
+/// three returns now and of three more a day and a second later.
+struct LeftMember {
+    const char* key;
+    std::int64_t value;
+    /// Then the value is added to now.
+    bool date;
+    int promptsNow, promptsADayOn;
+};
+
+void PrintTo(const LeftMember& row, std::ostream* out) {
+    *out << row.key;
+}
+
+constexpr std::int64_t kYear = 365LL * 86400;
+
+const LeftMember kLeftMembers[] = {
+    {"Nothing", 0, false, 1, 1},
+    {"firstUseDate", kYear, true, 0, 1},
+    {"reminderRequestDate", kYear, true, 0, 1},
+    // With the day's one prompt shown.
+    {"dateStartLastDay", kYear, true, 0, 1},
+    {"usesUntilPrompt", -1000, false, 1, 1},
+    {"eventsUntilPrompt", -3, false, 1, 1},
+    {"promptsLastDay", -5, false, 1, 1},
+};
+
+class LeftRecordTest : public AppRaterTest, public testing::WithParamInterface<LeftMember> {};
+
+TEST_P(LeftRecordTest, ADateAheadOfNowOrACountBelowZeroHoldsThePromptOnlyToItsRulesFromNow) {
+    const LeftMember& row = GetParam();
+    const std::string_view key = row.key;
+    const std::int64_t now = Utils::TimeUtils::Timestamp();
+    Attributes::AttrDic record{{"CurrentVersion", device->AppInfo().Version()},
+                               {"firstUseDate", now - 100 * kDay},
+                               {"usesUntilPrompt", 0},
+                               {"eventsUntilPrompt", 0},
+                               {"ratedCurrentVersion", false},
+                               {"ratedAnyVersion", false},
+                               {"declineToRate", false},
+                               {"reminderRequestDate", std::int64_t{0}},
+                               {"promptsLastDay", key == "dateStartLastDay" ? 1 : 0},
+                               {"dateStartLastDay", now - 10}};
+    if (record.ContainsKey(key)) {
+        record.Set(key, row.date ? now + row.value : row.value);
+    }
+    storage->values.Set(AppRater::StorageKey, record);
+    RatingInstaller::SettingsData settings;
+    settings.UsesUntilPrompt = 1;
+    settings.EventsUntilPrompt = 0;
+    settings.DaysUntilPrompt = 1;
+    settings.DaysBeforeReminding = 1;
+    settings.MaxPromptsPerDay = 1;
+    Install(settings);
+    EXPECT_EQ(ComeBack(3), row.promptsNow);
+    MoveClock(kDay + 1);
+    EXPECT_EQ(ComeBack(3), row.promptsADayOn);
+}
+
+INSTANTIATE_TEST_SUITE_P(, LeftRecordTest, testing::ValuesIn(kLeftMembers),
+                         [](const testing::TestParamInfo<LeftMember>& info) { return std::string(info.param.key); });
 
 TEST_F(AppRaterTest, WithoutBackgroundCountingOnlyTheGameCounts) {
     RatingInstaller::SettingsData settings;
