@@ -25,6 +25,7 @@
 #include "host/render/Screen.h"
 #include "host/scene/World.h"
 #include "host/ui/Canvas.h"
+#include "host/ui/Controls.h"
 #include "host/ui/Graphic.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/ScrollRect.h"
@@ -108,6 +109,7 @@ protected:
         const ::Testing::Look& look = GetParam();
         Screenshot(name + "-" + look.language + "-" + std::to_string(look.width) + "x" + std::to_string(look.height));
         ExpectTextsReadable(name);
+        ExpectButtonsSideBySideShareTheirTextSize(name);
     }
 
     /// The English texts that have another text in Spanish.
@@ -150,6 +152,33 @@ protected:
         }
     }
 
+    /// Buttons of one parent whose boxes lie at one height are a row, and their labels have one size.
+    static void ExpectButtonsSideBySideShareTheirTextSize(const std::string& screen) {
+        Host::Canvas::ForceUpdateCanvases();
+        std::vector<std::pair<Host::Button*, Host::Text*>> labelled;
+        for (Host::Button* button : Host::GetWorld().FindAll<Host::Button>()) {
+            const Host::Transform* label =
+                button->IsActiveAndEnabled() ? button->GetTransform().Find("Label") : nullptr;
+            Host::Text* text = label != nullptr ? label->Owner().GetComponent<Host::Text>() : nullptr;
+            if (text != nullptr && text->IsActiveAndEnabled() && !text->GetText().empty()) {
+                labelled.emplace_back(button, text);
+            }
+        }
+        for (std::size_t one = 0; one < labelled.size(); ++one) {
+            for (std::size_t other = one + 1; other < labelled.size(); ++other) {
+                const auto& [first, firstLabel] = labelled[one];
+                const auto& [second, secondLabel] = labelled[other];
+                const Host::Rect a = ScreenBox(first->GetRectTransform()), b = ScreenBox(second->GetRectTransform());
+                const bool sideBySide = std::abs(a.Center().y - b.Center().y) < std::min(a.height, b.height) / 2;
+                if (first->GetTransform().Parent() == second->GetTransform().Parent() && sideBySide) {
+                    EXPECT_NEAR(firstLabel->ShownFontSize(), secondLabel->ShownFontSize(), 0.01f)
+                        << screen << ": \"" << firstLabel->GetText() << "\" beside \"" << secondLabel->GetText()
+                        << "\"";
+                }
+            }
+        }
+    }
+
     /// Whether the lines, at the size they shrank to, stay inside the text's rectangle.
     static bool Fits(Host::Text& text) {
         constexpr float kTolerance = 2;
@@ -171,11 +200,13 @@ protected:
                count <= kMostBalancedLines && lines.LineText(count - 1).find(' ') == std::string::npos;
     }
 
-    static Host::Rect ScreenBox(const Host::Text& text) {
-        const Host::Canvas* canvas = text.Owner().GetComponentInParent<Host::Canvas>();
+    static Host::Rect ScreenBox(const Host::Text& text) { return ScreenBox(text.GetRectTransform()); }
+
+    static Host::Rect ScreenBox(const Host::RectTransform& rect) {
+        const Host::Canvas* canvas = rect.Owner().GetComponentInParent<Host::Canvas>();
         const Host::Camera* camera = canvas != nullptr ? canvas->EventCamera() : nullptr;
         Host::Vector2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
-        for (const Host::Vector3& corner : text.GetRectTransform().WorldCorners()) {
+        for (const Host::Vector3& corner : rect.WorldCorners()) {
             const Host::Vector2 point = Host::WorldToScreenPoint(camera, corner);
             low = glm::min(low, point);
             high = glm::max(high, point);
