@@ -11,6 +11,7 @@
 #include "game/economy/BoostersManager.h"
 #include "game/economy/CoinsManager.h"
 #include "game/economy/LivesManager.h"
+#include "game/economy/views/ResourceViews.h"
 #include "game/level/LevelManager.h"
 #include "game/level/popups/Match3PopupUtils.h"
 #include "game/level/popups/PausePopups.h"
@@ -110,6 +111,7 @@ protected:
         Screenshot(name + "-" + look.language + "-" + std::to_string(look.width) + "x" + std::to_string(look.height));
         ExpectTextsReadable(name);
         ExpectButtonsSideBySideShareTheirTextSize(name);
+        ExpectCoinsClearOfTheHud(name);
     }
 
     /// The English texts that have another text in Spanish.
@@ -148,6 +150,30 @@ protected:
             if (text->Owner().GetComponentInParent<Host::ScrollRect>() == nullptr &&
                 text->Owner().Layer() != Host::LayerNamed("Map")) {
                 EXPECT_TRUE(Within(ScreenBox(*text), window)) << where << " lies outside the window";
+            }
+        }
+    }
+
+    /// A popup's bar of coins, with its icon, lies over none of the level HUD's boxes that the shade lets through.
+    static void ExpectCoinsClearOfTheHud(const std::string& screen) {
+        constexpr float kTolerance = 1;
+        const std::vector<Host::SceneObject*> boxes{TryFindUI("HUD/Safe/Top"), TryFindUI("HUD/Safe/Bottom/Boosters")};
+        for (M3Core::PlayerResourceView* bar : Host::GetWorld().FindAll<M3Core::PlayerResourceView>()) {
+            if (!bar->IsActiveAndEnabled() || bar->Owner().GetComponentInParent<M3Core::Popup>() == nullptr) {
+                continue;
+            }
+            Host::Rect area = ScreenBox(*Host::RectTransform::Of(bar->Owner()));
+            for (const Host::Transform* part : bar->GetTransform().Children()) {
+                const Host::Rect box = ScreenBox(*Host::RectTransform::Of(part->Owner()));
+                area = Host::Rect::FromCorners(glm::min(area.Min(), box.Min()), glm::max(area.Max(), box.Max()));
+            }
+            for (const Host::SceneObject* hud : boxes) {
+                if (hud == nullptr) {
+                    continue;
+                }
+                const Host::Rect overlap = area.Intersection(ScreenBox(*Host::RectTransform::Of(*hud)));
+                EXPECT_TRUE(overlap.width <= kTolerance || overlap.height <= kTolerance)
+                    << screen << ": the coins lie over " << hud->Name();
             }
         }
     }
