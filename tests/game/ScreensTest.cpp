@@ -257,6 +257,9 @@ TEST_P(ScreensTest, AFirstStartShowsTheLoadingScreenAndTheTerms) {
     Tap("AgeSlider");
     EXPECT_THAT(TextOf("GUI_UserAgreementPopup/Age"),
                 testing::EndsWith(GetParam().language == "es" ? " años" : " Years Old"));
+    FindUI<Host::Slider>("AgeSlider").SetValue(0.015f);
+    EXPECT_EQ(TextOf("GUI_UserAgreementPopup/Age"), GetParam().language == "es" ? "1 año" : "1 Year Old");
+    FindUI<Host::Slider>("AgeSlider").SetValue(0.5f);
     Tap("Accept");
     Look("ScreenTutorialNarrative(Clone)/Frame/Next", "tutorial-welcome");
     Tap("ScreenTutorialNarrative(Clone)/Frame/Next");
