@@ -280,6 +280,10 @@ TEST_P(ScreensTest, TheMapAndItsPopups) {
 
     Tap("SettingsButton");
     Look("Frame/Music", "settings");
+    Tap("Frame/Help");
+    Look("AlertView/Frame/Buttons", "help-unreachable");
+    ClickUI(*this, FindUI("AlertView/Frame/Buttons").GetTransform().GetChild(0).Owner());
+    RunSeconds(1);
     Tap("Frame/Rate");
     Look("AlertView/Frame/Buttons", "rate");
     ClickUI(*this, FindUI("AlertView/Frame/Buttons").GetTransform().GetChild(1).Owner());
