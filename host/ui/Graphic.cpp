@@ -1,6 +1,7 @@
 #include "host/ui/Graphic.h"
 
 #include "host/assets/Fields.h"
+#include "host/scene/SceneObject.h"
 
 namespace Host {
 
@@ -127,7 +128,7 @@ const TextLayout& Text::Lines() {
     if (m_builtFor != size) {
         m_builtFor = size;
         const Vector2 room(RoomIn(size.x), RoomIn(size.y));
-        m_shownFontSize = m_style.fontSize;
+        m_shownFontSize = m_largestShownSize > 0 ? std::min(m_style.fontSize, m_largestShownSize) : m_style.fontSize;
         while (!BuildLines(m_shownFontSize, room) && m_shrinkToFit &&
                m_shownFontSize > m_style.fontSize * kSmallestShrink) {
             m_shownFontSize *= kShrinkStep;
@@ -139,6 +140,28 @@ const TextLayout& Text::Lines() {
 float Text::ShownFontSize() {
     std::ignore = Lines();
     return m_shownFontSize;
+}
+
+void Text::SetLargestShownSize(float size) {
+    if (m_largestShownSize != size) {
+        m_largestShownSize = size;
+        m_builtFor.reset();
+    }
+}
+
+/// A text that shares its size with others lets its row measure them again.
+void Text::ShareAgain() {
+    if (m_largestShownSize <= 0 || IsExpired()) {
+        return;
+    }
+    m_largestShownSize = 0;
+    for (Transform* parent = GetTransform().Parent(); parent != nullptr; parent = parent->Parent()) {
+        if (RectTransform* rect = RectTransform::Of(parent);
+            rect != nullptr && rect->Owner().GetComponent<LayoutGroup>()) {
+            MarkLayoutForRebuild(*rect);
+            return;
+        }
+    }
 }
 
 LayoutSizes Text::GetLayoutSizes(int axis) const {

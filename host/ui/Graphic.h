@@ -91,6 +91,9 @@ public:
     /// The lines as they are drawn in the present rectangle, and their size after shrinking.
     [[nodiscard]] const TextLayout& Lines();
     [[nodiscard]] float ShownFontSize();
+    /// Lets it be drawn no larger than that, so that the texts of a row share the size of the one that shrank most.
+    /// The layout that sets it sets it again when the text changes; 0 lifts it.
+    void SetLargestShownSize(float size);
 
     [[nodiscard]] LayoutSizes GetLayoutSizes(int axis) const override;
     void Draw(DrawList& list, Color shown) override;
@@ -102,8 +105,11 @@ private:
         if (property != value) {
             m_builtFor.reset();
             SetLayoutProperty(property, value);
+            ShareAgain();
         }
     }
+
+    void ShareAgain();
 
     bool BuildLines(float fontSize, Vector2 room);
 
@@ -115,6 +121,7 @@ private:
 
     TextLayout m_lines;
     float m_shownFontSize = 0;
+    float m_largestShownSize = 0;
     std::optional<Vector2> m_builtFor;
 };
 

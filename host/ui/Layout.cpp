@@ -3,8 +3,13 @@
 #include "host/PerRuntime.h"
 #include "host/assets/Fields.h"
 #include "host/scene/World.h"
+#include "host/ui/Controls.h"
+#include "host/ui/Graphic.h"
 #include "support/Algorithms.h"
 #include "support/Numbers.h"
+
+#include <map>
+#include <ranges>
 
 namespace Host {
 
@@ -28,6 +33,22 @@ T* FindEnabled(const RectTransform& rect) {
         }
     }
     return nullptr;
+}
+
+/// The shown texts below a rectangle, each under its path from there.
+void CollectTexts(const Transform& below, const std::string& path, std::map<std::string, std::vector<Text*>>& texts) {
+    for (Transform* child : below.Children()) {
+        if (!child->Owner().ActiveSelf()) {
+            continue;
+        }
+        const std::string own = path + "/" + child->Owner().Name();
+        const RectTransform* rect = RectTransform::Of(child);
+        if (Text* text = rect != nullptr ? FindEnabled<Text>(*rect) : nullptr;
+            text != nullptr && !text->GetText().empty()) {
+            texts[own].push_back(text);
+        }
+        CollectTexts(*child, own, texts);
+    }
 }
 
 enum class Depth { ThroughGroups, Everything };
@@ -213,6 +234,39 @@ LayoutSizes HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis) const {
     const int gaps = axis == m_ownAxis ? std::max(Support::Count(children) - 1, 0) : 0;
     const float fixed = Padding().Total(axis) + m_spacing * static_cast<float>(gaps);
     return {total.min + fixed, total.preferred + fixed, total.flexible};
+}
+
+void HorizontalOrVerticalLayoutGroup::ApplyLayout(int axis) {
+    SetChildrenAlongAxis(axis);
+    // Heights come last, so the buttons now have the sizes that their texts shrink in.
+    if (m_ownAxis == kHorizontal && axis == kVertical) {
+        ShareButtonTextSizes();
+    }
+}
+
+/// Texts at the same place in each button, such as their labels, are matched.
+void HorizontalOrVerticalLayoutGroup::ShareButtonTextSizes() const {
+    std::map<std::string, std::vector<Text*>> texts;
+    int buttons = 0;
+    for (RectTransform* child : LayoutChildren()) {
+        if (child->Owner().GetComponent<Selectable>() != nullptr) {
+            ++buttons;
+            CollectTexts(*child, "", texts);
+        }
+    }
+    if (buttons < 2) {
+        return;
+    }
+    for (const std::vector<Text*>& same : texts | std::views::values) {
+        float smallest = std::numeric_limits<float>::max();
+        for (Text* text : same) {
+            text->SetLargestShownSize(0);
+            smallest = std::min(smallest, text->ShownFontSize());
+        }
+        for (Text* text : same) {
+            text->SetLargestShownSize(same.size() > 1 ? smallest : 0);
+        }
+    }
 }
 
 void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) const {

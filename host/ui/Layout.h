@@ -123,7 +123,8 @@ public:
     void SetChildForceExpand(int axis, bool expand) { SetLayoutProperty(m_childForceExpand[axis], expand); }
 
     [[nodiscard]] LayoutSizes GetLayoutSizes(int axis) const override { return CalcAlongAxis(axis); }
-    void ApplyLayout(int axis) override { SetChildrenAlongAxis(axis); }
+    /// A row of buttons also gives the texts of its buttons one size: that of the one that shrank most.
+    void ApplyLayout(int axis) override;
     void Describe(Fields& fields) override;
 
 protected:
@@ -139,6 +140,7 @@ private:
     void SetChildrenAlongAxis(int axis) const;
     void SetChildrenAcross(int axis) const;
     void PlaceChild(RectTransform& child, int axis, float position, float room) const;
+    void ShareButtonTextSizes() const;
 
     int m_ownAxis;
     float m_spacing = 0;

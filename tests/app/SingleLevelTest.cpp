@@ -9,6 +9,7 @@
 #include "host/render/Camera.h"
 #include "host/scene/World.h"
 #include "tests/fixtures/game/GameTest.h"
+#include "tests/fixtures/host/UI.h"
 
 namespace Testing {
 namespace {
@@ -46,6 +47,24 @@ TEST_F(SingleLevelTest, EscapeEndsTheProgramDuringTheLevelAndAfterItsEnd) {
         PressEscape();
         EXPECT_TRUE(Host::GetPlatform().quitRequested);
         Host::GetPlatform().quitRequested = false;
+    }
+}
+
+TEST_F(SingleLevelTest, TheWindowSaysThatTheLevelWasLostAndThatEscapeEndsTheProgram) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"en", "Level lost: out of moves. Press Escape to end the program."},
+        {"es", "Nivel perdido: no quedan jugadas. Pulsa Escape para cerrar el programa."},
+        {"xx", "Level lost: out of moves. Press Escape to end the program."},
+    };
+    for (const auto& [language, text] : cases) {
+        SCOPED_TRACE(language);
+        Host::GetPlatform().system.language = language;
+        App::SingleLevel single("Levels/012");
+        RunSeconds(1);
+        EXPECT_FALSE(TryFindUI("Outcome/Banner")) << "nothing is said while the level goes on";
+        ASSERT_NO_FATAL_FAILURE(MakeTheLastMove());
+        ASSERT_TRUE(RunUntil([] { return TryFindUI("Outcome/Banner") != nullptr; }, 1800));
+        EXPECT_EQ(TextOf("Outcome/Banner/Words"), text);
     }
 }
 

@@ -10,7 +10,9 @@
 #include "game/meta/inbox/NewsViews.h"
 #include "game/meta/notifications/GameNotificationManager.h"
 #include "game/meta/notifications/InGameNotifications.h"
+#include "game/meta/settings/SettingsController.h"
 #include "game/widgets/Sounds.h"
+#include "game/widgets/Texts.h"
 #include "host/platform/Platform.h"
 #include "support/Files.h"
 #include "tests/fixtures/game/GameTest.h"
@@ -70,6 +72,25 @@ TEST_F(MetaPopupsTest, TheSwitchesKeepTheirStateBetweenVisits) {
     Press("Frame/Sfx");
     EXPECT_EQ(FindUI<Host::Image>("MusicIcon").GetSprite(), on);
     EXPECT_FALSE(Match3SoundUtils::SfxEnabled());
+}
+
+TEST_F(MetaPopupsTest, HelpWithoutASupportServiceSaysThatItCannotBeReached) {
+    ShowHUD();
+    Press("SettingsButton");
+    for (const bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "closed by the back key" : "closed by its button");
+        Press("Frame/Help");
+        ASSERT_TRUE(TryFindUI("AlertView/Frame/Message"));
+        EXPECT_EQ(TextOf("AlertView/Frame/Message"), Translate(SettingsController::SettingsHelpUnreachableKey));
+        if (byKey) {
+            PressEscape();
+        } else {
+            ClickUI(*this, FindUI("AlertView/Frame/Buttons").GetTransform().GetChild(0).Owner());
+            RunFrames(30);
+        }
+        EXPECT_FALSE(TryFindUI("AlertView"));
+        EXPECT_TRUE(TryFindUI("Frame/Help")) << "the settings stay open beneath it";
+    }
 }
 
 TEST_F(MetaPopupsTest, TheSwitchesChangeTheDocumentThatReplacedTheirs) {

@@ -11,6 +11,7 @@
 #include "game/economy/BoostersManager.h"
 #include "game/economy/CoinsManager.h"
 #include "game/economy/LivesManager.h"
+#include "game/economy/views/ResourceViews.h"
 #include "game/level/LevelManager.h"
 #include "game/level/popups/Match3PopupUtils.h"
 #include "game/level/popups/PausePopups.h"
@@ -25,6 +26,7 @@
 #include "host/render/Screen.h"
 #include "host/scene/World.h"
 #include "host/ui/Canvas.h"
+#include "host/ui/Controls.h"
 #include "host/ui/Graphic.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/ScrollRect.h"
@@ -108,6 +110,8 @@ protected:
         const ::Testing::Look& look = GetParam();
         Screenshot(name + "-" + look.language + "-" + std::to_string(look.width) + "x" + std::to_string(look.height));
         ExpectTextsReadable(name);
+        ExpectButtonsSideBySideShareTheirTextSize(name);
+        ExpectCoinsClearOfTheHud(name);
     }
 
     /// The English texts that have another text in Spanish.
@@ -150,6 +154,57 @@ protected:
         }
     }
 
+    /// A popup's bar of coins, with its icon, lies over none of the level HUD's boxes that the shade lets through.
+    static void ExpectCoinsClearOfTheHud(const std::string& screen) {
+        constexpr float kTolerance = 1;
+        const std::vector<Host::SceneObject*> boxes{TryFindUI("HUD/Safe/Top"), TryFindUI("HUD/Safe/Bottom/Boosters")};
+        for (M3Core::PlayerResourceView* bar : Host::GetWorld().FindAll<M3Core::PlayerResourceView>()) {
+            if (!bar->IsActiveAndEnabled() || bar->Owner().GetComponentInParent<M3Core::Popup>() == nullptr) {
+                continue;
+            }
+            Host::Rect area = ScreenBox(*Host::RectTransform::Of(bar->Owner()));
+            for (const Host::Transform* part : bar->GetTransform().Children()) {
+                const Host::Rect box = ScreenBox(*Host::RectTransform::Of(part->Owner()));
+                area = Host::Rect::FromCorners(glm::min(area.Min(), box.Min()), glm::max(area.Max(), box.Max()));
+            }
+            for (const Host::SceneObject* hud : boxes) {
+                if (hud == nullptr) {
+                    continue;
+                }
+                const Host::Rect overlap = area.Intersection(ScreenBox(*Host::RectTransform::Of(*hud)));
+                EXPECT_TRUE(overlap.width <= kTolerance || overlap.height <= kTolerance)
+                    << screen << ": the coins lie over " << hud->Name();
+            }
+        }
+    }
+
+    /// Buttons of one parent whose boxes lie at one height are a row, and their labels have one size.
+    static void ExpectButtonsSideBySideShareTheirTextSize(const std::string& screen) {
+        Host::Canvas::ForceUpdateCanvases();
+        std::vector<std::pair<Host::Button*, Host::Text*>> labelled;
+        for (Host::Button* button : Host::GetWorld().FindAll<Host::Button>()) {
+            const Host::Transform* label =
+                button->IsActiveAndEnabled() ? button->GetTransform().Find("Label") : nullptr;
+            Host::Text* text = label != nullptr ? label->Owner().GetComponent<Host::Text>() : nullptr;
+            if (text != nullptr && text->IsActiveAndEnabled() && !text->GetText().empty()) {
+                labelled.emplace_back(button, text);
+            }
+        }
+        for (std::size_t one = 0; one < labelled.size(); ++one) {
+            for (std::size_t other = one + 1; other < labelled.size(); ++other) {
+                const auto& [first, firstLabel] = labelled[one];
+                const auto& [second, secondLabel] = labelled[other];
+                const Host::Rect a = ScreenBox(first->GetRectTransform()), b = ScreenBox(second->GetRectTransform());
+                const bool sideBySide = std::abs(a.Center().y - b.Center().y) < std::min(a.height, b.height) / 2;
+                if (first->GetTransform().Parent() == second->GetTransform().Parent() && sideBySide) {
+                    EXPECT_NEAR(firstLabel->ShownFontSize(), secondLabel->ShownFontSize(), 0.01f)
+                        << screen << ": \"" << firstLabel->GetText() << "\" beside \"" << secondLabel->GetText()
+                        << "\"";
+                }
+            }
+        }
+    }
+
     /// Whether the lines, at the size they shrank to, stay inside the text's rectangle.
     static bool Fits(Host::Text& text) {
         constexpr float kTolerance = 2;
@@ -171,11 +226,13 @@ protected:
                count <= kMostBalancedLines && lines.LineText(count - 1).find(' ') == std::string::npos;
     }
 
-    static Host::Rect ScreenBox(const Host::Text& text) {
-        const Host::Canvas* canvas = text.Owner().GetComponentInParent<Host::Canvas>();
+    static Host::Rect ScreenBox(const Host::Text& text) { return ScreenBox(text.GetRectTransform()); }
+
+    static Host::Rect ScreenBox(const Host::RectTransform& rect) {
+        const Host::Canvas* canvas = rect.Owner().GetComponentInParent<Host::Canvas>();
         const Host::Camera* camera = canvas != nullptr ? canvas->EventCamera() : nullptr;
         Host::Vector2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
-        for (const Host::Vector3& corner : text.GetRectTransform().WorldCorners()) {
+        for (const Host::Vector3& corner : rect.WorldCorners()) {
             const Host::Vector2 point = Host::WorldToScreenPoint(camera, corner);
             low = glm::min(low, point);
             high = glm::max(high, point);
@@ -200,6 +257,9 @@ TEST_P(ScreensTest, AFirstStartShowsTheLoadingScreenAndTheTerms) {
     Tap("AgeSlider");
     EXPECT_THAT(TextOf("GUI_UserAgreementPopup/Age"),
                 testing::EndsWith(GetParam().language == "es" ? " años" : " Years Old"));
+    FindUI<Host::Slider>("AgeSlider").SetValue(0.015f);
+    EXPECT_EQ(TextOf("GUI_UserAgreementPopup/Age"), GetParam().language == "es" ? "1 año" : "1 Year Old");
+    FindUI<Host::Slider>("AgeSlider").SetValue(0.5f);
     Tap("Accept");
     Look("ScreenTutorialNarrative(Clone)/Frame/Next", "tutorial-welcome");
     Tap("ScreenTutorialNarrative(Clone)/Frame/Next");
@@ -220,6 +280,10 @@ TEST_P(ScreensTest, TheMapAndItsPopups) {
 
     Tap("SettingsButton");
     Look("Frame/Music", "settings");
+    Tap("Frame/Help");
+    Look("AlertView/Frame/Buttons", "help-unreachable");
+    ClickUI(*this, FindUI("AlertView/Frame/Buttons").GetTransform().GetChild(0).Owner());
+    RunSeconds(1);
     Tap("Frame/Rate");
     Look("AlertView/Frame/Buttons", "rate");
     ClickUI(*this, FindUI("AlertView/Frame/Buttons").GetTransform().GetChild(1).Owner());

@@ -13,9 +13,11 @@ namespace Orvane::Login {
 namespace {
 
 constexpr int kMaxAge = 100;
-/// The age label's text, and what it says untranslated.
+/// The age label's text, and what it says untranslated; one year has a text of its own.
 constexpr char kYearsOldKey[] = "LID_YEARS_OLD";
 constexpr char kYearsOld[] = "{0} Years Old";
+constexpr char kYearOldKey[] = "LID_YEAR_OLD";
+constexpr char kYearOld[] = "{0} Year Old";
 
 void OpenPage(const std::string& url) {
     if (!url.empty()) {
@@ -71,8 +73,10 @@ void UserAgreementViewController::OnAgeChanged(float share) {
     m_age = Support::Truncate(share * kMaxAge);
     const auto locale = Dependency::Services::Resolve<Locale::Localization>();
     const std::array age{Support::FormatArgument(std::to_string(m_age) + (m_age == kMaxAge ? "+" : ""))};
-    m_yearsOldLabel->SetText(locale && locale->ContainsKey(kYearsOldKey) ? locale->GetWithParams(kYearsOldKey, age)
-                                                                         : Support::FormatList(kYearsOld, age));
+    const char* key = m_age == 1 ? kYearOldKey : kYearsOldKey;
+    m_yearsOldLabel->SetText(locale && locale->ContainsKey(key)
+                                 ? locale->GetWithParams(key, age)
+                                 : Support::FormatList(m_age == 1 ? kYearOld : kYearsOld, age));
     m_acceptButton->interactable = m_age != 0;
 }
 

@@ -5,6 +5,7 @@
 #include "framework/core/base/IAppInfo.h"
 #include "framework/core/dependency/Services.h"
 #include "framework/services/rating/IAppRater.h"
+#include "framework/ui/alerts/Dialog.h"
 #include "game/widgets/Sounds.h"
 #include "game/widgets/Texts.h"
 #include "host/assets/Fields.h"
@@ -27,6 +28,18 @@ std::string InfoMessage() {
     const auto login = Services::Resolve<Orvane::Login::ILoginData>();
     return Translate(SettingsController::SettingsInfoMessageKey, app ? app->ShortVersion() : "",
                      app ? app->Version() : "", login ? login->UserId() : 0);
+}
+
+/// Without a support service the help button would seem to do nothing. A dialog says so, and the back key closes it.
+void SayThatHelpCannotBeReached() {
+    if (const auto alert = Services::Resolve<Orvane::Alert::IAlertView>()) {
+        Orvane::Alert::ShowDialog(*alert,
+                                  {.Title = Translate(SettingsController::SettingsHelpButtonKey),
+                                   .Message = Translate(SettingsController::SettingsHelpUnreachableKey),
+                                   .Buttons = {Translate(SettingsController::SettingsHelpUnreachableOkKey)},
+                                   .DismissButton = 0},
+                                  [](int) {});
+    }
 }
 
 } // namespace
@@ -62,8 +75,11 @@ void SettingsController::OnRateButtonClicked() {
 
 void SettingsController::OnHelpClicked() {
     Host::GetAudio().PlaySound(AudioIds::ButtonMain);
-    if (const auto support = Services::Resolve<Orvane::Helpshift::IHelpshift>()) {
+    const auto support = Services::Resolve<Orvane::Helpshift::IHelpshift>();
+    if (support && support->IsEnabled()) {
         support->ShowFAQ();
+    } else {
+        SayThatHelpCannotBeReached();
     }
 }
 

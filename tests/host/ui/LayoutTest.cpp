@@ -153,6 +153,36 @@ TEST_F(LayoutTest, TextShrinksRatherThanBreakAWord) {
 }
 
 // Each character is half as wide as the font is high here: 24 units at 48.
+TEST_F(LayoutTest, ButtonsSideBySideShareTheSizeOfTheLabelThatShrankMost) {
+    Show(R"("Row": {"size": [1000, 100], "components": {"HorizontalLayoutGroup": {"spacing": 10}}, "children": {
+        "A": {"size": [200, 100], "components": {"Button": {}}, "children": {
+            "Label": {"components": {"Text": {"text": "Ok", "wrap": false}}},
+            "Price": {"anchor": "bottom", "size": [200, 60], "components": {"Text": {"text": "x1"}}}}},
+        "B": {"size": [200, 100], "components": {"Button": {}}, "children": {
+            "Label": {"components": {"Text": {"text": "Cancelled", "wrap": false}}},
+            "Price": {"anchor": "bottom", "size": [200, 60], "components": {"Text": {"text": "x2"}}}}},
+        "C": {"size": [200, 100], "components": {"Button": {}}, "children": {
+            "Label": {"components": {"Text": {"text": "Later", "wrap": false, "fontSize": 56}}}}},
+        "Note": {"size": [200, 100], "children": {"Label": {"components": {"Text": {"text": "Ok"}}}}}}},
+        "Alone": {"size": [200, 100], "components": {"Button": {}}, "children": {
+            "Label": {"components": {"Text": {"text": "Ok"}}}}})");
+    RunFrames();
+    const auto sizeOf = [](std::string_view path) { return FindUI<Text>(path).ShownFontSize(); };
+    const float shrunk = sizeOf("B/Label");
+    ASSERT_LT(shrunk, 48);
+    EXPECT_EQ(sizeOf("A/Label"), shrunk);
+    EXPECT_EQ(sizeOf("C/Label"), shrunk);
+    EXPECT_EQ(sizeOf("A/Price"), 48) << "only the texts at one place in each button are matched";
+    EXPECT_EQ(sizeOf("Note/Label"), 48) << "what is no button keeps its own size";
+    EXPECT_EQ(sizeOf("Alone/Label"), 48);
+
+    FindUI<Text>("B/Label").SetText("No");
+    RunFrames();
+    EXPECT_EQ(sizeOf("A/Label"), 48) << "a label that no longer shrinks frees the others";
+    EXPECT_EQ(sizeOf("B/Label"), 48);
+    EXPECT_EQ(sizeOf("C/Label"), 48) << "a larger font still keeps to the row's size";
+}
+
 TEST_F(LayoutTest, ABalancedParagraphLeavesNoWordAloneOnItsLastLine) {
     const struct {
         std::string text;

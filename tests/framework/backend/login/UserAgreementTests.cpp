@@ -65,6 +65,19 @@ TEST_F(UserAgreementTest, AcceptingSendsTheAgeAndEndsTheAsking) {
     EXPECT_FALSE(IsShown());
 }
 
+TEST_F(UserAgreementTest, TheLabelCountsTheYearsAndOneYearIsSingular) {
+    StartGame("'legal_agreement': {'display': true}");
+    const std::vector<std::pair<float, std::string>> cases{{0, "0 Years Old"},
+                                                           {0.015f, "1 Year Old"},
+                                                           {0.025f, "2 Years Old"},
+                                                           {0.999f, "99 Years Old"},
+                                                           {1, "100+ Years Old"}};
+    for (const auto& [share, text] : cases) {
+        FindUI<Host::Slider>("Original(Clone)/Slider").SetValue(share);
+        EXPECT_EQ(TextOf("Original(Clone)/Age"), text) << share;
+    }
+}
+
 TEST_F(UserAgreementTest, ANewPlayerIsAskedAfterTheTutorialAndMaySkipIfAllowed) {
     StartGame("'is_ngu': true, 'legal_agreement': {'display': true, 'skippable': true}");
     EXPECT_FALSE(IsShown());
