@@ -130,6 +130,27 @@ bool LiesWithin(const fs::path& path, const fs::path& folder) {
     return std::ranges::mismatch(folder, path).in1 == folder.end();
 }
 
+/// The held folder that the path lies below and whose path no longer names it, if there is one. The mutex is held.
+HeldFolder* GoneFolderAbove(HeldFolders& held, const fs::path& path) {
+    if (held.folders.empty()) {
+        return nullptr;
+    }
+    const fs::path normal = NormalPath(path);
+    for (HeldFolder& folder : held.folders) {
+        if (!LiesWithin(normal, folder.path)) {
+            continue;
+        }
+        // Its path may now name another folder, such as one that a second game has made and holds.
+        struct stat status{};
+        if (stat(folder.path.c_str(), &status) != 0 || status.st_dev != folder.device ||
+            status.st_ino != folder.inode) {
+            return &folder;
+        }
+        folder.told = false;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
@@ -209,6 +230,13 @@ bool IsUnfinishedWrite(const std::filesystem::path& path) {
 }
 
 void RemoveUnfinishedWrites(const std::filesystem::path& folder) {
+    {
+        HeldFolders& held = Held();
+        const std::scoped_lock guard(held.mutex);
+        if (GoneFolderAbove(held, folder) != nullptr) {
+            return;
+        }
+    }
     const auto before = fs::file_time_type::clock::now() - kUnfinishedWriteAge;
     std::vector<fs::path> leftovers;
     std::error_code error;
@@ -273,24 +301,11 @@ FolderLock::~FolderLock() {
 void RequireHeldFolderInPlace(const std::filesystem::path& path) {
     HeldFolders& held = Held();
     const std::scoped_lock guard(held.mutex);
-    if (held.folders.empty()) {
-        return;
-    }
-    const fs::path normal = NormalPath(path);
-    for (HeldFolder& folder : held.folders) {
-        if (!LiesWithin(normal, folder.path)) {
-            continue;
+    if (HeldFolder* gone = GoneFolderAbove(held, path)) {
+        if (std::exchange(gone->told, true)) {
+            throw RepeatedIOException(gone->whenGone);
         }
-        // Its path may now name another folder, such as one that a second game has made and holds.
-        struct stat status{};
-        if (stat(folder.path.c_str(), &status) == 0 && status.st_dev == folder.device &&
-            status.st_ino == folder.inode) {
-            folder.told = false;
-        } else if (std::exchange(folder.told, true)) {
-            throw RepeatedIOException(folder.whenGone);
-        } else {
-            throw IOException(folder.whenGone);
-        }
+        throw IOException(gone->whenGone);
     }
 }
 

@@ -27,7 +27,7 @@ void CreateOwnFolders(const std::filesystem::path& folder);
 
 /// Removes the leftovers of writes cut short in a folder, though not in the folders below it: regular files with such a
 /// name. One younger than a minute is kept, as another copy of the program may still be writing it. What cannot be
-/// removed stays.
+/// removed stays, and nothing is removed in a held folder that has gone (`RequireHeldFolderInPlace`).
 void RemoveUnfinishedWrites(const std::filesystem::path& folder);
 
 /// An advisory lock on a folder itself, so that two programs do not use it at once. It is held for as long as the

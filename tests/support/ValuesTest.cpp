@@ -310,6 +310,9 @@ TEST(FilesTest, NothingIsWrittenWhereAHeldFolderWasOnceItHasGone) {
              rename(data, moved);
              // Made elsewhere, since this process refuses to write at that path.
              WriteFileAtomically(folder.Path() / "made/a.json", "another's");
+             WriteFileAtomically(folder.Path() / "made/.writing-Ab12Cd", "another's, cut short");
+             last_write_time(folder.Path() / "made/.writing-Ab12Cd",
+                             std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2));
              rename(folder.Path() / "made", data);
          }},
         {"replaced by a link to another",
@@ -332,9 +335,11 @@ TEST(FilesTest, NothingIsWrittenWhereAHeldFolderWasOnceItHasGone) {
         EXPECT_THROW(WriteFileAtomically(data / "b/c.json", "after"), RepeatedIOException) << name;
         EXPECT_THROW(CreateOwnFolders(data / "d"), RepeatedIOException) << name;
         EXPECT_THROW(RequireHeldFolderInPlace(data), RepeatedIOException) << name;
+        RemoveUnfinishedWrites(data);
         EXPECT_EQ(exists(data), replaced) << name;
         if (replaced) {
             EXPECT_EQ(ReadFile(data / "a.json"), replacement) << name;
+            EXPECT_EQ(exists(data / ".writing-Ab12Cd"), replacement.has_value()) << name << ": its sweep is its own";
             EXPECT_FALSE(exists(data / "b") || exists(data / "d")) << name;
         }
         EXPECT_TRUE(is_empty(another)) << name;
