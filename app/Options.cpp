@@ -5,7 +5,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <system_error>
 
 namespace App {
 namespace {
@@ -28,20 +30,29 @@ fs::path DefaultDataFolder() {
     throw Support::ArgumentException("HOME is not set; give --data-dir");
 }
 
-bool IsWritableFolder(const fs::path& folder) {
-    try {
-        Support::CreateOwnFolders(folder);
-    } catch (const Support::IOException&) {
-        return false;
-    }
-    return access(folder.c_str(), W_OK | X_OK) == 0;
+/// What the system says, which ends the message of a `Support::IOException` after the path.
+std::string ReasonOf(const Support::IOException& failure) {
+    const std::string_view message = failure.what();
+    const std::size_t at = message.rfind(": ");
+    const std::string reason(at == std::string_view::npos ? message : message.substr(at + 2));
+    return reason == std::generic_category().message(ENAMETOOLONG)
+               ? "its path, or a name in it, is longer than the system allows"
+               : reason;
 }
 
 /// Makes the folder now, so that nobody starts to play where progress cannot be saved.
 void RequireWritable(const fs::path& folder) {
-    if (!IsWritableFolder(folder)) {
-        throw Support::ArgumentException("cannot write to the data folder " + folder.string());
+    std::string reason;
+    try {
+        Support::CreateOwnFolders(folder);
+        if (access(folder.c_str(), W_OK | X_OK) == 0) {
+            return;
+        }
+        reason = std::generic_category().message(errno);
+    } catch (const Support::IOException& failure) {
+        reason = ReasonOf(failure);
     }
+    throw Support::ArgumentException("cannot write to the data folder " + folder.string() + ": " + reason);
 }
 
 } // namespace

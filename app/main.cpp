@@ -12,6 +12,7 @@
 #include "multiplayer/pathfinding/Types.h"
 #include "multiplayer/physics/Types.h"
 #include "multiplayer/scene/MultiplayerInstaller.h"
+#include "support/Exceptions.h"
 
 #include <iostream>
 
@@ -56,6 +57,9 @@ int main(int argc, char** argv) {
             Play(options);
         }
         return 0;
+    } catch (const Support::RepeatedIOException&) {
+        // The log has said it already, such as that the data folder has gone during the start.
+        return 1;
     } catch (const std::exception& exception) {
         std::cerr << "match3: " << exception.what() << '\n';
         return 1;

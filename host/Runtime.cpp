@@ -93,7 +93,12 @@ std::optional<Support::FolderLock> LockDataFolder(const std::filesystem::path& f
     if (folder.empty()) {
         return std::nullopt;
     }
-    std::optional<Support::FolderLock> lock = Support::FolderLock::TryTake(folder);
+    // Every writer names its files by their path, and a removed folder cannot be followed anyway: once the folder has
+    // gone, its saves are refused and the player is told.
+    std::optional<Support::FolderLock> lock = Support::FolderLock::TryTake(
+        folder,
+        "The data folder " + folder.string() +
+            " has been moved or removed, so the game saves nothing more: the progress since then cannot be kept");
     if (!lock) {
         throw Support::IOException("a game is already using the data folder " + folder.string());
     }

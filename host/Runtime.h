@@ -28,6 +28,8 @@ struct RuntimeOptions {
 
 /// Holds a data folder for one runtime, so that two games on one folder do not overwrite each other's saves. Nothing
 /// for no folder. Throws `Support::IOException`, saying that a game is already using the folder, when another holds it.
+/// Once the folder has been moved or removed, every write below its path is refused, and the first refusal says that
+/// the progress since then cannot be kept.
 [[nodiscard]] std::optional<Support::FolderLock> LockDataFolder(const std::filesystem::path& folder);
 
 /// Owns all process-wide state: what `GetClock`, `GetWorld`, `GetResources` and their like return. One exists at a

@@ -13,6 +13,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -21,8 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// The file in a folder that `FolderLock` locks. It holds nothing, and stays when the lock is let go of.
-constexpr std::string_view kLockFile = "game.lock";
 constexpr std::string_view kUnfinishedPrefix = ".writing-";
 /// What `mkostemp` replaces with as many letters or digits.
 constexpr std::string_view kUniqueSuffix = "XXXXXX";
@@ -99,6 +98,59 @@ bool MakeMissingFolders(fs::path folder) {
     return true;
 }
 
+/// A folder that a `FolderLock` of this process holds, as it was when the lock was taken.
+struct HeldFolder {
+    int handle;
+    /// Absolute and normal, without a separator at its end.
+    fs::path path;
+    dev_t device;
+    ino_t inode;
+    std::string whenGone;
+    bool told = false;
+};
+
+struct HeldFolders {
+    std::mutex mutex;
+    std::vector<HeldFolder> folders;
+};
+
+/// Never destroyed, as a lock may still be let go of while the program ends.
+HeldFolders& Held() {
+    static auto* const held = new HeldFolders;
+    return *held;
+}
+
+fs::path NormalPath(const fs::path& path) {
+    std::error_code unknown;
+    fs::path normal = fs::absolute(path, unknown).lexically_normal();
+    return normal.has_filename() || !normal.has_relative_path() ? normal : normal.parent_path();
+}
+
+bool LiesWithin(const fs::path& path, const fs::path& folder) {
+    return std::ranges::mismatch(folder, path).in1 == folder.end();
+}
+
+/// The held folder that the path lies below and whose path no longer names it, if there is one. The mutex is held.
+HeldFolder* GoneFolderAbove(HeldFolders& held, const fs::path& path) {
+    if (held.folders.empty()) {
+        return nullptr;
+    }
+    const fs::path normal = NormalPath(path);
+    for (HeldFolder& folder : held.folders) {
+        if (!LiesWithin(normal, folder.path)) {
+            continue;
+        }
+        // Its path may now name another folder, such as one that a second game has made and holds.
+        struct stat status{};
+        if (stat(folder.path.c_str(), &status) != 0 || status.st_dev != folder.device ||
+            status.st_ino != folder.inode) {
+            return &folder;
+        }
+        folder.told = false;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
@@ -134,6 +186,7 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
 }
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+    RequireHeldFolderInPlace(path);
     // A folder made for the file whose name could not be synced may still take the file with it in a power cut.
     if (!MakeMissingFolders(path.parent_path())) {
         ThrowLastError("write", path);
@@ -162,6 +215,7 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 }
 
 void CreateOwnFolders(const std::filesystem::path& folder) {
+    RequireHeldFolderInPlace(folder);
     if (!MakeMissingFolders(folder)) {
         ThrowLastError("create the folder", folder);
     }
@@ -176,6 +230,13 @@ bool IsUnfinishedWrite(const std::filesystem::path& path) {
 }
 
 void RemoveUnfinishedWrites(const std::filesystem::path& folder) {
+    {
+        HeldFolders& held = Held();
+        const std::scoped_lock guard(held.mutex);
+        if (GoneFolderAbove(held, folder) != nullptr) {
+            return;
+        }
+    }
     const auto before = fs::file_time_type::clock::now() - kUnfinishedWriteAge;
     std::vector<fs::path> leftovers;
     std::error_code error;
@@ -192,28 +253,31 @@ void RemoveUnfinishedWrites(const std::filesystem::path& folder) {
     }
 }
 
-std::optional<FolderLock> FolderLock::TryTake(const std::filesystem::path& folder) {
+std::optional<FolderLock> FolderLock::TryTake(const std::filesystem::path& folder, std::string whenGone) {
     CreateOwnFolders(folder);
-    const fs::path file = folder / kLockFile;
-    // Never a FIFO's wait for a writer, nor a link to a file elsewhere.
-    const int handle = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, S_IRUSR | S_IWUSR);
+    // The folder itself rather than a file in it, which anybody could remove or replace while the lock is held.
+    const int handle = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (handle < 0) {
-        ThrowLastError("lock", file);
+        ThrowLastError("lock", folder);
     }
     FolderLock lock(handle);
-    struct stat status{};
-    if (fstat(handle, &status) != 0) {
-        ThrowLastError("lock", file);
-    }
-    if (!S_ISREG(status.st_mode)) {
-        throw IOException("Cannot lock " + file.string() + ": it is not a regular file");
-    }
     if (flock(handle, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK) {
             return std::nullopt;
         }
-        ThrowLastError("lock", file);
+        ThrowLastError("lock", folder);
     }
+    struct stat status{};
+    if (fstat(handle, &status) != 0) {
+        ThrowLastError("lock", folder);
+    }
+    const fs::path path = NormalPath(folder);
+    if (whenGone.empty()) {
+        whenGone = "The folder " + path.string() + " has been moved or removed, so nothing more is written to it";
+    }
+    HeldFolders& held = Held();
+    const std::scoped_lock guard(held.mutex);
+    held.folders.push_back({handle, path, status.st_dev, status.st_ino, std::move(whenGone)});
     return lock;
 }
 
@@ -223,8 +287,25 @@ FolderLock& FolderLock::operator=(FolderLock other) noexcept {
 }
 
 FolderLock::~FolderLock() {
-    if (m_handle >= 0) {
-        close(m_handle);
+    if (m_handle < 0) {
+        return;
+    }
+    {
+        HeldFolders& held = Held();
+        const std::scoped_lock guard(held.mutex);
+        std::erase_if(held.folders, [this](const HeldFolder& folder) { return folder.handle == m_handle; });
+    }
+    close(m_handle);
+}
+
+void RequireHeldFolderInPlace(const std::filesystem::path& path) {
+    HeldFolders& held = Held();
+    const std::scoped_lock guard(held.mutex);
+    if (HeldFolder* gone = GoneFolderAbove(held, path)) {
+        if (std::exchange(gone->told, true)) {
+            throw RepeatedIOException(gone->whenGone);
+        }
+        throw IOException(gone->whenGone);
     }
 }
 

@@ -27,16 +27,20 @@ void CreateOwnFolders(const std::filesystem::path& folder);
 
 /// Removes the leftovers of writes cut short in a folder, though not in the folders below it: regular files with such a
 /// name. One younger than a minute is kept, as another copy of the program may still be writing it. What cannot be
-/// removed stays.
+/// removed stays, and nothing is removed in a held folder that has gone (`RequireHeldFolderInPlace`).
 void RemoveUnfinishedWrites(const std::filesystem::path& folder);
 
-/// An advisory lock on a file of its own in a folder, so that two programs do not use the folder at once. It is held
-/// for as long as the object lives, and the system lets go of it when the process ends in any way, a kill included.
+/// An advisory lock on a folder itself, so that two programs do not use it at once. It is held for as long as the
+/// object lives, whatever becomes of the files in the folder, and the system lets go of it when the process ends in any
+/// way, a kill included. While it is held, a write below the folder's path first checks that the path still names the
+/// locked folder: once the folder has been moved, removed or replaced, nothing is written in its place.
 class FolderLock {
 public:
     /// Nothing when another lock holds the folder, in this process or another. Makes the folder if it is missing.
-    /// Throws `IOException` when the lock cannot be taken for another reason.
-    [[nodiscard]] static std::optional<FolderLock> TryTake(const std::filesystem::path& folder);
+    /// Throws `IOException` when the lock cannot be taken for another reason. `whenGone` is what a write refused
+    /// because the folder has gone says; by default, that the folder has been moved or removed.
+    [[nodiscard]] static std::optional<FolderLock> TryTake(const std::filesystem::path& folder,
+                                                           std::string whenGone = {});
 
     FolderLock(FolderLock&& other) noexcept : m_handle(std::exchange(other.m_handle, -1)) {}
     FolderLock& operator=(FolderLock other) noexcept;
@@ -47,6 +51,12 @@ private:
 
     int m_handle;
 };
+
+/// Throws `IOException` when the path lies below the path of a folder that a `FolderLock` of this process holds, and
+/// that path no longer names the locked folder. `WriteFileAtomically` and `CreateOwnFolders` call it first; other
+/// writes in such a folder, a removal included, call it themselves. The first refusal is said once: the ones after it
+/// throw `RepeatedIOException`, until the folder is back in its place.
+void RequireHeldFolderInPlace(const std::filesystem::path& path);
 
 /// Whether a name from outside stays below the folder that it is joined to: not absolute, and without ".." steps.
 [[nodiscard]] bool StaysInsideFolder(std::string_view relativePath);

@@ -22,5 +22,11 @@ refuses "unknown option --bogus; try --help" --bogus
 refuses "--level needs a value" --level
 refuses "--data-dir needs a value" --data-dir ""
 refuses "there is no content folder $XDG_DATA_HOME/none" --content "$XDG_DATA_HOME/none"
-refuses "cannot write to the data folder /dev/null/data" --data-dir /dev/null/data
+refuses "cannot write to the data folder /dev/null/data: Not a directory" --data-dir /dev/null/data
+long=$XDG_DATA_HOME/$(printf 'a%.0s' {1..300})
+refuses "cannot write to the data folder $long: its path, or a name in it, is longer than the system allows" \
+    --data-dir "$long"
+long=$XDG_DATA_HOME$(printf '/%0200d' {1..25})
+refuses "cannot write to the data folder $long: its path, or a name in it, is longer than the system allows" \
+    --data-dir "$long"
 exit $failed

@@ -235,19 +235,128 @@ TEST(FilesTest, NothingMadeInAFolderThatCannotBeSyncedIsToldAsDone) {
     EXPECT_TRUE(is_directory(closed / "d"));
 }
 
-TEST(FilesTest, AFolderIsLockedByOneHolderAtATime) {
+/// Makes a Unix socket at the path, which stays after its descriptor is closed.
+void MakeSocket(const std::filesystem::path& path) {
+    const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{.sun_family = AF_UNIX};
+    path.string().copy(address.sun_path, sizeof address.sun_path - 1);
+    EXPECT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    close(listening);
+}
+
+// The lock is on the folder itself: nothing that becomes of a file in it, the one that locks used to hold included,
+// lets a second holder in, nor stands in the way of the first.
+TEST(FilesTest, AFolderIsLockedByOneHolderAtATimeWhateverLiesInIt) {
     const Testing::TemporaryFolder folder;
     const auto data = folder.Path() / "data";
     {
         const std::optional<FolderLock> first = FolderLock::TryTake(data);
         ASSERT_TRUE(first);
+        EXPECT_TRUE(std::filesystem::is_empty(data)) << "it makes nothing in the folder";
+        // What an earlier version locked, made and then removed by somebody else.
+        WriteFileAtomically(data / "game.lock", "");
+        std::filesystem::remove(data / "game.lock");
         EXPECT_FALSE(FolderLock::TryTake(data)) << "a second holder in the same process";
+        EXPECT_FALSE(FolderLock::TryTake(folder.Path() / "." / "data/")) << "by another path";
     }
     EXPECT_TRUE(FolderLock::TryTake(data)) << "after the first has let go";
 
-    const Testing::TemporaryFolder other;
-    ASSERT_EQ(mkfifo((other.Path() / "game.lock").c_str(), 0600), 0);
-    EXPECT_THROW((void)FolderLock::TryTake(other.Path()), IOException) << "a FIFO, which is never opened to wait";
+    const std::vector<std::pair<const char*, std::function<void(const std::filesystem::path&)>>> inTheWay = {
+        {"a symlink to a file elsewhere", [&](const auto& path) { create_symlink(folder.Path() / "elsewhere", path); }},
+        {"a symlink to itself", [](const auto& path) { create_symlink(path, path); }},
+        {"a FIFO", [](const auto& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+        {"a socket", [](const auto& path) { MakeSocket(path); }},
+        {"a folder", [](const auto& path) { create_directories(path / "inside"); }},
+    };
+    for (const auto& [name, make] : inTheWay) {
+        const Testing::TemporaryFolder other;
+        const auto lockFile = other.Path() / "game.lock";
+        make(lockFile);
+        const auto kind = symlink_status(lockFile).type();
+        auto locking = std::async(std::launch::async, [&] { return FolderLock::TryTake(other.Path()); });
+        ASSERT_EQ(locking.wait_for(std::chrono::seconds(5)), std::future_status::ready) << name << " is waited on";
+        std::optional<FolderLock> lock;
+        EXPECT_NO_THROW(lock = locking.get()) << name;
+        EXPECT_TRUE(lock) << name;
+        EXPECT_EQ(symlink_status(lockFile).type(), kind) << name << " is left as it is";
+    }
+}
+
+/// What a write says when it is refused: the first time, and "told already" for a repeat.
+std::string Refusal(const std::filesystem::path& file) {
+    try {
+        WriteFileAtomically(file, "after");
+        return "written";
+    } catch (const RepeatedIOException&) {
+        return "told already";
+    } catch (const IOException& refusal) {
+        return refusal.what();
+    }
+}
+
+// Once the folder is gone from its path, a write there would make a new folder in its place, or write into the one of
+// whoever made it since.
+TEST(FilesTest, NothingIsWrittenWhereAHeldFolderWasOnceItHasGone) {
+    const Testing::TemporaryFolder folder;
+    const auto data = folder.Path() / "data";
+    const auto moved = folder.Path() / "moved";
+    const auto another = folder.Path() / "another";
+    std::filesystem::create_directory(another);
+    const std::vector<std::pair<const char*, std::function<void()>>> goings = {
+        {"moved", [&] { rename(data, moved); }},
+        {"removed", [&] { remove_all(data); }},
+        {"moved, and another made in its place",
+         [&] {
+             rename(data, moved);
+             // Made elsewhere, since this process refuses to write at that path.
+             WriteFileAtomically(folder.Path() / "made/a.json", "another's");
+             WriteFileAtomically(folder.Path() / "made/.writing-Ab12Cd", "another's, cut short");
+             last_write_time(folder.Path() / "made/.writing-Ab12Cd",
+                             std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2));
+             rename(folder.Path() / "made", data);
+         }},
+        {"replaced by a link to another",
+         [&] {
+             rename(data, moved);
+             create_directory_symlink(another, data);
+         }},
+    };
+    for (const auto& [name, going] : goings) {
+        std::filesystem::remove_all(data);
+        std::filesystem::remove_all(moved);
+        const std::optional<FolderLock> lock = FolderLock::TryTake(data, "gone: " + data.string());
+        ASSERT_TRUE(lock);
+        WriteFileAtomically(data / "a.json", "before");
+        going();
+        const bool replaced = exists(data);
+        const auto replacement = replaced ? ReadFile(data / "a.json") : std::nullopt;
+
+        EXPECT_EQ(Refusal(data / "a.json"), "gone: " + data.string()) << name;
+        EXPECT_THROW(WriteFileAtomically(data / "b/c.json", "after"), RepeatedIOException) << name;
+        EXPECT_THROW(CreateOwnFolders(data / "d"), RepeatedIOException) << name;
+        EXPECT_THROW(RequireHeldFolderInPlace(data), RepeatedIOException) << name;
+        RemoveUnfinishedWrites(data);
+        EXPECT_EQ(exists(data), replaced) << name;
+        if (replaced) {
+            EXPECT_EQ(ReadFile(data / "a.json"), replacement) << name;
+            EXPECT_EQ(exists(data / ".writing-Ab12Cd"), replacement.has_value()) << name << ": its sweep is its own";
+            EXPECT_FALSE(exists(data / "b") || exists(data / "d")) << name;
+        }
+        EXPECT_TRUE(is_empty(another)) << name;
+        if (exists(moved)) {
+            EXPECT_EQ(ReadFile(moved / "a.json"), "before") << name;
+        }
+        // A folder beside it whose name begins as its does is another folder.
+        EXPECT_NO_THROW(WriteFileAtomically(folder.Path() / "data2/e.json", "beside")) << name;
+
+        if (std::string(name) == "moved") {
+            rename(moved, data);
+            EXPECT_NO_THROW(WriteFileAtomically(data / "a.json", "back")) << "once it is back in its place";
+            rename(data, moved);
+            EXPECT_EQ(Refusal(data / "a.json"), "gone: " + data.string()) << "gone again, which is told again";
+        }
+        remove_all(data);
+    }
 }
 
 } // namespace

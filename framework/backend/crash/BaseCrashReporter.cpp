@@ -41,8 +41,16 @@ bool Attempt(const auto& step) {
     }
 }
 
+/// A failure, such as a full disk, is the preferences' own: a warning names their file and the cause, once, and no
+/// report is made, which would be written to the same disk.
 void SavePreferences() {
-    Attempt([] { Host::GetPreferences().Save(); });
+    try {
+        Host::GetPreferences().Save();
+    } catch (const Support::RepeatedIOException&) {
+        // Told already.
+    } catch (const std::exception& failure) {
+        Host::LogWarning(failure.what());
+    }
 }
 
 /// At once, since the run may not end in an orderly way.

@@ -52,8 +52,9 @@ void PrepareFile() {
     if (std::exchange(Host::PerRuntime<LogState>().isFilePrepared, true)) {
         return;
     }
-    Native::QZHostBreadcrumbManager_SetDumpFilePath(Folder(), kCurrentFileName);
+    // The folder first, since the dumps go only to the folder that was there when its path was given.
     FileUtils::CreateDirectory(Folder());
+    Native::QZHostBreadcrumbManager_SetDumpFilePath(Folder(), kCurrentFileName);
     Support::RemoveUnfinishedWrites(Folder());
     if (FileUtils::ExistsFile(CurrentPath())) {
         FileUtils::CopyFile(CurrentPath(), OldPath(), /*overwrite=*/true);

@@ -2,6 +2,7 @@
 
 #include <execinfo.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -80,13 +81,35 @@ private:
     int m_descriptor;
 };
 
+/// A folder as it was when its path was given, so that nothing is written in another that has taken its place since,
+/// such as the data folder of a second game once the first one's has been moved or removed.
+struct Folder {
+    Path path;
+    dev_t device = 0;
+    ino_t inode = 0;
+
+    void Set(std::string_view folder) {
+        path = Path().Add(folder);
+        struct stat status{};
+        const bool there = !folder.empty() && stat(path.CString(), &status) == 0;
+        device = there ? status.st_dev : 0;
+        inode = there ? status.st_ino : 0;
+    }
+
+    /// Safe in a signal handler.
+    [[nodiscard]] bool IsInPlace() const {
+        struct stat status{};
+        return inode != 0 && stat(path.CString(), &status) == 0 && status.st_dev == device && status.st_ino == inode;
+    }
+};
+
 constexpr std::array kFatalSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP};
 constexpr int kMaxFrames = 128;
 /// Unwinding a wrecked stack can hang, and a crash must still end the process.
 constexpr unsigned kSecondsToDump = 10;
 
 constinit struct {
-    Path folder;
+    Folder folder;
     FixedText<NAME_MAX> dumpSuffix, logSuffix;
     DumpCallback callback = nullptr;
     bool isEnabled = false;
@@ -99,6 +122,7 @@ constinit struct {
 constinit struct {
     std::array<FixedText<kBreadcrumbLength>, 256> ring;
     std::atomic<std::size_t> logged = 0;
+    Folder folder;
     Path file;
 } breadcrumbs;
 
@@ -118,7 +142,7 @@ void WriteCrashFiles(int signal, const siginfo_t& info) {
     }
     summary.Add("\n");
 
-    const Path stem = Path(capture.folder).AddNumber(std::time(nullptr));
+    const Path stem = Path(capture.folder.path).AddNumber(std::time(nullptr));
     const Path logPath = Path(stem).Add(capture.logSuffix.View());
     const Path dumpPath = Path(stem).Add(capture.dumpSuffix.View());
     RawFile(logPath).Write(summary.View());
@@ -137,7 +161,7 @@ void OnFatalSignal(int signal, siginfo_t* info, void*) {
     if (capture.isDumping.test_and_set()) {
         // Another thread has crashed first, and ends the process once it has written its files.
         sleep(kSecondsToDump);
-    } else if (!capture.folder.View().empty()) {
+    } else if (capture.folder.IsInPlace()) {
         alarm(kSecondsToDump);
         WriteCrashFiles(signal, *info);
         alarm(0);
@@ -162,7 +186,7 @@ void ProvideSignalStack() {
 void QZHostCrashReporter_Create(const std::string& folder, const std::string& version, const std::string& separator,
                                 const std::string& dumpExtension, const std::string& logExtension,
                                 DumpCallback callback) {
-    capture.folder = Path().Add(folder);
+    capture.folder.Set(folder);
     capture.dumpSuffix = FixedText<NAME_MAX>().Add(separator + version + dumpExtension);
     capture.logSuffix = FixedText<NAME_MAX>().Add(separator + version + logExtension);
     capture.callback = callback;
@@ -198,6 +222,7 @@ void QZHostCrashReporter_ForceCrash() {
 }
 
 void QZHostBreadcrumbManager_SetDumpFilePath(const std::string& folder, const std::string& file) {
+    breadcrumbs.folder.Set(file.empty() ? "" : folder);
     breadcrumbs.file = Path().Add(file.empty() ? "" : folder + file);
 }
 
@@ -206,7 +231,7 @@ void QZHostBreadcrumbManager_Log(std::string_view line) {
 }
 
 void QZHostBreadcrumbManager_DumpToFile() {
-    if (breadcrumbs.file.View().empty()) {
+    if (breadcrumbs.file.View().empty() || !breadcrumbs.folder.IsInPlace()) {
         return;
     }
     const RawFile file(breadcrumbs.file);

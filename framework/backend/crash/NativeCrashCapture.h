@@ -10,7 +10,8 @@ namespace Orvane::Crash::Native {
 /// Runs inside the signal handler, so it may not allocate, lock or throw.
 using DumpCallback = void (*)(const char* dumpPath);
 
-/// A crash leaves "<seconds since the epoch><separator><version><extension>" in the folder, once with each extension.
+/// A crash leaves "<seconds since the epoch><separator><version><extension>" in the folder, once with each extension,
+/// unless the folder is no longer the one that was there when it was given, such as after it has been moved.
 void QZHostCrashReporter_Create(const std::string& folder, const std::string& version, const std::string& separator,
                                 const std::string& dumpExtension, const std::string& logExtension,
                                 DumpCallback callback);
@@ -23,7 +24,7 @@ inline constexpr int kDefaultBreadcrumbCount = 100;
 /// Longer lines are cut.
 inline constexpr std::size_t kBreadcrumbLength = 512;
 
-/// Nothing is dumped without a file name.
+/// Nothing is dumped without a file name, nor once the folder is no longer the one that was there when it was given.
 void QZHostBreadcrumbManager_SetDumpFilePath(const std::string& folder, const std::string& file);
 /// These two are safe in a signal handler.
 void QZHostBreadcrumbManager_Log(std::string_view line);

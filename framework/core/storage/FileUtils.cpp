@@ -269,6 +269,9 @@ void CreateDirectory(const std::string& path) {
 }
 
 bool DeleteFile(const std::string& path) {
+    if (!IsUrl(path)) {
+        Support::RequireHeldFolderInPlace(path);
+    }
     std::error_code error;
     const bool deleted = !IsUrl(path) && ExistsFile(path) && fs::remove(path, error);
     ThrowIf(error, path);
@@ -276,6 +279,9 @@ bool DeleteFile(const std::string& path) {
 }
 
 bool DeleteDirectory(const std::string& path) {
+    if (!IsUrl(path)) {
+        Support::RequireHeldFolderInPlace(path);
+    }
     std::error_code error;
     const bool deleted = !IsUrl(path) && ExistsDirectory(path) && fs::remove_all(path, error) > 0;
     ThrowIf(error, path);

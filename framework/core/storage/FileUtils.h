@@ -63,7 +63,8 @@ void WriteAllText(const std::string& path, std::string_view text);
 bool CopyFile(const std::string& from, const std::string& to, bool overwrite = false);
 void CreateDirectory(const std::string& path);
 
-/// False when there is nothing to delete.
+/// False when there is nothing to delete. Like the writes, they refuse to act in a locked folder that has gone
+/// (`Support::RequireHeldFolderInPlace`).
 bool DeleteFile(const std::string& path);
 bool DeleteDirectory(const std::string& path);
 

@@ -128,6 +128,9 @@ Attr GameDataLoader::OnAutoSync() {
     try {
         Host::WriteSavedFile(ModelFilePath(), text);
         m_savingFails = false;
+    } catch (const Support::RepeatedIOException&) {
+        // Told already, such as by the save that found the data folder gone.
+        m_savingFails = true;
     } catch (const Support::IOException& exception) {
         // The server's copy is then the only one, so the document is still sent.
         if (!std::exchange(m_savingFails, true)) {

@@ -9,12 +9,14 @@
 #include "host/Console.h"
 #include "tests/fixtures/framework_backend/SenderTest.h"
 #include "tests/fixtures/framework_http/LoopbackBackend.h"
+#include "tests/fixtures/support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 
 #include <csignal>
+#include <filesystem>
 #include <numeric>
 #include <random>
 #include <thread>
@@ -208,6 +210,31 @@ TEST_P(CrashingChildDeathTest, TheNextRunReportsIt) {
 
     const auto reporter = std::dynamic_pointer_cast<Crash::BaseCrashReporter>(Resolve<Crash::ICrashReporter>());
     EXPECT_TRUE(WaitUntil([&] { return !reporter->HasCrashLogs(); }));
+}
+
+// The folder at the old path may be a second game's, which would send the crash as its own.
+TEST_F(CrashingChildDeathTest, ACrashOnceTheDataFolderHasBeenMovedLeavesNoFilesWhereItWas) {
+    const Testing::TemporaryFolder elsewhere;
+    const std::filesystem::path moved = elsewhere.Path() / "moved";
+    const auto crashingRun = [&] {
+        const rlimit noCoreFile{};
+        setrlimit(RLIMIT_CORE, &noCoreFile);
+        Install(Testing::LoopbackServer::DeadUrl());
+        Base::Log::b("Opening the shop");
+        std::filesystem::rename(DataFolder(), moved);
+        for (const char* folder : {"crashes", "breadcrumb"}) {
+            std::filesystem::create_directories(DataFolder() / folder);
+        }
+        WriteToAForbiddenPage();
+    };
+    EXPECT_DEATH(crashingRun(), "");
+
+    for (const char* folder : {"crashes", "breadcrumb"}) {
+        EXPECT_TRUE(std::filesystem::is_empty(DataFolder() / folder)) << folder;
+    }
+    // Back in its place for this process's runtime, which holds it.
+    std::filesystem::remove_all(DataFolder());
+    std::filesystem::rename(moved, DataFolder());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -101,7 +101,9 @@ TEST_F(CrashReporterTest, PreferencesThatCannotBeSavedAreOneWarningAndNoReport) 
         GetRuntime().SetPaused(true);
         GetRuntime().SetPaused(false);
     }
-    EXPECT_THAT(TakeWarnings(), testing::ElementsAre(HasSubstr("Crash reporter: Cannot write")));
+    // The failure is the preferences' own, not the reporter's.
+    EXPECT_THAT(TakeWarnings(),
+                testing::ElementsAre(testing::StartsWith("Cannot write " + File("preferences.json").string())));
     EXPECT_THAT(tracked, testing::IsEmpty());
     EXPECT_FALSE(reporter->HasExceptionLogs());
     std::filesystem::remove_all(File("preferences.json"));
