@@ -18,7 +18,7 @@ namespace {
 /// The values of a text of the preferences, without its members of the wrong kind; nothing when it cannot be read.
 std::optional<Support::OrderedMap<std::string, std::string>> ValuesIn(const std::filesystem::path& file) {
     try {
-        const std::optional<std::string> text = Support::ReadFile(file);
+        const std::optional<std::string> text = Support::ReadFile(file, kLargestSavedFile);
         if (!text) {
             return std::nullopt;
         }
@@ -64,7 +64,7 @@ Preferences::Preferences(std::filesystem::path file) : m_file(std::move(file)) {
     };
     (void)ReadSavedFile(m_file, reader);
     try {
-        m_textAtStart = Support::ReadFile(m_file);
+        m_textAtStart = Support::ReadFile(m_file, kLargestSavedFile);
     } catch (const Support::IOException&) {
         // Then nothing of it can be kept.
     }
@@ -137,7 +137,7 @@ void Preferences::SetKind(std::string_view key, const WhyNotOfKind& whyNot) {
 void Preferences::Recover(const std::string& key, const std::string* good, const std::string& why) {
     const std::string problem = ContentError(key, why, m_file.string()).what();
     const std::optional<std::filesystem::path> kept =
-        m_textAtStart ? KeepBytesAside(m_file, *m_textAtStart) : std::nullopt;
+        m_textAtStart ? KeepAside(m_file, *m_textAtStart) : std::nullopt;
     const std::string aside = kept ? "is kept as " + kept->filename().string() : "cannot be kept beside it";
     if (good == nullptr) {
         DeleteKey(key);

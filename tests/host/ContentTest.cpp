@@ -332,7 +332,7 @@ TEST_F(ContentTest, EveryFailedSaveOfThePreferencesThrowsButTheLogSaysItOnceUnti
         << "a failure after a save that succeeded";
 }
 
-TEST_F(ContentTest, ADamagedFileThatCannotBeReplacedIsLeftAsItIsWithNothingBesideIt) {
+TEST_F(ContentTest, ADamagedFileThatCannotBeReplacedIsLeftAsItIsAndKeptOnce) {
     GetPreferences().SetInt("volume", 3);
     Restart();
     const std::filesystem::path file = DataFolder() / "preferences.json";
@@ -357,7 +357,9 @@ TEST_F(ContentTest, ADamagedFileThatCannotBeReplacedIsLeftAsItIsWithNothingBesid
         EXPECT_EQ(GetPreferences().GetInt("volume"), 3);
     }
     EXPECT_EQ(Support::ReadFile(file), "garbage");
-    EXPECT_FALSE(std::filesystem::exists(file.string() + ".unreadable"));
+    // Kept once, and never removed, though the file is still there.
+    EXPECT_EQ(Support::ReadFile(file.string() + ".unreadable"), "garbage");
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".unreadable2"));
 }
 
 TEST_F(ContentTest, AMissingFileIsReadFromItsLastGoodCopyAndWrittenAgain) {

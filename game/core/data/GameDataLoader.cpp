@@ -36,7 +36,8 @@ std::shared_ptr<GameModel> ReadRemoteModel(const GameDataLoader::RemoteData& rem
 /// Whether the file and its last good copy both hold the text; a file that cannot be read does not.
 bool IsSavedAs(const fs::path& file, const std::string& text) {
     try {
-        return Support::ReadFile(file) == text && Support::ReadFile(Host::LastGoodCopyOf(file)) == text;
+        return Support::ReadFile(file, text.size()) == text &&
+               Support::ReadFile(Host::LastGoodCopyOf(file), text.size()) == text;
     } catch (const Support::IOException&) {
         return false;
     }
