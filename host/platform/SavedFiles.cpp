@@ -2,6 +2,7 @@
 
 #include "host/Console.h"
 #include "host/PerRuntime.h"
+#include "host/assets/Json.h"
 #include "support/Exceptions.h"
 #include "support/Files.h"
 #include "support/Text.h"
@@ -55,6 +56,21 @@ Reading ReadOnce(const fs::path& file, const SavedFileReader& reader) {
         reading.failure = exception.what();
     }
     return reading;
+}
+
+/// Counts as damage in a file that can be read: each member that it lacks and that its whole copy holds comes from
+/// the copy, as one of the wrong kind does. Only a save that failed half way, or another program, leaves a file so.
+void NoteMembersOnlyInTheCopy(Reading& reading, const Reading& copy) {
+    const Json file = Json::Parse(*reading.text);
+    const Json copied = Json::Parse(*copy.text);
+    if (file.As<Json::Object>() == nullptr || copied.As<Json::Object>() == nullptr) {
+        return;
+    }
+    for (const Json::Member& member : *copied.As<Json::Object>()) {
+        if (file.Find(member.key) == nullptr) {
+            reading.skipped.push_back("it lacks \"" + member.key + "\", which its last good copy holds");
+        }
+    }
 }
 
 /// The names that what a file held is kept under beside it, in turn: `.unreadable`, `.unreadable2` and on.
@@ -199,7 +215,8 @@ bool ReadInPlaceOfMissing(const fs::path& file, const Reading& copy) {
     return true;
 }
 
-/// The owner holds the file's members of the right kind, which are newer than any copy's.
+/// The owner holds the file's members of the right kind, which are newer than any copy's, and the copy's for the
+/// rest.
 void ReadOverTheCopy(const fs::path& file, const Reading& reading, const Reading& copy, const SavedFileReader& reader) {
     if (copy.Whole()) {
         try {
@@ -285,7 +302,10 @@ void WriteSavedFile(const fs::path& file, std::string_view bytes, std::optional<
 bool ReadSavedFile(const fs::path& file, const SavedFileReader& reader) {
     // The copy is read first, so that the owner ends up holding the file's value whenever that can be read.
     const Reading copy = ReadOnce(LastGoodCopyOf(file), reader);
-    const Reading reading = ReadOnce(file, reader);
+    Reading reading = ReadOnce(file, reader);
+    if (reading.Usable() && copy.Whole()) {
+        NoteMembersOnlyInTheCopy(reading, copy);
+    }
     if (reading.Whole()) {
         KeepTheCopyIfDamaged(file, copy);
         return true;

@@ -37,11 +37,12 @@ void WriteSavedFile(const std::filesystem::path& file, std::string_view bytes,
                     std::optional<std::string_view> copyBytes = std::nullopt);
 
 /// Reads a file of the player's data and its last good copy, and gives the owner the best that the two hold: the file
-/// when it is whole; else the file's members, with those of the wrong kind from a whole copy; else the copy. A file
-/// is not whole when it holds bytes after its document. Before anything overwrites a file or a copy that was not read
-/// whole, its bytes are kept beside the file, once, and never removed; one that is no regular file, such as a FIFO, or
-/// that is larger than `kLargestSavedFile`, is moved aside unopened. A damaged file is written again from what was read
-/// in its place. Each damage is logged once. False when neither holds anything that can be read.
+/// when it is whole; else the file's members, with those of the wrong kind and those that it lacks from a whole copy;
+/// else the copy. A file is not whole when it holds bytes after its document, or lacks a member that its whole copy
+/// holds. Before anything overwrites a file or a copy that was not read whole, its bytes are kept beside the file,
+/// once, and never removed; one that is no regular file, such as a FIFO, or that is larger than `kLargestSavedFile`,
+/// is moved aside unopened. A damaged file is written again from what was read in its place. Each damage is logged
+/// once. False when neither holds anything that can be read.
 bool ReadSavedFile(const std::filesystem::path& file, const SavedFileReader& reader);
 
 /// Keeps bytes that a file held, and that its owner refuses, beside it before the next save overwrites them, unless a
