@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <mutex>
+#include <set>
 #include <system_error>
 #include <vector>
 
@@ -67,13 +68,54 @@ bool SyncFolder(const fs::path& folder) {
     return synced;
 }
 
+/// The folders that a write made and whose names it could not sync in the folder above. A retried write finds them
+/// there, so the next write that uses one syncs its name before it counts as done.
+class UnsyncedFolders {
+public:
+    void Add(const fs::path& folder) {
+        const std::scoped_lock lock(m_mutex);
+        m_folders.insert(folder.lexically_normal());
+    }
+
+    /// Syncs the names of those that hold `folder` or are it. False with `errno` set when one cannot be synced.
+    bool SyncThoseHolding(const fs::path& folder) {
+        const fs::path normal = folder.lexically_normal();
+        const std::scoped_lock lock(m_mutex);
+        for (auto next = m_folders.begin(); next != m_folders.end();) {
+            if (!Holds(*next, normal)) {
+                ++next;
+            } else if (SyncFolder(FolderOf(*next))) {
+                next = m_folders.erase(next);
+            } else {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    static bool Holds(const fs::path& outer, const fs::path& inner) {
+        return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
+    }
+
+    std::mutex m_mutex;
+    std::set<fs::path> m_folders;
+};
+
+UnsyncedFolders& Unsynced() {
+    static UnsyncedFolders folders;
+    return folders;
+}
+
 /// Creates the missing folders from the top down, each as the owner's alone: the umask only ever removes rights,
 /// so it leaves 0700 as it is or makes it stricter. A new folder's name is synced in the folder above it, so that
-/// the first file written in it lasts as well. False with `errno` set when one cannot be made.
+/// the first file written in it lasts as well, by this write or, when that sync fails, the next one that uses it.
+/// False with `errno` set when one cannot be made or synced.
 bool MakeMissingFolders(fs::path folder) {
     if (!folder.has_filename()) {
         folder = folder.parent_path();
     }
+    const fs::path wanted = folder;
     std::vector<fs::path> missing;
     struct stat status{};
     for (; !folder.empty() && stat(folder.c_str(), &status) != 0; folder = folder.parent_path()) {
@@ -92,10 +134,13 @@ bool MakeMissingFolders(fs::path folder) {
                 return false;
             }
         } else if (!SyncFolder(FolderOf(*next))) {
+            const int error = errno;
+            Unsynced().Add(*next);
+            errno = error;
             return false;
         }
     }
-    return true;
+    return Unsynced().SyncThoseHolding(wanted);
 }
 
 /// A folder that a `FolderLock` of this process holds, as it was when the lock was taken.
@@ -153,7 +198,13 @@ HeldFolder* GoneFolderAbove(HeldFolders& held, const fs::path& path) {
 
 } // namespace
 
-std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+std::optional<std::string> ReadFile(const std::filesystem::path& path, std::uintmax_t largest) {
+    const auto refuseLarger = [&](std::uintmax_t size) {
+        if (size > largest) {
+            throw IOException("Cannot read " + path.string() + ": it holds " + std::to_string(size) +
+                              " bytes, more than the " + std::to_string(largest) + " that it can hold");
+        }
+    };
     // Its kind is looked at before it is opened, since opening a FIFO or a device can wait for good or act on it.
     struct stat status{};
     if (stat(path.c_str(), &status) != 0) {
@@ -165,6 +216,7 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
     if (!S_ISREG(status.st_mode)) {
         throw IOException("Cannot read " + path.string() + ": it is not a regular file");
     }
+    refuseLarger(status.st_size);
     // Without waiting, should another kind of file have taken its name in between; that one is then refused too.
     const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (file < 0) {
@@ -174,6 +226,7 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
     if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
         throw IOException("Cannot read " + path.string() + ": it is not a regular file");
     }
+    refuseLarger(status.st_size);
     std::string bytes;
     std::array<char, 16384> buffer;
     while (const ssize_t count = read(file, buffer.data(), buffer.size())) {
@@ -181,6 +234,8 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
             ThrowLastError("read", path);
         }
         bytes.append(buffer.data(), std::max<ssize_t>(count, 0));
+        // It may grow while it is read.
+        refuseLarger(bytes.size());
     }
     return bytes;
 }

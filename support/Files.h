@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,8 +11,10 @@
 namespace Support {
 
 /// The file's bytes, or nothing when there is no such file. Throws `IOException` when it is there but cannot be read,
-/// or is no regular file: a FIFO, a socket, a device or a folder, or a link to one, is never opened.
-[[nodiscard]] std::optional<std::string> ReadFile(const std::filesystem::path& path);
+/// is no regular file, or holds more than `largest` bytes: a FIFO, a socket, a device or a folder, or a link to one,
+/// is never opened, nor is a file that is larger when it is looked at.
+[[nodiscard]] std::optional<std::string> ReadFile(const std::filesystem::path& path,
+                                                  std::uintmax_t largest = std::numeric_limits<std::uintmax_t>::max());
 
 /// Replaces a file so that a crash or a power cut at any point leaves the old or the new bytes, and the new ones once
 /// it returns. Only the owner can read it. Missing folders are created as `CreateOwnFolders` does. Throws
@@ -19,7 +23,7 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 
 /// Creates a folder and those above it that are missing, so that only their owner can enter them. Folders that are
 /// there keep their mode. Throws `IOException`, also when a new folder's name cannot be synced in the folder above it,
-/// unless that file system keeps nothing to sync.
+/// unless that file system keeps nothing to sync; the next call or write that uses that folder syncs its name first.
 void CreateOwnFolders(const std::filesystem::path& folder);
 
 /// Whether a file has the name that such a write gives its temporary file: ".writing-" and six letters or digits.

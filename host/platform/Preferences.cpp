@@ -18,7 +18,7 @@ namespace {
 /// The values of a text of the preferences, without its members of the wrong kind; nothing when it cannot be read.
 std::optional<Support::OrderedMap<std::string, std::string>> ValuesIn(const std::filesystem::path& file) {
     try {
-        const std::optional<std::string> text = Support::ReadFile(file);
+        const std::optional<std::string> text = Support::ReadFile(file, kLargestSavedFile);
         if (!text) {
             return std::nullopt;
         }
@@ -30,7 +30,8 @@ std::optional<Support::OrderedMap<std::string, std::string>> ValuesIn(const std:
     }
 }
 
-/// The members of a text, in its order, with the value of `earlier` in place of each one of the wrong kind.
+/// The members of a text, in its order, with the value of `earlier` in place of each one of the wrong kind, then those
+/// of `earlier` that the text lacks.
 Support::OrderedMap<std::string, std::string> ValuesOver(const Support::OrderedMap<std::string, std::string>& earlier,
                                                          const std::string& text, const std::string& name) {
     Support::OrderedMap<std::string, std::string> values, merged;
@@ -40,6 +41,11 @@ Support::OrderedMap<std::string, std::string> ValuesOver(const Support::OrderedM
         const std::string* value = values.Contains(member.key) ? values.Find(member.key) : earlier.Find(member.key);
         if (value != nullptr) {
             merged.Set(member.key, *value);
+        }
+    }
+    for (const auto& [key, value] : earlier) {
+        if (json.Find(key) == nullptr) {
+            merged.Set(key, value);
         }
     }
     return merged;
@@ -64,7 +70,7 @@ Preferences::Preferences(std::filesystem::path file) : m_file(std::move(file)) {
     };
     (void)ReadSavedFile(m_file, reader);
     try {
-        m_textAtStart = Support::ReadFile(m_file);
+        m_textAtStart = Support::ReadFile(m_file, kLargestSavedFile);
     } catch (const Support::IOException&) {
         // Then nothing of it can be kept.
     }
@@ -122,22 +128,20 @@ void Preferences::SetKind(std::string_view key, const WhyNotOfKind& whyNot) {
     if (!TakeUnjudged(key)) {
         return;
     }
+    // The read brought back a value that the file lacked and its copy held, so a key that is missing here is missing
+    // from both: it was never set, or was removed from both.
     const std::string* value = m_values.Find(key);
     const std::optional<std::string> wrong = value != nullptr ? whyNot(*value) : std::nullopt;
-    const std::string* copied = m_copyAtStart ? m_copyAtStart->Find(key) : nullptr;
-    const bool copyIsGood = copied != nullptr && !whyNot(*copied);
-    // A key that both lack is one that was never set, or was removed from both.
-    if (value != nullptr ? !wrong : !copyIsGood) {
+    if (!wrong) {
         return;
     }
-    Recover(std::string(key), copyIsGood ? copied : nullptr,
-            wrong.value_or("is missing, while its last good copy holds it"));
+    const std::string* copied = m_copyAtStart ? m_copyAtStart->Find(key) : nullptr;
+    Recover(std::string(key), copied != nullptr && !whyNot(*copied) ? copied : nullptr, *wrong);
 }
 
 void Preferences::Recover(const std::string& key, const std::string* good, const std::string& why) {
     const std::string problem = ContentError(key, why, m_file.string()).what();
-    const std::optional<std::filesystem::path> kept =
-        m_textAtStart ? KeepBytesAside(m_file, *m_textAtStart) : std::nullopt;
+    const std::optional<std::filesystem::path> kept = m_textAtStart ? KeepAside(m_file, *m_textAtStart) : std::nullopt;
     const std::string aside = kept ? "is kept as " + kept->filename().string() : "cannot be kept beside it";
     if (good == nullptr) {
         DeleteKey(key);

@@ -18,7 +18,7 @@ public:
     using WhyNotOfKind = std::function<std::optional<std::string>(const std::string& value)>;
 
     /// A file that cannot be understood is set aside, and its last good copy read in its place; members of the wrong
-    /// kind come from the copy.
+    /// kind, and those that the file lacks, come from the copy.
     explicit Preferences(std::filesystem::path file);
 
     [[nodiscard]] bool HasKey(std::string_view key) const { return m_values.Contains(key); }
@@ -33,11 +33,11 @@ public:
     void DeleteAll();
 
     /// Says what kind of text a key holds, which only its owner can tell, and judges the value that was read for it.
-    /// One of another kind, or one that the file lacks while its last good copy holds one, gives way to the copy's
-    /// value as the copy was read, which is saved at once; without a good copy it is dropped. Either is logged once,
-    /// and the file as it was read is kept beside it. Until then, a value on which the file and its copy disagreed
-    /// reaches the copy only as the copy held it, so that saves made before the owner has judged it never overwrite
-    /// the one good value.
+    /// One of another kind gives way to the copy's value as the copy was read, which is saved at once; without a good
+    /// copy it is dropped. Either is logged once, and the file as it was read is kept beside it. Until then, a value
+    /// on which the file and its copy disagreed reaches the copy only as the copy held it, so that saves made before
+    /// the owner has judged it never overwrite the one good value. A key that the file lacked and its copy held was
+    /// brought back from the copy when the file was read.
     void SetKind(std::string_view key, const WhyNotOfKind& whyNot);
 
     /// Writes the file if anything changed. Throws `Support::IOException` when it cannot, and

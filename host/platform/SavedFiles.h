@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -21,26 +22,33 @@ struct SavedFileReader {
     std::function<std::string(const std::string& text, const std::string& name)> readOver;
 };
 
+/// The most bytes that a file of the player's data or its copy may hold, far more than any save of the game writes. A
+/// larger one is never opened: it is set aside as a FIFO is.
+inline constexpr std::uintmax_t kLargestSavedFile = std::uintmax_t{16} << 20;
+
 /// The last good copy of a file of the player's data, which lies beside it.
 [[nodiscard]] std::filesystem::path LastGoodCopyOf(const std::filesystem::path& file);
 
 /// Writes a file of the player's data, then its last good copy, with the same bytes unless `copyBytes` are given.
+/// Neither is overwritten while what it held, not read whole, waits to be kept beside it: that is tried first.
 /// Throws `Support::IOException` when the file cannot be written. A copy that cannot be written, while the file is
 /// saved, is a warning, given once a run for each file.
 void WriteSavedFile(const std::filesystem::path& file, std::string_view bytes,
                     std::optional<std::string_view> copyBytes = std::nullopt);
 
 /// Reads a file of the player's data and its last good copy, and gives the owner the best that the two hold: the file
-/// when it is whole; else the file's members with those of the wrong kind from a whole copy; else the copy. Before
-/// anything overwrites a file or a copy that was not read whole, its bytes are kept beside the file, once; one that
-/// is no regular file, such as a FIFO, is moved aside unopened. A damaged file is written again from what was read in
-/// its place. Each damage is logged once. False when neither holds anything that can be read.
+/// when it is whole; else the file's members, with those of the wrong kind and those that it lacks from a whole copy;
+/// else the copy. A file is not whole when it holds bytes after its document, or lacks a member that its whole copy
+/// holds. Before anything overwrites a file or a copy that was not read whole, its bytes are kept beside the file,
+/// once, and never removed; one that is no regular file, such as a FIFO, or that is larger than `kLargestSavedFile`,
+/// is moved aside unopened. A damaged file is written again from what was read in its place. Each damage is logged
+/// once. False when neither holds anything that can be read.
 bool ReadSavedFile(const std::filesystem::path& file, const SavedFileReader& reader);
 
 /// Keeps bytes that a file held, and that its owner refuses, beside it before the next save overwrites them, unless a
 /// file beside it holds them already: a start that finds the same damage again keeps nothing more. That name, unless
-/// they cannot be kept.
-[[nodiscard]] std::optional<std::filesystem::path> KeepBytesAside(const std::filesystem::path& file,
-                                                                  const std::string& bytes);
+/// they cannot be kept yet; then no save overwrites the file until they are.
+[[nodiscard]] std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& file,
+                                                             const std::string& bytes);
 
 } // namespace Host

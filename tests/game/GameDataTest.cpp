@@ -144,6 +144,26 @@ TEST_F(GameDataTest, AMemberOfTheWrongKindComesFromAStaleCopyAndEverythingElseFr
     EXPECT_THAT(Support::ReadFile(GameDataLoader::ModelFilePath()), testing::Optional(HasSubstr(R"("_level":40)")));
 }
 
+TEST_F(GameDataTest, AStaleCopyOfASectionGivesOnlyTheMembersOfItsDataThatTheFileHoldsOfTheWrongKind) {
+    const auto file = GameDataLoader::ConfigPath() / "GlobalsConfig.json";
+    ASSERT_EQ(LegalVersionAfter(2, "old"), "old");
+    const std::string stale = Support::ReadFile(file).value();
+    ASSERT_EQ(LegalVersionAfter(3, "new"), "new");
+    // The copy could not be written since version 2.
+    Support::WriteFileAtomically(Host::LastGoodCopyOf(file), stale);
+    std::string damaged = Support::ReadFile(file).value();
+    const std::string version = R"(\"_version\":3)";
+    ASSERT_NE(damaged.find(version), std::string::npos) << damaged;
+    damaged.replace(damaged.find(version), version.size(), R"(\"_version\":\"three\")");
+    Support::WriteFileAtomically(file, damaged);
+
+    Game().GameDataLoader->Init();
+    Game().LoadGameData(std::nullopt);
+    EXPECT_EQ(Game().GlobalsManager->Get("LEGAL_VERSION"), "new");
+    EXPECT_THAT(TakeWarnings(), Contains(HasSubstr("GlobalsConfig.json is not whole")));
+    EXPECT_EQ(Support::ReadFile(file.string() + ".unreadable"), damaged);
+}
+
 TEST_F(GameDataTest, ACopyThatCannotBeWrittenIsToldOnceARunWhileTheFileIsSaved) {
     const std::filesystem::path files[] = {GameDataLoader::ModelFilePath(),
                                            GameDataLoader::ConfigPath() / "GlobalsConfig.json"};

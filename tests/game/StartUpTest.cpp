@@ -21,6 +21,7 @@
 #include "support/Text.h"
 #include "tests/fixtures/framework_http/LoopbackBackend.h"
 #include "tests/fixtures/game/GameTest.h"
+#include "tests/fixtures/support/FailingWrites.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -412,13 +413,21 @@ TEST_F(OfflineStartTest, AStartThatFindsADamagedUserIdKeepsThePlayerWhereverItIs
 }
 
 /// What a file of the player's data or its last good copy can be left as, by a crash, a full disk or another program.
-enum class Kept { Missing, Whole, MemberOfTheWrongKind, CutShort, Empty, Folder, Fifo };
+enum class Kept { Missing, Whole, MemberOfTheWrongKind, CutShort, BytesAfterTheDocument, Empty, Folder, Fifo, Huge };
 
-constexpr Kept kKinds[] = {Kept::Missing, Kept::Whole, Kept::MemberOfTheWrongKind, Kept::CutShort, Kept::Empty,
-                           Kept::Folder,  Kept::Fifo};
+constexpr Kept kKinds[] = {Kept::Missing,
+                           Kept::Whole,
+                           Kept::MemberOfTheWrongKind,
+                           Kept::CutShort,
+                           Kept::BytesAfterTheDocument,
+                           Kept::Empty,
+                           Kept::Folder,
+                           Kept::Fifo,
+                           Kept::Huge};
 
 std::string_view Called(Kept kept) {
-    constexpr std::string_view names[] = {"Missing", "Whole", "WrongKind", "CutShort", "Empty", "Folder", "Fifo"};
+    constexpr std::string_view names[] = {"Missing", "Whole",  "WrongKind", "CutShort", "BytesAfter",
+                                          "Empty",   "Folder", "Fifo",      "Huge"};
     return names[static_cast<int>(kept)];
 }
 
@@ -451,13 +460,17 @@ std::vector<SavedPair> SavedPairs() {
     return pairs;
 }
 
+/// Whether a start reads the player from it, whole or in part.
 bool IsUsable(Kept kept) {
-    return kept == Kept::Whole || kept == Kept::MemberOfTheWrongKind;
+    return kept == Kept::Whole || kept == Kept::MemberOfTheWrongKind || kept == Kept::BytesAfterTheDocument;
 }
 
 bool IsDamaged(Kept kept) {
     return kept != Kept::Whole && kept != Kept::Missing;
 }
+
+/// Far more than any save, and sparse, so that it takes no room on the disk.
+constexpr std::uintmax_t kHuge = std::uintmax_t{32} << 30;
 
 /// Puts the state in place of a file whose whole text is given. A member that the player's progress does not
 /// depend on is given a value of the wrong kind.
@@ -476,15 +489,20 @@ void Leave(const std::filesystem::path& file, Kept kept, const std::string& whol
         break;
     }
     case Kept::CutShort: text.resize(text.size() / 2); break;
+    case Kept::BytesAfterTheDocument: text += std::string(1, '\0') + "and what a tool appended"; break;
     case Kept::Empty: text.clear(); break;
     case Kept::Folder: std::filesystem::create_directories(file / "in the way"); return;
     case Kept::Fifo: ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); return;
+    case Kept::Huge:
+        Support::WriteFileAtomically(file, whole);
+        std::filesystem::resize_file(file, kHuge);
+        return;
     }
     Support::WriteFileAtomically(file, text);
 }
 
-/// What lies beside a file under names that begin with its own: the text of each regular file and the identity of
-/// everything else, which is never opened.
+/// What lies beside a file under names that begin with its own: the text of each regular file of a size that a save
+/// can have, and the identity of everything else, which is never opened.
 struct Beside {
     std::map<std::string, std::string> texts;
     std::set<std::pair<dev_t, ino_t>> others;
@@ -497,7 +515,7 @@ struct Beside {
             if (!name.starts_with(file.filename().string()) || lstat(entry.path().c_str(), &status) != 0) {
                 continue;
             }
-            if (S_ISREG(status.st_mode)) {
+            if (S_ISREG(status.st_mode) && std::cmp_less(status.st_size, kHuge)) {
                 beside.texts[name] = Support::ReadFile(entry.path()).value();
             } else {
                 beside.others.insert({status.st_dev, status.st_ino});
@@ -556,6 +574,24 @@ private:
     std::jthread m_watch;
 };
 
+/// What a write of a start writes: the file, its copy, or bytes kept beside it.
+enum class Written { File, Copy, KeptBytes };
+
+/// One write of a start that fails: its rename, as on a full disk, or the sync of its folder after the rename, as on a
+/// failing disk. The first write of that kind fails.
+struct FailingStep {
+    Testing::FailingWrites::Step step;
+    Written written;
+
+    auto operator<=>(const FailingStep&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const FailingStep& failing) {
+    constexpr std::string_view written[] = {"the file", "its copy", "the kept bytes"};
+    return out << (failing.step == Testing::FailingWrites::Step::Rename ? "the rename of " : "the folder's sync after ")
+               << written[static_cast<int>(failing.written)];
+}
+
 class SavedPairTest : public StartingGame, public testing::WithParamInterface<SavedPair> {
 protected:
     SavedPairTest() : StartingGame(Backend::None) {}
@@ -575,65 +611,141 @@ protected:
                       [&](const std::string& warning) { return warning.find(file.string()) == std::string::npos; });
         return warnings;
     }
-};
 
-TEST_P(SavedPairTest, TheBestThatAFileAndItsCopyHeldIsReadAndWhatWasNotWholeIsKept) {
-    const SavedPair& pair = GetParam();
-    Boot(true);
-    const int freshLevel = Level();
-    ASSERT_NO_FATAL_FAILURE(SaveProgress());
-    const std::uint64_t player = Resolve<Orvane::Login::ILoginData>()->UserId();
-    const int coins = Coins();
-    const std::filesystem::path file =
-        pair.preferences ? DataFolder() / "preferences.json" : GameData::GameDataLoader::ModelFilePath();
+    /// Plays on to a save older than the last, then to the last: the file's copy is left as the older one.
+    void SaveTwice() {
+        Game().PlayerModel->Level = 3;
+        Game().CoinsManager->AddCoins(10, {});
+        Save();
+        RunFrames(5);
+        const SavedPair& pair = GetParam();
+        m_file = pair.preferences ? DataFolder() / "preferences.json" : GameData::GameDataLoader::ModelFilePath();
+        m_older = Support::ReadFile(m_file).value();
+        m_olderCoins = Coins();
+        ASSERT_NO_FATAL_FAILURE(SaveProgress());
+        m_whole = Support::ReadFile(m_file).value();
+        m_coins = Coins();
+        m_player = Resolve<Orvane::Login::ILoginData>()->UserId();
+    }
 
-    std::string whole;
-    Beside before;
-    RestartGame([&] {
-        whole = Support::ReadFile(file).value();
-        ASSERT_EQ(Support::ReadFile(Host::LastGoodCopyOf(file)), whole);
+    /// Leaves the data folder as it was saved, with the file and its copy left as the row says.
+    void Damage(const std::filesystem::path& saved) {
+        for (const auto& entry : std::filesystem::directory_iterator(DataFolder())) {
+            std::filesystem::remove_all(entry);
+        }
+        std::filesystem::copy(saved, DataFolder(), std::filesystem::copy_options::recursive);
+        const SavedPair& pair = GetParam();
         const std::string_view member = pair.preferences ? "last_app_version" : "_levelAttempts";
-        Leave(file, pair.file, whole, member);
-        Leave(Host::LastGoodCopyOf(file), pair.copy, whole, member);
+        Leave(m_file, pair.file, m_whole, member);
+        Leave(Host::LastGoodCopyOf(m_file), pair.copy, m_older, member);
         switch (pair.id) {
         case Id::Good: break;
-        case Id::Damaged: DamageUserId(file, R"("\"abc\"")"); break;
-        case Id::Empty: DamageUserId(file, R"("")"); break;
-        case Id::Null: DamageUserId(file, "null"); break;
-        case Id::Absent: RemoveUserId(file); break;
+        case Id::Damaged: DamageUserId(m_file, R"("\"abc\"")"); break;
+        case Id::Empty: DamageUserId(m_file, R"("")"); break;
+        case Id::Null: DamageUserId(m_file, "null"); break;
+        case Id::Absent: RemoveUserId(m_file); break;
         }
-        before = Beside::Of(file);
-    });
-    const bool kept = IsUsable(pair.file) || IsUsable(pair.copy);
-    const std::vector<std::string> warnings = TimedBoot(!kept, file);
-    // A missing file is told of along with its copy.
-    const int damages = pair.id != Id::Good ? 1
-                        : pair.file == Kept::Missing && pair.copy != Kept::Missing
-                            ? 1
-                            : IsDamaged(pair.file) + IsDamaged(pair.copy);
-    EXPECT_EQ(std::ssize(warnings), damages) << testing::PrintToString(warnings);
+    }
 
-    for (int start = 1; start <= 2; ++start) {
-        EXPECT_EQ(Resolve<Orvane::Login::ILoginData>()->UserId() == player, kept || !pair.preferences) << start;
-        EXPECT_EQ(Level(), kept ? 4 : freshLevel) << start;
-        if (kept) {
-            EXPECT_EQ(Coins(), coins) << start;
+    /// The player that the start reads, and every byte that it did not read whole, kept for two starts; unless a step
+    /// fails, also the warnings. The step fails in the start or the first save after it, and the saves after work.
+    void CheckTheStart(const std::filesystem::path& saved, const std::optional<FailingStep>& failing,
+                       std::set<FailingStep>* writes) {
+        const SavedPair& pair = GetParam();
+        Beside before;
+        RestartGame([&] {
+            Damage(saved);
+            before = Beside::Of(m_file);
+        });
+        const bool kept = IsUsable(pair.file) || IsUsable(pair.copy);
+        std::vector<std::string> warnings;
+        {
+            const std::string prefix = m_file.filename().string();
+            const Testing::FailingWrites failures([&](Testing::FailingWrites::Step step,
+                                                      const std::filesystem::path& name) {
+                const std::string written = name.filename().string();
+                if (!written.starts_with(prefix) || name.parent_path().filename() != m_file.parent_path().filename()) {
+                    return false;
+                }
+                const FailingStep seen{step, written == prefix ? Written::File
+                                             : written == Host::LastGoodCopyOf(m_file).filename().string()
+                                                 ? Written::Copy
+                                                 : Written::KeptBytes};
+                if (writes != nullptr) {
+                    writes->insert(seen);
+                }
+                return failing == seen;
+            });
+            warnings = TimedBoot(!kept, m_file);
+            // The first save after the start may fail as well.
+            Save();
+            RunFrames(5);
+            if (failing) {
+                EXPECT_FALSE(failures.Failed().empty()) << "nothing failed";
+            }
         }
-        RestartGame();
-        const Beside after = Beside::Of(file);
-        // What was read whole may give way to a newer save.
-        for (const auto& [name, text] : before.texts) {
-            EXPECT_TRUE(text == whole || after.Holds(text)) << name << " held " << text << " before start " << start;
+        // That one tells the player that the progress is not saved.
+        (void)TakeErrors();
+        // A missing file is told of along with its copy.
+        const int damages = pair.id != Id::Good ? 1
+                            : pair.file == Kept::Missing && pair.copy != Kept::Missing
+                                ? 1
+                                : IsDamaged(pair.file) + IsDamaged(pair.copy);
+        if (!failing) {
+            EXPECT_EQ(std::ssize(warnings), damages) << testing::PrintToString(warnings);
         }
-        for (const auto& other : before.others) {
-            EXPECT_TRUE(after.others.contains(other)) << "a folder or a FIFO is gone after start " << start;
+
+        const bool fromTheFile = pair.preferences || IsUsable(pair.file);
+        for (int start = 1; start <= 2; ++start) {
+            EXPECT_EQ(Resolve<Orvane::Login::ILoginData>()->UserId() == m_player, kept || !pair.preferences) << start;
+            EXPECT_EQ(Level(), !kept ? m_freshLevel : fromTheFile ? 4 : 3) << start;
+            if (kept) {
+                EXPECT_EQ(Coins(), fromTheFile ? m_coins : m_olderCoins) << start;
+            }
+            // The next save works.
+            Save();
+            RunFrames(5);
+            RestartGame();
+            const Beside after = Beside::Of(m_file);
+            // What was read whole may give way to a newer save.
+            for (const auto& [name, text] : before.texts) {
+                EXPECT_TRUE(text == m_whole || text == m_older || after.Holds(text))
+                    << name << " held " << testing::PrintToString(text) << " before start " << start;
+            }
+            for (const auto& other : before.others) {
+                EXPECT_TRUE(after.others.contains(other))
+                    << "a folder, a FIFO or a huge file is gone after start " << start;
+            }
+            if (start == 1) {
+                before = after;
+                (void)TimedBoot(false, m_file);
+            } else {
+                EXPECT_EQ(after.Names(), before.Names()) << "the second start added a file";
+            }
         }
-        if (start == 1) {
-            before = after;
-            (void)TimedBoot(false, file);
-        } else {
-            EXPECT_EQ(after.Names(), before.Names()) << "the second start added a file";
-        }
+    }
+
+    std::filesystem::path m_file;
+    std::string m_whole, m_older;
+    int m_coins = 0, m_olderCoins = 0, m_freshLevel = 0;
+    std::uint64_t m_player = 0;
+};
+
+TEST_P(SavedPairTest, TheBestThatAFileAndItsCopyHeldIsReadAndWhatWasNotWholeIsKeptWhicheverWriteFails) {
+    Boot(true);
+    m_freshLevel = Level();
+    ASSERT_NO_FATAL_FAILURE(SaveTwice());
+    const TemporaryFolder saved;
+    RestartGame([&] { std::filesystem::copy(DataFolder(), saved.Path(), std::filesystem::copy_options::recursive); });
+
+    std::set<FailingStep> writes;
+    {
+        SCOPED_TRACE("no write fails");
+        CheckTheStart(saved.Path(), std::nullopt, &writes);
+    }
+    for (const FailingStep& failing : writes) {
+        SCOPED_TRACE(testing::PrintToString(failing) + " fails");
+        CheckTheStart(saved.Path(), failing, nullptr);
     }
 }
 

@@ -277,13 +277,16 @@ TEST_F(ContentTest, AValueThatItsOwnerRefusesGivesWayToTheCopyThatSavesBeforeIts
         EXPECT_EQ(Support::ReadFile(saved), R"({"user":"12","volume":"3"})") << "at once, in " << saved;
     }
 
-    // A value that the file lacks while its copy holds one is damaged as well; one that both lack was never set.
+    // A value that the file lacks while its copy holds one is brought back as the file is read, whoever owns it; one
+    // that both lack was never set.
     Restart([&] { Support::WriteFileAtomically(file, R"({"volume":"3"})"); });
+    EXPECT_EQ(GetPreferences().GetString("user"), "12");
+    EXPECT_EQ(Support::ReadFile(file), R"({"volume":"3","user":"12"})");
     GetPreferences().SetKind("user", number);
     GetPreferences().SetKind("name", number);
     EXPECT_EQ(GetPreferences().GetString("user"), "12");
     EXPECT_FALSE(GetPreferences().HasKey("name"));
-    EXPECT_THAT(TakeWarnings(), testing::ElementsAre(HasSubstr("user: is missing")));
+    EXPECT_THAT(TakeWarnings(), testing::ElementsAre(HasSubstr(R"(it lacks "user", which its last good copy holds)")));
 
     // Without a good copy the value is dropped, and its file is still kept.
     Restart([&] {
@@ -332,7 +335,7 @@ TEST_F(ContentTest, EveryFailedSaveOfThePreferencesThrowsButTheLogSaysItOnceUnti
         << "a failure after a save that succeeded";
 }
 
-TEST_F(ContentTest, ADamagedFileThatCannotBeReplacedIsLeftAsItIsWithNothingBesideIt) {
+TEST_F(ContentTest, ADamagedFileThatCannotBeReplacedIsLeftAsItIsAndKeptOnce) {
     GetPreferences().SetInt("volume", 3);
     Restart();
     const std::filesystem::path file = DataFolder() / "preferences.json";
@@ -357,7 +360,9 @@ TEST_F(ContentTest, ADamagedFileThatCannotBeReplacedIsLeftAsItIsWithNothingBesid
         EXPECT_EQ(GetPreferences().GetInt("volume"), 3);
     }
     EXPECT_EQ(Support::ReadFile(file), "garbage");
-    EXPECT_FALSE(std::filesystem::exists(file.string() + ".unreadable"));
+    // Kept once, and never removed, though the file is still there.
+    EXPECT_EQ(Support::ReadFile(file.string() + ".unreadable"), "garbage");
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".unreadable2"));
 }
 
 TEST_F(ContentTest, AMissingFileIsReadFromItsLastGoodCopyAndWrittenAgain) {

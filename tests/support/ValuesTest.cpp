@@ -5,6 +5,7 @@
 #include "support/Numbers.h"
 #include "support/OrderedMap.h"
 #include "support/Text.h"
+#include "tests/fixtures/support/FailingWrites.h"
 #include "tests/fixtures/support/TemporaryFolder.h"
 
 #include <fcntl.h>
@@ -100,6 +101,39 @@ TEST(FilesTest, WritesPrivatelyAndTellsMissingFromUnreadable) {
     EXPECT_THROW(WriteFileAtomically(path / "c", ""), IOException);
     EXPECT_TRUE(StaysInsideFolder("a/..b"));
     EXPECT_FALSE(StaysInsideFolder("a/../../b") || StaysInsideFolder("/a"));
+}
+
+// A file far larger than any that is saved would take minutes and all the memory to read.
+TEST(FilesTest, AFileLargerThanTheLimitIsRefusedUnread) {
+    const Testing::TemporaryFolder folder;
+    const auto path = folder.Path() / "large.json";
+    WriteFileAtomically(path, "12345");
+    EXPECT_EQ(ReadFile(path, 5), "12345");
+    EXPECT_THROW((void)ReadFile(path, 4), IOException);
+    std::filesystem::resize_file(path, std::uintmax_t{32} << 30);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_THROW((void)ReadFile(path, std::uintmax_t{16} << 20), IOException);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+}
+
+// A retried save finds the folder that the failed one made, whose name may still be lost in a power cut.
+TEST(FilesTest, AFolderWhoseNameCouldNotBeSyncedIsSyncedByTheNextSaveThatUsesIt) {
+    const Testing::TemporaryFolder folder;
+    const auto above = std::filesystem::canonical(folder.Path());
+    const auto synced = [&](const Testing::FailingWrites& writes) {
+        return std::ranges::count(writes.SyncedFolders(), above);
+    };
+    const Testing::FailingWrites writes([](Testing::FailingWrites::Step step, const std::filesystem::path&) {
+        return step == Testing::FailingWrites::Step::FolderSync;
+    });
+    EXPECT_THROW(WriteFileAtomically(above / "made/a.json", "saved"), IOException);
+    ASSERT_EQ(writes.Failed(), above) << "the name of the folder made for it";
+    ASSERT_TRUE(is_directory(above / "made"));
+    EXPECT_NO_THROW(WriteFileAtomically(above / "made/a.json", "saved"));
+    EXPECT_EQ(synced(writes), 2) << "once when it failed, once more by the next save";
+    WriteFileAtomically(above / "made/b.json", "saved");
+    EXPECT_EQ(synced(writes), 2) << "and then no more";
+    EXPECT_EQ(ReadFile(above / "made/a.json"), "saved");
 }
 
 /// A FIFO would wait for a writer for good, a device may act on being opened: neither is a file that can be read.

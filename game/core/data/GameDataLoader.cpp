@@ -5,6 +5,7 @@
 #include "framework/core/dependency/Services.h"
 #include "host/Console.h"
 #include "host/assets/Fields.h"
+#include "host/assets/Json.h"
 #include "host/platform/Platform.h"
 #include "host/platform/SavedFiles.h"
 #include "support/Files.h"
@@ -36,7 +37,8 @@ std::shared_ptr<GameModel> ReadRemoteModel(const GameDataLoader::RemoteData& rem
 /// Whether the file and its last good copy both hold the text; a file that cannot be read does not.
 bool IsSavedAs(const fs::path& file, const std::string& text) {
     try {
-        return Support::ReadFile(file) == text && Support::ReadFile(Host::LastGoodCopyOf(file)) == text;
+        return Support::ReadFile(file, text.size()) == text &&
+               Support::ReadFile(Host::LastGoodCopyOf(file), text.size()) == text;
     } catch (const Support::IOException&) {
         return false;
     }
@@ -167,8 +169,25 @@ GameDataLoader::SerializedConfigs GameDataLoader::GetSavedConfigs() const {
             config = std::move(saved);
             return skipped;
         };
-        // A section's members lie in the text of its data, so a damaged one gives way to its whole copy.
-        if (Host::ReadSavedFile(SectionFile(ConfigPath(), identifier), {.read = read})) {
+        // The section's own members lie in the text of its data: each that reads whole comes from the file, and the
+        // copy keeps the others.
+        const auto readOver = [&](const std::string& text, const std::string& name) {
+            SerializedConfig own;
+            (void)Host::ReadFieldJson(own, text, name);
+            Host::Json data = Host::Json::Parse(config.Data);
+            const Host::Json ownData = Host::Json::Parse(own.Data);
+            // Both were read as sections, so both are objects.
+            for (const Host::Json::Member& member : *ownData.As<Host::Json::Object>()) {
+                const std::string alone = Host::Json(Host::Json::Object{member}).ToString();
+                if (Host::ReadFieldJson(*Host::DeepCopy(*section), alone, name + " Data").empty()) {
+                    data[member.key] = member.value;
+                }
+            }
+            (void)Host::ReadFieldJson(config, text, name);
+            config.Data = data.ToString();
+            return Host::ToFieldJson(config);
+        };
+        if (Host::ReadSavedFile(SectionFile(ConfigPath(), identifier), {.read = read, .readOver = readOver})) {
             configs.Add(identifier, std::move(config));
         }
     }
