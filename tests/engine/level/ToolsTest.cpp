@@ -85,8 +85,11 @@ TEST_F(DiagnosticsTest, ReplacesTheSelectedPieceAndEndsTheMoves) {
 class LevelRunnerTest : public EngineTest {
 protected:
     void Run(const Rows& rows) {
-        WriteContent("Scenes/SingleLevel",
-                     Support::ReadFile(MATCH3_SOURCE_DIR "/content/Scenes/SingleLevel.json").value());
+        // The scene, and what its banner of the level's end is drawn with.
+        for (const char* file :
+             {"Scenes/SingleLevel.json", "UI/Styles/_Outlined.json", "Art/UI/PillDark.json", "Art/UI/PillDark.svg"}) {
+            WriteContent(file, Support::ReadFile(std::string(MATCH3_SOURCE_DIR "/content/") + file).value());
+        }
         Host::GetWorld().LoadScene("SingleLevel");
         runner = Host::GetWorld().FindFirst<DefaultLevelRunner>();
         RunFrames();
