@@ -8,6 +8,7 @@
 #include "game/core/data/GameDataLoader.h"
 #include "game/core/data/GameModel.h"
 #include "game/economy/BoosterModels.h"
+#include "game/economy/BoostersManager.h"
 #include "game/economy/CoinsManager.h"
 #include "game/economy/LivesManager.h"
 #include "game/economy/ResourcesManager.h"
@@ -895,6 +896,30 @@ TEST_P(ClockTest, EveryTimerIsDueWithinItsOwnLengthAndTheLostLifeComesBackWithin
 
 INSTANTIATE_TEST_SUITE_P(, ClockTest, testing::ValuesIn(kClockMoves),
                          [](const testing::TestParamInfo<ClockMove>& info) { return std::string(info.param.name); });
+
+/// Two purchases of the longest bundle and the clock set back an hour: each period keeps all that was bought, which is
+/// more than any single grant, and no more.
+class StackedPurchasesTest : public ClockTest {};
+
+TEST_F(StackedPurchasesTest, TwoOfTheLongestBundleKeepAllTheirTimeWhenTheClockIsSetBack) {
+    SetClock({});
+    Boot(true);
+    const M3Core::StoreItem royal = Game().StoreManager->GetStoreItemByProductId("bundle_royal");
+    ASSERT_TRUE(royal);
+    ASSERT_EQ(royal->LivesReward, LongestGrant(&M3Core::StoreItemConfig::LivesReward));
+    Game().StoreManager->Purchase("bundle_royal");
+    Game().StoreManager->Purchase("bundle_royal");
+    const std::int64_t lives = 2 * std::int64_t{royal->LivesReward} * 60;
+    const std::int64_t periods = 2 * std::int64_t{royal->SemiDurablesReward} * 3600;
+    Save();
+    RunFrames(5);
+    RestartGame();
+    SetClock(-std::chrono::hours(1));
+    Boot(false);
+    RunFrames(2);
+    EXPECT_NEAR(Game().LivesManager->CooldownInfiniteLives(), lives, 5);
+    EXPECT_NEAR(Game().BoostersManager->GetSemidurableRemainingTime("SwapMulticolor"), periods, 5);
+}
 
 /// A count as the files hold it, and as the game reads it.
 struct StoredCount {
