@@ -86,6 +86,21 @@ TEST_P(WebSocketClientTest, ReplacingTheEndpointsClosesTheOldSocket) {
     EXPECT_EQ(server.OpenConnections(), 1);
 }
 
+TEST_P(WebSocketClientTest, NoTextOfASocketThatWasReplacedArrivesOnceTheNextOneConnects) {
+    const auto client = Open({server.Url()});
+    ASSERT_TRUE(WaitUntil([&] { return client->Connected() && recorder.events.size() >= 2; }));
+    server.Push("on the old socket");
+    // Long enough for a client that reads on a thread of its own to take the text in, with no frame to hand it on.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    client->SetUrls({server.Url()});
+    client->Connect();
+    ASSERT_TRUE(WaitUntil([&] { return server.AcceptedConnections() == 2 && server.OpenConnections() == 1; }));
+    server.Push("on the new one");
+    ASSERT_TRUE(WaitUntil([&] { return !recorder.texts.empty(); }));
+    RunSeconds(0.1f);
+    EXPECT_EQ(recorder.texts, std::vector<std::string>{"on the new one"});
+}
+
 TEST_P(WebSocketClientTest, AHandlerMayReplaceTheSocketThatCallsIt) {
     const auto client = MakeClient({server.Url()});
     client->AddDelegate(&recorder);
@@ -315,7 +330,7 @@ TEST(WebSocketsEventDispatcherTest, WhatIsQueuedDuringAFrameWaitsForTheNext) {
     EXPECT_EQ(connects, 2);
 }
 
-TEST(WebSocketsEventDispatcherTest, OnlyTheTextsOfTheConnectionAskedForAreDeliveredAndEverythingElseIs) {
+TEST(WebSocketsEventDispatcherTest, OnlyTheTextsOfTheConnectionAskedForAreDeliveredAndEveryOtherEventIs) {
     WebSocketsEventDispatcher dispatcher(nullptr);
     Recorder recorder;
     dispatcher.AddDelegate(&recorder);
