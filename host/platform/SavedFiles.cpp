@@ -274,6 +274,45 @@ void NoteCopyWritten(const fs::path& file, const Support::IOException* failure) 
     }
 }
 
+/// A member that an older copy holds and the file that was just saved lacks, by name; none when the copy cannot be
+/// read as a document or holds nothing more.
+std::optional<std::string> MemberOnlyIn(const fs::path& copy, std::string_view saved) {
+    try {
+        const std::optional<std::string> older = ReadBytes(copy);
+        if (!older || *older == saved) {
+            return std::nullopt;
+        }
+        const Json copied = Json::Parse(*older);
+        const Json file = Json::Parse(saved);
+        if (copied.As<Json::Object>() == nullptr || file.As<Json::Object>() == nullptr) {
+            return std::nullopt;
+        }
+        for (const Json::Member& member : *copied.As<Json::Object>()) {
+            if (file.Find(member.key) == nullptr) {
+                return member.key;
+            }
+        }
+    } catch (const Support::Exception&) {
+        // Then it brings nothing back.
+    }
+    return std::nullopt;
+}
+
+/// A copy that could not be written holds an older save. Since a member that the file lacks comes from its copy at
+/// the next start, one that the game removed would come back: such a copy is removed, as it was read whole or kept.
+/// Not while it holds values that wait for their owner's judgement, of which it may hold the one good one.
+void RemoveCopyThatWouldBringBack(const fs::path& file, std::string_view bytes) {
+    const fs::path copy = LastGoodCopyOf(file);
+    if (const std::optional<std::string> member = MemberOnlyIn(copy, bytes)) {
+        std::error_code error;
+        fs::remove(copy, error);
+        LogWarning("The older last good copy of " + file.string() + " holds \"" + *member +
+                   "\", which the file no longer holds, and " +
+                   (error ? "cannot be removed, so a start may bring it back: " + error.message()
+                          : std::string("is removed, so that no start brings it back")));
+    }
+}
+
 } // namespace
 
 fs::path LastGoodCopyOf(const fs::path& file) {
@@ -292,7 +331,14 @@ void WriteSavedFile(const fs::path& file, std::string_view bytes, std::optional<
     Support::WriteFileAtomically(file, bytes);
     try {
         keepWhatWaits(LastGoodCopyOf(file));
-        Support::WriteFileAtomically(LastGoodCopyOf(file), copyBytes.value_or(bytes));
+        try {
+            Support::WriteFileAtomically(LastGoodCopyOf(file), copyBytes.value_or(bytes));
+        } catch (const Support::IOException&) {
+            if (!copyBytes || *copyBytes == bytes) {
+                RemoveCopyThatWouldBringBack(file, bytes);
+            }
+            throw;
+        }
         NoteCopyWritten(file, nullptr);
     } catch (const Support::IOException& exception) {
         NoteCopyWritten(file, &exception);

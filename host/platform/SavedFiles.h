@@ -32,7 +32,8 @@ inline constexpr std::uintmax_t kLargestSavedFile = std::uintmax_t{16} << 20;
 /// Writes a file of the player's data, then its last good copy, with the same bytes unless `copyBytes` are given.
 /// Neither is overwritten while what it held, not read whole, waits to be kept beside it: that is tried first.
 /// Throws `Support::IOException` when the file cannot be written. A copy that cannot be written, while the file is
-/// saved, is a warning, given once a run for each file.
+/// saved, is a warning, given once a run for each file; when it holds a member that the file no longer holds, which a
+/// start would bring back, it is removed, unless values that wait for their owner's judgement made it differ.
 void WriteSavedFile(const std::filesystem::path& file, std::string_view bytes,
                     std::optional<std::string_view> copyBytes = std::nullopt);
 

@@ -10,6 +10,7 @@
 #include "support/Files.h"
 #include "support/Numbers.h"
 #include "tests/fixtures/host/HostTest.h"
+#include "tests/fixtures/support/FailingWrites.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -297,6 +298,34 @@ TEST_F(ContentTest, AValueThatItsOwnerRefusesGivesWayToTheCopyThatSavesBeforeIts
     EXPECT_FALSE(GetPreferences().HasKey("user"));
     EXPECT_EQ(Support::ReadFile(file.string() + ".unreadable3"), R"({"user": "twelve"})");
     EXPECT_THAT(TakeWarnings(), testing::ElementsAre(HasSubstr("has no good copy")));
+}
+
+// The next start brings a key that the file lacks back from its copy, so a copy left older by a failed write must not
+// bring back one that the game removed.
+TEST_F(ContentTest, AKeyRemovedBySaveWhoseCopyCannotBeWrittenStaysRemoved) {
+    const std::filesystem::path file = DataFolder() / "preferences.json";
+    GetPreferences().SetString("user", "12");
+    GetPreferences().SetString("retries", "2");
+    GetPreferences().Save();
+    for (const auto step : {Testing::FailingWrites::Step::Rename, Testing::FailingWrites::Step::FolderSync}) {
+        Restart();
+        GetPreferences().SetString("retries", "2");
+        GetPreferences().Save();
+        GetPreferences().DeleteKey("retries");
+        {
+            const Testing::FailingWrites failures(
+                [&](Testing::FailingWrites::Step failing, const std::filesystem::path& name) {
+                    return failing == step && name.filename() == LastGoodCopyOf(file).filename();
+                });
+            GetPreferences().Save();
+            ASSERT_FALSE(failures.Failed().empty());
+        }
+        EXPECT_THAT(TakeWarnings(), testing::Contains(HasSubstr("last good copy of " + file.string())));
+        Restart();
+        EXPECT_FALSE(GetPreferences().HasKey("retries")) << testing::PrintToString(step);
+        EXPECT_EQ(GetPreferences().GetString("user"), "12");
+        EXPECT_THAT(TakeWarnings(), testing::IsEmpty());
+    }
 }
 
 // Most changes are saved at once, so a full disk would otherwise log its failure at every one of them.
