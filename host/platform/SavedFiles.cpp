@@ -287,6 +287,8 @@ void WriteSavedFile(const fs::path& file, std::string_view bytes, std::optional<
                                        ": what it held is not whole and cannot be kept beside it yet");
         }
     };
+    // Nothing is set aside at the path of a held folder that has gone, where it may be a second game's.
+    Support::RequireHeldFolderInPlace(file);
     // The copy follows the file, so that it never holds what the file has not held.
     keepWhatWaits(file);
     Support::WriteFileAtomically(file, bytes);
