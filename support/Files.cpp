@@ -365,7 +365,7 @@ void RequireHeldFolderInPlace(const std::filesystem::path& path) {
         if (std::exchange(gone->told, true)) {
             throw RepeatedIOException(gone->whenGone);
         }
-        throw IOException(gone->whenGone);
+        throw FolderGoneException(gone->whenGone);
     }
 }
 
