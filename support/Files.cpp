@@ -146,8 +146,11 @@ bool MakeMissingFolders(fs::path folder) {
 /// A folder that a `FolderLock` of this process holds, as it was when the lock was taken.
 struct HeldFolder {
     int handle;
-    /// Absolute and normal, without a separator at its end.
+    /// Absolute and normal, without a separator at its end, to match the paths below it.
     fs::path path;
+    /// Absolute, with its links and ".." steps as they were given, for the system to follow: a link followed by ".."
+    /// leads elsewhere than the normal path does.
+    fs::path given;
     dev_t device;
     ino_t inode;
     std::string whenGone;
@@ -187,7 +190,7 @@ HeldFolder* GoneFolderAbove(HeldFolders& held, const fs::path& path) {
         }
         // Its path may now name another folder, such as one that a second game has made and holds.
         struct stat status{};
-        if (stat(folder.path.c_str(), &status) != 0 || status.st_dev != folder.device ||
+        if (stat(folder.given.c_str(), &status) != 0 || status.st_dev != folder.device ||
             status.st_ino != folder.inode) {
             return &folder;
         }
@@ -332,7 +335,9 @@ std::optional<FolderLock> FolderLock::TryTake(const std::filesystem::path& folde
     }
     HeldFolders& held = Held();
     const std::scoped_lock guard(held.mutex);
-    held.folders.push_back({handle, path, status.st_dev, status.st_ino, std::move(whenGone)});
+    std::error_code unknown;
+    held.folders.push_back(
+        {handle, path, fs::absolute(folder, unknown), status.st_dev, status.st_ino, std::move(whenGone)});
     return lock;
 }
 
@@ -360,7 +365,7 @@ void RequireHeldFolderInPlace(const std::filesystem::path& path) {
         if (std::exchange(gone->told, true)) {
             throw RepeatedIOException(gone->whenGone);
         }
-        throw IOException(gone->whenGone);
+        throw FolderGoneException(gone->whenGone);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/Exceptions.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -56,10 +58,15 @@ private:
     int m_handle;
 };
 
-/// Throws `IOException` when the path lies below the path of a folder that a `FolderLock` of this process holds, and
-/// that path no longer names the locked folder. `WriteFileAtomically` and `CreateOwnFolders` call it first; other
-/// writes in such a folder, a removal included, call it themselves. The first refusal is said once: the ones after it
-/// throw `RepeatedIOException`, until the folder is back in its place.
+/// The first refusal of a write in a held folder that has gone. It is the folder's failure, not that of whoever wrote.
+struct FolderGoneException : IOException {
+    using IOException::IOException;
+};
+
+/// Throws `FolderGoneException` when the path lies below the path of a folder that a `FolderLock` of this process
+/// holds, and that path no longer names the locked folder. `WriteFileAtomically` and `CreateOwnFolders` call it first;
+/// other writes in such a folder, a removal included, call it themselves. The first refusal is said once: the ones
+/// after it throw `RepeatedIOException`, until the folder is back in its place.
 void RequireHeldFolderInPlace(const std::filesystem::path& path);
 
 /// Whether a name from outside stays below the folder that it is joined to: not absolute, and without ".." steps.

@@ -326,6 +326,8 @@ void WriteSavedFile(const fs::path& file, std::string_view bytes, std::optional<
                                        ": what it held is not whole and cannot be kept beside it yet");
         }
     };
+    // Nothing is set aside at the path of a held folder that has gone, where it may be a second game's.
+    Support::RequireHeldFolderInPlace(file);
     // The copy follows the file, so that it never holds what the file has not held.
     keepWhatWaits(file);
     Support::WriteFileAtomically(file, bytes);
@@ -346,6 +348,16 @@ void WriteSavedFile(const fs::path& file, std::string_view bytes, std::optional<
 }
 
 bool ReadSavedFile(const fs::path& file, const SavedFileReader& reader) {
+    // A read comes again with a later login, and the files at the path of a held folder that has gone since may be a
+    // second game's, which are neither this game's to read nor to set aside.
+    try {
+        Support::RequireHeldFolderInPlace(file);
+    } catch (const Support::RepeatedIOException&) {
+        return false;
+    } catch (const Support::IOException& gone) {
+        LogWarning(gone.what());
+        return false;
+    }
     // The copy is read first, so that the owner ends up holding the file's value whenever that can be read.
     const Reading copy = ReadOnce(LastGoodCopyOf(file), reader);
     Reading reading = ReadOnce(file, reader);

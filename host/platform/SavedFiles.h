@@ -43,7 +43,8 @@ void WriteSavedFile(const std::filesystem::path& file, std::string_view bytes,
 /// holds. Before anything overwrites a file or a copy that was not read whole, its bytes are kept beside the file,
 /// once, and never removed; one that is no regular file, such as a FIFO, or that is larger than `kLargestSavedFile`,
 /// is moved aside unopened. A damaged file is written again from what was read in its place. Each damage is logged
-/// once. False when neither holds anything that can be read.
+/// once. False when neither holds anything that can be read, and when the file lies in a held folder that has gone
+/// (`Support::RequireHeldFolderInPlace`), whose path is then neither read nor changed.
 bool ReadSavedFile(const std::filesystem::path& file, const SavedFileReader& reader);
 
 /// Keeps bytes that a file held, and that its owner refuses, beside it before the next save overwrites them, unless a

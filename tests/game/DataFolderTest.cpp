@@ -76,11 +76,15 @@ TEST_P(DataFolderTest, AGameWhoseFolderHasGoneWritesNothingAtTheOldPlaceAndSaysS
         const fs::path second = elsewhere.Path() / "second";
         Support::WriteFileAtomically(second / "preferences.json", R"({"OrvaneLoginUserId": "\"77\""})");
         Support::WriteFileAtomically(second / "SavedData/77/model.json", R"({"_player": {"_level": 9}})");
+        // And the first one's player too, signed in there as well, whose file that game will set aside on its own.
+        Support::WriteFileAtomically(second / "SavedData" / std::to_string(player) / "model.json", R"({"_player": {)");
         fs::rename(second, DataFolder());
     }
     const std::map<std::string, std::string> there =
         exists(DataFolder()) ? Contents(DataFolder()) : std::map<std::string, std::string>();
 
+    // A later login, such as after the game has been restarted from an error, reads the player's files once more.
+    Game().LoadGameData(std::nullopt);
     // Every writer of the folder has its turn: the preferences on a pause, the document, the crash reporter's records
     // and breadcrumbs at the quit, and the preferences once more as the runtime ends.
     GetRuntime().SetPaused(true);

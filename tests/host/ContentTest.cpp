@@ -11,11 +11,13 @@
 #include "support/Numbers.h"
 #include "tests/fixtures/host/HostTest.h"
 #include "tests/fixtures/support/FailingWrites.h"
+#include "tests/fixtures/support/TemporaryFolder.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -362,6 +364,37 @@ TEST_F(ContentTest, EveryFailedSaveOfThePreferencesThrowsButTheLogSaysItOnceUnti
     pause();
     EXPECT_THAT(TakeErrors(), testing::ElementsAre(HasSubstr(file.string())))
         << "a failure after a save that succeeded";
+}
+
+// What could not be set aside at the start is set aside before the next save, but not once the data folder has gone:
+// the name at its old path may now be a second game's.
+TEST_F(ContentTest, WhatWaitsToBeSetAsideIsLeftAloneOnceTheDataFolderHasGone) {
+    const std::filesystem::path file = DataFolder() / "preferences.json";
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    {
+        const Testing::FailingWrites full([](Testing::FailingWrites::Step step, const std::filesystem::path&) {
+            return step == Testing::FailingWrites::Step::Rename;
+        });
+        (void)GetPreferences();
+    }
+    (void)TakeWarnings();
+    const Testing::TemporaryFolder elsewhere;
+    std::filesystem::rename(DataFolder(), elsewhere.Path() / "moved");
+    Support::WriteFileAtomically(elsewhere.Path() / "second/preferences.json", R"({"OrvaneLoginUserId": "\"77\""})");
+    std::filesystem::rename(elsewhere.Path() / "second", DataFolder());
+
+    GetPreferences().SetInt("volume", 3);
+    try {
+        GetPreferences().Save();
+        ADD_FAILURE() << "saved";
+    } catch (const Support::IOException& refusal) {
+        EXPECT_THAT(refusal.what(),
+                    testing::StartsWith("The data folder " + DataFolder().string() + " has been moved"));
+    }
+    EXPECT_EQ(Support::ReadFile(file), R"({"OrvaneLoginUserId": "\"77\""})");
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".unreadable")) << "the second game's file set aside";
+    std::filesystem::remove_all(DataFolder());
+    std::filesystem::rename(elsewhere.Path() / "moved", DataFolder());
 }
 
 TEST_F(ContentTest, ADamagedFileThatCannotBeReplacedIsLeftAsItIsAndKeptOnce) {

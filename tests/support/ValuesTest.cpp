@@ -393,5 +393,19 @@ TEST(FilesTest, NothingIsWrittenWhereAHeldFolderWasOnceItHasGone) {
     }
 }
 
+// The system follows a link before the ".." after it, so the path's text alone would name another folder, or none, and
+// every write in the held one would be refused from the start.
+TEST(FilesTest, AHeldFolderIsTheOneThatTheSystemFindsAtItsPath) {
+    const Testing::TemporaryFolder folder;
+    std::filesystem::create_directories(folder.Path() / "deep/sub");
+    std::filesystem::create_directory_symlink(folder.Path() / "deep/sub", folder.Path() / "link");
+    const auto data = folder.Path() / "link/../data";
+    const std::optional<FolderLock> lock = FolderLock::TryTake(data);
+    ASSERT_TRUE(lock);
+    EXPECT_EQ(Refusal(data / "a.json"), "written");
+    EXPECT_EQ(ReadFile(folder.Path() / "deep/data/a.json"), "after");
+    EXPECT_FALSE(exists(folder.Path() / "data"));
+}
+
 } // namespace
 } // namespace Support

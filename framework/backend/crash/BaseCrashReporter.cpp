@@ -35,6 +35,10 @@ bool Attempt(const auto& step) {
     } catch (const Support::RepeatedIOException&) {
         // Such as each save of the preferences after the first on a full disk, which has been told of then.
         return false;
+    } catch (const Support::FolderGoneException& gone) {
+        // The data folder's, which it names.
+        Host::LogWarning(gone.what());
+        return false;
     } catch (const std::exception& exception) {
         Host::LogWarning(std::string("Crash reporter: ") + exception.what());
         return false;

@@ -4,6 +4,7 @@
 #include "host/Console.h"
 #include "support/Files.h"
 #include "tests/fixtures/framework_backend/SenderTest.h"
+#include "tests/fixtures/support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
 
@@ -107,6 +108,19 @@ TEST_F(CrashReporterTest, PreferencesThatCannotBeSavedAreOneWarningAndNoReport) 
     EXPECT_THAT(tracked, testing::IsEmpty());
     EXPECT_FALSE(reporter->HasExceptionLogs());
     std::filesystem::remove_all(File("preferences.json"));
+}
+
+// Such as when it stores a record, it may be the first to find the data folder gone: that is told as the folder's.
+TEST_F(CrashReporterTest, ADataFolderThatHasGoneIsToldAsTheFolders) {
+    StartRun();
+    TakeWarnings();
+    const std::filesystem::path data = IO::PathsManager::AppPersistentDataPath();
+    const Testing::TemporaryFolder elsewhere;
+    std::filesystem::rename(data, elsewhere.Path() / "moved");
+    reporter->ReportHandledException(std::runtime_error("a failure once the folder has gone"));
+    EXPECT_THAT(TakeWarnings(), testing::ElementsAre(testing::StartsWith("The data folder " + data.string() + " has")));
+    EXPECT_FALSE(exists(data));
+    std::filesystem::rename(elsewhere.Path() / "moved", data);
 }
 
 TEST_F(CrashReporterTest, StorageAndBatchesAreLimitedAndWaitForALogin) {
