@@ -93,8 +93,9 @@ std::optional<Support::FolderLock> LockDataFolder(const std::filesystem::path& f
     if (folder.empty()) {
         return std::nullopt;
     }
-    // Every writer names its files by their path, and a removed folder cannot be followed anyway: once the folder has
-    // gone, its saves are refused and the player is told.
+    // Every write below it goes through the lock's handle on the folder, so none lands in another folder at its path;
+    // a removed folder cannot be followed anyway, and a moved one is no longer where the next start looks: once the
+    // folder has gone, its saves are refused and the player is told.
     std::optional<Support::FolderLock> lock = Support::FolderLock::TryTake(
         folder,
         "The data folder " + folder.string() +

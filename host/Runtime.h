@@ -50,7 +50,9 @@ public:
 
     void SetPaused(bool paused);
     void SetFocused(bool focused);
-    /// Pauses first, because progress is saved on pause.
+    /// The ending, the one way every end of the game goes (the window closed, a signal, the display gone): pauses
+    /// first, because progress is saved on pause, tells every component, and saves the preferences. Once it returns,
+    /// the ending's save is made, so whatever writes saves later must have written them here.
     void Quit();
 
     struct State;

@@ -53,8 +53,16 @@ struct DivideByZeroException : Exception {
     using Exception::Exception;
 };
 
+/// A file, a folder or a stream that cannot be used. When the system refused, `Error` is its error number, so that a
+/// caller can tell why without reading the message.
 struct IOException : Exception {
-    using Exception::Exception;
+    explicit IOException(const std::string& message, int error = 0) : Exception(message), m_error(error) {}
+
+    /// The system's error number, or 0 when the failure is not the system's.
+    [[nodiscard]] int Error() const { return m_error; }
+
+private:
+    int m_error;
 };
 
 struct EndOfStreamException : IOException {

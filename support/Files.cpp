@@ -4,8 +4,10 @@
 #include "support/Exceptions.h"
 #include "support/Text.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,7 +16,6 @@
 #include <cerrno>
 #include <chrono>
 #include <mutex>
-#include <set>
 #include <system_error>
 #include <vector>
 
@@ -24,19 +25,20 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kUnfinishedPrefix = ".writing-";
-/// What `mkostemp` replaces with as many letters or digits.
+/// What stands for the letters or digits that end such a name, as many as `mkostemp` puts there.
 constexpr std::string_view kUniqueSuffix = "XXXXXX";
 /// How long a write may take, in another copy of the program, before its temporary file counts as left over.
 constexpr auto kUnfinishedWriteAge = std::chrono::minutes(1);
 
-/// One of the letters and digits that `mkostemp` puts in place of the suffix, in any locale.
+/// One of the letters and digits that end such a name, in any locale.
 bool IsUniqueCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
 [[noreturn]] void ThrowLastError(std::string_view action, const std::filesystem::path& path) {
-    const std::string reason = std::generic_category().message(errno);
-    throw IOException("Cannot " + std::string(action) + " " + path.string() + ": " + reason);
+    const int error = errno;
+    throw IOException(
+        "Cannot " + std::string(action) + " " + path.string() + ": " + std::generic_category().message(error), error);
 }
 
 bool WriteAll(int file, std::string_view bytes) {
@@ -50,102 +52,52 @@ bool WriteAll(int file, std::string_view bytes) {
     return true;
 }
 
-fs::path FolderOf(const fs::path& path) {
-    return path.has_parent_path() ? path.parent_path() : fs::path(".");
-}
-
-/// Makes the folder's entries, the names created or renamed in it, last through a power cut. False with `errno` set
-/// when it cannot. A file system that keeps no such state to sync refuses with `EINVAL`, and has nothing to lose.
-bool SyncFolder(const fs::path& folder) {
-    const int handle = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (handle < 0) {
-        return false;
-    }
-    const bool synced = fsync(handle) == 0 || errno == EINVAL;
-    const int error = errno;
-    close(handle);
-    errno = error;
-    return synced;
-}
-
-/// The folders that a write made and whose names it could not sync in the folder above. A retried write finds them
-/// there, so the next write that uses one syncs its name before it counts as done.
-class UnsyncedFolders {
+/// A handle that is closed with its owner.
+class Descriptor {
 public:
-    void Add(const fs::path& folder) {
-        const std::scoped_lock lock(m_mutex);
-        m_folders.insert(folder.lexically_normal());
+    explicit Descriptor(int handle) : m_handle(handle) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (m_handle >= 0) {
+            const int error = errno;
+            close(m_handle);
+            errno = error;
+        }
     }
 
-    /// Syncs the names of those that hold `folder` or are it. False with `errno` set when one cannot be synced.
-    bool SyncThoseHolding(const fs::path& folder) {
-        const fs::path normal = folder.lexically_normal();
-        const std::scoped_lock lock(m_mutex);
-        for (auto next = m_folders.begin(); next != m_folders.end();) {
-            if (!Holds(*next, normal)) {
-                ++next;
-            } else if (SyncFolder(FolderOf(*next))) {
-                next = m_folders.erase(next);
-            } else {
-                return false;
-            }
-        }
-        return true;
-    }
+    [[nodiscard]] int Get() const { return m_handle; }
+    [[nodiscard]] bool IsOpen() const { return m_handle >= 0; }
+    [[nodiscard]] int Release() { return std::exchange(m_handle, -1); }
 
 private:
-    static bool Holds(const fs::path& outer, const fs::path& inner) {
-        return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
-    }
-
-    std::mutex m_mutex;
-    std::set<fs::path> m_folders;
+    int m_handle;
 };
 
-UnsyncedFolders& Unsynced() {
-    static UnsyncedFolders folders;
-    return folders;
-}
+} // namespace
 
-/// Creates the missing folders from the top down, each as the owner's alone: the umask only ever removes rights,
-/// so it leaves 0700 as it is or makes it stricter. A new folder's name is synced in the folder above it, so that
-/// the first file written in it lasts as well, by this write or, when that sync fails, the next one that uses it.
-/// False with `errno` set when one cannot be made or synced.
-bool MakeMissingFolders(fs::path folder) {
-    if (!folder.has_filename()) {
-        folder = folder.parent_path();
-    }
-    const fs::path wanted = folder;
-    std::vector<fs::path> missing;
-    struct stat status{};
-    for (; !folder.empty() && stat(folder.c_str(), &status) != 0; folder = folder.parent_path()) {
-        if (errno != ENOENT) {
-            return false;
-        }
-        missing.push_back(folder);
-    }
-    if (!folder.empty() && !S_ISDIR(status.st_mode)) {
-        errno = ENOTDIR;
-        return false;
-    }
-    for (auto next = missing.rbegin(); next != missing.rend(); ++next) {
-        if (mkdir(next->c_str(), S_IRWXU) != 0) {
-            if (errno != EEXIST) {
-                return false;
+/// The handles that a `FolderLock` holds: the folder's, and the file's that is locked where the folder cannot be.
+struct HeldFolderHandles {
+    int folder = -1;
+    int lockFile = -1;
+
+    HeldFolderHandles() = default;
+    HeldFolderHandles(const HeldFolderHandles&) = delete;
+    HeldFolderHandles& operator=(const HeldFolderHandles&) = delete;
+    ~HeldFolderHandles() {
+        for (const int handle : {lockFile, folder}) {
+            if (handle >= 0) {
+                close(handle);
             }
-        } else if (!SyncFolder(FolderOf(*next))) {
-            const int error = errno;
-            Unsynced().Add(*next);
-            errno = error;
-            return false;
         }
     }
-    return Unsynced().SyncThoseHolding(wanted);
-}
+};
+
+namespace {
 
 /// A folder that a `FolderLock` of this process holds, as it was when the lock was taken.
 struct HeldFolder {
-    int handle;
+    std::shared_ptr<const HeldFolderHandles> handles;
     /// Absolute and normal, without a separator at its end, to match the paths below it.
     fs::path path;
     /// Absolute, with its links and ".." steps as they were given, for the system to follow: a link followed by ".."
@@ -157,6 +109,7 @@ struct HeldFolder {
     bool told = false;
 };
 
+/// Every thread's writes consult it, and a lock may be taken or let go of on any thread.
 struct HeldFolders {
     std::mutex mutex;
     std::vector<HeldFolder> folders;
@@ -178,104 +131,374 @@ bool LiesWithin(const fs::path& path, const fs::path& folder) {
     return std::ranges::mismatch(folder, path).in1 == folder.end();
 }
 
-/// The held folder that the path lies below and whose path no longer names it, if there is one. The mutex is held.
-HeldFolder* GoneFolderAbove(HeldFolders& held, const fs::path& path) {
-    if (held.folders.empty()) {
-        return nullptr;
+bool IsInPlace(const HeldFolder& folder) {
+    // Its path may now name another folder, such as one that a second game has made and holds.
+    struct stat status{};
+    return stat(folder.given.c_str(), &status) == 0 && status.st_dev == folder.device && status.st_ino == folder.inode;
+}
+
+/// Where a path leads, for the system's calls that take a folder's handle and a path relative to it. Below a held
+/// folder, that folder's handle and the path below it, so that nothing checked at the folder's path is then done at a
+/// path that may name another folder by then. Elsewhere, the path as it is, relative to the working folder.
+class Place {
+public:
+    /// Throws `FolderGoneException`, then `RepeatedIOException`, when the path lies below a held folder that has gone
+    /// from its path.
+    static Place Of(const fs::path& path) {
+        HeldFolders& held = Held();
+        const std::scoped_lock guard(held.mutex);
+        const auto [place, gone] = Find(held, path);
+        if (gone != nullptr) {
+            if (std::exchange(gone->told, true)) {
+                throw RepeatedIOException(gone->whenGone);
+            }
+            throw FolderGoneException(gone->whenGone);
+        }
+        return place;
     }
-    const fs::path normal = NormalPath(path);
-    for (HeldFolder& folder : held.folders) {
-        if (!LiesWithin(normal, folder.path)) {
+
+    /// Nothing, and nothing said, when the path lies below a held folder that has gone.
+    static std::optional<Place> OfInPlace(const fs::path& path) {
+        HeldFolders& held = Held();
+        const std::scoped_lock guard(held.mutex);
+        const auto [place, gone] = Find(held, path);
+        return gone != nullptr ? std::nullopt : std::optional<Place>(place);
+    }
+
+    /// The handle that the path is relative to.
+    [[nodiscard]] int Folder() const { return m_handles ? m_handles->folder : AT_FDCWD; }
+    [[nodiscard]] const char* Path() const { return m_path.c_str(); }
+    [[nodiscard]] const fs::path& Relative() const { return m_path; }
+    [[nodiscard]] bool IsHeld() const { return m_handles != nullptr; }
+    [[nodiscard]] std::weak_ptr<const HeldFolderHandles> Handles() const { return m_handles; }
+
+    [[nodiscard]] Place Parent() const {
+        return {m_handles, m_path.has_parent_path() ? m_path.parent_path() : fs::path(".")};
+    }
+
+    [[nodiscard]] Place At(fs::path path) const { return {m_handles, std::move(path)}; }
+
+private:
+    Place(std::shared_ptr<const HeldFolderHandles> handles, fs::path path)
+        : m_handles(std::move(handles)), m_path(std::move(path)) {}
+
+    /// The place, and the held folder that has gone if it lies below one. The mutex is held.
+    static std::pair<Place, HeldFolder*> Find(HeldFolders& held, const fs::path& path) {
+        if (held.folders.empty()) {
+            return {Place(nullptr, path), nullptr};
+        }
+        const fs::path normal = NormalPath(path);
+        // The innermost, should one held folder lie in another.
+        HeldFolder* holding = nullptr;
+        for (HeldFolder& folder : held.folders) {
+            if (LiesWithin(normal, folder.path) &&
+                (holding == nullptr || folder.path.native().size() > holding->path.native().size())) {
+                holding = &folder;
+            }
+        }
+        if (holding == nullptr) {
+            return {Place(nullptr, path), nullptr};
+        }
+        if (!IsInPlace(*holding)) {
+            return {Place(nullptr, path), holding};
+        }
+        holding->told = false;
+        const fs::path below = normal.lexically_relative(holding->path);
+        return {Place(holding->handles, below.empty() ? fs::path(".") : below), nullptr};
+    }
+
+    std::shared_ptr<const HeldFolderHandles> m_handles;
+    fs::path m_path;
+};
+
+/// What a call that failed below a held folder failed of: the folder's going, when it has gone since it was checked,
+/// and otherwise what the system said.
+[[noreturn]] void ThrowFailure(std::string_view action, const fs::path& path, const Place& place) {
+    const int error = errno;
+    if (place.IsHeld()) {
+        RequireHeldFolderInPlace(path);
+    }
+    errno = error;
+    ThrowLastError(action, path);
+}
+
+/// Makes the folder's entries, the names created or renamed in it, last through a power cut. False with `errno` set
+/// when it cannot. A file system that keeps no such state to sync refuses with `EINVAL`, and has nothing to lose.
+bool SyncFolder(int folder) {
+    return fsync(folder) == 0 || errno == EINVAL;
+}
+
+bool SyncFolder(const Place& folder) {
+    const Descriptor handle(openat(folder.Folder(), folder.Path(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return handle.IsOpen() && SyncFolder(handle.Get());
+}
+
+/// The folders that a write made and whose names it could not sync in the folder above. A retried write finds them
+/// there, so the next write that uses one syncs its name before it counts as done.
+class UnsyncedFolders {
+public:
+    void Add(const Place& folder) {
+        const std::scoped_lock lock(m_mutex);
+        m_folders.push_back({folder.Handles(), folder.Relative().lexically_normal()});
+    }
+
+    /// Syncs the names of those that hold `folder` or are it. False with `errno` set when one cannot be synced.
+    bool SyncThoseHolding(const Place& folder) {
+        const fs::path normal = folder.Relative().lexically_normal();
+        const std::scoped_lock lock(m_mutex);
+        for (auto next = m_folders.begin(); next != m_folders.end();) {
+            if (IsOfLockLetGo(next->handles)) {
+                // Below a folder that is no longer held, which nothing writes in through its handle any more.
+                next = m_folders.erase(next);
+            } else if (!SameFolder(next->handles, folder) || !Holds(next->path, normal)) {
+                ++next;
+            } else if (SyncFolder(folder.At(next->path).Parent())) {
+                next = m_folders.erase(next);
+            } else {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    struct Unsynced {
+        std::weak_ptr<const HeldFolderHandles> handles;
+        fs::path path;
+    };
+
+    static bool IsOfLockLetGo(const std::weak_ptr<const HeldFolderHandles>& handles) {
+        return IsOfHeldFolder(handles) && handles.expired();
+    }
+
+    /// Whether it was taken from a place below a held folder, rather than from one elsewhere, which has none.
+    static bool IsOfHeldFolder(const std::weak_ptr<const HeldFolderHandles>& handles) {
+        const std::weak_ptr<const HeldFolderHandles> none;
+        return handles.owner_before(none) || none.owner_before(handles);
+    }
+
+    static bool SameFolder(const std::weak_ptr<const HeldFolderHandles>& handles, const Place& folder) {
+        const std::weak_ptr<const HeldFolderHandles> other = folder.Handles();
+        return !handles.owner_before(other) && !other.owner_before(handles);
+    }
+
+    static bool Holds(const fs::path& outer, const fs::path& inner) {
+        return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
+    }
+
+    std::mutex m_mutex;
+    std::vector<Unsynced> m_folders;
+};
+
+UnsyncedFolders& Unsynced() {
+    static UnsyncedFolders folders;
+    return folders;
+}
+
+/// Creates the missing folders from the top down, each as the owner's alone: the umask only ever removes rights,
+/// so it leaves 0700 as it is or makes it stricter. A new folder's name is synced in the folder above it, so that
+/// the first file written in it lasts as well, by this write or, when that sync fails, the next one that uses it.
+/// False with `errno` set when one cannot be made or synced.
+bool MakeMissingFolders(const Place& wanted) {
+    fs::path path = wanted.Relative();
+    if (!path.has_filename() && path.has_relative_path()) {
+        path = path.parent_path();
+    }
+    fs::path folder;
+    for (const fs::path& step : path) {
+        folder /= step;
+        struct stat status{};
+        if (fstatat(wanted.Folder(), folder.c_str(), &status, 0) == 0) {
+            if (!S_ISDIR(status.st_mode)) {
+                errno = ENOTDIR;
+                return false;
+            }
             continue;
         }
-        // Its path may now name another folder, such as one that a second game has made and holds.
-        struct stat status{};
-        if (stat(folder.given.c_str(), &status) != 0 || status.st_dev != folder.device ||
-            status.st_ino != folder.inode) {
-            return &folder;
+        if (errno != ENOENT) {
+            return false;
         }
-        folder.told = false;
+        if (mkdirat(wanted.Folder(), folder.c_str(), S_IRWXU) != 0) {
+            if (errno != EEXIST) {
+                return false;
+            }
+        } else if (!SyncFolder(wanted.At(folder).Parent())) {
+            const int error = errno;
+            Unsynced().Add(wanted.At(folder));
+            errno = error;
+            return false;
+        }
     }
-    return nullptr;
+    return Unsynced().SyncThoseHolding(wanted.At(path));
+}
+
+/// Creates a file only the owner can read under a name that `IsUnfinishedWrite` knows, as `mkostemp` does, in the
+/// folder of the handle. The handle, or -1 with `errno` set.
+int CreateUnfinishedWrite(int folder, std::string& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::array<unsigned char, kUniqueSuffix.size()> random{};
+        if (getrandom(random.data(), random.size(), 0) != static_cast<ssize_t>(random.size())) {
+            return -1;
+        }
+        constexpr std::string_view kCharacters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        name = kUnfinishedPrefix;
+        for (const unsigned char byte : random) {
+            name += kCharacters[byte % kCharacters.size()];
+        }
+        const int file =
+            openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (file >= 0 || errno != EEXIST) {
+            return file;
+        }
+    }
+    return -1;
+}
+
+/// Removes what lies in a folder and then the folder itself, following no link. False with `errno` set when something
+/// cannot be removed.
+bool RemoveTree(int folder, const char* name) {
+    if (unlinkat(folder, name, 0) == 0) {
+        return true;
+    }
+    if (errno != EISDIR && errno != EPERM) {
+        return false;
+    }
+    const int inner = openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (inner < 0) {
+        return false;
+    }
+    DIR* const entries = fdopendir(inner);
+    if (entries == nullptr) {
+        close(inner);
+        return false;
+    }
+    bool removed = true;
+    int error = 0;
+    while (const dirent* entry = readdir(entries)) {
+        const std::string_view entryName = entry->d_name;
+        if (entryName != "." && entryName != ".." && !RemoveTree(inner, entry->d_name)) {
+            removed = false;
+            error = errno;
+        }
+    }
+    closedir(entries);
+    if (!removed) {
+        errno = error;
+        return false;
+    }
+    return unlinkat(folder, name, AT_REMOVEDIR) == 0;
 }
 
 } // namespace
 
-std::optional<std::string> ReadFile(const std::filesystem::path& path, std::uintmax_t largest) {
-    const auto refuseLarger = [&](std::uintmax_t size) {
-        if (size > largest) {
-            throw IOException("Cannot read " + path.string() + ": it holds " + std::to_string(size) +
-                              " bytes, more than the " + std::to_string(largest) + " that it can hold");
-        }
+FileRead TryReadFile(const std::filesystem::path& path, std::uintmax_t largest) {
+    const auto damaged = [&](const std::string& why) {
+        return FileRead{.outcome = FileRead::Outcome::Damaged, .reason = "Cannot read " + path.string() + ": " + why};
+    };
+    const auto failed = [&] {
+        const int error = errno;
+        return FileRead{.outcome = FileRead::Outcome::Failed,
+                        .reason = "Cannot read " + path.string() + ": " + std::generic_category().message(error),
+                        .error = error};
+    };
+    const auto larger = [&](std::uintmax_t size) {
+        return damaged("it holds " + std::to_string(size) + " bytes, more than the " + std::to_string(largest) +
+                       " that it can hold");
     };
     // Its kind is looked at before it is opened, since opening a FIFO or a device can wait for good or act on it.
     struct stat status{};
     if (stat(path.c_str(), &status) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) {
-            return std::nullopt;
+            return {};
         }
-        ThrowLastError("read", path);
+        // A loop of links names no file, and finds the same loop at every read.
+        return errno == ELOOP ? damaged("it is not a regular file") : failed();
     }
     if (!S_ISREG(status.st_mode)) {
-        throw IOException("Cannot read " + path.string() + ": it is not a regular file");
+        return damaged("it is not a regular file");
     }
-    refuseLarger(status.st_size);
+    if (std::cmp_greater(status.st_size, largest)) {
+        return larger(status.st_size);
+    }
     // Without waiting, should another kind of file have taken its name in between; that one is then refused too.
     const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (file < 0) {
-        ThrowLastError("read", path);
+        // Another program may have removed it, or put a loop of links in its place, since it was looked at.
+        return errno == ENOENT ? FileRead{} : errno == ELOOP ? damaged("it is not a regular file") : failed();
     }
     const ScopeExit closer([file] { close(file); });
-    if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
-        throw IOException("Cannot read " + path.string() + ": it is not a regular file");
+    if (fstat(file, &status) != 0) {
+        return failed();
     }
-    refuseLarger(status.st_size);
-    std::string bytes;
+    if (!S_ISREG(status.st_mode)) {
+        return damaged("it is not a regular file");
+    }
+    if (std::cmp_greater(status.st_size, largest)) {
+        return larger(status.st_size);
+    }
+    FileRead read{.outcome = FileRead::Outcome::Bytes};
     std::array<char, 16384> buffer;
-    while (const ssize_t count = read(file, buffer.data(), buffer.size())) {
+    while (const ssize_t count = ::read(file, buffer.data(), buffer.size())) {
         if (count < 0 && errno != EINTR) {
-            ThrowLastError("read", path);
+            return failed();
         }
-        bytes.append(buffer.data(), std::max<ssize_t>(count, 0));
+        read.bytes.append(buffer.data(), std::max<ssize_t>(count, 0));
         // It may grow while it is read.
-        refuseLarger(bytes.size());
+        if (read.bytes.size() > largest) {
+            return larger(read.bytes.size());
+        }
     }
-    return bytes;
+    return read;
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path, std::uintmax_t largest) {
+    FileRead read = TryReadFile(path, largest);
+    switch (read.outcome) {
+    case FileRead::Outcome::Bytes: return std::move(read.bytes);
+    case FileRead::Outcome::Missing: return std::nullopt;
+    case FileRead::Outcome::Damaged:
+    case FileRead::Outcome::Failed: break;
+    }
+    throw IOException(read.reason, read.error);
 }
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-    RequireHeldFolderInPlace(path);
+    const Place place = Place::Of(path);
+    const Place folderPlace = place.Parent();
     // A folder made for the file whose name could not be synced may still take the file with it in a power cut.
-    if (!MakeMissingFolders(path.parent_path())) {
-        ThrowLastError("write", path);
+    if (!MakeMissingFolders(folderPlace)) {
+        ThrowFailure("write", path, place);
     }
-
-    std::string temporary = (path.parent_path() / kUnfinishedPrefix).string() + std::string(kUniqueSuffix);
-    const int file = mkostemp(temporary.data(), O_CLOEXEC);
+    const Descriptor folder(openat(folderPlace.Folder(), folderPlace.Path(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.IsOpen()) {
+        ThrowFailure("write", path, place);
+    }
+    std::string temporary;
+    const int file = CreateUnfinishedWrite(folder.Get(), temporary);
     if (file < 0) {
-        ThrowLastError("write", path);
+        ThrowFailure("write", path, place);
     }
     bool renamed = false;
     const ScopeExit cleanUp([&] {
         close(file);
         if (!renamed) {
-            unlink(temporary.c_str());
+            unlinkat(folder.Get(), temporary.c_str(), 0);
         }
     });
     if (!WriteAll(file, bytes) || fsync(file) != 0) {
-        ThrowLastError("write", path);
+        ThrowFailure("write", path, place);
     }
-    renamed = rename(temporary.c_str(), path.c_str()) == 0;
+    renamed = renameat(folder.Get(), temporary.c_str(), folder.Get(), place.Relative().filename().c_str()) == 0;
     // Until the folder is synced too, a power cut may still bring back the old file, or none.
-    if (!renamed || !SyncFolder(FolderOf(path))) {
-        ThrowLastError("write", path);
+    if (!renamed || !SyncFolder(folder.Get())) {
+        ThrowFailure("write", path, place);
     }
 }
 
 void CreateOwnFolders(const std::filesystem::path& folder) {
-    RequireHeldFolderInPlace(folder);
-    if (!MakeMissingFolders(folder)) {
-        ThrowLastError("create the folder", folder);
+    const Place place = Place::Of(folder);
+    if (!MakeMissingFolders(place)) {
+        ThrowFailure("create the folder", folder, place);
     }
 }
 
@@ -288,42 +511,153 @@ bool IsUnfinishedWrite(const std::filesystem::path& path) {
 }
 
 void RemoveUnfinishedWrites(const std::filesystem::path& folder) {
-    {
-        HeldFolders& held = Held();
-        const std::scoped_lock guard(held.mutex);
-        if (GoneFolderAbove(held, folder) != nullptr) {
-            return;
+    const std::optional<Place> place = Place::OfInPlace(folder);
+    if (!place) {
+        return;
+    }
+    const int handle = openat(place->Folder(), place->Path(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0) {
+        return;
+    }
+    DIR* const entries = fdopendir(handle);
+    if (entries == nullptr) {
+        close(handle);
+        return;
+    }
+    const ScopeExit closer([entries] { closedir(entries); });
+    const auto before = std::chrono::system_clock::now() - kUnfinishedWriteAge;
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = readdir(entries)) {
+        struct stat status{};
+        if (IsUnfinishedWrite(entry->d_name) && fstatat(handle, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(status.st_mode) &&
+            std::chrono::system_clock::from_time_t(status.st_mtim.tv_sec) +
+                    std::chrono::nanoseconds(status.st_mtim.tv_nsec) <
+                before) {
+            leftovers.emplace_back(entry->d_name);
         }
     }
-    const auto before = fs::file_time_type::clock::now() - kUnfinishedWriteAge;
-    std::vector<fs::path> leftovers;
-    std::error_code error;
-    for (fs::directory_iterator next(folder, error), end; !error && next != end; next.increment(error)) {
-        const fs::directory_entry& entry = *next;
-        std::error_code unreadable;
-        if (IsUnfinishedWrite(entry.path()) && entry.is_regular_file(unreadable) && !entry.is_symlink(unreadable) &&
-            entry.last_write_time(unreadable) < before && !unreadable) {
-            leftovers.push_back(entry.path());
-        }
-    }
-    for (const fs::path& leftover : leftovers) {
-        fs::remove(leftover, error);
+    for (const std::string& leftover : leftovers) {
+        unlinkat(handle, leftover.c_str(), 0);
     }
 }
 
+bool RemoveFile(const std::filesystem::path& path) {
+    const Place place = Place::Of(path);
+    if (unlinkat(place.Folder(), place.Path(), 0) == 0) {
+        return true;
+    }
+    if (errno == ENOENT) {
+        return false;
+    }
+    ThrowFailure("remove", path, place);
+}
+
+bool RemoveFolder(const std::filesystem::path& folder) {
+    const Place place = Place::Of(folder);
+    const fs::path relative = place.Relative().has_filename() ? place.Relative() : place.Relative().parent_path();
+    const Place above = place.At(relative).Parent();
+    const Descriptor handle(openat(above.Folder(), above.Path(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const std::string name = relative.filename().string();
+    if (handle.IsOpen() && (name == "." || name.empty())) {
+        errno = EINVAL;
+    } else if (handle.IsOpen() && RemoveTree(handle.Get(), name.c_str())) {
+        return true;
+    }
+    if (errno == ENOENT) {
+        return false;
+    }
+    ThrowFailure("remove", folder, place);
+}
+
+void Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
+    const Place source = Place::Of(from);
+    const Place target = Place::Of(to);
+    if (renameat(source.Folder(), source.Path(), target.Folder(), target.Path()) != 0) {
+        ThrowFailure("rename", from, source.IsHeld() ? source : target);
+    }
+}
+
+int OpenFolder(const std::filesystem::path& folder) {
+    const std::optional<Place> place = Place::OfInPlace(folder);
+    if (!place) {
+        errno = ENOENT;
+        return -1;
+    }
+    return openat(place->Folder(), place->Path(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+namespace {
+
+/// Whether a lock failed because the file system cannot take such a lock at all, rather than because of a holder.
+bool IsUnsupported(int error) {
+    return error == EBADF || error == ENOLCK || error == EOPNOTSUPP || error == EINVAL;
+}
+
+/// The name of the file locked where a folder cannot be.
+constexpr const char* kLockFile = "game.lock";
+
+/// Locks the file `game.lock` in the folder, opened for writing as a lock on NFS needs, and made if missing. The lock
+/// is `flock`'s, or where that is refused too, a lock on its bytes that belongs to the handle, as `flock`'s does, so
+/// that a second one in the same process is refused too. The handle, -1 when another holds it, or throws.
+int LockFileIn(int folder, const fs::path& path) {
+    // Somebody may replace the file between its opening and its lock; the lock counts once it is on the file that has
+    // the name.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int file = openat(folder, kLockFile, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        if (file < 0) {
+            ThrowLastError("lock", path / kLockFile);
+        }
+        Descriptor handle(file);
+        struct stat status{};
+        if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
+            throw IOException("Cannot lock " + (path / kLockFile).string() + ": it is not a regular file");
+        }
+        int locked = flock(file, LOCK_EX | LOCK_NB);
+        if (locked != 0 && IsUnsupported(errno)) {
+            struct flock whole{.l_type = F_WRLCK, .l_whence = SEEK_SET, .l_start = 0, .l_len = 0, .l_pid = 0};
+            locked = fcntl(file, F_OFD_SETLK, &whole);
+            if (locked != 0 && errno == EAGAIN) {
+                errno = EWOULDBLOCK;
+            }
+        }
+        if (locked != 0) {
+            if (errno == EWOULDBLOCK || errno == EACCES) {
+                return -1;
+            }
+            ThrowLastError("lock", path / kLockFile);
+        }
+        struct stat named{};
+        if (fstatat(folder, kLockFile, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == status.st_dev &&
+            named.st_ino == status.st_ino) {
+            return handle.Release();
+        }
+    }
+    throw IOException("Cannot lock " + (path / kLockFile).string() + ": it is replaced each time it is locked");
+}
+
+} // namespace
+
 std::optional<FolderLock> FolderLock::TryTake(const std::filesystem::path& folder, std::string whenGone) {
     CreateOwnFolders(folder);
-    // The folder itself rather than a file in it, which anybody could remove or replace while the lock is held.
     const int handle = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (handle < 0) {
         ThrowLastError("lock", folder);
     }
-    FolderLock lock(handle);
+    auto handles = std::make_shared<HeldFolderHandles>();
+    handles->folder = handle;
+    // The folder itself rather than a file in it, which anybody could remove or replace while the lock is held.
     if (flock(handle, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK) {
             return std::nullopt;
         }
-        ThrowLastError("lock", folder);
+        if (!IsUnsupported(errno)) {
+            ThrowLastError("lock", folder);
+        }
+        handles->lockFile = LockFileIn(handle, folder);
+        if (handles->lockFile < 0) {
+            return std::nullopt;
+        }
     }
     struct stat status{};
     if (fstat(handle, &status) != 0) {
@@ -337,36 +671,29 @@ std::optional<FolderLock> FolderLock::TryTake(const std::filesystem::path& folde
     const std::scoped_lock guard(held.mutex);
     std::error_code unknown;
     held.folders.push_back(
-        {handle, path, fs::absolute(folder, unknown), status.st_dev, status.st_ino, std::move(whenGone)});
-    return lock;
+        {handles, path, fs::absolute(folder, unknown), status.st_dev, status.st_ino, std::move(whenGone)});
+    return FolderLock(std::move(handles));
 }
 
-FolderLock& FolderLock::operator=(FolderLock other) noexcept {
-    std::swap(m_handle, other.m_handle);
+FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
+    if (this != &other) {
+        FolderLock old(std::move(*this));
+        m_handles = std::move(other.m_handles);
+    }
     return *this;
 }
 
 FolderLock::~FolderLock() {
-    if (m_handle < 0) {
+    if (!m_handles) {
         return;
     }
-    {
-        HeldFolders& held = Held();
-        const std::scoped_lock guard(held.mutex);
-        std::erase_if(held.folders, [this](const HeldFolder& folder) { return folder.handle == m_handle; });
-    }
-    close(m_handle);
+    HeldFolders& held = Held();
+    const std::scoped_lock guard(held.mutex);
+    std::erase_if(held.folders, [this](const HeldFolder& folder) { return folder.handles == m_handles; });
 }
 
 void RequireHeldFolderInPlace(const std::filesystem::path& path) {
-    HeldFolders& held = Held();
-    const std::scoped_lock guard(held.mutex);
-    if (HeldFolder* gone = GoneFolderAbove(held, path)) {
-        if (std::exchange(gone->told, true)) {
-            throw RepeatedIOException(gone->whenGone);
-        }
-        throw FolderGoneException(gone->whenGone);
-    }
+    (void)Place::Of(path);
 }
 
 bool StaysInsideFolder(std::string_view relativePath) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,9 +13,29 @@
 
 namespace Support {
 
-/// The file's bytes, or nothing when there is no such file. Throws `IOException` when it is there but cannot be read,
-/// is no regular file, or holds more than `largest` bytes: a FIFO, a socket, a device or a folder, or a link to one,
-/// is never opened, nor is a file that is larger when it is looked at.
+/// What one read of a file found. Damage says something about what lies at the path: it is no regular file (a FIFO, a
+/// socket, a device, a folder, a link to one or a loop of links), or it holds more than the reader takes; reading
+/// again finds the same. A failure says nothing about it: the system could not give the bytes now (no permission, too
+/// few handles, no memory, an I/O error...), and the file may be whole.
+struct FileRead {
+    enum class Outcome { Bytes, Missing, Damaged, Failed };
+
+    Outcome outcome = Outcome::Missing;
+    /// What it holds, when it was read.
+    std::string bytes;
+    /// Why it is damaged or could not be read, in a message that names the file; empty otherwise.
+    std::string reason;
+    /// The system's error number of a failure; 0 otherwise.
+    int error = 0;
+};
+
+/// Reads a file once. A file that is no regular file, or that is larger than `largest` when it is looked at, is never
+/// opened, since opening a FIFO or a device can wait for good or act on it.
+[[nodiscard]] FileRead TryReadFile(const std::filesystem::path& path,
+                                   std::uintmax_t largest = std::numeric_limits<std::uintmax_t>::max());
+
+/// The file's bytes, or nothing when there is no such file. Throws `IOException` for damage and for a failure alike,
+/// as `TryReadFile` tells them, with the system's error number for a failure.
 [[nodiscard]] std::optional<std::string> ReadFile(const std::filesystem::path& path,
                                                   std::uintmax_t largest = std::numeric_limits<std::uintmax_t>::max());
 
@@ -36,10 +57,37 @@ void CreateOwnFolders(const std::filesystem::path& folder);
 /// removed stays, and nothing is removed in a held folder that has gone (`RequireHeldFolderInPlace`).
 void RemoveUnfinishedWrites(const std::filesystem::path& folder);
 
-/// An advisory lock on a folder itself, so that two programs do not use it at once. It is held for as long as the
-/// object lives, whatever becomes of the files in the folder, and the system lets go of it when the process ends in any
-/// way, a kill included. While it is held, a write below the folder's path first checks that the path still names the
-/// locked folder: once the folder has been moved, removed or replaced, nothing is written in its place.
+/// Removes a file. False when there is none. Throws `IOException` when it cannot, or when it is a folder.
+bool RemoveFile(const std::filesystem::path& path);
+
+/// Removes a folder with all that lies in it, without following the links in it. False when there is none. Throws
+/// `IOException` when something in it cannot be removed; what could be removed is gone.
+bool RemoveFolder(const std::filesystem::path& folder);
+
+/// Gives a file or a folder another name, in place of what had it, as `rename` does. Throws `IOException`.
+void Rename(const std::filesystem::path& from, const std::filesystem::path& to);
+
+/// A handle on a folder for the system's calls that take one, such as a signal handler's, or -1 with `errno` set; the
+/// caller closes it.
+[[nodiscard]] int OpenFolder(const std::filesystem::path& folder);
+
+struct HeldFolderHandles;
+
+/// An advisory lock on a folder, so that two programs do not use it at once. It is held for as long as the object
+/// lives, whatever becomes of the folder's path, and the system lets go of it when the process ends in any way, a kill
+/// included.
+///
+/// It is taken on the folder itself, which nobody can remove or replace while it is held. Where the file system cannot
+/// lock a folder (on NFS, where a lock needs a handle open for writing), it is taken on the file `game.lock` in the
+/// folder instead, held open for writing; that file can be removed by hand, and then a second holder is let in.
+///
+/// While it is held, every write, rename, removal and folder creation below the folder's path, by the functions above,
+/// is done through the handle on the folder as it was when the lock was taken, never by its path. First, the path is
+/// checked to still name that folder: once the folder has been moved, removed or replaced, nothing more is written,
+/// neither in it nor at its old path, and the first refusal says so (`RequireHeldFolderInPlace`). A write under way as
+/// it goes lands in the folder wherever it now is, or fails as the folder's going. Writes on any thread may use it: the
+/// held folders are behind a mutex, and each write keeps the folder's handle open until it ends, even should the lock
+/// be let go of meanwhile.
 class FolderLock {
 public:
     /// Nothing when another lock holds the folder, in this process or another. Makes the folder if it is missing.
@@ -48,14 +96,15 @@ public:
     [[nodiscard]] static std::optional<FolderLock> TryTake(const std::filesystem::path& folder,
                                                            std::string whenGone = {});
 
-    FolderLock(FolderLock&& other) noexcept : m_handle(std::exchange(other.m_handle, -1)) {}
-    FolderLock& operator=(FolderLock other) noexcept;
+    FolderLock(FolderLock&& other) noexcept = default;
+    FolderLock& operator=(FolderLock&& other) noexcept;
     ~FolderLock();
 
 private:
-    explicit FolderLock(int handle) : m_handle(handle) {}
+    explicit FolderLock(std::shared_ptr<const HeldFolderHandles> handles) : m_handles(std::move(handles)) {}
 
-    int m_handle;
+    /// Shared with the writes under way, which keep it open until they end.
+    std::shared_ptr<const HeldFolderHandles> m_handles;
 };
 
 /// The first refusal of a write in a held folder that has gone. It is the folder's failure, not that of whoever wrote.
@@ -64,9 +113,9 @@ struct FolderGoneException : IOException {
 };
 
 /// Throws `FolderGoneException` when the path lies below the path of a folder that a `FolderLock` of this process
-/// holds, and that path no longer names the locked folder. `WriteFileAtomically` and `CreateOwnFolders` call it first;
-/// other writes in such a folder, a removal included, call it themselves. The first refusal is said once: the ones
-/// after it throw `RepeatedIOException`, until the folder is back in its place.
+/// holds, and that path no longer names the locked folder. Every write above calls it first; a reader may call it to
+/// read nothing there. The first refusal is said once: the ones after it throw `RepeatedIOException`, until the folder
+/// is back in its place.
 void RequireHeldFolderInPlace(const std::filesystem::path& path);
 
 /// Whether a name from outside stays below the folder that it is joined to: not absolute, and without ".." steps.

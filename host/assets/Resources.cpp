@@ -160,11 +160,22 @@ const std::set<std::string>& Resources::ListFiles(std::string_view folder) const
     }
     std::set<std::string> paths;
     for (const std::filesystem::path& root : m_folders) {
-        std::error_code missing;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder, missing)) {
-            if (entry.is_regular_file() && !entry.path().filename().string().starts_with('_')) {
-                paths.insert(entry.path().lexically_relative(root).replace_extension().string());
+        std::error_code error;
+        std::filesystem::recursive_directory_iterator entry(root / folder, error);
+        for (; !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error)) {
+            const bool regular = entry->is_regular_file(error);
+            if (error) {
+                break;
             }
+            if (regular && !entry->path().filename().string().starts_with('_')) {
+                paths.insert(entry->path().lexically_relative(root).replace_extension().string());
+            }
+        }
+        // A folder that is missing holds nothing; one that cannot be read is named, since its files would be missed.
+        if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory) {
+            const std::filesystem::path where =
+                entry != std::filesystem::recursive_directory_iterator() ? entry->path() : root / folder;
+            throw ContentError("", "cannot be read: " + error.message(), where.string());
         }
     }
     return m_fileLists.emplace(std::string(folder), std::move(paths)).first->second;
@@ -240,9 +251,15 @@ std::optional<Resources::Source> Resources::FindBelow(std::string_view relativeP
         return std::nullopt;
     }
     while (layers-- > 0) {
-        std::error_code unreadable;
-        if (const auto file = m_folders[layers] / relativePath; std::filesystem::is_regular_file(file, unreadable)) {
+        std::error_code error;
+        const auto file = m_folders[layers] / relativePath;
+        const std::filesystem::file_status status = std::filesystem::status(file, error);
+        if (std::filesystem::is_regular_file(status)) {
             return Source{file, layers};
+        }
+        // Not there is the only failure that lets a lower folder answer; any other would hide the system's reason.
+        if (status.type() == std::filesystem::file_type::none) {
+            throw ContentError("", "cannot be read: " + error.message(), file.string());
         }
     }
     return std::nullopt;

@@ -1,8 +1,10 @@
 #include "host/platform/Preferences.h"
 
 #include "host/Console.h"
+#include "host/PerRuntime.h"
 #include "host/assets/Fields.h"
 #include "host/assets/Json.h"
+#include "host/platform/SaveOutcomes.h"
 #include "host/platform/SavedFiles.h"
 #include "support/Exceptions.h"
 #include "support/Files.h"
@@ -15,15 +17,18 @@
 namespace Host {
 namespace {
 
-/// The values of a text of the preferences, without its members of the wrong kind; nothing when it cannot be read.
-std::optional<Support::OrderedMap<std::string, std::string>> ValuesIn(const std::filesystem::path& file) {
+/// What the saves of the preferences report as.
+constexpr char kSettings[] = "the settings";
+
+/// The values of the copy of the preferences, without its members of the wrong kind; nothing when it cannot be read.
+std::optional<Support::OrderedMap<std::string, std::string>> ValuesOfTheCopy(const std::filesystem::path& file) {
     try {
-        const std::optional<std::string> text = Support::ReadFile(file, kLargestSavedFile);
+        const std::optional<std::string> text = ReadSavedBytes(file, LastGoodCopyOf(file));
         if (!text) {
             return std::nullopt;
         }
         Support::OrderedMap<std::string, std::string> values;
-        (void)ReadFieldJson(values, *text, file.string());
+        (void)ReadFieldJson(values, *text, LastGoodCopyOf(file).string());
         return values;
     } catch (const Support::Exception&) {
         return std::nullopt;
@@ -68,13 +73,12 @@ Preferences::Preferences(std::filesystem::path file) : m_file(std::move(file)) {
                 return ToFieldJson(m_values);
             },
     };
-    (void)ReadSavedFile(m_file, reader);
-    try {
-        m_textAtStart = Support::ReadFile(m_file, kLargestSavedFile);
-    } catch (const Support::IOException&) {
-        // Then nothing of it can be kept.
+    // What the owner read of a file that was not whole, such as one set aside long ago, is no part of the preferences.
+    if (!ReadSavedFile(m_file, reader)) {
+        m_values.Clear();
     }
-    m_copyAtStart = ValuesIn(LastGoodCopyOf(m_file));
+    m_textAtStart = ReadSavedBytes(m_file);
+    m_copyAtStart = ValuesOfTheCopy(m_file);
     const auto judgeLater = [this](const Values& values) {
         for (const auto& [key, value] : values) {
             m_unjudged.insert(key);
@@ -97,6 +101,14 @@ int Preferences::GetInt(std::string_view key, int fallback) const {
 
 float Preferences::GetFloat(std::string_view key, float fallback) const {
     return Support::Parse<float>(GetString(key)).value_or(fallback);
+}
+
+std::vector<std::string> Preferences::Keys() const {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : m_values) {
+        keys.push_back(key);
+    }
+    return keys;
 }
 
 void Preferences::SetString(std::string_view key, std::string value) {
@@ -141,8 +153,9 @@ void Preferences::SetKind(std::string_view key, const WhyNotOfKind& whyNot) {
 
 void Preferences::Recover(const std::string& key, const std::string* good, const std::string& why) {
     const std::string problem = ContentError(key, why, m_file.string()).what();
-    const std::optional<std::filesystem::path> kept = m_textAtStart ? KeepAside(m_file, *m_textAtStart) : std::nullopt;
-    const std::string aside = kept ? "is kept as " + kept->filename().string() : "cannot be kept beside it";
+    const std::optional<std::filesystem::path> kept =
+        m_textAtStart ? SetAsideRefused(m_file, *m_textAtStart) : std::nullopt;
+    const std::string aside = kept ? "is set aside as " + kept->filename().string() : "cannot be set aside beside it";
     if (good == nullptr) {
         DeleteKey(key);
         LogWarning(m_file.string() + " holds a member of the wrong kind and has no good copy of it, so the member is " +
@@ -193,6 +206,10 @@ void Preferences::Save() {
     try {
         WriteSavedFile(m_file, ToFieldJson(m_values), ToFieldJson(ValuesForTheCopy()));
     } catch (const Support::IOException& exception) {
+        // The caller logs the failure; the window tells it for as long as the saves fail.
+        if (HasRuntime()) {
+            GetSaveOutcomes().Failed(kSettings, "");
+        }
         // Most changes are saved at once, so a full disk would be logged at every one of them.
         if (std::exchange(m_failing, true)) {
             throw Support::RepeatedIOException(exception.what());
@@ -201,6 +218,9 @@ void Preferences::Save() {
     }
     m_changed = false;
     m_failing = false;
+    if (HasRuntime()) {
+        GetSaveOutcomes().Saved(kSettings);
+    }
 }
 
 } // namespace Host

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Host {
 
@@ -25,6 +26,8 @@ public:
     [[nodiscard]] std::string GetString(std::string_view key, std::string_view fallback = {}) const;
     [[nodiscard]] int GetInt(std::string_view key, int fallback = 0) const;
     [[nodiscard]] float GetFloat(std::string_view key, float fallback = 0) const;
+    /// In the order in which they were first set.
+    [[nodiscard]] std::vector<std::string> Keys() const;
 
     void SetString(std::string_view key, std::string value);
     void SetInt(std::string_view key, int value);

@@ -30,7 +30,7 @@ inline constexpr std::uintmax_t kLargestSavedFile = std::uintmax_t{16} << 20;
 [[nodiscard]] std::filesystem::path LastGoodCopyOf(const std::filesystem::path& file);
 
 /// Writes a file of the player's data, then its last good copy, with the same bytes unless `copyBytes` are given.
-/// Neither is overwritten while what it held, not read whole, waits to be kept beside it: that is tried first.
+/// Neither is overwritten while what it held, not read whole, waits to be set aside beside it: that is tried first.
 /// Throws `Support::IOException` when the file cannot be written. A copy that cannot be written, while the file is
 /// saved, is a warning, given once a run for each file; when it holds a member that the file no longer holds, which a
 /// start would bring back, it is removed, unless values that wait for their owner's judgement made it differ.
@@ -39,18 +39,29 @@ void WriteSavedFile(const std::filesystem::path& file, std::string_view bytes,
 
 /// Reads a file of the player's data and its last good copy, and gives the owner the best that the two hold: the file
 /// when it is whole; else the file's members, with those of the wrong kind and those that it lacks from a whole copy;
-/// else the copy. A file is not whole when it holds bytes after its document, or lacks a member that its whole copy
-/// holds. Before anything overwrites a file or a copy that was not read whole, its bytes are kept beside the file,
-/// once, and never removed; one that is no regular file, such as a FIFO, or that is larger than `kLargestSavedFile`,
-/// is moved aside unopened. A damaged file is written again from what was read in its place. Each damage is logged
-/// once. False when neither holds anything that can be read, and when the file lies in a held folder that has gone
-/// (`Support::RequireHeldFolderInPlace`), whose path is then neither read nor changed.
+/// else the copy; else, when neither is whole, the newest whole file that an earlier run set aside of it. A file is not
+/// whole when it holds bytes after its document, or lacks a member that its whole copy holds. Whatever was not read
+/// whole is set aside beside the file before anything overwrites it, once, and never removed; one that is no regular
+/// file, such as a FIFO, or that is larger than `kLargestSavedFile`, is moved aside unopened. A damaged file is written
+/// again from what was read in its place. Each damage is logged once. A file or copy that the system cannot give now
+/// (no permission, too few handles, an I/O error...) is read once more; when that fails too at the run's first read of
+/// the file, the run ends with one line that names it and the system's reason, status 1, before anything is written.
+/// At a later read in the run, such as a login after a restart from an error, nothing is set aside instead, that is
+/// told once, and the owner keeps what it holds, which its saves write as ever. False then, when neither holds anything
+/// that can be read, and when the file lies in a held folder that has gone (`Support::RequireHeldFolderInPlace`), whose
+/// path is then neither read nor changed.
 bool ReadSavedFile(const std::filesystem::path& file, const SavedFileReader& reader);
 
-/// Keeps bytes that a file held, and that its owner refuses, beside it before the next save overwrites them, unless a
-/// file beside it holds them already: a start that finds the same damage again keeps nothing more. That name, unless
-/// they cannot be kept yet; then no save overwrites the file until they are.
-[[nodiscard]] std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& file,
-                                                             const std::string& bytes);
+/// The bytes of a file of the player's data, or of `path` of its pair such as its copy, as `ReadSavedFile` reads them,
+/// for an owner that looks at them again: nothing when it is missing or damaged, and the end of the run when the system
+/// cannot give them twice.
+[[nodiscard]] std::optional<std::string> ReadSavedBytes(const std::filesystem::path& file,
+                                                        const std::filesystem::path& path = {});
+
+/// Sets bytes that a file held, and that its owner refuses, aside beside it before the next save overwrites them,
+/// unless a file beside it holds them already: a start that finds the same damage again sets nothing more aside. That
+/// name, unless they cannot be set aside yet; then no save overwrites the file until they are.
+[[nodiscard]] std::optional<std::filesystem::path> SetAsideRefused(const std::filesystem::path& file,
+                                                                   const std::string& bytes);
 
 } // namespace Host

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Starts the game, whose path is the argument, twice on one data folder: the second refuses with one line before it
-# opens a window and leaves the folder as it was, whatever has become of the files in it, and a start after the first
-# has been killed goes ahead. Then a game whose data folder is moved or removed while it runs writes nothing at the old
+# Starts the game, whose path is the first argument, twice on one data folder: the second refuses with one line before
+# it opens a window and leaves the folder as it was, whatever has become of the files in it, and a start after the first
+# has been killed goes ahead. The same where a folder cannot be locked, with the library that is the second argument
+# loaded into both, as on NFS. Then a game whose data folder is moved or removed while it runs writes nothing at the old
 # place as it ends, not even over a second game that has started there, and says so in one line.
 set -u
 game=$1
+unlockable=$2
 root=$(mktemp -d)
 data=$root/data
 games=()
@@ -23,7 +25,7 @@ listing() {
 
 # Starts a game on the folder, with its standard error in the file, and waits until it has saved there.
 start() {
-    "$game" --data-dir "$1" >/dev/null 2>"$2" &
+    env ${preload:+LD_PRELOAD=$preload} "$game" --data-dir "$1" >/dev/null 2>"$2" &
     started=$!
     games+=("$started")
     for _ in $(seq 600); do
@@ -67,6 +69,32 @@ timeout 10 "$game" --data-dir "$data" >/dev/null 2>&1
 status=$?
 if [[ $status != 124 ]]; then
     fail "a start after a kill, with a folder at game.lock: expected it to run until it is stopped, got status $status"
+fi
+
+# Where a folder cannot be locked, a file in it is, and a second game is refused all the same.
+rm -rf "$data"
+mkdir -m 700 "$data"
+preload=$unlockable start "$data" /dev/null
+first=$started
+kill -STOP "$first"
+if [[ ! -f $data/game.lock ]]; then
+    fail "a game on a folder that cannot be locked: expected it to lock game.lock, got: $(listing "$data")"
+fi
+before=$(listing "$data")
+output=$(SDL_VIDEODRIVER=none-such LD_PRELOAD=$unlockable timeout 60 "$game" --data-dir "$data" 2>&1)
+status=$?
+if [[ $status != 1 || $output != "$expected" ]]; then
+    fail "a second start on a folder that cannot be locked: expected status 1 and \"$expected\", got status $status and \"$output\""
+fi
+if [[ $(listing "$data") != "$before" ]]; then
+    fail "a second start on a folder that cannot be locked: it changed the folder"
+fi
+kill -9 "$first"
+wait "$first" 2>/dev/null
+LD_PRELOAD=$unlockable timeout 10 "$game" --data-dir "$data" >/dev/null 2>&1
+status=$?
+if [[ $status != 124 ]]; then
+    fail "a start after a kill, on a folder that cannot be locked: expected it to run until it is stopped, got status $status"
 fi
 
 told="The data folder $data has been moved or removed, so the game saves nothing more: the progress since then cannot be kept"

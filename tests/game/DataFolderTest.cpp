@@ -8,6 +8,7 @@
 #include "support/Exceptions.h"
 #include "support/Files.h"
 #include "tests/fixtures/game/GameTest.h"
+#include "tests/fixtures/support/FailingWrites.h"
 #include "tests/fixtures/support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
@@ -124,6 +125,59 @@ TEST_P(DataFolderTest, AGameWhoseFolderHasGoneWritesNothingAtTheOldPlaceAndSaysS
         EXPECT_EQ(Game().PlayerModel->Level, 3);
         EXPECT_EQ(Game().CoinsManager->CoinsAmount(), coins);
     }
+}
+
+// A save already past its check as the folder is moved and a second game's made in its place, as another program may
+// do at any instant: the player's file lands in the game's own folder, and the second game's stays as it was.
+TEST_F(DataFolderTest, ASaveUnderWayAsTheFolderIsReplacedLandsInTheGamesOwnFolder) {
+    Boot();
+    SaveProgress(3);
+    RunFrames(5);
+    const std::uint64_t player = Player();
+    const TemporaryFolder elsewhere;
+    const fs::path moved = elsewhere.Path() / "moved";
+    std::map<std::string, std::string> there;
+    {
+        bool gone = false;
+        const FailingWrites going([&](FailingWrites::Step step, const fs::path& name) {
+            if (step == FailingWrites::Step::Create && Support::IsUnfinishedWrite(name) &&
+                name.parent_path().filename() == std::to_string(player) && !gone) {
+                gone = true;
+                fs::rename(DataFolder(), moved);
+                const fs::path second = elsewhere.Path() / "second";
+                Support::WriteFileAtomically(second / "preferences.json", R"({"OrvaneLoginUserId": "\"77\""})");
+                Support::WriteFileAtomically(second / "SavedData" / std::to_string(player) / "model.json",
+                                             R"({"_player": {"_level": 9}})");
+                fs::rename(second, DataFolder());
+                there = Contents(DataFolder());
+            }
+            return false;
+        });
+        SaveProgress(4);
+        RunFrames(5);
+        ASSERT_TRUE(gone);
+    }
+    GetRuntime().SetPaused(true);
+    GetRuntime().SetPaused(false);
+    RunFrames(5);
+    GetRuntime().Quit();
+    RunFrames(5);
+    RestartGame([&] {
+        EXPECT_TRUE(Contents(DataFolder()) == there) << "the folder of the game that started there has changed";
+        fs::remove_all(DataFolder());
+        fs::rename(moved, DataFolder());
+    });
+    std::vector<std::string> logged = TakeErrors();
+    for (std::string& warning : TakeWarnings()) {
+        logged.push_back(std::move(warning));
+    }
+    const auto tells = [&](const std::string& line) {
+        return line.find(" has been moved or removed") != std::string::npos;
+    };
+    EXPECT_EQ(std::ranges::count_if(logged, tells), 1) << testing::PrintToString(logged);
+    LoadPlayer();
+    EXPECT_EQ(Player(), player);
+    EXPECT_EQ(Game().PlayerModel->Level, 4);
 }
 
 std::string NameOf(const testing::TestParamInfo<Going>& info) {

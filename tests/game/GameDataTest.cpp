@@ -1,11 +1,15 @@
 #include "framework/core/attributes/Json.h"
 #include "game/core/config/Globals.h"
 #include "game/core/data/GameDataLoader.h"
+#include "game/economy/BoosterModels.h"
 #include "game/economy/CoinsManager.h"
+#include "game/economy/Counts.h"
 #include "game/economy/LivesManager.h"
+#include "game/economy/ResourcesManager.h"
 #include "host/platform/SavedFiles.h"
 #include "support/Files.h"
 #include "tests/fixtures/game/GameTest.h"
+#include "tests/fixtures/support/FailingWrites.h"
 
 #include <gmock/gmock.h>
 #include <sys/wait.h>
@@ -13,6 +17,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <random>
 #include <thread>
 
@@ -112,6 +117,68 @@ TEST_F(GameDataTest, AFolderThatCannotBeWrittenIsReportedOnceAndTheServerStillGe
     EXPECT_THAT(TakeErrors(), testing::ElementsAre(HasSubstr("cannot be saved")));
 }
 
+// Too few handles is no damage and no new case: the save cannot be made, as on a full disk, and is told once, whether
+// the folder's opening or the making of the new file in it is refused.
+TEST_F(GameDataTest, ASaveThatFailsForWantOfHandlesIsToldOnceAsAFullDiskIs) {
+    using Step = Testing::FailingWrites::Step;
+    const std::filesystem::path folder = GameDataLoader::ModelFilePath().parent_path();
+    (void)Game().GameDataLoader->OnAutoSync();
+    for (const Step refused : {Step::Open, Step::Create}) {
+        const char* row = refused == Step::Open ? "the folder's opening" : "the new file's making";
+        // Nor does it remove the copy that it cannot read for the same want, which may be the one good save.
+        const std::filesystem::path copy = Host::LastGoodCopyOf(GameDataLoader::ModelFilePath());
+        const std::optional<std::string> copied = Support::ReadFile(copy);
+        ASSERT_TRUE(copied) << row;
+        {
+            const Testing::FailingWrites tooFew(
+                [&](Step step, const std::filesystem::path& name) {
+                    return step == refused && (name == folder || name.parent_path() == folder);
+                },
+                EMFILE, -1);
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_EQ(Game().GameDataLoader->OnAutoSync()["_lives"]["_maxLives"].ToInt(), 5) << row;
+            }
+            EXPECT_GT(tooFew.Failures(), 0) << row << ": no save met it";
+        }
+        EXPECT_THAT(TakeErrors(), testing::ElementsAre(
+                                      testing::AllOf(HasSubstr("cannot be saved"), HasSubstr("Too many open files"))))
+            << row;
+        EXPECT_FALSE(std::filesystem::exists(GameDataLoader::ModelFilePath().string() + ".unreadable")) << row;
+        EXPECT_EQ(Support::ReadFile(copy), copied) << row;
+        // A save that works ends the spell of failures, so that the next is told again.
+        (void)Game().GameDataLoader->OnAutoSync();
+    }
+}
+
+// A later login in the run, such as after a restart from an error, meets a pair that the system cannot give now: the
+// run goes on with what it holds rather than ending and losing it, nothing is set aside, and that is told once.
+TEST_F(GameDataTest, APairThatCannotBeReadAtALaterLoginIsLeftAloneAndTheGameGoesOn) {
+    Game().PlayerModel->Level = 7;
+    const std::string whole = Game().GameDataLoader->SaveModelLocally();
+    Game().LoadGameData(std::nullopt);
+    Game().PlayerModel->Level = 8;
+    const std::filesystem::path file = GameDataLoader::ModelFilePath();
+    {
+        const Testing::FailingWrites cannotGive(
+            [&](Testing::FailingWrites::Step step, const std::filesystem::path& name) {
+                return step == Testing::FailingWrites::Step::Open &&
+                       (name == file || name == Host::LastGoodCopyOf(file));
+            },
+            EIO, -1);
+        for (int i = 0; i < 2; ++i) {
+            Game().LoadGameData(std::nullopt);
+        }
+        EXPECT_GT(cannotGive.Failures(), 0) << "no read opened the pair";
+    }
+    EXPECT_EQ(Game().PlayerModel->Level, 8);
+    EXPECT_THAT(TakeWarnings(),
+                testing::ElementsAre(testing::AllOf(HasSubstr(file.string()), HasSubstr(std::strerror(EIO)),
+                                                    HasSubstr("the game goes on with what it holds"))));
+    EXPECT_EQ(Support::ReadFile(file), whole);
+    EXPECT_EQ(Support::ReadFile(Host::LastGoodCopyOf(file)), whole);
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".unreadable"));
+}
+
 TEST_F(GameDataTest, AMissingSaveIsReadFromItsLastGoodCopyWithAWarning) {
     Game().PlayerModel->Level = 7;
     const std::string whole = Game().GameDataLoader->SaveModelLocally();
@@ -143,6 +210,89 @@ TEST_F(GameDataTest, AMemberOfTheWrongKindComesFromAStaleCopyAndEverythingElseFr
     EXPECT_EQ(Support::ReadFile(GameDataLoader::ModelFilePath().string() + ".unreadable"), damaged);
     EXPECT_THAT(Support::ReadFile(GameDataLoader::ModelFilePath()), testing::Optional(HasSubstr(R"("_level":40)")));
 }
+
+/// A count that a whole file holds out of its range, beside what its last good copy holds of it.
+// The server's document names the cap that lives fill up to; what they fill to is saved, and must read back as it is.
+TEST_F(GameDataTest, LivesFilledToTheServersCapReadBackAsTheyWereSaved) {
+    LoadUser(R"({"_player": {"_level": 13}, "_lives": {"_maxLives": 150, "_cooldownBetweenLives": 900}})");
+    Game().LivesManager->RecoverAllLives({});
+    const int filled = Game().LivesManager->LivesAmount();
+    EXPECT_EQ(filled, kMostLives);
+    (void)Game().GameDataLoader->SaveModelLocally();
+    (void)TakeWarnings();
+
+    Game().LoadGameData(std::nullopt);
+    EXPECT_EQ(Game().LivesManager->LivesAmount(), filled);
+    EXPECT_THAT(TakeWarnings(), testing::IsEmpty());
+}
+
+struct CountOutOfRange {
+    const char* name;
+    int& (*at)(GameModel& model);
+    int file;
+    /// None: there is no copy.
+    std::optional<int> copy;
+    int read;
+};
+
+void PrintTo(const CountOutOfRange& count, std::ostream* out) {
+    *out << count.name;
+}
+
+int& ResourceOf(GameModel& model, std::string_view name) {
+    return std::ranges::find(model.Resources->Resources, name, &GameResources::ResourceModel::Name)->Amount;
+}
+
+const CountOutOfRange kCountsOutOfRange[] = {
+    {"ALevelBelowZeroComesFromTheCopy", [](GameModel& model) -> int& { return model.Player->Level; }, -40, 40, 40},
+    {"AttemptsBelowZeroComeFromTheCopy", [](GameModel& model) -> int& { return model.Player->LevelAttempts; }, -4, 6,
+     6},
+    {"CoinsBelowZeroComeFromTheCopy", [](GameModel& model) -> int& { return ResourceOf(model, "Coins"); }, -5, 300,
+     300},
+    // Above the cap, so that none come back with the time.
+    {"LivesBeyondAnyGiftComeFromTheCopy", [](GameModel& model) -> int& { return ResourceOf(model, "Lives"); }, 1000, 8,
+     8},
+    {"HammersBelowZeroComeFromTheCopy",
+     [](GameModel& model) -> int& { return model.Boosters->FindOrAdd("Hammer").Amount; }, -2, 3, 3},
+    {"ALevelBelowZeroInTheCopyTooIsRaisedToZero", [](GameModel& model) -> int& { return model.Player->Level; }, -40,
+     -40, 0},
+    {"ALevelBelowZeroWithoutACopyIsRaisedToZero", [](GameModel& model) -> int& { return model.Player->Level; }, -40,
+     std::nullopt, 0},
+};
+
+class CountOutOfRangeTest : public GameDataTest, public testing::WithParamInterface<CountOutOfRange> {};
+
+TEST_P(CountOutOfRangeTest, IsDamageThatAWholeCopyRepairs) {
+    const CountOutOfRange& count = GetParam();
+    GameModel& model = *Game().GameDataLoader->GetGameModel();
+    const auto file = GameDataLoader::ModelFilePath();
+    count.at(model) = count.copy.value_or(0);
+    (void)Game().GameDataLoader->SaveModelLocally();
+    if (!count.copy) {
+        std::filesystem::remove(Host::LastGoodCopyOf(file));
+    }
+    count.at(model) = count.file;
+    Support::WriteFileAtomically(file, model.ToJson());
+    (void)TakeWarnings();
+
+    Game().LoadGameData(std::nullopt);
+    EXPECT_EQ(count.at(*Game().GameDataLoader->GetGameModel()), count.read);
+    const bool repaired = count.copy && *count.copy == count.read;
+    EXPECT_THAT(TakeWarnings(), Contains(HasSubstr(repaired ? "those members are read from its last good copy and "
+                                                              "written in its place"
+                                                            : "has no whole copy")));
+    if (repaired) {
+        const auto again = GameDataLoader::GetSavedModel();
+        ASSERT_TRUE(again);
+        EXPECT_EQ(count.at(*again), count.read) << "the file is written again with the copy's value";
+        EXPECT_THAT(TakeWarnings(), testing::IsEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, CountOutOfRangeTest, testing::ValuesIn(kCountsOutOfRange),
+                         [](const testing::TestParamInfo<CountOutOfRange>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(GameDataTest, AStaleCopyOfASectionGivesOnlyTheMembersOfItsDataThatTheFileHoldsOfTheWrongKind) {
     const auto file = GameDataLoader::ConfigPath() / "GlobalsConfig.json";
@@ -182,9 +332,20 @@ TEST_F(GameDataTest, ACopyThatCannotBeWrittenIsToldOnceARunWhileTheFileIsSaved) 
                                                      HasSubstr("copy of " + files[1].string() + " cannot be written")));
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kUnderAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+
 TEST_F(GameDataTest, AKillAtAnyMomentLeavesTheLastSavedDocumentWhole) {
+    // Each kill forks the test, which costs many times more under the address sanitizer, where fewer kills still show
+    // any fault of memory on the way.
+    constexpr int kKills = kUnderAddressSanitizer ? 50 : 200;
     std::minstd_rand random(11);
-    for (int attempt = 0; attempt < 200; ++attempt) {
+    for (int attempt = 0; attempt < kKills; ++attempt) {
         const int level = Game().PlayerModel->Level;
         int saved[2];
         ASSERT_EQ(pipe(saved), 0);

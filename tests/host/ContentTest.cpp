@@ -4,6 +4,7 @@
 #include "host/assets/TypeRegistry.h"
 #include "host/audio/Audio.h"
 #include "host/platform/Preferences.h"
+#include "host/platform/SaveOutcomes.h"
 #include "host/platform/SavedFiles.h"
 #include "host/scene/SceneObject.h"
 #include "support/Algorithms.h"
@@ -11,6 +12,7 @@
 #include "support/Numbers.h"
 #include "tests/fixtures/host/HostTest.h"
 #include "tests/fixtures/support/FailingWrites.h"
+#include "tests/fixtures/support/Kills.h"
 #include "tests/fixtures/support/TemporaryFolder.h"
 
 #include <fcntl.h>
@@ -23,7 +25,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <map>
+#include <set>
 
 namespace Host {
 namespace {
@@ -154,6 +158,24 @@ TEST_F(ContentTest, AMistakeNamesItsFileAndKey) {
     }
 }
 
+// Only a file or a folder that is not there lets the content answer that it has none: any other failure names the
+// file and the system's reason (a link that leads to itself fails as a folder of another owner does, even for root).
+TEST_F(ContentTest, AFileOrFolderThatCannotBeReadIsNamedWithTheReason) {
+    WriteContent("Nodes/A", R"({"$type": "Node"})");
+    const std::filesystem::path root = GetResources().FindFile("Nodes/A.json")->parent_path().parent_path();
+    std::filesystem::create_symlink("Loop.json", root / "Nodes/Loop.json");
+    std::filesystem::create_symlink("Looped", root / "Looped");
+    const std::string reason =
+        ": cannot be read: " + std::make_error_code(std::errc::too_many_symbolic_link_levels).message();
+    EXPECT_THAT([] { (void)GetResources().Require<Node>("Nodes/Loop"); },
+                testing::ThrowsMessage<ContentError>(HasSubstr((root / "Nodes/Loop.json").string() + reason)));
+    EXPECT_THAT([] { (void)GetResources().List("Looped"); },
+                testing::ThrowsMessage<ContentError>(HasSubstr((root / "Looped").string() + reason)));
+    EXPECT_THAT([] { (void)GetResources().List("Nodes"); },
+                testing::ThrowsMessage<ContentError>(HasSubstr((root / "Nodes/Loop.json").string() + reason)));
+    EXPECT_EQ(GetResources().List("Missing"), std::vector<std::string>());
+}
+
 TEST_F(ContentTest, FieldJsonIsExactAndOverwritesOnlyWhatIsPresent) {
     Save save;
     OverwriteFromFieldJson(save, R"({"id": 18446744073709551615, "newer": true})");
@@ -274,7 +296,7 @@ TEST_F(ContentTest, AValueThatItsOwnerRefusesGivesWayToTheCopyThatSavesBeforeIts
     EXPECT_EQ(GetPreferences().GetString("user"), "12");
     EXPECT_EQ(GetPreferences().GetInt("volume"), 3);
     EXPECT_EQ(Support::ReadFile(file.string() + ".unreadable"), R"({"user":"twelve","volume":"3"})");
-    EXPECT_THAT(TakeWarnings(), testing::ElementsAre(AllOf(HasSubstr("kept as preferences.json.unreadable"),
+    EXPECT_THAT(TakeWarnings(), testing::ElementsAre(AllOf(HasSubstr("set aside as preferences.json.unreadable"),
                                                            HasSubstr("user: not a number"))));
     for (const std::filesystem::path& saved : {file, LastGoodCopyOf(file)}) {
         EXPECT_EQ(Support::ReadFile(saved), R"({"user":"12","volume":"3"})") << "at once, in " << saved;
@@ -303,30 +325,287 @@ TEST_F(ContentTest, AValueThatItsOwnerRefusesGivesWayToTheCopyThatSavesBeforeIts
 }
 
 // The next start brings a key that the file lacks back from its copy, so a copy left older by a failed write must not
-// bring back one that the game removed.
+// bring back one that the game removed: not even one that the system can give neither to a read nor to a write at the
+// save, and can give again at the next start.
 TEST_F(ContentTest, AKeyRemovedBySaveWhoseCopyCannotBeWrittenStaysRemoved) {
+    using Step = Testing::FailingWrites::Step;
+    struct Failing {
+        const char* row;
+        std::set<Step> steps;
+        int error;
+        int times;
+    };
+    const Failing rows[] = {{"its rename", {Step::Rename}, 0, 1},
+                            {"the sync of its folder", {Step::FolderSync}, 0, 1},
+                            {"its reads and its rename", {Step::Open, Step::Read, Step::Rename}, EACCES, -1}};
     const std::filesystem::path file = DataFolder() / "preferences.json";
     GetPreferences().SetString("user", "12");
     GetPreferences().SetString("retries", "2");
     GetPreferences().Save();
-    for (const auto step : {Testing::FailingWrites::Step::Rename, Testing::FailingWrites::Step::FolderSync}) {
+    for (const Failing& failing : rows) {
         Restart();
         GetPreferences().SetString("retries", "2");
         GetPreferences().Save();
         GetPreferences().DeleteKey("retries");
         {
             const Testing::FailingWrites failures(
-                [&](Testing::FailingWrites::Step failing, const std::filesystem::path& name) {
-                    return failing == step && name.filename() == LastGoodCopyOf(file).filename();
-                });
+                [&](Step step, const std::filesystem::path& name) {
+                    return failing.steps.contains(step) && name.filename() == LastGoodCopyOf(file).filename();
+                },
+                failing.error, failing.times);
             GetPreferences().Save();
-            ASSERT_FALSE(failures.Failed().empty());
+            ASSERT_FALSE(failures.Failed().empty()) << failing.row;
         }
-        EXPECT_THAT(TakeWarnings(), testing::Contains(HasSubstr("last good copy of " + file.string())));
+        EXPECT_THAT(TakeWarnings(), testing::Contains(HasSubstr("last good copy of " + file.string()))) << failing.row;
         Restart();
-        EXPECT_FALSE(GetPreferences().HasKey("retries")) << testing::PrintToString(step);
-        EXPECT_EQ(GetPreferences().GetString("user"), "12");
-        EXPECT_THAT(TakeWarnings(), testing::IsEmpty());
+        EXPECT_FALSE(GetPreferences().HasKey("retries")) << failing.row;
+        EXPECT_EQ(GetPreferences().GetString("user"), "12") << failing.row;
+        EXPECT_THAT(TakeWarnings(), testing::IsEmpty()) << failing.row;
+    }
+}
+
+// A copy that the system cannot give at a save may yet be the one good save there is, should the file be damaged, and
+// the want of handles that refuses its read may refuse the file's write as well: such a save removes nothing.
+TEST_F(ContentTest, ACopyThatCannotBeReadIsKeptByASaveThatCannotWriteTheFile) {
+    using Step = Testing::FailingWrites::Step;
+    const std::filesystem::path file = DataFolder() / "preferences.json";
+    GetPreferences().SetString("user", "12");
+    GetPreferences().SetString("retries", "2");
+    GetPreferences().Save();
+    const std::optional<std::string> copied = Support::ReadFile(LastGoodCopyOf(file));
+    ASSERT_TRUE(copied);
+    GetPreferences().DeleteKey("retries");
+    {
+        const std::filesystem::path folder = std::filesystem::canonical(DataFolder());
+        const Testing::FailingWrites tooFew(
+            [&](Step step, const std::filesystem::path& name) {
+                const bool ofTheCopy = name.filename() == LastGoodCopyOf(file).filename();
+                return ((step == Step::Open || step == Step::Read) && ofTheCopy) ||
+                       (step == Step::Create && (name == folder || name.parent_path() == folder));
+            },
+            EMFILE, -1);
+        EXPECT_THROW(GetPreferences().Save(), Support::IOException);
+        ASSERT_FALSE(tooFew.Failed().empty());
+    }
+    EXPECT_EQ(Support::ReadFile(file), copied) << "the file's write was to fail";
+    EXPECT_EQ(Support::ReadFile(LastGoodCopyOf(file)), copied);
+    (void)TakeErrors();
+
+    Restart([&] { Support::WriteFileAtomically(file, R"({"user":"1)"); });
+    EXPECT_EQ(GetPreferences().GetString("user"), "12");
+    (void)TakeWarnings();
+}
+
+// A copy left older by a save that the folder's going cut short is removed when it would bring a key back, but the copy
+// at the folder's old path is then a second game's.
+TEST_F(ContentTest, TheCopyOfASecondGameWhereTheDataFolderWasIsNeverRemoved) {
+    const std::filesystem::path file = DataFolder() / "preferences.json";
+    GetPreferences().SetString("user", "12");
+    GetPreferences().SetString("retries", "2");
+    GetPreferences().Save();
+    GetPreferences().DeleteKey("retries");
+    const Testing::TemporaryFolder elsewhere;
+    const std::string second = R"({"OrvaneLoginUserId": "\"77\"", "retries": "9"})";
+    {
+        bool gone = false;
+        // Between the file's save and its copy's, as another program may at any instant.
+        const Testing::FailingWrites going([&](Testing::FailingWrites::Step step, const std::filesystem::path& name) {
+            if (step == Testing::FailingWrites::Step::FolderSync && name.filename() == file.filename() && !gone) {
+                gone = true;
+                std::filesystem::rename(DataFolder(), elsewhere.Path() / "moved");
+                Support::WriteFileAtomically(elsewhere.Path() / "second/preferences.json", second);
+                Support::WriteFileAtomically(elsewhere.Path() / "second/preferences.json.bak", second);
+                std::filesystem::rename(elsewhere.Path() / "second", DataFolder());
+            }
+            return false;
+        });
+        EXPECT_NO_THROW(GetPreferences().Save()) << "the file itself is saved";
+        ASSERT_TRUE(gone);
+    }
+    EXPECT_EQ(Support::ReadFile(file), second);
+    EXPECT_EQ(Support::ReadFile(LastGoodCopyOf(file)), second) << "the second game's copy";
+    EXPECT_THAT(Support::ReadFile(elsewhere.Path() / "moved/preferences.json").value(),
+                AllOf(HasSubstr(R"("user":"12")"), testing::Not(HasSubstr("retries"))));
+    std::filesystem::remove_all(DataFolder());
+    std::filesystem::rename(elsewhere.Path() / "moved", DataFolder());
+    (void)TakeWarnings();
+}
+
+// A failure says nothing about the file's bytes: what the system could not give at once is read again, and nothing is
+// set aside or written over.
+TEST_F(ContentTest, AFileOrCopyThatTheSystemCannotGiveOnceIsReadAgainAndLeftAsItIs) {
+    const std::filesystem::path file = DataFolder() / "preferences.json";
+    GetPreferences().SetInt("volume", 2);
+    GetPreferences().Save();
+    GetPreferences().SetInt("volume", 3);
+    GetPreferences().Save();
+    const std::string whole = Support::ReadFile(file).value();
+    for (const auto step : {Testing::FailingWrites::Step::Open, Testing::FailingWrites::Step::Read}) {
+        for (const int error : {EACCES, EMFILE, EIO}) {
+            for (const std::filesystem::path& failing : {file, LastGoodCopyOf(file)}) {
+                const std::string row = testing::PrintToString(failing.filename()) + " " + std::strerror(error) +
+                                        (step == Testing::FailingWrites::Step::Open ? " at its opening" : " at a read");
+                Restart([&] { Support::WriteFileAtomically(LastGoodCopyOf(file), whole); });
+                {
+                    const Testing::FailingWrites once(
+                        [&](Testing::FailingWrites::Step at, const std::filesystem::path& name) {
+                            return at == step && name == failing;
+                        },
+                        error);
+                    EXPECT_EQ(GetPreferences().GetInt("volume"), 3) << row;
+                    EXPECT_EQ(once.Failures(), 1) << row;
+                }
+                EXPECT_THAT(TakeWarnings(), testing::IsEmpty()) << row;
+                EXPECT_EQ(Support::ReadFile(file), whole) << row;
+                EXPECT_EQ(Support::ReadFile(LastGoodCopyOf(file)), whole) << row;
+                EXPECT_FALSE(std::filesystem::exists(file.string() + ".unreadable")) << row;
+            }
+        }
+    }
+}
+
+// What the system cannot give twice may still be whole: the run ends before anything is written over it or its copy.
+TEST_F(ContentTest, AFileOrCopyThatTheSystemCannotGiveTwiceEndsTheRunWithOneLineAndIsLeftAsItIs) {
+    const std::filesystem::path file = DataFolder() / "preferences.json";
+    GetPreferences().SetInt("volume", 3);
+    GetPreferences().Save();
+    const std::string whole = Support::ReadFile(file).value();
+    const Testing::TemporaryFolder told;
+    const pid_t test = getpid();
+    for (const int error : {EACCES, EMFILE, EIO}) {
+        for (const std::filesystem::path& failing : {file, LastGoodCopyOf(file)}) {
+            const std::string row = testing::PrintToString(failing.filename()) + " " + std::strerror(error);
+            const std::filesystem::path line = told.Path() / "stderr";
+            std::optional<Testing::FailingWrites> always;
+            Restart([&] {
+                if (const pid_t child = fork(); child == 0) {
+                    const int out = open(line.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+                    dup2(out, STDERR_FILENO);
+                    always.emplace([&](Testing::FailingWrites::Step,
+                                       const std::filesystem::path& name) { return name == failing; },
+                                   error, -1);
+                } else {
+                    int status = 0;
+                    waitpid(child, &status, 0);
+                    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << row << ": the run went on";
+                }
+            });
+            if (getpid() != test) {
+                (void)GetPreferences();
+                _exit(0);
+            }
+            const std::string said = Support::ReadFile(line).value_or("");
+            EXPECT_EQ(std::ranges::count(said, '\n'), 1) << row << ": " << said;
+            EXPECT_THAT(said, AllOf(HasSubstr(failing.string()), HasSubstr(std::strerror(error)))) << row;
+            EXPECT_EQ(GetPreferences().GetInt("volume"), 3) << row;
+            EXPECT_EQ(Support::ReadFile(file), whole) << row;
+            EXPECT_EQ(Support::ReadFile(LastGoodCopyOf(file)), whole) << row;
+            EXPECT_FALSE(std::filesystem::exists(file.string() + ".unreadable")) << row;
+            EXPECT_THAT(TakeWarnings(), testing::IsEmpty()) << row;
+        }
+    }
+}
+
+// An earlier build set a whole file aside when the system could not give it for a moment; where neither the file nor
+// its copy is whole, the newest whole one of those brings the player back.
+TEST_F(ContentTest, TheNewestWholeFileSetAsideIsReadWhereNeitherTheFileNorItsCopyIsWhole) {
+    const std::filesystem::path file = DataFolder() / "preferences.json";
+    const auto aside = [&](const char* number, const std::string& text, int minutesAgo) {
+        const std::filesystem::path name = file.string() + ".unreadable" + number;
+        Support::WriteFileAtomically(name, text);
+        last_write_time(name, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(minutesAgo));
+    };
+    // As that build left them, the copy older than the file, or with damage set aside since.
+    const std::pair<std::optional<std::string>, std::optional<std::string>> pairs[] = {
+        {std::nullopt, std::nullopt}, {"{", std::nullopt}, {std::nullopt, "{"}, {"{", R"({"volume": 1})"}};
+    for (const auto& [text, copy] : pairs) {
+        const std::string row = text.value_or("no file") + ", " + copy.value_or("no copy");
+        Restart([&] {
+            for (const char* name : {"", ".bak", ".unreadable", ".unreadable2", ".unreadable3", ".unreadable4"}) {
+                std::filesystem::remove(file.string() + name);
+            }
+            aside("", R"({"volume":"3"})", 30);
+            aside("2", R"({"volume":"2"})", 40);
+            aside("3", "garbage", 10);
+            for (const auto& [at, held] : {std::pair(file, text), std::pair(LastGoodCopyOf(file), copy)}) {
+                if (held) {
+                    Support::WriteFileAtomically(at, *held);
+                }
+            }
+        });
+        EXPECT_EQ(GetPreferences().GetInt("volume"), 3) << row;
+        EXPECT_THAT(TakeWarnings(), testing::Contains(HasSubstr("what was set aside as preferences.json.unreadable")))
+            << row;
+        EXPECT_EQ(Support::ReadFile(file), R"({"volume":"3"})") << row;
+        GetPreferences().SetInt("music", 1);
+        GetPreferences().Save();
+        Restart();
+        EXPECT_EQ(GetPreferences().GetInt("volume"), 3) << row;
+        EXPECT_THAT(TakeWarnings(), testing::IsEmpty()) << row;
+    }
+}
+
+// A kill at any step of a save leaves what was there before it or what it wrote, never a mix of the two: a member that
+// the save removed does not come back beside one that it added, nor is a whole file set aside.
+TEST_F(ContentTest, AKillAtAnyStepOfASaveLeavesWhatWasThereBeforeItOrAllThatItWrote) {
+    const std::filesystem::path file = DataFolder() / "preferences.json";
+    GetPreferences().SetString("user", "12");
+    GetPreferences().SetString("retries", "2");
+    GetPreferences().Save();
+    const Testing::TemporaryFolder saved;
+    Restart([&] { std::filesystem::copy(DataFolder(), saved.Path(), std::filesystem::copy_options::recursive); });
+    struct Change {
+        const char* name;
+        std::vector<std::string> removed, added;
+    };
+    const Change changes[] = {
+        {"removes a member", {"retries"}, {}},
+        {"adds a member", {}, {"volume"}},
+        {"removes one and adds another", {"retries"}, {"volume"}},
+    };
+    const pid_t test = getpid();
+    for (const Change& change : changes) {
+        bool ended = false;
+        int step = 1;
+        for (; !ended; ++step) {
+            ASSERT_LT(step, 50) << change.name << ": the save does not end";
+            Restart([&] {
+                for (const auto& entry : std::filesystem::directory_iterator(DataFolder())) {
+                    std::filesystem::remove_all(entry);
+                }
+                std::filesystem::copy(saved.Path(), DataFolder(), std::filesystem::copy_options::recursive);
+                if (const pid_t child = fork(); child == 0) {
+                    Testing::KillAtTheNthChange(step, {DataFolder()});
+                } else {
+                    int status = 0;
+                    waitpid(child, &status, 0);
+                    // Once the save ends by itself, its steps are over.
+                    ended = WIFEXITED(status);
+                }
+            });
+            if (getpid() != test) {
+                for (const std::string& key : change.removed) {
+                    GetPreferences().DeleteKey(key);
+                }
+                for (const std::string& key : change.added) {
+                    GetPreferences().SetString(key, "3");
+                }
+                GetPreferences().Save();
+                _exit(0);
+            }
+            const std::string row = std::string(change.name) + ", killed at step " + std::to_string(step);
+            const auto holds = [](const std::vector<std::string>& keys, bool held) {
+                return std::ranges::all_of(
+                    keys, [&](const std::string& key) { return GetPreferences().HasKey(key) == held; });
+            };
+            const bool before = holds(change.removed, true) && holds(change.added, false);
+            const bool after = holds(change.removed, false) && holds(change.added, true);
+            EXPECT_TRUE(before || after) << row;
+            EXPECT_EQ(GetPreferences().GetString("user"), "12") << row;
+            EXPECT_THAT(TakeWarnings(), testing::IsEmpty()) << row;
+            EXPECT_FALSE(std::filesystem::exists(file.string() + ".unreadable")) << row;
+        }
+        EXPECT_GT(step, 3) << change.name << ": a save writes the file and its copy";
     }
 }
 
@@ -355,15 +634,18 @@ TEST_F(ContentTest, EveryFailedSaveOfThePreferencesThrowsButTheLogSaysItOnceUnti
         pause();
     }
     EXPECT_THAT(TakeErrors(), testing::ElementsAre(HasSubstr(file.string())));
+    EXPECT_TRUE(GetSaveOutcomes().Failing()) << "the window tells it too";
 
     std::filesystem::remove_all(file);
     GetPreferences().Save();
     EXPECT_THAT(Support::ReadFile(file).value(), AllOf(HasSubstr(R"("volume":"6")"), HasSubstr(R"("music":"6")")));
+    EXPECT_FALSE(GetSaveOutcomes().Failing());
     block();
     GetPreferences().SetInt("volume", 7);
     pause();
     EXPECT_THAT(TakeErrors(), testing::ElementsAre(HasSubstr(file.string())))
         << "a failure after a save that succeeded";
+    EXPECT_TRUE(GetSaveOutcomes().Failing());
 }
 
 // What could not be set aside at the start is set aside before the next save, but not once the data folder has gone:

@@ -7,6 +7,7 @@
 #include "support/Text.h"
 #include "tests/fixtures/support/FailingWrites.h"
 #include "tests/fixtures/support/TemporaryFolder.h"
+#include "tests/fixtures/support/UnlockableFolders.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -369,6 +370,10 @@ TEST(FilesTest, NothingIsWrittenWhereAHeldFolderWasOnceItHasGone) {
         EXPECT_THROW(WriteFileAtomically(data / "b/c.json", "after"), RepeatedIOException) << name;
         EXPECT_THROW(CreateOwnFolders(data / "d"), RepeatedIOException) << name;
         EXPECT_THROW(RequireHeldFolderInPlace(data), RepeatedIOException) << name;
+        EXPECT_THROW(RemoveFile(data / "a.json"), RepeatedIOException) << name;
+        EXPECT_THROW(RemoveFolder(data / "b"), RepeatedIOException) << name;
+        EXPECT_THROW(Rename(data / "a.json", data / "e.json"), RepeatedIOException) << name;
+        EXPECT_THROW(Rename(folder.Path() / "data2", data / "e"), RepeatedIOException) << name;
         RemoveUnfinishedWrites(data);
         EXPECT_EQ(exists(data), replaced) << name;
         if (replaced) {
@@ -405,6 +410,96 @@ TEST(FilesTest, AHeldFolderIsTheOneThatTheSystemFindsAtItsPath) {
     EXPECT_EQ(Refusal(data / "a.json"), "written");
     EXPECT_EQ(ReadFile(folder.Path() / "deep/data/a.json"), "after");
     EXPECT_FALSE(exists(folder.Path() / "data"));
+}
+
+// What the check found at the folder's path may have gone by the time the write acts, such as when another program
+// moves the folder at that instant: the write is done in the held folder, wherever it now lies, and never at the path.
+TEST(FilesTest, AHeldFolderThatGoesBetweenTheCheckAndTheWriteTakesTheWriteOrFailsIt) {
+    const Testing::TemporaryFolder folder;
+    const auto root = std::filesystem::canonical(folder.Path());
+    const auto data = root / "data";
+    const auto moved = root / "moved";
+    const struct {
+        const char* name;
+        std::function<void()> going;
+        bool takesTheWrite;
+    } goings[] = {
+        {"moved", [&] { std::filesystem::rename(data, moved); }, true},
+        {"removed", [&] { std::filesystem::remove_all(data); }, false},
+        {"moved, and a second game's folder made in its place",
+         [&] {
+             std::filesystem::rename(data, moved);
+             WriteFileAtomically(root / "second/a.json", "the second game's");
+             std::filesystem::rename(root / "second", data);
+         },
+         true},
+    };
+    for (const auto& going : goings) {
+        for (const char* file : {"a.json", "b/c.json"}) {
+            std::filesystem::remove_all(data);
+            std::filesystem::remove_all(moved);
+            const std::optional<FolderLock> lock = FolderLock::TryTake(data, "gone: " + data.string());
+            ASSERT_TRUE(lock);
+            WriteFileAtomically(data / "a.json", "before");
+            const std::string what = std::string(going.name) + ", " + file;
+            {
+                bool gone = false;
+                const Testing::FailingWrites writes([&](Testing::FailingWrites::Step step, const auto& name) {
+                    if (step == Testing::FailingWrites::Step::Create && IsUnfinishedWrite(name) && !gone) {
+                        gone = true;
+                        going.going();
+                    }
+                    return false;
+                });
+                if (going.takesTheWrite) {
+                    EXPECT_NO_THROW(WriteFileAtomically(data / file, "after")) << what;
+                } else {
+                    EXPECT_EQ(Refusal(data / file), "gone: " + data.string()) << what << ": told as the folder's going";
+                }
+                EXPECT_TRUE(gone) << what;
+            }
+            EXPECT_THROW(WriteFileAtomically(data / file, "later"), IOException) << what;
+            if (going.takesTheWrite) {
+                EXPECT_EQ(ReadFile(moved / file), "after") << what;
+            }
+            if (exists(data)) {
+                EXPECT_EQ(ReadFile(data / "a.json"), "the second game's") << what;
+                EXPECT_FALSE(exists(data / "b")) << what;
+                EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(data)), 1) << what;
+            }
+        }
+    }
+}
+
+// On NFS a lock needs a handle open for writing, which a folder cannot have; some file systems lock nothing by flock.
+TEST(FilesTest, AFolderThatCannotBeLockedIsHeldByALockedFileInIt) {
+    for (const int error : {EBADF, ENOLCK, EOPNOTSUPP, EINVAL}) {
+        for (const bool filesToo : {false, true}) {
+            const std::string what = std::string(strerrorname_np(error)) + (filesToo ? ", files too" : "");
+            const Testing::TemporaryFolder folder;
+            const auto data = folder.Path() / "data";
+            const Testing::UnlockableFolders unlockable(error, filesToo);
+            {
+                const std::optional<FolderLock> first = FolderLock::TryTake(data);
+                ASSERT_TRUE(first) << what;
+                EXPECT_TRUE(is_regular_file(data / "game.lock")) << what;
+                EXPECT_FALSE(FolderLock::TryTake(data)) << what << ": a second holder";
+                EXPECT_FALSE(FolderLock::TryTake(folder.Path() / "." / "data/")) << what << ": by another path";
+                // The writes below it go through its handle all the same.
+                WriteFileAtomically(data / "a.json", "saved");
+                EXPECT_EQ(ReadFile(data / "a.json"), "saved") << what;
+            }
+            EXPECT_TRUE(FolderLock::TryTake(data)) << what << ": after the first has let go";
+        }
+    }
+    const Testing::TemporaryFolder folder;
+    {
+        const Testing::UnlockableFolders failing(EIO);
+        EXPECT_THROW((void)FolderLock::TryTake(folder.Path() / "data"), IOException) << "another failure";
+    }
+    std::filesystem::create_directories(folder.Path() / "other/game.lock");
+    const Testing::UnlockableFolders unlockable(EBADF);
+    EXPECT_THROW((void)FolderLock::TryTake(folder.Path() / "other"), IOException) << "game.lock is a folder";
 }
 
 } // namespace

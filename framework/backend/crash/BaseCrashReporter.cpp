@@ -7,12 +7,17 @@
 #include "framework/core/utils/TimeUtils.h"
 #include "host/Console.h"
 #include "host/platform/Preferences.h"
+#include "host/platform/SavedFiles.h"
 #include "host/scene/World.h"
 #include "support/Exceptions.h"
 #include "support/Files.h"
 #include "support/TypeName.h"
 
+#include <fmt/format.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <span>
 #include <utility>
 
 namespace Orvane::Crash {
@@ -67,26 +72,41 @@ void Remember(std::string_view key, const auto& value) {
     SavePreferences();
 }
 
+constexpr std::string_view kRetriesSuffix = "_crash_retries";
+
 std::string RetriesKey(const std::string& uuid) {
-    return uuid + "_crash_retries";
+    return uuid + std::string(kRetriesSuffix);
 }
 
 int Retries(const std::string& uuid) {
     return Host::GetPreferences().GetInt(RetriesKey(uuid));
 }
 
+/// Not saved at once: the start saves its counts once, and the changes after it go with the next save of the
+/// preferences. A run killed before then counts a failed attempt as one more start, which is all that is lost.
 void AddRetries(const std::string& uuid, int count) {
-    Remember(RetriesKey(uuid), std::max(Retries(uuid) + count, 0));
+    Host::GetPreferences().SetInt(RetriesKey(uuid), std::max(Retries(uuid) + count, 0));
+}
+
+/// In seconds since the epoch, as a crash's time is; 0 when it cannot be known.
+std::int64_t WrittenAt(const std::string& path) {
+    struct stat status{};
+    return stat(path.c_str(), &status) == 0 ? status.st_mtime : 0;
 }
 
 std::vector<std::string> KeysOf(const std::unique_ptr<FileAttrStorage>& storage) {
     return storage ? storage->StoredKeys() : std::vector<std::string>();
 }
 
-/// Nothing for a record that is missing or damaged.
+/// Nothing for a record that is missing or damaged, or larger than a file of the player's data may be, which is a
+/// warning and never read.
 std::optional<Attr> LoadRecord(FileAttrStorage& storage, const std::string& key) {
     std::optional<Attr> record;
-    Attempt([&] { record = storage.Load(key); });
+    Attempt([&] {
+        if (const auto text = Support::ReadFile(storage.GetPath(key), Host::kLargestSavedFile)) {
+            record = storage.Parser->ParseString(*text);
+        }
+    });
     return record && record->IsDic() ? record : std::nullopt;
 }
 
@@ -269,11 +289,56 @@ void BaseCrashReporter::ReadPendingCrashes() {
         const Attr lastWarning = Host::GetPreferences().GetString(LastMemoryWarningPreferencesKey);
         m_pendingReports.push_back(std::make_shared<OutOfMemoryReport>(lastWarning.ToLong(), AppVersion()));
     }
+    KeepNewestCrashes();
     for (const auto& report : m_pendingReports) {
         AddRetries(report->Uuid, 1);
     }
     for (const std::string& uuid : KeysOf(m_crashStorage)) {
         AddRetries(uuid, 1);
+    }
+    SavePreferences();
+}
+
+void BaseCrashReporter::KeepNewestCrashes() {
+    struct Kept {
+        std::int64_t time;
+        std::string uuid;
+        std::shared_ptr<Report> pending;
+    };
+    std::vector<Kept> reports;
+    for (const auto& report : m_pendingReports) {
+        reports.push_back({report->Timestamp, report->Uuid, report});
+    }
+    for (const std::string& uuid : KeysOf(m_crashStorage)) {
+        reports.push_back({WrittenAt(m_crashStorage->GetPath(uuid)), uuid, nullptr});
+    }
+    std::ranges::stable_sort(reports, std::ranges::greater(), &Kept::time);
+    const std::size_t kept = std::min<std::size_t>(reports.size(), std::max(MaxKeptCrashes, 0));
+    for (const Kept& old : std::span(reports).subspan(kept)) {
+        if (old.pending) {
+            Attempt([&] { old.pending->Remove(); });
+            std::erase(m_pendingReports, old.pending);
+        } else {
+            Attempt([&] { m_crashStorage->Remove(old.uuid); });
+        }
+    }
+    if (reports.size() > kept) {
+        Host::LogInfo(fmt::format("Crash reporter: the {} oldest crash reports are removed, and the newest {} kept",
+                                  reports.size() - kept, kept));
+    }
+    // Only once the storage is known can a counter be told to have outlived its report.
+    if (!m_crashStorage) {
+        return;
+    }
+    std::unordered_set<std::string> live;
+    for (const Kept& report : std::span(reports).first(kept)) {
+        live.insert(RetriesKey(report.uuid));
+    }
+    Host::Preferences& preferences = Host::GetPreferences();
+    for (const std::string& key : preferences.Keys()) {
+        if (key.ends_with(kRetriesSuffix) && !live.contains(key)) {
+            preferences.DeleteKey(key);
+        }
     }
 }
 
@@ -346,8 +411,8 @@ void BaseCrashReporter::UploadCrash(const std::string& uuid, Completion finished
 
 void BaseCrashReporter::ForgetCrash(const std::string& uuid) {
     Attempt([&] { m_crashStorage->Remove(uuid); });
+    // Saved with the next save, as the retries are: a counter left behind by a kill is removed by the next start.
     Host::GetPreferences().DeleteKey(RetriesKey(uuid));
-    SavePreferences();
 }
 
 void BaseCrashReporter::SetAppEvents(AppEvents::IAppEvents* events) {

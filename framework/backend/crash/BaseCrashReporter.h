@@ -39,6 +39,7 @@ public:
     static constexpr int DefaultNumRetriesBeforeSendingCrashBeforeLogin = 3;
     static constexpr int DefaultExceptionsBatchSize = 50;
     static constexpr int DefaultMaxStoredExceptions = 200;
+    static constexpr int DefaultMaxKeptCrashes = 10;
 
     /// The scheduler and the breadcrumbs may be null.
     BaseCrashReporter(std::shared_ptr<Utils::IUpdateScheduler> scheduler,
@@ -56,6 +57,8 @@ public:
     int NumRetriesBeforeSendingCrashBeforeLogin = DefaultNumRetriesBeforeSendingCrashBeforeLogin;
     int ExceptionsBatchSize = DefaultExceptionsBatchSize;
     int MaxStoredExceptions = DefaultMaxStoredExceptions;
+    /// The crash reports kept, stored records and dumps waiting together: a start removes the oldest beyond them.
+    int MaxKeptCrashes = DefaultMaxKeptCrashes;
 
     void SetAppEvents(AppEvents::IAppEvents* events);
 
@@ -87,7 +90,7 @@ protected:
     virtual void OnDestroy() {}
     /// What native capture has left behind.
     [[nodiscard]] virtual std::vector<std::shared_ptr<Report>> GetPendingCrashes() { return {}; }
-    /// Once, when the folders are known.
+    /// Once, when the folders are known. Counts the start for each report kept, in one save of the preferences.
     void ReadPendingCrashes();
 
     [[nodiscard]] std::string AppVersion() const { return m_deviceInfo->AppInfo().Version(); }
@@ -110,6 +113,8 @@ private:
     bool Store(Report& report);
     void UploadCrash(const std::string& uuid, Completion finished);
     void ForgetCrash(const std::string& uuid);
+    /// Removes the oldest reports beyond `MaxKeptCrashes`, and the retry counters of reports that are gone.
+    void KeepNewestCrashes();
 
     void OnMemoryWarning();
     void OnWasOnBackground();

@@ -1,11 +1,13 @@
 #include "framework/backend/crash/BreadcrumbManager.h"
 
 #include "framework/backend/crash/NativeCrashCapture.h"
+#include "framework/backend/crash/Report.h"
 #include "framework/core/storage/FileUtils.h"
 #include "framework/core/storage/PathsManager.h"
 #include "framework/core/utils/TimeUtils.h"
 #include "host/Console.h"
 #include "host/PerRuntime.h"
+#include "host/platform/SavedFiles.h"
 #include "support/Files.h"
 
 #include <fmt/format.h>
@@ -56,8 +58,14 @@ void PrepareFile() {
     FileUtils::CreateDirectory(Folder());
     Native::QZHostBreadcrumbManager_SetDumpFilePath(Folder(), kCurrentFileName);
     Support::RemoveUnfinishedWrites(Folder());
-    if (FileUtils::ExistsFile(CurrentPath())) {
-        FileUtils::CopyFile(CurrentPath(), OldPath(), /*overwrite=*/true);
+    // Neither is ever read whole past the limit of the player's files, nor copied.
+    SetAsideIfTooLarge(OldPath());
+    if (SetAsideIfTooLarge(CurrentPath())) {
+        // The last run's lines are not known then, and an older run's are not its.
+        FileUtils::DeleteFile(OldPath());
+    }
+    if (const auto text = Support::ReadFile(CurrentPath(), Host::kLargestSavedFile)) {
+        FileUtils::WriteAllText(OldPath(), *text);
     }
 }
 
@@ -103,11 +111,11 @@ void BreadcrumbManager::RemoveData() {
 }
 
 std::optional<std::string> BreadcrumbManager::CurrentBreadcrumb() const {
-    return Support::ReadFile(CurrentPath());
+    return Support::ReadFile(CurrentPath(), Host::kLargestSavedFile);
 }
 
 std::optional<std::string> BreadcrumbManager::OldBreadcrumb() const {
-    return Support::ReadFile(OldPath());
+    return Support::ReadFile(OldPath(), Host::kLargestSavedFile);
 }
 
 bool BreadcrumbManager::HasOldBreadcrumb() const {

@@ -49,11 +49,23 @@ std::vector<std::shared_ptr<Report>> DeviceCrashReporter::GetPendingCrashes() {
     for (const auto& path :
          IO::FileUtils::GetFilesInDirectory(m_crashesBasePath).value_or(std::vector<std::string>())) {
         try {
-            if (path.ends_with(DeviceReport::CrashExtension)) {
-                reports.push_back(std::make_shared<DeviceReport>(path));
+            if (!path.ends_with(DeviceReport::CrashExtension)) {
+                continue;
             }
+            // The log of a dump set aside would wait alone for good.
+            const std::string logPath = DeviceReport::GetLogPathFromCrashPath(path);
+            if (SetAsideIfTooLarge(path)) {
+                if (!SetAsideIfTooLarge(logPath)) {
+                    IO::FileUtils::DeleteFile(logPath);
+                }
+                continue;
+            }
+            SetAsideIfTooLarge(logPath);
+            reports.push_back(std::make_shared<DeviceReport>(path));
         } catch (const Support::FormatException& stray) {
             Host::LogWarning(stray.what());
+        } catch (const std::exception& failure) {
+            Host::LogWarning("Crash reporter: " + std::string(failure.what()));
         }
     }
     return reports;

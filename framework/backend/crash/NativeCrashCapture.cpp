@@ -1,5 +1,7 @@
 #include "framework/backend/crash/NativeCrashCapture.h"
 
+#include "support/Files.h"
+
 #include <execinfo.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -46,11 +48,43 @@ private:
 
 using Path = FixedText<PATH_MAX>;
 
-/// Writes a file by system calls alone. It appears whole or not at all, and only its owner can read it.
+/// A folder as it was when its path was given, held by its handle, so that nothing is written in another that has
+/// taken its place since, such as the data folder of a second game once the first one's has been moved or removed.
+struct Folder {
+    Path path;
+    /// Opened through the handle of the data folder that holds it, so that it is that folder's own.
+    int descriptor = -1;
+    dev_t device = 0;
+    ino_t inode = 0;
+
+    void Set(std::string_view folder) {
+        if (descriptor >= 0) {
+            close(std::exchange(descriptor, -1));
+        }
+        path = Path().Add(folder);
+        descriptor = folder.empty() ? -1 : Support::OpenFolder(std::string(folder));
+        struct stat status{};
+        const bool there = descriptor >= 0 && fstat(descriptor, &status) == 0;
+        device = there ? status.st_dev : 0;
+        inode = there ? status.st_ino : 0;
+    }
+
+    /// Whether its path still names it, as nothing is written once it has gone. Safe in a signal handler.
+    [[nodiscard]] bool IsInPlace() const {
+        struct stat status{};
+        return descriptor >= 0 && stat(path.CString(), &status) == 0 && status.st_dev == device &&
+               status.st_ino == inode;
+    }
+};
+
+/// Writes a file in a folder by system calls alone, through the folder's handle. It appears whole or not at all, and
+/// only its owner can read it.
 class RawFile {
 public:
-    explicit RawFile(const Path& path) : m_path(path), m_temporaryPath(Path(path).Add(".tmp")) {
-        m_descriptor = open(m_temporaryPath.CString(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    RawFile(const Folder& folder, const Path& name)
+        : m_folder(folder.descriptor), m_name(name), m_temporaryName(Path(name).Add(".tmp")) {
+        m_descriptor =
+            openat(m_folder, m_temporaryName.CString(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     }
     RawFile(const RawFile&) = delete;
 
@@ -58,7 +92,8 @@ public:
         if (m_descriptor >= 0) {
             fsync(m_descriptor);
             close(m_descriptor);
-            rename(m_temporaryPath.CString(), m_path.CString());
+            renameat(m_folder, m_temporaryName.CString(), m_folder, m_name.CString());
+            fsync(m_folder);
         }
     }
 
@@ -76,31 +111,10 @@ public:
     }
 
 private:
-    const Path& m_path;
-    Path m_temporaryPath;
+    int m_folder;
+    const Path& m_name;
+    Path m_temporaryName;
     int m_descriptor;
-};
-
-/// A folder as it was when its path was given, so that nothing is written in another that has taken its place since,
-/// such as the data folder of a second game once the first one's has been moved or removed.
-struct Folder {
-    Path path;
-    dev_t device = 0;
-    ino_t inode = 0;
-
-    void Set(std::string_view folder) {
-        path = Path().Add(folder);
-        struct stat status{};
-        const bool there = !folder.empty() && stat(path.CString(), &status) == 0;
-        device = there ? status.st_dev : 0;
-        inode = there ? status.st_ino : 0;
-    }
-
-    /// Safe in a signal handler.
-    [[nodiscard]] bool IsInPlace() const {
-        struct stat status{};
-        return inode != 0 && stat(path.CString(), &status) == 0 && status.st_dev == device && status.st_ino == inode;
-    }
 };
 
 constexpr std::array kFatalSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP};
@@ -142,18 +156,18 @@ void WriteCrashFiles(int signal, const siginfo_t& info) {
     }
     summary.Add("\n");
 
-    const Path stem = Path(capture.folder.path).AddNumber(std::time(nullptr));
-    const Path logPath = Path(stem).Add(capture.logSuffix.View());
-    const Path dumpPath = Path(stem).Add(capture.dumpSuffix.View());
-    RawFile(logPath).Write(summary.View());
+    const Path stem = Path().AddNumber(std::time(nullptr));
+    const Path logName = Path(stem).Add(capture.logSuffix.View());
+    const Path dumpName = Path(stem).Add(capture.dumpSuffix.View());
+    RawFile(capture.folder, logName).Write(summary.View());
     {
         std::array<void*, kMaxFrames> frames;
-        const RawFile dump(dumpPath);
+        const RawFile dump(capture.folder, dumpName);
         dump.Write(summary.View());
         backtrace_symbols_fd(frames.data(), backtrace(frames.data(), kMaxFrames), dump.Descriptor());
     }
     if (capture.callback != nullptr) {
-        capture.callback(dumpPath.CString());
+        capture.callback(Path(capture.folder.path).Add(dumpName.View()).CString());
     }
 }
 
@@ -162,6 +176,10 @@ void OnFatalSignal(int signal, siginfo_t* info, void*) {
         // Another thread has crashed first, and ends the process once it has written its files.
         sleep(kSecondsToDump);
     } else if (capture.folder.IsInPlace()) {
+        // The alarm must end the process, even where the program answers SIGALRM with its orderly ending.
+        struct sigaction ending{};
+        ending.sa_handler = SIG_DFL;
+        sigaction(SIGALRM, &ending, nullptr);
         alarm(kSecondsToDump);
         WriteCrashFiles(signal, *info);
         alarm(0);
@@ -223,7 +241,7 @@ void QZHostCrashReporter_ForceCrash() {
 
 void QZHostBreadcrumbManager_SetDumpFilePath(const std::string& folder, const std::string& file) {
     breadcrumbs.folder.Set(file.empty() ? "" : folder);
-    breadcrumbs.file = Path().Add(file.empty() ? "" : folder + file);
+    breadcrumbs.file = Path().Add(file);
 }
 
 void QZHostBreadcrumbManager_Log(std::string_view line) {
@@ -234,7 +252,7 @@ void QZHostBreadcrumbManager_DumpToFile() {
     if (breadcrumbs.file.View().empty() || !breadcrumbs.folder.IsInPlace()) {
         return;
     }
-    const RawFile file(breadcrumbs.file);
+    const RawFile file(breadcrumbs.folder, breadcrumbs.file);
     const std::size_t end = breadcrumbs.logged;
     for (std::size_t i = end - std::min(end, breadcrumbsKept); i < end; ++i) {
         file.Write(breadcrumbs.ring[i % breadcrumbs.ring.size()].View());

@@ -4,6 +4,8 @@
 #include "framework/core/utils/Base64.h"
 #include "framework/core/utils/RandomUtils.h"
 #include "framework/core/utils/TimeUtils.h"
+#include "host/Console.h"
+#include "host/platform/SavedFiles.h"
 #include "support/Exceptions.h"
 #include "support/Files.h"
 
@@ -19,7 +21,7 @@ constexpr std::int64_t kEndOfYear9999 = 253'402'300'799;
 
 std::string ReadOrEmpty(const std::string& path) {
     try {
-        return Support::ReadFile(path).value_or("");
+        return Support::ReadFile(path, Host::kLargestSavedFile).value_or("");
     } catch (const Support::IOException&) {
         return {};
     }
@@ -33,6 +35,28 @@ std::string_view TakeField(std::string_view& name) {
 }
 
 } // namespace
+
+bool SetAsideIfTooLarge(const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::status(file, error);
+    if (!fs::exists(status)) {
+        return false;
+    }
+    const bool regular = fs::is_regular_file(status);
+    const std::uintmax_t size = regular ? fs::file_size(file, error) : 0;
+    if (regular && (error || size <= Host::kLargestSavedFile)) {
+        return false;
+    }
+    const fs::path aside = file.string() + ".unreadable";
+    Support::Rename(file, aside);
+    Host::LogWarning(
+        file.string() +
+        (regular ? fmt::format(" holds {} bytes, more than the {} that it may hold,", size, Host::kLargestSavedFile)
+                 : std::string(" is not a regular file,")) +
+        " and is set aside unread as " + aside.string());
+    return true;
+}
 
 Report::Report() : Uuid(Utils::RandomUtils::GetUuid()) {}
 

@@ -1,9 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace Orvane::Crash {
+
+/// Moves a file of the diagnostics (a crash dump, its log, a breadcrumb log) out of its reader's way, unopened, when it
+/// is no regular file or holds more bytes than a file of the player's data may (`Host::kLargestSavedFile`): it is
+/// renamed `<name>.unreadable`, over the one that an earlier start set aside, and a warning says so. Whether it did.
+/// Throws `Support::IOException` when it cannot.
+bool SetAsideIfTooLarge(const std::filesystem::path& file);
 
 /// A crash of an earlier run.
 class Report {

@@ -1,5 +1,6 @@
 #include "framework/core/storage/FileBatches.h"
 
+#include "support/Files.h"
 #include "support/Text.h"
 
 #include <algorithm>
@@ -103,7 +104,8 @@ std::optional<std::string> Rename(const fs::path& entry, const Replacer& replace
     if (fs::exists(renamed)) {
         throw Support::IOException("File already exists.");
     }
-    fs::rename(entry, renamed);
+    // Below a held folder, through its handle, so that nothing is renamed in a folder that has taken its place.
+    Support::Rename(entry, renamed);
     return renamed;
 }
 

@@ -269,23 +269,19 @@ void CreateDirectory(const std::string& path) {
 }
 
 bool DeleteFile(const std::string& path) {
-    if (!IsUrl(path)) {
-        Support::RequireHeldFolderInPlace(path);
+    if (IsUrl(path)) {
+        return false;
     }
-    std::error_code error;
-    const bool deleted = !IsUrl(path) && ExistsFile(path) && fs::remove(path, error);
-    ThrowIf(error, path);
-    return deleted;
+    Support::RequireHeldFolderInPlace(path);
+    return ExistsFile(path) && Support::RemoveFile(path);
 }
 
 bool DeleteDirectory(const std::string& path) {
-    if (!IsUrl(path)) {
-        Support::RequireHeldFolderInPlace(path);
+    if (IsUrl(path)) {
+        return false;
     }
-    std::error_code error;
-    const bool deleted = !IsUrl(path) && ExistsDirectory(path) && fs::remove_all(path, error) > 0;
-    ThrowIf(error, path);
-    return deleted;
+    Support::RequireHeldFolderInPlace(path);
+    return ExistsDirectory(path) && Support::RemoveFolder(path);
 }
 
 } // namespace Orvane::IO::FileUtils

@@ -64,7 +64,7 @@ bool CopyFile(const std::string& from, const std::string& to, bool overwrite = f
 void CreateDirectory(const std::string& path);
 
 /// False when there is nothing to delete. Like the writes, they refuse to act in a locked folder that has gone
-/// (`Support::RequireHeldFolderInPlace`).
+/// (`Support::RequireHeldFolderInPlace`), and act in one through its handle.
 bool DeleteFile(const std::string& path);
 bool DeleteDirectory(const std::string& path);
 

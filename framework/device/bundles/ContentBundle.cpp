@@ -93,8 +93,13 @@ std::shared_ptr<ContentBundle> ContentBundle::Unpack(std::string_view archive, c
     for (const ArchivedFile& file : *files) {
         Support::WriteFileAtomically(fs::path(partial) / file.path, file.bytes);
     }
-    std::error_code unpackedMeanwhile;
-    fs::rename(partial, CacheFolder(key), unpackedMeanwhile);
+    try {
+        Support::Rename(partial, CacheFolder(key));
+    } catch (const Support::FolderGoneException&) {
+        throw;
+    } catch (const Support::IOException&) {
+        // Unpacked meanwhile, by another copy of the program.
+    }
     return FromCache(key);
 }
 

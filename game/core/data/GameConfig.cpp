@@ -16,16 +16,22 @@
 #include "game/tutorial/TutorialData.h"
 #include "host/Console.h"
 #include "host/assets/Fields.h"
+#include "support/Text.h"
 
 namespace M3Core {
 namespace {
 
 void Apply(GameData::Config::BaseConfig& section, const SerializedConfig& config) {
+    std::vector<std::string> skipped;
     try {
         // A trial on a copy, so that a failure half way leaves the section as it was. The reading that counts warns.
-        (void)Host::ReadFieldJson(*Host::DeepCopy(section), config.Data);
+        const auto trial = Host::DeepCopy(section);
+        skipped = Host::ReadFieldJson(*trial, config.Data);
+        trial->Check();
     } catch (const Support::Exception& exception) {
-        Host::LogWarning("The configuration section \"" + config.Identifier + "\" is skipped: " + exception.what());
+        // A member skipped on the way may be what left the section unplayable.
+        Host::LogWarning("The configuration section \"" + config.Identifier + "\" is skipped: " + exception.what() +
+                         (skipped.empty() ? "" : " (" + Support::Join(skipped, "; ") + ")"));
         return;
     }
     Host::OverwriteFromFieldJson(section, config.Data, "configuration section \"" + config.Identifier + "\"");
@@ -63,6 +69,19 @@ void GameConfig::RegisterAllConfigs() {
         if (section && !m_configsDic.TryAdd(section->Identifier, section)) {
             throw Host::ContentError(std::string(key),
                                      "another section has the identifier \"" + section->Identifier + "\"");
+        }
+    });
+}
+
+void GameConfig::OnLoaded() {
+    RegisterAllConfigs();
+    ForEachSection([](std::string_view key, const auto& section) {
+        try {
+            if (section) {
+                section->Check();
+            }
+        } catch (const Host::ContentError& error) {
+            throw Host::ContentError(std::string(key) + "." + error.Key(), error.Problem());
         }
     });
 }

@@ -56,7 +56,8 @@ public:
     [[nodiscard]] std::shared_ptr<GameConfig> MakeClone() const;
 
     void Describe(Host::Fields& fields) override;
-    void OnLoaded() override { RegisterAllConfigs(); }
+    /// Also checks each section (`BaseConfig::Check`).
+    void OnLoaded() override;
 
 private:
     template <class Visit>

@@ -3,12 +3,23 @@
 #include "framework/backend/login/ILogin.h"
 #include "framework/core/attributes/Json.h"
 #include "framework/core/dependency/Services.h"
+#include "game/economy/BoosterModels.h"
+#include "game/economy/Counts.h"
+#include "game/economy/LivesManager.h"
+#include "game/economy/ResourcesManager.h"
+#include "game/level/LevelManager.h"
+#include "game/store/StoreData.h"
+#include "game/tutorial/TutorialData.h"
 #include "host/Console.h"
 #include "host/assets/Fields.h"
 #include "host/assets/Json.h"
 #include "host/platform/Platform.h"
+#include "host/platform/SaveOutcomes.h"
 #include "host/platform/SavedFiles.h"
 #include "support/Files.h"
+#include "support/Text.h"
+
+#include <fmt/format.h>
 
 namespace GameData {
 namespace {
@@ -18,20 +29,204 @@ using M3Core::SerializedConfig;
 using Orvane::Attributes::Attr;
 namespace fs = std::filesystem;
 
+/// What the saves of the player's document report as, whoever the player is.
+constexpr char kProgress[] = "the player's progress";
+
 /// Only identifiers of our own sections come here, never one that the server made up.
 fs::path SectionFile(const fs::path& folder, const std::string& identifier) {
     return (folder / identifier).replace_extension("json");
 }
 
-std::shared_ptr<GameModel> ReadRemoteModel(const GameDataLoader::RemoteData& remote) {
+std::string RemoteText(const GameDataLoader::RemoteData& remote) {
+    return remote ? Orvane::Attributes::JsonAttrSerializer().SerializeString(*remote) : "{}";
+}
+
+/// What the server's player document is called in messages.
+constexpr char kServerDocument[] = "the server's player document";
+
+/// Null for a text that is no such document. `skipped` tells of each member of the wrong kind.
+std::shared_ptr<GameModel> ReadRemoteModel(const std::string& text, std::vector<std::string>& skipped) {
     const auto model = std::make_shared<GameModel>();
     try {
-        model->LoadFromJson(remote ? Orvane::Attributes::JsonAttrSerializer().SerializeString(*remote) : "{}");
+        skipped = Host::ReadFieldJson(*model, text, kServerDocument);
     } catch (const Support::Exception& exception) {
         Host::LogWarning(std::string("The server's player document is ignored: ") + exception.what());
         return nullptr;
     }
     return model;
+}
+
+template <class T>
+T& Deref(T& value) {
+    return value;
+}
+
+template <class T>
+T& Deref(const std::shared_ptr<T>& value) {
+    return *value;
+}
+
+/// Why the server's value of a member is not whole, or nothing when it is. It is read again into the member, which
+/// then holds what the server sent, as far as that reads. Members skipped within it count only unless `byItems`,
+/// which tells of a list whose items are judged one by one.
+std::optional<std::string> NotWhole(const Host::Fields::Field& field, const Host::Json* sent, const std::string& place,
+                                    bool byItems) {
+    if (sent == nullptr) {
+        return fmt::format("The server's player document holds no {}", place);
+    }
+    Host::FieldReader reader(Host::FieldReader::Mode::Document, kServerDocument);
+    const bool read = reader.ReadMember(place, field.value, *field.operations, *sent);
+    const std::vector<std::string> skipped = reader.TakeSkipped();
+    if (!read || (!byItems && !skipped.empty())) {
+        return Support::Join(skipped, "; ");
+    }
+    return std::nullopt;
+}
+
+/// Each member of a record of the server's document that the server left out, or sent as a value that does not read
+/// whole, takes the value of the device's record, with a warning that names it. Without a record on the device, a
+/// member of the wrong kind keeps what the reader left, and the warning is the reader's. True when the list `byItems`
+/// is the server's, read as a whole, so that its items stand in the order that the server sent them.
+template <class Record>
+bool KeepMembersNotSent(Record& record, const Record* local, const Host::Json* sent, const std::string& place,
+                        std::string_view byItems = {}) {
+    bool itemsSent = false;
+    const Host::Fields fields = Host::Fields::Of(record);
+    const std::optional<Host::Fields> kept = local != nullptr ? std::optional(Host::Fields::Of(*local)) : std::nullopt;
+    for (std::size_t index = 0; index < fields.All().size(); ++index) {
+        const Host::Fields::Field& field = fields.All()[index];
+        const Host::Json* value = sent != nullptr ? sent->Find(field.key) : nullptr;
+        const std::optional<std::string> why =
+            NotWhole(field, value, place + "." + std::string(field.key), field.key == byItems);
+        if (!why) {
+            itemsSent = itemsSent || field.key == byItems;
+            continue;
+        }
+        if (kept) {
+            Host::FieldCopier copier;
+            field.operations->copy(field.value, kept->All()[index].value, copier);
+            Host::LogWarning(fmt::format("{}; the device's value is kept", *why));
+        } else if (value != nullptr) {
+            Host::LogWarning(*why);
+        }
+    }
+    return itemsSent;
+}
+
+/// The same for each item of a list whose items are told apart by a name, judged against the device's item of that
+/// name. Only for a list that the server sent whole: one that was kept from the device holds the device's items, which
+/// need not stand where the server's do.
+template <class Items, class Local, class Name>
+void KeepItemMembersNotSent(Items& items, const Local& local, const Host::Json& part, std::string_view key,
+                            const std::string& place, const Name& nameOf) {
+    const Host::Json* list = part.Find(key);
+    const auto* sent = list != nullptr ? list->As<Host::Json::Array>() : nullptr;
+    if (sent == nullptr || sent->size() != items.size()) {
+        return;
+    }
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        if constexpr (requires { items[index] == nullptr; }) {
+            if (items[index] == nullptr) {
+                continue;
+            }
+        }
+        auto& item = Deref(items[index]);
+        const auto twin = std::ranges::find_if(local, [&](const auto& other) {
+            if constexpr (requires { other == nullptr; }) {
+                if (other == nullptr) {
+                    return false;
+                }
+            }
+            return nameOf(Deref(other)) == nameOf(item);
+        });
+        (void)KeepMembersNotSent(item, twin != local.end() ? &Deref(*twin) : nullptr, &(*sent)[index],
+                                 place + "." + nameOf(item));
+    }
+}
+
+/// A part that the server left out, or sent as a value that does not read whole, is the device's; of one that it
+/// sent, each member that it did not send whole. True when the part's list `byItems` is the server's.
+template <class Part>
+bool KeepPartNotSent(std::shared_ptr<Part>& part, const std::shared_ptr<Part>& local, const Host::Json& document,
+                     std::string_view key, std::string_view byItems = {}) {
+    if (!local) {
+        return false;
+    }
+    if (!part) {
+        Host::FieldCopier copier;
+        Host::CopyField(part, local, copier);
+        Host::LogWarning(fmt::format("The server's player document holds no whole {}; the device's is kept", key));
+        return false;
+    }
+    return KeepMembersNotSent(*part, local.get(), document.Find(key), std::string(key), byItems);
+}
+
+/// Where the server's document is further on than the device's, what it did not send whole stays as the device has
+/// it: the rest is the server's.
+void KeepLocalMembersOfServer(GameModel& remote, const Host::Json& document, const GameModel& local) {
+    if (KeepPartNotSent(remote.Boosters, local.Boosters, document, "_boosters", "_boosters")) {
+        KeepItemMembersNotSent(remote.Boosters->Boosters, local.Boosters->Boosters, *document.Find("_boosters"),
+                               "_boosters", "_boosters", [](const auto& booster) { return booster.BoosterId; });
+    }
+    (void)KeepPartNotSent(remote.Lives, local.Lives, document, "_lives");
+    (void)KeepPartNotSent(remote.Player, local.Player, document, "_player");
+    if (KeepPartNotSent(remote.Resources, local.Resources, document, "_resources", "_resources")) {
+        KeepItemMembersNotSent(remote.Resources->Resources, local.Resources->Resources, *document.Find("_resources"),
+                               "_resources", "_resources", [](const auto& resource) { return resource.Name; });
+    }
+    if (KeepPartNotSent(remote.TutorialList, local.TutorialList, document, "_tutorialList", "_tutorials")) {
+        KeepItemMembersNotSent(remote.TutorialList->Tutorials(), local.TutorialList->Tutorials(),
+                               *document.Find("_tutorialList"), "_tutorials", "_tutorialList",
+                               [](const auto& tutorial) { return tutorial.TutorialId(); });
+    }
+    (void)KeepPartNotSent(remote.Store, local.Store, document, "_store");
+    (void)KeepPartNotSent(remote.Levels, local.Levels, document, "_levels");
+    (void)KeepPartNotSent(remote.Settings, local.Settings, document, "_settings");
+}
+
+/// The counts that a document's text holds as whole numbers outside the values that the game keeps them in, each
+/// told as the reader tells a member that it skips. One that its type cannot hold, the reader skips already.
+std::vector<std::string> CountsOutOfRange(M3Core::GameModel& model, const Host::Json& document,
+                                          const std::string& name) {
+    std::vector<std::string> lines;
+    for (const M3Core::DocumentCount& count : M3Core::CountsOf(model)) {
+        const Host::Json* value = count.locate(document);
+        if (value == nullptr || !M3Core::WholeCount(*value)) {
+            continue;
+        }
+        if (const auto problem = M3Core::CountProblem(*value, count.range)) {
+            lines.push_back(
+                fmt::format("{}: {}: {}; the member {} is skipped", name, count.place, *problem, count.place));
+        }
+    }
+    return lines;
+}
+
+/// Each count of the server's document that is not one the game keeps, or that its reader dropped, keeps the value
+/// of the device's document, with a warning; without one it is brought into its range. The rest is the server's.
+void KeepLocalCountsOfServer(M3Core::GameModel& remote, const Host::Json& document, M3Core::GameModel* local) {
+    for (const M3Core::DocumentCount& count : M3Core::CountsOf(remote)) {
+        const Host::Json* value = count.locate(document);
+        // One that its reader dropped is told of, and kept from the device, with the other members.
+        if (value == nullptr || (local != nullptr && !M3Core::WholeCount(*value))) {
+            continue;
+        }
+        const auto problem = M3Core::CountProblem(*value, count.range);
+        if (!problem) {
+            // Also where the reader skipped the list around it.
+            *count.value = static_cast<int>(*M3Core::WholeCount(*value));
+            continue;
+        }
+        const int* kept = local != nullptr ? count.find(*local) : nullptr;
+        if (kept != nullptr) {
+            *count.value = *kept;
+        } else if (const auto whole = M3Core::WholeCount(*value)) {
+            *count.value = count.range.Clamp(*whole);
+        }
+        Host::LogWarning(fmt::format("The server's player document holds {} that the game does not keep ({}); {} {}",
+                                     count.place, *problem, kept != nullptr ? "the device's value is kept:" : "it is",
+                                     *count.value));
+    }
 }
 
 /// Whether the file and its last good copy both hold the text; a file that cannot be read does not.
@@ -79,11 +274,44 @@ void GameDataLoader::LoadModel(const RemoteData& remoteAttrModel) {
 
 std::shared_ptr<GameModel> GameDataLoader::GetFinalModel(const RemoteData& remoteAttrModel) const {
     switch (ModelLoadingMode) {
-    case ConfigLoadingMode::UseNewest: return MergeModels(GetSavedModel(), ReadRemoteModel(remoteAttrModel));
+    case ConfigLoadingMode::UseNewest: {
+        const std::shared_ptr<GameModel> local = GetSavedModel();
+        const std::string text = RemoteText(remoteAttrModel);
+        std::vector<std::string> skipped;
+        const std::shared_ptr<GameModel> chosen = MergeModels(local, ReadRemoteModel(text, skipped));
+        if (chosen && chosen != local) {
+            CheckServerDocument(*chosen, text, skipped, local.get());
+        } else {
+            Host::WarnOfSkippedMembers(skipped);
+        }
+        return chosen;
+    }
     case ConfigLoadingMode::Saved: return GetSavedModel();
-    case ConfigLoadingMode::Remote: return ReadRemoteModel(remoteAttrModel);
+    case ConfigLoadingMode::Remote: {
+        const std::string text = RemoteText(remoteAttrModel);
+        std::vector<std::string> skipped;
+        const std::shared_ptr<GameModel> remote = ReadRemoteModel(text, skipped);
+        if (remote) {
+            CheckServerDocument(*remote, text, skipped, nullptr);
+        }
+        return remote;
+    }
     default: return nullptr;
     }
+}
+
+// What the server did not send whole is the device's; where the device has nothing, the parts come from the template,
+// and their counts are checked as the server's are.
+void GameDataLoader::CheckServerDocument(GameModel& remote, const std::string& text,
+                                         const std::vector<std::string>& skipped, GameModel* local) const {
+    const Host::Json document = Host::Json::Parse(text);
+    if (local != nullptr) {
+        KeepLocalMembersOfServer(remote, document, *local);
+    } else {
+        Host::WarnOfSkippedMembers(skipped);
+    }
+    remote.FillAbsentParts(*Host::DeepCopy(*m_gameModelTemplate));
+    KeepLocalCountsOfServer(remote, document, local);
 }
 
 std::shared_ptr<GameModel> GameDataLoader::GetSavedModel() {
@@ -96,6 +324,10 @@ std::shared_ptr<GameModel> GameDataLoader::GetSavedModel() {
                 if (!read->Player) {
                     throw Support::FormatException("it holds no player");
                 }
+                // The game never writes such a count, so it is damage that a whole copy repairs.
+                for (std::string& line : CountsOutOfRange(*read, Host::Json::Parse(text), name)) {
+                    skipped.push_back(std::move(line));
+                }
                 model = std::move(read);
                 return skipped;
             },
@@ -103,6 +335,14 @@ std::shared_ptr<GameModel> GameDataLoader::GetSavedModel() {
             [&](const std::string& text, const std::string& name) {
                 const auto read = Host::DeepCopy(*model);
                 (void)Host::ReadFieldJson(*read, text, name);
+                const Host::Json document = Host::Json::Parse(text);
+                for (const M3Core::DocumentCount& count : M3Core::CountsOf(*read)) {
+                    const Host::Json* value = count.locate(document);
+                    const int* copied = count.find(*model);
+                    if (value != nullptr && copied != nullptr && M3Core::CountProblem(*value, count.range)) {
+                        *count.value = *copied;
+                    }
+                }
                 model = read;
                 return model->ToJson();
             },
@@ -126,18 +366,22 @@ std::string GameDataLoader::SerializeModelToJson(const fs::path& path, bool pret
 }
 
 Attr GameDataLoader::OnAutoSync() {
-    const std::string text = m_gameModel->ToJson();
+    std::string text = m_gameModel->ToJson();
+    if (KeepTimes && (std::exchange(m_keepTimes, false) || text != m_lastSaved)) {
+        KeepTimes();
+        text = m_gameModel->ToJson();
+    }
+    m_lastSaved = text;
+    Host::SaveOutcomes& outcomes = Host::GetSaveOutcomes();
     try {
         Host::WriteSavedFile(ModelFilePath(), text);
-        m_savingFails = false;
+        outcomes.Saved(kProgress);
     } catch (const Support::RepeatedIOException&) {
         // Told already, such as by the save that found the data folder gone.
-        m_savingFails = true;
+        outcomes.Failed(kProgress, "");
     } catch (const Support::IOException& exception) {
         // The server's copy is then the only one, so the document is still sent.
-        if (!std::exchange(m_savingFails, true)) {
-            Host::LogError(std::string("Your progress cannot be saved on this device. ") + exception.what());
-        }
+        outcomes.Failed(kProgress, std::string("Your progress cannot be saved on this device. ") + exception.what());
     }
     return Orvane::Attributes::JsonAttrParser().ParseString(text).value();
 }

@@ -5,6 +5,7 @@
 #include "game/core/data/GameModel.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 namespace GameData {
@@ -46,8 +47,14 @@ public:
                                                                         std::shared_ptr<M3Core::GameModel> remote);
     std::string SerializeModelToJson(const std::filesystem::path& path, bool prettyPrint) const;
     std::string SaveModelLocally() const { return SerializeModelToJson(ModelFilePath(), false); }
-    /// Saves the document, and returns it for the server.
+    /// Saves the document, and returns it for the server. Whether the save worked goes to `Host::GetSaveOutcomes`.
     [[nodiscard]] Orvane::Attributes::Attr OnAutoSync();
+    /// Writes into the document what changes only as time goes by, such as the seconds that a timer has left. A save
+    /// runs it when it is asked for, or when something else in the document changed, so that time going by alone
+    /// sends the server nothing new.
+    std::function<void()> KeepTimes;
+    /// Has the next save keep the times, whether or not anything else changed.
+    void KeepTimesAtNextSave() { m_keepTimes = true; }
 
     void LoadConfig(const RemoteData& remoteAttrConfigs) { GetFinalConfig(remoteAttrConfigs); }
     void GetFinalConfig(const RemoteData& remoteAttrConfigs);
@@ -64,11 +71,16 @@ public:
     void OnLoaded() override;
 
 private:
+    void CheckServerDocument(M3Core::GameModel& remote, const std::string& text,
+                             const std::vector<std::string>& skipped, M3Core::GameModel* local) const;
+
     Host::AssetPtr<M3Core::GameModel> m_gameModelTemplate;
     std::shared_ptr<M3Core::GameConfig> m_gameConfigTemplate;
     std::shared_ptr<M3Core::GameModel> m_gameModel;
     std::shared_ptr<M3Core::GameConfig> m_gameConfig;
-    bool m_savingFails = false;
+    bool m_keepTimes = false;
+    /// The document as the last save wrote it.
+    std::string m_lastSaved;
 };
 
 } // namespace GameData

@@ -2,11 +2,16 @@
 #include "framework/backend/crash/DeviceCrashReporter.h"
 #include "framework/core/storage/PathsManager.h"
 #include "host/Console.h"
+#include "host/platform/Preferences.h"
+#include "host/platform/SavedFiles.h"
 #include "support/Files.h"
 #include "tests/fixtures/framework_backend/SenderTest.h"
+#include "tests/fixtures/support/FailingWrites.h"
 #include "tests/fixtures/support/TemporaryFolder.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <utime.h>
 
 namespace Orvane::Crash {
 namespace {
@@ -123,6 +128,35 @@ TEST_F(CrashReporterTest, ADataFolderThatHasGoneIsToldAsTheFolders) {
     std::filesystem::rename(elsewhere.Path() / "moved", data);
 }
 
+// The breadcrumbs are written as the game crashes, once their folder is found in its place; a second game's folder made
+// at the data folder's path after that never receives them.
+TEST_F(CrashReporterTest, BreadcrumbsDumpedAsTheDataFolderGoesLandInItsOwnFolder) {
+    StartRun();
+    breadcrumbs->Log("before the crash");
+    const std::filesystem::path data = IO::PathsManager::AppPersistentDataPath();
+    const Testing::TemporaryFolder elsewhere;
+    {
+        bool gone = false;
+        const Testing::FailingWrites going([&](Testing::FailingWrites::Step step, const std::filesystem::path& name) {
+            if (step == Testing::FailingWrites::Step::Create && name.parent_path().filename() == "breadcrumb" &&
+                !gone) {
+                gone = true;
+                std::filesystem::rename(data, elsewhere.Path() / "moved");
+                std::filesystem::create_directories(elsewhere.Path() / "second/breadcrumb");
+                std::filesystem::rename(elsewhere.Path() / "second", data);
+            }
+            return false;
+        });
+        breadcrumbs->DumpToFile();
+        ASSERT_TRUE(gone);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(data / "breadcrumb")) << "the second game's folder";
+    EXPECT_THAT(Support::ReadFile(elsewhere.Path() / "moved/breadcrumb/Breadcrumb.log").value_or(""),
+                HasSubstr("before the crash"));
+    std::filesystem::remove_all(data);
+    std::filesystem::rename(elsewhere.Path() / "moved", data);
+}
+
 TEST_F(CrashReporterTest, StorageAndBatchesAreLimitedAndWaitForALogin) {
     StartAfterLeaving({{"logs/exceptions/damaged", "{\"platform"}});
     reporter->MaxStoredExceptions = 4;
@@ -213,6 +247,94 @@ TEST_F(CrashReporterTest, OnlyAKillInTheForegroundOfTheSameVersionCountsAsOutOfM
     EXPECT_THAT(Sent()["crash"]["stacktrace"].ToString(), HasSubstr("LOW MEMORY. RECEIVED MEMORY WARNING AT "));
     EXPECT_THAT(Sent()["crash"]["breadcrumb"].ToString(),
                 testing::MatchesRegex("[0-9/]{10} [0-9:]{8} \tBreadcrumb Log\n.*App Version: 7\n.*\tMemory Warning\n"));
+}
+
+// However many reports earlier runs left, the newest are kept, and a start saves the preferences for their retries
+// once: with fifteen of them, a start and its after-login pass save as often as with none, but for that once.
+TEST_F(CrashReporterTest, OnlyTheNewestCrashReportsAreKeptAndTheirRetriesCostOneSaveAStart) {
+    const auto savesOfAStart = [&](const std::vector<std::pair<std::string, std::string>>& files) {
+        int saves = 0;
+        const Testing::FailingWrites counter([&](auto step, const std::filesystem::path& name) {
+            saves += step == Testing::FailingWrites::Step::Rename && name.filename() == "preferences.json";
+            return false;
+        });
+        StartAfterLeaving(files);
+        trackerError = Error(475);
+        Events().TriggerGameWasLoaded();
+        return saves;
+    };
+    const int withNone = savesOfAStart({});
+
+    StartRun();
+    Host::GetPreferences().SetInt("gone_crash_retries", 3);
+    Host::GetPreferences().Save();
+    // A record stored long before the newest dumps crashed, which goes first.
+    Support::WriteFileAtomically(File("logs/crashes/stored"), "{}");
+    const utimbuf storedAt{.actime = 50, .modtime = 50};
+    ASSERT_EQ(utime(File("logs/crashes/stored").c_str(), &storedAt), 0);
+    std::vector<std::pair<std::string, std::string>> files;
+    for (int time = 101; time <= 114; ++time) {
+        files.emplace_back(fmt::format("crashes/{}-7.crash", time), "dump");
+        files.emplace_back(fmt::format("crashes/{}-7.logcat", time), "log");
+    }
+    EXPECT_LE(savesOfAStart(files), withNone + 1);
+
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(File("crashes"))) {
+        left.push_back(entry.path().filename());
+    }
+    std::ranges::sort(left);
+    EXPECT_EQ(left.size(), 20u);
+    EXPECT_EQ(left.front(), "105-7.crash");
+    EXPECT_FALSE(reporter->HasCrashLogs());
+    std::vector<std::string> counters;
+    for (const std::string& key : Host::GetPreferences().Keys()) {
+        if (key.ends_with("_crash_retries")) {
+            counters.push_back(key);
+            // The start counted, and the refused announcement took it back.
+            EXPECT_EQ(Host::GetPreferences().GetInt(key), 0) << key;
+        }
+    }
+    EXPECT_EQ(counters.size(), 10u);
+}
+
+// Nothing of the diagnostics is read past the limit of the player's files, nor copied: what holds more is set aside.
+TEST_F(CrashReporterTest, ADiagnosticsFileLargerThanAPlayersFileMayBeIsSetAsideUnread) {
+    const struct {
+        const char* large;
+        const char* setAside;
+        const char* removed;
+    } cases[] = {
+        {"breadcrumb/Breadcrumb.log", "breadcrumb/Breadcrumb.log.unreadable", "breadcrumb/Breadcrumb-old.log"},
+        {"breadcrumb/Breadcrumb-old.log", "breadcrumb/Breadcrumb-old.log.unreadable", nullptr},
+        {"crashes/12-7.crash", "crashes/12-7.crash.unreadable", "crashes/12-7.logcat"},
+        {"crashes/12-7.logcat", "crashes/12-7.logcat.unreadable", nullptr},
+        {"logs/crashes/big", nullptr, "logs/crashes/big"},
+    };
+    for (const auto& [large, setAside, removed] : cases) {
+        SCOPED_TRACE(large);
+        IO::PathsManager::Init();
+        for (const char* folder : {"breadcrumb", "crashes", "logs"}) {
+            std::filesystem::remove_all(File(folder));
+        }
+        for (const char* name : {"breadcrumb/Breadcrumb.log", "breadcrumb/Breadcrumb-old.log", "crashes/12-7.crash",
+                                 "crashes/12-7.logcat"}) {
+            Support::WriteFileAtomically(File(name), "small");
+        }
+        Support::WriteFileAtomically(File(large), "");
+        std::filesystem::resize_file(File(large), Host::kLargestSavedFile + 1);
+        StartRun();
+        Events().TriggerGameWasLoaded();
+        const std::vector<std::string> warnings = TakeWarnings();
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_THAT(warnings[0], HasSubstr(File(large).string() + (setAside ? " holds " : ": it holds ")));
+        if (setAside) {
+            EXPECT_EQ(std::filesystem::file_size(File(setAside)), Host::kLargestSavedFile + 1);
+        }
+        if (removed) {
+            EXPECT_FALSE(exists(File(removed)));
+        }
+    }
 }
 
 TEST_F(CrashReporterTest, OnlyTheLatestBreadcrumbsAreKeptAndOnlyOneReporterLives) {

@@ -1,9 +1,12 @@
+#include "support/Files.h"
+
 #include "framework/core/storage/FileBatches.h"
 #include "framework/core/storage/FileManager.h"
 #include "framework/core/storage/ImageUtils.h"
 #include "framework/core/storage/PathsManager.h"
 #include "host/render/Sprite.h"
 #include "tests/fixtures/host/HostTest.h"
+#include "tests/fixtures/support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
 #include <zlib.h>
@@ -116,6 +119,20 @@ TEST_F(FilesTest, ReplacesInTextsAndNames) {
                      [](const auto& from, const auto&) { return !from.ends_with("kept"); });
     EXPECT_THAT(Find(At("t")).files, ElementsAre(At("t/new1/new2"), At("t/old_kept/old4"), At("t/plain/new3")));
     EXPECT_EQ(ReadAllText(At("t/new1/new2")), "(1> (22>");
+}
+
+// Below a folder that the game holds, a rename goes through the folder's handle, never its path: once the folder has
+// been moved and another put in its place, nothing is renamed in the other.
+TEST_F(FilesTest, NamesAreNotReplacedInAFolderThatTookTheHeldOnesPlace) {
+    const Testing::TemporaryFolder root;
+    const std::filesystem::path held = root.Path() / "held";
+    const std::optional<Support::FolderLock> lock = Support::FolderLock::TryTake(held);
+    ASSERT_TRUE(lock);
+    std::filesystem::rename(held, root.Path() / "moved");
+    Support::WriteFileAtomically(root.Path() / "another/old1", "another's");
+    std::filesystem::rename(root.Path() / "another", held);
+    EXPECT_THROW(ReplaceFileNames(held.string(), "old*", {{"^old", "new"}}), IOException);
+    EXPECT_EQ(Find(held.string()).files, std::vector{(held / "old1").string()});
 }
 
 TEST_F(FilesTest, AManagerReplacesAFileOnlyWhenItIsComplete) {
