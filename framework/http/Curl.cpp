@@ -211,7 +211,16 @@ std::size_t Curl::Transfer::OnHeader(char* data, std::size_t, std::size_t size, 
 std::size_t Curl::Transfer::OnBody(char* data, std::size_t, std::size_t size, Transfer* self) {
     self->lastActivity = Clock::now();
     if (self->body.size() + size > HttpEncoding::kMaxBodySize) {
+        // The transfer ends with an error, and what came of the body is no document that anyone could read.
+        IO::Bytes().swap(self->body);
         return 0;
+    }
+    if (self->body.empty()) {
+        // A body of a stated length is held once, rather than grown and copied on the way to it.
+        const curl_off_t length = self->Get<curl_off_t>(CURLINFO_CONTENT_LENGTH_DOWNLOAD_T);
+        if (length > 0 && std::cmp_less_equal(length, HttpEncoding::kMaxBodySize)) {
+            self->body.reserve(static_cast<std::size_t>(length));
+        }
     }
     self->body.insert(self->body.end(), data, data + size);
     return size;

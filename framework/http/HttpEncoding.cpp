@@ -101,7 +101,9 @@ Bytes Compress(ByteSpan bytes, int windowBits) {
     return result;
 }
 
-Bytes Decompress(ByteSpan bytes, int windowBits, std::size_t maxSize) {
+/// Inflates the whole input, handing each decoded block to `take`.
+template <class Take>
+void Inflate(ByteSpan bytes, int windowBits, std::size_t maxSize, const Take& take) {
     z_stream stream{};
     if (inflateInit2(&stream, windowBits) != Z_OK) {
         throw std::bad_alloc();
@@ -109,7 +111,6 @@ Bytes Decompress(ByteSpan bytes, int windowBits, std::size_t maxSize) {
     const std::unique_ptr<z_stream, decltype(&inflateEnd)> end(&stream, inflateEnd);
     stream.next_in = bytes.data();
     stream.avail_in = static_cast<uInt>(bytes.size());
-    Bytes result;
     std::array<std::uint8_t, 16384> block;
     for (int status = Z_OK; status != Z_STREAM_END;) {
         stream.next_out = block.data();
@@ -121,8 +122,19 @@ Bytes Decompress(ByteSpan bytes, int windowBits, std::size_t maxSize) {
         if (stream.total_out > maxSize) {
             throw Support::FormatException(kTooLarge);
         }
-        result.insert(result.end(), block.data(), stream.next_out);
+        take(std::span<const std::uint8_t>(block.data(), stream.next_out));
     }
+}
+
+// Measured first and then filled, so that the decoded body is held once at its size, and one above the limit is
+// refused before any of it is kept.
+Bytes Decompress(ByteSpan bytes, int windowBits, std::size_t maxSize) {
+    std::size_t size = 0;
+    Inflate(bytes, windowBits, maxSize, [&](std::span<const std::uint8_t> block) { size += block.size(); });
+    Bytes result;
+    result.reserve(size);
+    Inflate(bytes, windowBits, maxSize,
+            [&](std::span<const std::uint8_t> block) { result.insert(result.end(), block.begin(), block.end()); });
     return result;
 }
 

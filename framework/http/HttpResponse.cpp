@@ -1,6 +1,7 @@
 #include "framework/http/HttpResponse.h"
 
 #include "framework/core/attributes/Json.h"
+#include "framework/core/attributes/JsonStreamReader.h"
 #include "framework/http/HttpEncoding.h"
 #include "framework/http/Url.h"
 
@@ -70,6 +71,19 @@ std::optional<Attributes::Attr> HttpResponse::TryParseJson() const {
     } catch (const Support::Exception&) {
         return std::nullopt;
     }
+}
+
+std::optional<Attributes::Attr> HttpResponse::TryParseWholeJson() const {
+    try {
+        const IO::Bytes& body = Body();
+        const std::string_view text(reinterpret_cast<const char*>(body.data()), body.size());
+        if (!Attributes::IsBlankJson(text) && Attributes::WholeDocumentProblem(text)) {
+            return std::nullopt;
+        }
+    } catch (const Support::Exception&) {
+        return std::nullopt;
+    }
+    return TryParseJson();
 }
 
 std::optional<std::string> HttpResponse::LastModified() const {

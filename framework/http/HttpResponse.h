@@ -63,6 +63,9 @@ public:
     [[nodiscard]] std::string BodyText() const { return {Body().begin(), Body().end()}; }
     /// Nothing when the body cannot be decoded or is no JSON. A blank one is the empty value.
     [[nodiscard]] std::optional<Attributes::Attr> TryParseJson() const;
+    /// The same, and nothing for a body that ends inside its document or holds more after it: for a reply whose
+    /// contents replace what the device holds.
+    [[nodiscard]] std::optional<Attributes::Attr> TryParseWholeJson() const;
 
     /// In local time, as "Wednesday, 21 October 2015 07:28:00 AM". Nothing without a header that holds a date.
     [[nodiscard]] std::optional<std::string> LastModified() const;

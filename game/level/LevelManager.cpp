@@ -14,6 +14,17 @@ void LevelDataList::Describe(Host::Fields& fields) {
     fields("_list", List);
 }
 
+void LevelListConfig::Check() const {
+    if (LevelLists.empty()) {
+        throw Host::ContentError("_levelLists", "expected a list of levels");
+    }
+    for (std::size_t i = 0; i < LevelLists.size(); ++i) {
+        if (LevelLists[i].List.empty()) {
+            throw Host::ContentError("_levelLists." + std::to_string(i) + "._list", "expected a level");
+        }
+    }
+}
+
 void LevelListConfig::Describe(Host::Fields& fields) {
     BaseConfig::Describe(fields);
     fields("_levelLists", LevelLists);

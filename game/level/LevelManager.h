@@ -31,6 +31,8 @@ class LevelListConfig : public GameData::Config::BaseConfig {
 public:
     std::vector<LevelDataList> LevelLists;
 
+    /// Every list must hold a level, and there must be one.
+    void Check() const override;
     void Describe(Host::Fields& fields) override;
 };
 

@@ -80,4 +80,15 @@ void MainThreadQueue::Drain() {
     }
 }
 
+bool Platform::OpenWebAddress(const std::string& url) const {
+    // The scheme's case does not count; anything before "://" that is not http or https is refused.
+    const std::string start = Support::ToLower(url.substr(0, 8));
+    if (!start.starts_with("https://") && !start.starts_with("http://")) {
+        LogWarning(fmt::format("Refused to open {:.200}: only web addresses are opened", url));
+        return false;
+    }
+    OpenUrl(url);
+    return true;
+}
+
 } // namespace Host

@@ -73,8 +73,18 @@ struct Platform {
     Support::Event<> LowMemory;
     /// Set it to end the program after this frame.
     bool quitRequested = false;
+    /// Why the program cannot go on: its last line, after which it ends with status 1. Empty for an ordinary end.
+    std::string failure;
+    /// While set, a content error that reaches the log ends the program, with the error as its failure. So it is while
+    /// the game starts, since nothing that the player does then can mend the content, and a retry would only fail
+    /// again.
+    bool contentErrorsEnd = false;
 
     void OpenUrl(const std::string& url) const { UrlOpened.Raise(url); }
+    /// Opens an address that came from outside, such as from the server, only when it is a web page's: the system's
+    /// opener would start a program or show a local file for any other. Refuses it with a warning, and answers
+    /// whether it was opened.
+    bool OpenWebAddress(const std::string& url) const;
 };
 
 [[nodiscard]] Platform& GetPlatform();

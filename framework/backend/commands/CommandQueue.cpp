@@ -2,6 +2,7 @@
 
 #include "framework/core/attributes/AttrUtils.h"
 #include "framework/core/attributes/Json.h"
+#include "framework/core/attributes/JsonStreamReader.h"
 #include "framework/core/utils/TimeUtils.h"
 #include "host/Console.h"
 
@@ -350,7 +351,16 @@ void CommandQueue::ReadReply(const HttpResponse& response) {
     std::optional<Attr> reply;
     std::string problem = "The reply goes on after its first value.";
     try {
-        reply = Attributes::JsonAttrParser().ParseString(response.BodyText());
+        const IO::Bytes& body = response.Body();
+        const std::string_view text(reinterpret_cast<const char*>(body.data()), body.size());
+        reply = Attributes::JsonAttrParser().ParseString(text);
+        // Its answers replace the player's data, so a reply cut short counts for nothing either. The parser has
+        // refused malformed text and more after the first value already.
+        if (const auto cut =
+                reply && !Attributes::IsBlankJson(text) ? Attributes::WholeDocumentProblem(text) : std::nullopt) {
+            problem = "The reply is not whole: " + *cut;
+            reply.reset();
+        }
     } catch (const std::exception& exception) {
         problem = exception.what();
     }

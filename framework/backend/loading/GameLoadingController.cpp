@@ -112,7 +112,7 @@ void GameLoadingController::ShowNotices(const Orvane::Login::GenericData& data) 
         notice->SetMessage("suggesting upgrade...");
         ErrorHandler->ShowUpgrade(data.Upgrade, Weakly(this, [this, notice](bool upgrade) {
                                       notice->Finish();
-                                      OnUpgradeAnswered(upgrade);
+                                      (void)OnUpgradeAnswered(upgrade);
                                   }));
     } else if (data.Maintenance) {
         const auto notice = RegisterOwnOperation(0);
@@ -134,11 +134,7 @@ void GameLoadingController::OnLoginError(ErrorType type, const Base::Error& erro
         ErrorHandler->ShowMaintenance(settings ? settings->Maintenance : std::nullopt, retry);
         break;
     case ErrorType::InvalidSecurityToken: ErrorHandler->ShowInvalidSecurityToken(retry); break;
-    case ErrorType::Upgrade:
-        ErrorHandler->ShowUpgrade(settings ? settings->Upgrade
-                                           : Orvane::Login::UpgradeData{.Type = Orvane::Login::UpgradeType::Forced},
-                                  Weakly(this, [this](bool upgrade) { OnUpgradeAnswered(upgrade); }));
-        break;
+    case ErrorType::Upgrade: ShowForcedUpgrade(); break;
     case ErrorType::Connection: ErrorHandler->ShowConnection(error, retry); break;
     default:
         ErrorHandler->ShowLogin(error, retry, m_currentRetriesToShowSupportButton++ >= RetriesToShowSupportButton);
@@ -152,17 +148,31 @@ void GameLoadingController::OnLoginErrorAnswered() {
     }
 }
 
-void GameLoadingController::OnUpgradeAnswered(bool upgrade) {
+// Nothing goes on past it, so the question comes back when the store's address was refused.
+void GameLoadingController::ShowForcedUpgrade() {
+    const auto settings = Login->Data();
+    ErrorHandler->ShowUpgrade(settings ? settings->Upgrade
+                                       : Orvane::Login::UpgradeData{.Type = Orvane::Login::UpgradeType::Forced},
+                              Weakly(this, [this](bool upgrade) {
+                                  if (!OnUpgradeAnswered(upgrade)) {
+                                      ShowForcedUpgrade();
+                                  }
+                              }));
+}
+
+bool GameLoadingController::OnUpgradeAnswered(bool upgrade) {
     if (!upgrade) {
-        return;
+        return true;
     }
     if (const auto data = Login->Data(); data && !data->StoreUrl.empty()) {
-        Host::GetPlatform().OpenUrl(data->StoreUrl);
-    } else if (NativeUtils) {
-        NativeUtils->OpenUpgrade();
-    } else {
+        // The server names it, and only a web page's address is opened.
+        return Host::GetPlatform().OpenWebAddress(data->StoreUrl);
+    }
+    if (!NativeUtils) {
         throw Support::InvalidOperationException("Could not show upgrade");
     }
+    NativeUtils->OpenUpgrade();
+    return true;
 }
 
 void GameLoadingController::Update() {

@@ -61,7 +61,9 @@ private:
     void ShowNotices(const Orvane::Login::GenericData& data);
     void OnLoginError(Orvane::Login::ErrorType type, const Base::Error& error, const Attributes::Attr& data);
     void OnLoginErrorAnswered();
-    void OnUpgradeAnswered(bool upgrade);
+    void ShowForcedUpgrade();
+    /// False when the store's address was refused.
+    bool OnUpgradeAnswered(bool upgrade);
 
     void StartNextOperation();
     void ShowProgress(float progress);

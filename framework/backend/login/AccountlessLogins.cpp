@@ -38,7 +38,15 @@ Error ConfigLogin::OnResponse(const Network::HttpResponse& response) {
         signature = Network::RedactAttr(response.TryParseJson().value_or("")).ToString();
     } else {
         try {
-            ReadConfig(response.Body());
+            // The document is the game's data as a login reply holds it, so one cut short is refused before any of
+            // it is taken.
+            const IO::Bytes& body = response.Body();
+            const std::string_view text(reinterpret_cast<const char*>(body.data()), body.size());
+            if (const auto problem = Attributes::WholeDocumentProblem(text);
+                problem && !Attributes::IsBlankJson(text)) {
+                throw Support::FormatException("The configuration is not whole: " + *problem);
+            }
+            ReadConfig(body);
             return {};
         } catch (const std::exception& failure) {
             error = Error(failure.what());

@@ -91,7 +91,8 @@ Error LoginErrors::HandleResponseErrors(const HttpResponse& response, ErrorType 
 }
 
 void LoginErrors::LoadGenericData(const HttpResponse& response) {
-    m_login.LoadGenericData(response.TryParseJson().value_or(Attr())[OrvaneLogin::AttrKeyGenericData].AsDic());
+    // As in a reply that succeeds, what is cut short is not taken.
+    m_login.LoadGenericData(response.TryParseWholeJson().value_or(Attr())[OrvaneLogin::AttrKeyGenericData].AsDic());
 }
 
 Error LoginErrors::NotifyStatus(const HttpResponse& response, ErrorType kind, const Error& error) {

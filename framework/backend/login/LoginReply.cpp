@@ -57,9 +57,16 @@ Error OrvaneLogin::ReadNewLocalUser(const Network::HttpResponse& response) {
     Error error;
     Attributes::AttrDic errorData;
     try {
+        // What the reply holds replaces the player's data as it is read, so a reply cut short or followed by more is
+        // refused before anything of it is taken.
+        const IO::Bytes& body = response.Body();
+        const std::string_view text(reinterpret_cast<const char*>(body.data()), body.size());
+        // An empty reply is told as the login has always told it, and malformed text by the reader's own failure.
+        if (const auto problem = Attributes::WholeDocumentProblem(text); problem && !Attributes::IsBlankJson(text)) {
+            return m_errors.NotifyError(state.kind, Error("The login response is not whole: " + *problem), errorData);
+        }
         state.withholdsGameData = AnnouncesForcedUpgrade(response);
-        Attributes::JsonStreamReader reader(response.Body());
-        error = ReadReply(reader, state);
+        error = ReadReply(*Attributes::JsonStreamReader::Borrowing(text), state);
     } catch (const std::exception& failure) {
         error = ErrorOf(failure);
         if (const auto reply = response.TryParseJson()) {

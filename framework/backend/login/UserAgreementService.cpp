@@ -54,7 +54,8 @@ void UserAgreementService::AcceptUserAgreement(int age, AgreementCompletion comp
 }
 
 bool UserAgreementService::OnAnswer(const Network::HttpResponse& response) {
-    const auto privacy = response.TryParseJson();
+    // The answer replaces the player's privacy choices, so one cut short counts for nothing.
+    const auto privacy = response.TryParseWholeJson();
     if (response.HasError() || !privacy) {
         return false;
     }

@@ -129,6 +129,10 @@ Error UserDirectory::ReadUsers(const HttpResponse& response, UserList& users) {
         if (!reply || (reply->IsValue() && !reply->IsEmptyValue())) {
             throw Attributes::SerializationException("The reply is not a list of users.");
         }
+        // The users found are kept for later look-ups, so a list cut short counts for nothing.
+        if (!response.TryParseWholeJson()) {
+            throw Attributes::SerializationException("The list of users is not whole.");
+        }
         for (const Attr& element : reply->AsList()) {
             if (const auto user = LoadUser(element)) {
                 for (const auto& link : m_login.Links().All()) {

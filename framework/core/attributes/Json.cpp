@@ -123,8 +123,9 @@ private:
 
 } // namespace
 
+// The text outlives the reader in `ParseString`, so a large one is not copied.
 std::unique_ptr<IStreamReader> JsonAttrParser::CreateStreamReader(std::string_view text) const {
-    return std::make_unique<JsonStreamReader>(text);
+    return JsonStreamReader::Borrowing(text);
 }
 
 std::string JsonAttrSerializer::SerializeString(const Attr& attr) const {

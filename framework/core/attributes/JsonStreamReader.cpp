@@ -142,6 +142,38 @@ std::optional<double> UnderflowToZero(std::string_view number) {
     return number.starts_with('-') ? -0.0 : 0.0;
 }
 
+std::unique_ptr<JsonStreamReader> JsonStreamReader::Borrowing(std::string_view text) {
+    return std::unique_ptr<JsonStreamReader>(new JsonStreamReader(text, Borrowed{}));
+}
+
+std::optional<std::string> WholeDocumentProblem(std::string_view text) {
+    const auto reader = JsonStreamReader::Borrowing(text);
+    if (!reader->Read()) {
+        return "it holds no document";
+    }
+    for (int depth = 0;;) {
+        const StreamToken token = reader->Token();
+        depth += token == ObjectStart || token == ArrayStart ? 1 : 0;
+        depth -= token == ObjectEnd || token == ArrayEnd ? 1 : 0;
+        if (depth == 0) {
+            break;
+        }
+        if (!reader->Read()) {
+            return "it ends inside its document, after " + std::to_string(text.size()) + " bytes";
+        }
+    }
+    const std::string_view rest = reader->Rest();
+    if (const std::size_t after = rest.find_first_not_of(kJsonBlanks); after != std::string_view::npos) {
+        const std::size_t count = rest.size() - after;
+        return "it holds " + std::to_string(count) + (count == 1 ? " byte" : " bytes") + " after its document";
+    }
+    return std::nullopt;
+}
+
+bool IsBlankJson(std::string_view text) {
+    return text.find_first_not_of(kJsonBlanks) == std::string_view::npos;
+}
+
 bool JsonStreamReader::Read() {
     SkipSeparators();
     m_value = std::monostate();

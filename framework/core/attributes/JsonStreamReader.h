@@ -8,8 +8,11 @@ namespace Orvane::Attributes {
 /// misplaced, containers may stay open, and "True" and "False" are booleans. Malformed text throws `FormatException`.
 class JsonStreamReader : public IStreamReader {
 public:
-    explicit JsonStreamReader(std::string_view text) : m_text(text), m_rest(m_text) {}
-    explicit JsonStreamReader(std::span<const std::uint8_t> utf8) : m_text(utf8.begin(), utf8.end()), m_rest(m_text) {}
+    explicit JsonStreamReader(std::string_view text) : m_owned(text), m_text(m_owned), m_rest(m_text) {}
+    explicit JsonStreamReader(std::span<const std::uint8_t> utf8)
+        : m_owned(utf8.begin(), utf8.end()), m_text(m_owned), m_rest(m_text) {}
+    /// Reads the text where it lies, which must outlive the reader: a large reply is then not copied.
+    [[nodiscard]] static std::unique_ptr<JsonStreamReader> Borrowing(std::string_view text);
     JsonStreamReader(const JsonStreamReader&) = delete;
     JsonStreamReader& operator=(const JsonStreamReader&) = delete;
 
@@ -18,8 +21,13 @@ public:
     [[nodiscard]] const PlainValue& Value() const override { return m_value; }
     /// The commas, colons and white space before the current token.
     [[nodiscard]] std::string_view Gap() const { return m_gap; }
+    /// What follows the current token.
+    [[nodiscard]] std::string_view Rest() const { return m_rest; }
 
 private:
+    struct Borrowed {};
+    JsonStreamReader(std::string_view text, Borrowed) : m_text(text), m_rest(m_text) {}
+
     void SkipSeparators();
     StreamToken ReadToken();
     StreamToken Open(StreamToken start);
@@ -28,7 +36,8 @@ private:
     StreamToken ReadNumber();
     StreamToken ReadKeyword();
 
-    std::string m_text;
+    std::string m_owned;
+    std::string_view m_text;
     std::string_view m_rest;
     std::string_view m_gap;
     /// The start tokens of the open containers.
@@ -41,6 +50,17 @@ private:
 /// The double nearest to a well-formed decimal number that lies nearer to 0 than the smallest double: zero of the
 /// number's sign. Nothing for any other text, a number too large for a double included. A leading "+" is allowed.
 [[nodiscard]] std::optional<double> UnderflowToZero(std::string_view number);
+
+/// What the reader takes for blank between tokens: tab, line feed, carriage return, blank and NUL.
+inline constexpr std::string_view kJsonBlanks{" \t\r\n\0", 5};
+
+/// Why the text is not one whole JSON document: empty, ending inside a container that it leaves open, or holding more
+/// than blanks (`kJsonBlanks`) after it. Nothing when it is whole. Malformed text, a string left open included, throws
+/// `FormatException` as the reader does. The lenient reader itself takes all of these; what replaces the player's data
+/// is read only from a whole document.
+[[nodiscard]] std::optional<std::string> WholeDocumentProblem(std::string_view text);
+/// Whether the text holds nothing but blanks (`kJsonBlanks`), which the parser reads as an empty value.
+[[nodiscard]] bool IsBlankJson(std::string_view text);
 
 /// Presents a configuration document as a login reply would hold it: {"game_data": {"config": document}}.
 class ConfigStreamReader : public IStreamReader {

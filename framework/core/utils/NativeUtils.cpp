@@ -1,6 +1,7 @@
 #include "framework/core/utils/NativeUtils.h"
 
 #include "framework/core/base/AndroidContext.h"
+#include "framework/core/utils/StringUtils.h"
 #include "host/platform/Platform.h"
 
 namespace Orvane::Utils {
@@ -43,7 +44,9 @@ void AndroidNativeUtils::OpenApp(const std::string& appId) {
 }
 
 void AndroidNativeUtils::OpenStore(const std::string& appId) {
-    Host::GetPlatform().OpenUrl("market://details?id=" + appId);
+    // The id may come from the server, as a promoted app's does: escaped, it stays the one value of the store page's
+    // query, where "&" or "#" would add parameters or a fragment of the server's choosing. A package name is unchanged.
+    Host::GetPlatform().OpenUrl("market://details?id=" + StringUtils::EscapeDataString(appId));
 }
 
 void AndroidNativeUtils::Share(const std::string& text, const std::string& imageUrl, float, float) {

@@ -1,6 +1,7 @@
 #include "framework/device/locale/LocalizationManager.h"
 
 #include "framework/core/attributes/Json.h"
+#include "framework/core/attributes/JsonStreamReader.h"
 #include "framework/core/base/IAppInfo.h"
 #include "framework/core/base/Log.h"
 #include "framework/core/events/IAppEvents.h"
@@ -343,6 +344,11 @@ void LocalizationManager::StoreDownload(const std::string& language, const Netwo
     const std::string tag = ToStoredTag(response.GetHeader(EtagHeader).value_or(""));
     if (tag.empty() || response.Body().empty()) {
         return;
+    }
+    // The download takes the place of the texts kept so far, so one cut short is not kept.
+    const std::string_view text(reinterpret_cast<const char*>(response.Body().data()), response.Body().size());
+    if (const auto problem = Attributes::WholeDocumentProblem(text)) {
+        throw Support::FormatException("the download is not whole: " + *problem);
     }
     const std::optional<std::string> oldFile = FindDownloadedFile(language);
     const std::string newFile = CachePrefix(language) + tag + JsonExtension;

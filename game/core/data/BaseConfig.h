@@ -23,6 +23,10 @@ public:
     /// The time of the last edit, in ticks of 100 ns since the start of the year 1.
     [[nodiscard]] std::int64_t Version() const { return m_version; }
     void UpdateVersion();
+    /// Throws `Host::ContentError` naming the member whose value the game cannot play with, such as a cap of no lives.
+    /// The shipped sections are checked as the content is read, and those from the server or the device before they
+    /// are used or saved.
+    virtual void Check() const {}
 
     void Describe(Host::Fields& fields) override;
 

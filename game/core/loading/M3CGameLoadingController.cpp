@@ -20,6 +20,7 @@
 #include "game/tutorial/TutorialManager.h"
 #include "game/widgets/PopupCreationUtils.h"
 #include "host/assets/Fields.h"
+#include "host/platform/Platform.h"
 #include "host/render/Sprite.h"
 
 namespace M3Core {
@@ -138,6 +139,8 @@ void M3CGameLoadingController::OnMainSceneLoaded() {
 
 void M3CGameLoadingController::HideScreen() {
     TrackFunnel("00-10500");
+    // The game has started: a mistake in content met from now on is logged, and the game goes on.
+    Host::GetPlatform().contentErrorsEnd = false;
     HideImmediate();
 }
 

@@ -25,11 +25,6 @@ std::optional<int> ShownReward(const NewsItemModel& message) {
     return message.Reward->begin()->second;
 }
 
-/// A server's link must not start other programs or open local files.
-bool IsWebAddress(const std::string& url) {
-    return url.starts_with("https://") || url.starts_with("http://");
-}
-
 } // namespace
 
 void ScrollViewNews::Start() {
@@ -107,8 +102,8 @@ void ScrollViewNews::OnNewsButtonClicked(int index) {
     ScrollViewNewsCellDataModel& cell = m_cells.at(index);
     const NewsItemModel& message = cell.message;
     cell.isNew = false;
-    if (message.Type == NewsItemType::Link && IsWebAddress(message.OpenURL)) {
-        Host::GetPlatform().OpenUrl(message.OpenURL);
+    if (message.Type == NewsItemType::Link) {
+        (void)Host::GetPlatform().OpenWebAddress(message.OpenURL);
     } else if (ShownReward(message)) {
         if (const auto reward = m_news->CollectReward(message.Id)) {
             GiveReward(*reward);

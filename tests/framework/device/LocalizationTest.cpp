@@ -147,6 +147,18 @@ TEST_F(LocalizationTest, ABrokenDownloadIsDeletedSoThatTheNextStartHasThePackage
     EXPECT_EQ(Text("hi"), "Hello");
 }
 
+TEST_F(LocalizationTest, ADownloadCutShortKeepsTheTextsDownloadedBefore) {
+    Start();
+    Events().TriggerGameWasLoaded();
+    Serve("v1", R"([{"hi": "Howdy"}])");
+    Restart();
+    Start();
+    Events().TriggerGameWasLoaded();
+    Serve("v2", R"([{"hi": "Yo"}, {"bye": "Ciao")");
+    EXPECT_THAT(CachedFiles(), ElementsAre("localization/ot_localization_ios_live_en_v1.json"));
+    EXPECT_EQ(Text("hi"), "Howdy");
+}
+
 TEST_F(LocalizationTest, AMissingLanguageFailsAndLeavesTheTableEmpty) {
     ILocalizationManager& manager = Start();
     int failures = 0;

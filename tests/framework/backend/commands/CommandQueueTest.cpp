@@ -62,8 +62,12 @@ protected:
     std::shared_ptr<CommandQueue> queue = std::make_shared<CommandQueue>(Resolve<Utils::IUpdateScheduler>(), http);
     std::vector<std::string> finished, tracked;
     std::vector<std::pair<CommandQueueErrorType, int>> errors;
-    Support::Subscription onError = queue->GeneralError.Subscribe(
-        [this](CommandQueueErrorType type, const Error& error) { errors.emplace_back(type, error.Code()); });
+    std::vector<std::string> errorMessages;
+    Support::Subscription onError =
+        queue->GeneralError.Subscribe([this](CommandQueueErrorType type, const Error& error) {
+            errors.emplace_back(type, error.Code());
+            errorMessages.push_back(error.Msg());
+        });
 };
 
 TEST_F(CommandQueueTest, APacketLeavesAfterTheIntervalInItsWireForm) {
@@ -206,6 +210,47 @@ TEST_F(CommandQueueTest, EachKindOfBadReplyIsReportedAndCountsAsDelivered) {
     EXPECT_EQ(tracked.front(),
               R"(errors.sync {"error":{"sync":{"error_type":0,"error_desc":"a, ","error_code":403}}})");
     EXPECT_THAT(finished, IsEmpty());
+}
+
+TEST_F(CommandQueueTest, AReplyThatIsNotOneWholeDocumentAnswersNoCommand) {
+    const struct {
+        const char* name;
+        std::string (*shape)(std::string reply);
+        /// The start of the error's message; none when the reply is whole and answers the command.
+        const char* problem;
+    } cases[] = {
+        {"cut inside an answer", [](std::string reply) { return reply.substr(0, reply.find("'value'") + 12); },
+         "The reply is not whole: it ends inside its document"},
+        {"unclosed", [](std::string reply) { return reply.substr(0, reply.size() - 1); },
+         "The reply is not whole: it ends inside its document"},
+        {"cut inside a text", [](std::string reply) { return reply.substr(0, reply.find("'text'") + 3); },
+         "Error reading data"},
+        {"with a value after it", [](std::string reply) { return reply + " {}"; },
+         "The reply goes on after its first value."},
+        {"with bytes after it", [](std::string reply) { return reply + "}"; }, "Error reading data"},
+        // The reader takes a NUL for a blank.
+        {"padded with NUL", [](std::string reply) { return reply + std::string(3, '\0'); }, nullptr},
+    };
+    for (const auto& [name, shape, problem] : cases) {
+        SCOPED_TRACE(name);
+        errors.clear();
+        errorMessages.clear();
+        finished.clear();
+        const std::string id = Add("a");
+        queue->Update();
+        const std::string whole = fmt::format("{{'packets': {{'{}': {{'commands': {{'{}': {{'response': {{'value': "
+                                              "12345, 'more': 'text'}}}}}}}}}}}}",
+                                              Sent()["pid"].ToInt(), id);
+        http->Answer(200, shape(whole));
+        if (problem == nullptr) {
+            EXPECT_THAT(errors, IsEmpty());
+            EXPECT_THAT(finished, ElementsAre("a"));
+            continue;
+        }
+        EXPECT_THAT(errors, ElementsAre(std::pair(InvalidJson, 1)));
+        EXPECT_THAT(errorMessages, ElementsAre(testing::StartsWith(problem)));
+        EXPECT_THAT(finished, IsEmpty()) << "no answer of a reply cut short or followed by more counts";
+    }
 }
 
 TEST_F(CommandQueueTest, ErrorsOfAPacketOrACommandReachItsCallbacks) {

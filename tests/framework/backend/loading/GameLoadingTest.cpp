@@ -24,6 +24,7 @@ using GUIControl::UIViewController;
 using Login::ErrorType;
 using Login::UpgradeType;
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 struct CountingRestarter : Restart::IRestarter {
     int restarts = 0;
@@ -247,6 +248,29 @@ TEST_F(GameLoadingTest, AForcedUpgradeIsNotPassedEvenWithEarlierGameData) {
     RunSeconds(5);
     EXPECT_THAT(log, ElementsAre("https://store.test/"));
     EXPECT_EQ(login->attempts, 1);
+}
+
+TEST_F(GameLoadingTest, AStoreAddressThatIsNoWebPageIsRefusedAndTheUpgradeCanBeAnsweredAgain) {
+    Register("data", 1)->Finish();
+    RunFrames(3);
+    login->data->Upgrade.Type = UpgradeType::Forced;
+    login->data->StoreUrl = "file:///etc/passwd";
+    login->Fail(ErrorType::Upgrade, Error(285));
+    // Each answer to a refused address asks again, and the last one is a web page's.
+    for (const char* address : {"-a", "javascript:alert(1)", "HTTPS://store.test/"}) {
+        const std::size_t shown = alert->shown.size();
+        alert->Press(0);
+        RunFrames(3);
+        EXPECT_EQ(alert->shown.size(), shown + 1) << address;
+        EXPECT_THAT(log, IsEmpty());
+        login->data->StoreUrl = address;
+    }
+    alert->Press(0);
+    RunFrames(3);
+    EXPECT_THAT(log, ElementsAre("HTTPS://store.test/"));
+    EXPECT_EQ(std::ranges::count_if(TakeWarnings(),
+                                    [](const std::string& line) { return line.starts_with("Refused to open"); }),
+              3);
 }
 
 TEST_F(GameLoadingTest, EachLoginErrorHasItsDialogAndItsAnswerLogsInAgain) {

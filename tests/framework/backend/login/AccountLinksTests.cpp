@@ -149,6 +149,12 @@ TEST_F(AccountLinksTest, LookUpsAskOnlyForUsersWhoAreNotCached) {
     EXPECT_EQ(results.at(0).Code(), 500);
     EXPECT_THAT(errors, IsEmpty());
 
+    // Cut short inside the second user's links.
+    login->Users().GetUsersById(ids, Found());
+    http->Answer(200, "[{'user_id': 9}, {'user_id': 8, 'linked_accounts': [{'provider_type': 'gc'");
+    EXPECT_THAT(results.at(0).Msg(), HasSubstr("not whole"));
+    EXPECT_THAT(users, Not(Contains(Pointee(Property(&User::Id, 8u)))));
+
     login->Users().GetUsersById(ids, Found());
     http->Answer(200, "[{'user_id': 8}]");
     users.clear();

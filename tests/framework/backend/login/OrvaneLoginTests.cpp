@@ -115,6 +115,10 @@ TEST_F(LoginTest, EachBadReplyHasItsKindAndIsNotifiedOnce) {
         {200, "", UserParse, Error("Empty login response"), "3:FF"},
         {200, "{5}", UserParse, Error("Trying to parse object without property name."), "3:FF"},
         {200, "{'login_data': {'user_id': 0}}", UserParse, Error("Could not load the user."), "3:FF"},
+        // Malformed text is told by the reader's own failure; a reply cut short is refused before it is read.
+        {200, "<html>", UserParse, Error("Unexpected character at position 0."), "3:FF"},
+        {200, "{'login_data': {'user_id': 7}", UserParse,
+         Error("The login response is not whole: it ends inside its document, after 29 bytes"), "3:FF"},
     };
     Testing::LoopbackBackend backend;
     Create({.BaseUrl = backend.Url()}, std::make_shared<Network::CurlHttpClient>(Resolve<Utils::ICoroutineRunner>()));
@@ -137,6 +141,12 @@ TEST_F(LoginTest, EachBadReplyHasItsKindAndIsNotifiedOnce) {
 TEST_F(LoginTest, MaintenanceBringsItsNotice) {
     LogIn(503, "{'generic_data': {'maintenance_data': {'title': 'T', 'message': 'M', 'button': 'B'}}}");
     EXPECT_EQ(login->Data()->Maintenance->ToString(), "[MaintentanceData: Title=T, Message=M Button=B]");
+}
+
+TEST_F(LoginTest, AnErrorReplyCutShortBringsNoGenericData) {
+    LogIn(503, "{'generic_data': {'maintenance_data': {'title': 'T', 'message': 'M'");
+    EXPECT_FALSE(login->Data() && login->Data()->Maintenance);
+    EXPECT_THAT(errors, ElementsAre(Field(&Notice::kind, ErrorType::MaintenanceMode)));
 }
 
 TEST_F(LoginTest, NothingGetsPastAForcedUpgrade) {
@@ -284,7 +294,9 @@ TEST_F(LoginTest, AConfigLoginHandsOverItsDocumentAsGameData) {
     Listen(config->NewUserEvent(), [&](const Attr& data, bool) { gameData = data; });
     Listen(config->ErrorEvent(), [&](ErrorType, const Error&, const Attr& data) { errorData = data; });
 
-    for (const auto& [status, body] : {std::pair(200, "{'lives': 5}"), {404, "'gone'"}}) {
+    // The second is cut short, and hands over nothing.
+    for (const auto& [status, body] :
+         {std::pair(200, "{'lives': 5}"), {200, "{'lives': 6, 'levels': [1, 2"}, {404, "'gone'"}}) {
         config->Login(Done());
         http->Answer(status, body);
     }
@@ -292,7 +304,8 @@ TEST_F(LoginTest, AConfigLoginHandsOverItsDocumentAsGameData) {
     EXPECT_EQ(http->Last().Url(), "http://config.test/products/m3/envs/dev/download/");
     EXPECT_EQ(gameData, Json("{'config': {'lives': 5}}"));
     EXPECT_EQ(errorData["signature"], "gone");
-    EXPECT_THAT(results, ElementsAre(Error(), Property(&Error::Code, 404)));
+    EXPECT_THAT(results,
+                ElementsAre(Error(), Property(&Error::Msg, HasSubstr("not whole")), Property(&Error::Code, 404)));
 }
 
 TEST_F(LoginTest, AnEmptyLoginSucceedsAtOnce) {

@@ -65,6 +65,19 @@ TEST_F(UserAgreementTest, AcceptingSendsTheAgeAndEndsTheAsking) {
     EXPECT_FALSE(IsShown());
 }
 
+TEST_F(UserAgreementTest, AnAnswerCutShortChangesNoChoiceAndTheAskingGoesOn) {
+    StartGame("'legal_agreement': {'display': true}");
+    FindUI<Host::Slider>("Original(Clone)/Slider").SetValue(0.5f);
+    ClickUI(*this, "Original(Clone)/Accept");
+    http->Answer(200, "{'is_anonymous': true, 'enable_facebook': false");
+    Events().TriggerGameWasLoaded();
+    RunFrames(2);
+
+    EXPECT_FALSE(login->GetUser()->IsAnonymous());
+    EXPECT_TRUE(login->GetUser()->IsFacebookEnabled());
+    EXPECT_TRUE(IsShown());
+}
+
 TEST_F(UserAgreementTest, TheLabelCountsTheYearsAndOneYearIsSingular) {
     StartGame("'legal_agreement': {'display': true}");
     const std::vector<std::pair<float, std::string>> cases{{0, "0 Years Old"},

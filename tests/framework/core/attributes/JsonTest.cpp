@@ -145,6 +145,47 @@ TEST(JsonStreamReaderTest, AConsumerSkipsWhatItDoesNotWant) {
     EXPECT_FALSE(reader.GetBoolValue());
 }
 
+TEST(JsonStreamReaderTest, OnlyOneClosedDocumentWithNothingButWhiteSpaceAfterItIsWhole) {
+    const struct {
+        std::string_view text;
+        const char* problem;
+        /// The text is malformed, and the problem is the reader's failure.
+        bool throws = false;
+    } cases[] = {
+        {R"({"a": [1, {"b": "}"}]})", nullptr},
+        {"  [1, 2] \r\n\t", nullptr},
+        {"5", nullptr},
+        // The reader takes a NUL for a blank, and the parser a text of them for an empty value.
+        {"{}\0"sv, nullptr},
+        {"", "it holds no document"},
+        {"\0\0"sv, "it holds no document"},
+        {R"({"a": [1, {"b": 2})", "it ends inside its document"},
+        {R"({"a": "cut)", "A string is not closed.", true},
+        {R"({"a": 1}})", "it holds 1 byte after its document"},
+        {"]", "A closing bracket has no opening one.", true},
+        {R"({"a": 1} {})", "it holds 2 bytes after its document"},
+        {"{}, ", "it holds 2 bytes after its document"},
+    };
+    for (const auto& [text, problem, throws] : cases) {
+        std::optional<std::string> found;
+        try {
+            found = WholeDocumentProblem(text);
+            EXPECT_FALSE(throws) << text;
+        } catch (const Support::FormatException& failure) {
+            EXPECT_TRUE(throws) << text;
+            found = failure.what();
+        }
+        if (problem == nullptr) {
+            EXPECT_EQ(found, std::nullopt) << text;
+        } else {
+            EXPECT_THAT(found.value_or("whole"), testing::StartsWith(problem)) << text;
+        }
+    }
+    EXPECT_EQ(JsonAttrParser().ParseString(R"({"a": [1)")->ToString(),
+              JsonAttrParser().ParseString(R"({"a": [1]})")->ToString())
+        << "the reader itself stays lenient";
+}
+
 TEST(JsonStreamReaderTest, AConfigurationReadsAsGameData) {
     ConfigStreamReader reader(R"({"x": 1})");
     reader.Read();

@@ -116,10 +116,12 @@ TEST_F(AndroidTest, NativeUtilsOpenAppsAndTheStoreAndShare) {
         utils.OpenApp(id);
     }
     utils.OpenUpgrade();
+    // A promoted app's id comes from the server, and stays the one value of the store page's query.
+    utils.OpenStore("other.game&referrer=x#y");
     utils.Share("text", "image", 0, 0);
 
     EXPECT_THAT(activity.CallsOf("startActivity"), ElementsAre(Host::BridgeArguments{intent}));
-    EXPECT_THAT(urls, ElementsAre("market://details?id=our.game"));
+    EXPECT_THAT(urls, ElementsAre("market://details?id=our.game", "market://details?id=other.game%26referrer%3Dx%23y"));
     EXPECT_THAT(bridge["es.orvane.host.base.ShareUtils"].CallsOf("share"),
                 ElementsAre(Host::BridgeArguments{"", "", "text", "image"}));
     EXPECT_THROW(Utils::IosNativeUtils(std::make_shared<FixedAppInfo>()).OpenUpgrade(), Support::NotSupportedException);

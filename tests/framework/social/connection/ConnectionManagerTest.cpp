@@ -144,7 +144,8 @@ TEST_P(ConnectionManagerSocketTest, EveryCallEndsOnceThoughTheConnectionIsCutAtR
         }
         server.DropConnections();
         call();
-        ASSERT_TRUE(WaitUntil([&] { return server.OpenConnections() == 0; }));
+        // The client may already be on its way back, or on a connection of its own that came after the cut.
+        ASSERT_TRUE(WaitUntil([&] { return !server.Dropping(); }));
     }
     ASSERT_TRUE(WaitUntil([&] {
         return std::ranges::all_of(completions, [](int count) { return count > 0; }) && manager.QueuedCount() == 0;
