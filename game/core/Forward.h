@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // The game's managers, sections and document parts, for headers that only name them.
 
 namespace AssetsManager {
@@ -26,7 +28,10 @@ class MapListConfig;
 
 namespace Store {
 struct StoreModel;
-}
+struct PurchaseGrant;
+/// One of the periods of a purchase.
+using Grant = std::int64_t PurchaseGrant::*;
+} // namespace Store
 
 namespace Tutorial {
 class TutorialListConfig;

@@ -1,6 +1,7 @@
 #include "game/economy/BoosterModels.h"
 
 #include "engine/level/boosters/BoosterTypeData.h"
+#include "game/economy/Counts.h"
 #include "host/assets/Fields.h"
 
 namespace M3Core {
@@ -73,11 +74,13 @@ void BoosterModel::Describe(Host::Fields& fields) {
     fields("_boosterId", BoosterId);
     fields("_amount", Amount);
     fields("_timestampSemidurable", TimestampSemidurable);
+    fields("_secondsLeftSemidurable", SemidurableLeft);
+    fields("_lastEndSemidurable", SemidurableLastEnd);
     fields("_unlockedOnStore", UnlockedOnStore);
 }
 
 void BoosterModel::OnLoaded() {
-    Amount = std::max(Amount, 0);
+    Amount = CountRange().Clamp(Amount);
 }
 
 BoosterModel* BoosterListModel::Find(std::string_view id) {

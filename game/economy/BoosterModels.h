@@ -2,7 +2,9 @@
 
 #include "game/core/data/BaseConfig.h"
 #include "game/core/data/HostObjectReference.h"
+#include "game/economy/Countdown.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,7 +73,13 @@ struct BoosterModel {
     int Amount = 0;
     /// Until then, choosing it before a level does not use one up.
     std::int64_t TimestampSemidurable = 0;
+    /// The seconds that the period had left when the game last looked.
+    std::optional<std::int64_t> SemidurableLeft;
+    /// Its end as the calendar had it then.
+    std::optional<std::int64_t> SemidurableLastEnd;
     bool UnlockedOnStore = false;
+
+    [[nodiscard]] StoredCountdown Semidurable() { return {TimestampSemidurable, SemidurableLeft, SemidurableLastEnd}; }
 
     void Describe(Host::Fields& fields);
     /// The game never takes an amount below 0.

@@ -26,7 +26,7 @@ BoostersManager::BoostersManager(GameManager& gameManager, std::string_view name
             break;
         }
     }
-    KeepTimesWithinReach();
+    KeepTimes();
 }
 
 BoosterConfigs BoostersManager::GetSemidurableBoosters() const {
@@ -108,23 +108,24 @@ bool BoostersManager::IsAvailable(const BoosterConfig& booster) const {
     return m_gameManager->LevelManager->CurrentLevelIndex >= booster.UnlockLevel || IsBoosterUnlocked(booster.Id());
 }
 
-// A clock that was set forward and then back leaves an end further ahead than the game could have put it, and the
-// booster would be free for as long.
-void BoostersManager::KeepTimesWithinReach() {
+void BoostersManager::KeepTimes() {
+    const std::int64_t longest = LongestPeriod();
     for (Boosters::BoosterModel& entry : m_boostersModel->Boosters) {
-        entry.TimestampSemidurable = SemidurableEnd(entry);
+        m_periods[entry.BoosterId].Keep(entry.Semidurable(), longest);
     }
 }
 
-std::int64_t BoostersManager::SemidurableEnd(const Boosters::BoosterModel& entry) const {
-    const std::int64_t longest = m_gameManager->LongestPeriod(&Store::SemidurablesGranted);
-    return std::min(entry.TimestampSemidurable, Support::WrappingAdd(Timestamp(), longest));
+std::int64_t BoostersManager::PeriodLeft(Boosters::BoosterModel& entry) const {
+    return m_periods[entry.BoosterId].Left(entry.Semidurable(), LongestPeriod());
+}
+
+std::int64_t BoostersManager::LongestPeriod() const {
+    return m_gameManager->LongestPeriod(&Store::PurchaseGrant::Semidurables);
 }
 
 void BoostersManager::AddSemiDurableTime(const std::string& id, int seconds) {
     Boosters::BoosterModel& entry = m_boostersModel->FindOrAdd(id);
-    const std::int64_t end = SemidurableEnd(entry);
-    entry.TimestampSemidurable = Support::WrappingAdd(std::max(end, Timestamp()), seconds);
+    m_periods[id].Extend(entry.Semidurable(), seconds, LongestPeriod());
 }
 
 void BoostersManager::AddRandomSemiDurableTime(int seconds) {
@@ -138,9 +139,11 @@ int BoostersManager::GetSemidurableRemainingTime(std::string_view id) const {
     if (booster == nullptr || !booster->CanBeSemidurable) {
         return 0;
     }
-    const auto* entry = m_boostersModel->Find(id);
-    const auto end = static_cast<double>(entry != nullptr ? SemidurableEnd(*entry) : 0);
-    return Support::Truncate(end - static_cast<double>(Timestamp()));
+    auto* entry = m_boostersModel->Find(id);
+    if (entry == nullptr) {
+        return Support::Truncate(-static_cast<double>(Timestamp()));
+    }
+    return Support::Truncate(static_cast<double>(PeriodLeft(*entry)));
 }
 
 void BoostersManager::ActivateBooster(const BoosterConfig& booster, bool active) {

@@ -5,6 +5,8 @@
 #include "game/economy/BoosterModels.h"
 #include "support/Event.h"
 
+#include <map>
+
 namespace M3Core {
 
 /// The player's boosters, and those chosen for the next level. A booster's id is the name of its kind.
@@ -51,12 +53,13 @@ public:
     /// Whether the current level or a purchase has unlocked it.
     [[nodiscard]] bool IsAvailable(const BoosterConfig& booster) const;
 
-    /// Brings the end of each period back to no further ahead than purchases can have put it.
-    void KeepTimesWithinReach();
+    /// Writes what each period has left into the document.
+    void KeepTimes();
     /// Extends a running period.
     void AddSemiDurableTime(const std::string& id, int seconds);
     void AddRandomSemiDurableTime(int seconds);
-    /// Negative once it is over; 0 for a booster that cannot have a period. Never more than purchases can have given.
+    /// Negative once it is over; 0 for a booster that cannot have a period. Counted with the steady clock while the
+    /// game runs, and at a start never more than purchases can have given.
     [[nodiscard]] int GetSemidurableRemainingTime(std::string_view id) const;
     [[nodiscard]] bool IsSemidurableActive(std::string_view id) const { return GetSemidurableRemainingTime(id) > 0; }
 
@@ -67,13 +70,16 @@ public:
 
 private:
     [[nodiscard]] const BoosterConfig* DrawAvailable(BoosterConfigs candidates) const;
-    [[nodiscard]] std::int64_t SemidurableEnd(const Boosters::BoosterModel& entry) const;
+    [[nodiscard]] std::int64_t PeriodLeft(Boosters::BoosterModel& entry) const;
+    [[nodiscard]] std::int64_t LongestPeriod() const;
     void ChangeAmount(const std::string& id, int change, const ChangeReason& reason);
 
     Support::Ref<GameManager> m_gameManager;
     BoostersContainer m_boostersConfig;
     std::shared_ptr<Boosters::BoosterListModel> m_boostersModel;
     BoosterConfigs m_activeBoosters;
+    /// By booster.
+    mutable std::map<std::string, Countdown, std::less<>> m_periods;
 };
 
 } // namespace M3Core

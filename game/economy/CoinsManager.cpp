@@ -79,6 +79,10 @@ void CoinsManager::CollectCoinsFromEndLevel() {
     m_coinsCollected = SaturatingAdd(m_coinsCollected, m_config->CoinsEndLevel);
 }
 
+void CoinsManager::CollectCoins(int amount) {
+    m_coinsCollected = SaturatingAdd(m_coinsCollected, amount);
+}
+
 void CoinsManager::RoundCollectedCoins() {
     m_coinsCollected = Support::CeilToInt(static_cast<float>(m_coinsCollected));
 }

@@ -63,6 +63,7 @@ public:
 
     void CollectCoinsFromPiece(const Vesk::Data::Piece::PieceTypeData* pieceData);
     void CollectCoinsFromEndLevel();
+    void CollectCoins(int amount);
     void RoundCollectedCoins();
     void ResetCollectedCoins() { m_coinsCollected = 0; }
     [[nodiscard]] int GetCollectedCoins() const { return m_coinsCollected; }

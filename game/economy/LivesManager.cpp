@@ -3,6 +3,7 @@
 #include "framework/core/utils/TimeUtils.h"
 #include "game/core/GameManager.h"
 #include "game/core/data/GameModel.h"
+#include "game/economy/Counts.h"
 #include "game/economy/ResourcesManager.h"
 #include "game/store/StoreData.h"
 #include "host/assets/Fields.h"
@@ -17,15 +18,13 @@ bool LivesModel::HasInfiniteLives() const {
     return TimeStampInfiniteLives > Timestamp();
 }
 
-void LivesModel::KeepWithinReach(std::int64_t longestInfiniteLives) {
-    const std::int64_t now = Timestamp();
-    TimeStampNextLife = std::min(TimeStampNextLife, now + CooldownBetweenLives);
-    TimeStampInfiniteLives = std::min(TimeStampInfiniteLives, now + longestInfiniteLives);
-}
-
 void LivesModel::Describe(Host::Fields& fields) {
     fields("_timeStampInfiniteLives", TimeStampInfiniteLives);
     fields("_timeStampNextLive", TimeStampNextLife);
+    fields("_secondsLeftInfiniteLives", InfiniteLivesLeft);
+    fields("_secondsLeftNextLive", NextLifeLeft);
+    fields("_lastEndInfiniteLives", InfiniteLivesLastEnd);
+    fields("_lastEndNextLive", NextLifeLastEnd);
     fields("_maxLives", MaxLives);
     fields("_cooldownBetweenLives", CooldownBetweenLives);
     fields("_livesPrice", LivesPrice);
@@ -36,7 +35,30 @@ void LivesModel::OnLoaded() {
     constexpr std::int64_t kFarFuture = std::int64_t{1} << 60;
     TimeStampInfiniteLives = std::clamp<std::int64_t>(TimeStampInfiniteLives, 0, kFarFuture);
     TimeStampNextLife = std::clamp<std::int64_t>(TimeStampNextLife, 0, kFarFuture);
+    for (std::optional<std::int64_t>* end : {&InfiniteLivesLastEnd, &NextLifeLastEnd}) {
+        if (*end) {
+            **end = std::clamp<std::int64_t>(**end, 0, kFarFuture);
+        }
+    }
     CooldownBetweenLives = std::clamp<std::int64_t>(CooldownBetweenLives, 0, std::numeric_limits<int>::max());
+    // The lives filled up to the cap must stay within the range that a saved count is kept in, or the next start would
+    // take them for damage.
+    MaxLives = std::min(MaxLives, kMostLives);
+    for (std::optional<std::int64_t>* left : {&InfiniteLivesLeft, &NextLifeLeft}) {
+        if (*left) {
+            **left = std::clamp<std::int64_t>(**left, -kFarFuture, kFarFuture);
+        }
+    }
+}
+
+void LivesConfig::Check() const {
+    if (MaxLives < 1) {
+        throw Host::ContentError("_maxLives", "expected at least 1 life, found " + std::to_string(MaxLives));
+    }
+    if (CooldownBetweenLives < 1) {
+        throw Host::ContentError("_cooldownBetweenLives",
+                                 "expected at least 1 second, found " + std::to_string(CooldownBetweenLives));
+    }
 }
 
 void LivesConfig::Describe(Host::Fields& fields) {
@@ -50,14 +72,15 @@ LivesManager::LivesManager(GameManager& gameManager, std::shared_ptr<LivesModel>
                            std::shared_ptr<Player::PlayerModel> player)
     : m_gameManager(gameManager), m_resourcesManager(gameManager.ResourcesManager), m_livesModel(std::move(model)),
       m_playerModel(std::move(player)) {
-    KeepTimesWithinReach();
+    KeepTimes();
     UpdateLives();
     if (std::exchange(m_playerModel->WasOnMatch3, false)) {
         // Who left at the cap and stayed away for a whole cooldown would have that life back by now.
-        if (CooldownNextLife() > 0) {
+        const bool lost = !m_playerModel->GoalsMetLevel && !m_playerModel->InfiniteLivesAtLevelStart;
+        if (lost && CooldownNextLife() > 0) {
             ConsumeLife();
         }
-        gameManager.LevelFailed({TrackStrings::kKillApp});
+        gameManager.SettleLeftLevel();
     }
 }
 
@@ -70,11 +93,11 @@ bool LivesManager::HasInfiniteLives() const {
 }
 
 std::int64_t LivesManager::CooldownNextLife() const {
-    return std::min(m_livesModel->TimeStampNextLife - Timestamp(), m_livesModel->CooldownBetweenLives);
+    return m_nextLife.Left(m_livesModel->NextLife(), m_livesModel->CooldownBetweenLives);
 }
 
 std::int64_t LivesManager::CooldownInfiniteLives() const {
-    return std::min(m_livesModel->TimeStampInfiniteLives - Timestamp(), LongestInfiniteLives());
+    return m_infiniteLives.Left(m_livesModel->InfiniteLives(), LongestInfiniteLives());
 }
 
 std::int64_t LivesManager::TimeRemainingToFillLives() const {
@@ -82,7 +105,6 @@ std::int64_t LivesManager::TimeRemainingToFillLives() const {
 }
 
 void LivesManager::Update() {
-    KeepTimesWithinReach();
     UpdateLives();
     if (CooldownInfiniteLives() == 0) {
         OnUpdateLives.Raise();
@@ -90,7 +112,6 @@ void LivesManager::Update() {
 }
 
 void LivesManager::OnLevelStarted() {
-    KeepTimesWithinReach();
     m_hadInfiniteLives = HasInfiniteLives();
     if (HasMaxLives()) {
         RestartCooldown();
@@ -120,13 +141,12 @@ void LivesManager::RecoverAllLives(const ChangeReason& reason) {
 }
 
 void LivesManager::AddInfiniteLives(std::int64_t seconds) {
-    KeepTimesWithinReach();
-    m_livesModel->TimeStampInfiniteLives = std::max(m_livesModel->TimeStampInfiniteLives, Timestamp()) + seconds;
+    m_infiniteLives.Extend(m_livesModel->InfiniteLives(), seconds, LongestInfiniteLives());
     OnUpdateLives.Raise();
 }
 
 void LivesManager::FastForwardLivesManager() {
-    m_livesModel->TimeStampNextLife = Timestamp() + 10;
+    m_nextLife.Restart(m_livesModel->NextLife(), 10);
 }
 
 int LivesManager::MissingLives() const {
@@ -148,24 +168,21 @@ void LivesManager::RecoverNecessaryLives() {
     const int whole = Support::Truncate(due);
     m_resourcesManager->AddResource(ResourcesManager::kLivesResource, std::min(whole, MissingLives()),
                                     {TrackStrings::kTime});
-    RestartCooldown();
-    if (!HasMaxLives()) {
-        m_livesModel->TimeStampNextLife -= Support::Truncate((due - static_cast<float>(whole)) * cooldown);
-    }
+    const std::int64_t overdue = HasMaxLives() ? 0 : Support::Truncate((due - static_cast<float>(whole)) * cooldown);
+    m_nextLife.Restart(m_livesModel->NextLife(), m_livesModel->CooldownBetweenLives - overdue);
 }
 
-// A clock that was set forward and then back leaves times further ahead than the game could have put them, and they
-// would hold the lives back for as long.
-void LivesManager::KeepTimesWithinReach() {
-    m_livesModel->KeepWithinReach(LongestInfiniteLives());
+void LivesManager::KeepTimes() {
+    m_nextLife.Keep(m_livesModel->NextLife(), m_livesModel->CooldownBetweenLives);
+    m_infiniteLives.Keep(m_livesModel->InfiniteLives(), LongestInfiniteLives());
 }
 
 std::int64_t LivesManager::LongestInfiniteLives() const {
-    return m_gameManager->LongestPeriod(&Store::InfiniteLivesGranted);
+    return m_gameManager->LongestPeriod(&Store::PurchaseGrant::InfiniteLives);
 }
 
 void LivesManager::RestartCooldown() {
-    m_livesModel->TimeStampNextLife = Timestamp() + m_livesModel->CooldownBetweenLives;
+    m_nextLife.Restart(m_livesModel->NextLife(), m_livesModel->CooldownBetweenLives);
 }
 
 void LivesManager::AddLives(int count, const ChangeReason& reason) {

@@ -3,6 +3,7 @@
 #include "game/core/Forward.h"
 #include "game/core/data/BaseConfig.h"
 #include "game/core/tracking/TrackStrings.h"
+#include "game/economy/Countdown.h"
 #include "support/Event.h"
 
 namespace M3Core::Lives {
@@ -12,14 +13,19 @@ struct LivesModel {
     std::int64_t TimeStampInfiniteLives = 0;
     /// Below the cap, when the next life is due.
     std::int64_t TimeStampNextLife = 0;
+    /// The seconds that each of the two had left when the game last looked.
+    std::optional<std::int64_t> InfiniteLivesLeft, NextLifeLeft;
+    /// Each of the two ends as the calendar had it then.
+    std::optional<std::int64_t> InfiniteLivesLastEnd, NextLifeLastEnd;
     int MaxLives = 0;
     std::int64_t CooldownBetweenLives = 0;
     int LivesPrice = 0;
 
     [[nodiscard]] bool HasInfiniteLives() const;
-    /// Brings each time back to no further ahead than the game can have put it: the next life within a cooldown, the
-    /// end of infinite lives within the longest period that they can have been given.
-    void KeepWithinReach(std::int64_t longestInfiniteLives);
+    [[nodiscard]] StoredCountdown InfiniteLives() {
+        return {TimeStampInfiniteLives, InfiniteLivesLeft, InfiniteLivesLastEnd};
+    }
+    [[nodiscard]] StoredCountdown NextLife() { return {TimeStampNextLife, NextLifeLeft, NextLifeLastEnd}; }
 
     void Describe(Host::Fields& fields);
     void OnLoaded();
@@ -32,13 +38,16 @@ public:
     int LivesPrice = 0;
     std::int64_t CooldownBetweenLives = 0;
 
+    /// A cap of no lives, or lives that come back at once, would leave no game to play.
+    void Check() const override;
     void Describe(Host::Fields& fields) override;
 };
 
 /// Lives come back one by one up to a cap, can be bought, and are not used up during a period of infinite lives.
 class LivesManager {
 public:
-    /// Catches up on the time that the game was closed, and charges for a level that was left by killing it.
+    /// Catches up on the time that the game was closed, and settles a level that was left by killing it: a win once
+    /// its goals were met, else a loss, which costs a life unless lives were infinite when it started.
     /// The hub must have its resources, coins and levels by then.
     LivesManager(GameManager& gameManager, std::shared_ptr<LivesModel> model,
                  std::shared_ptr<Player::PlayerModel> player);
@@ -53,8 +62,8 @@ public:
     [[nodiscard]] bool HadInfiniteLives() const { return m_hadInfiniteLives; }
     [[nodiscard]] int LivesPrice() const { return m_livesModel->LivesPrice; }
 
-    /// Seconds, to the times as far ahead as the game can have put them. The first two are negative once their time
-    /// has passed.
+    /// Seconds, counted with the steady clock while the game runs. The first two are negative once their time has
+    /// passed.
     [[nodiscard]] std::int64_t CooldownNextLife() const;
     [[nodiscard]] std::int64_t CooldownInfiniteLives() const;
     [[nodiscard]] std::int64_t TimeRemainingToFillLives() const;
@@ -68,12 +77,13 @@ public:
     void AddInfiniteLives(std::int64_t seconds);
     /// Makes the next life due in ten seconds.
     void FastForwardLivesManager();
+    /// Writes what the timers have left into the document.
+    void KeepTimes();
 
 private:
     [[nodiscard]] int MissingLives() const;
     void UpdateLives();
     void RecoverNecessaryLives();
-    void KeepTimesWithinReach();
     [[nodiscard]] std::int64_t LongestInfiniteLives() const;
     void RestartCooldown();
     void AddLives(int count, const ChangeReason& reason);
@@ -83,6 +93,7 @@ private:
     std::shared_ptr<LivesModel> m_livesModel;
     std::shared_ptr<Player::PlayerModel> m_playerModel;
     bool m_hadInfiniteLives = false;
+    Countdown m_infiniteLives, m_nextLife;
 };
 
 } // namespace M3Core::Lives

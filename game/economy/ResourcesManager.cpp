@@ -2,6 +2,7 @@
 
 #include "game/core/data/GameModel.h"
 #include "game/core/tracking/TrackManager.h"
+#include "game/economy/Counts.h"
 #include "host/assets/Fields.h"
 #include "support/Numbers.h"
 
@@ -13,7 +14,7 @@ void ResourceModel::Describe(Host::Fields& fields) {
 }
 
 void ResourceModel::OnLoaded() {
-    Amount = std::max(Amount, 0);
+    Amount = RangeOfResource(Name).Clamp(Amount);
 }
 
 void ResourcesListModel::Describe(Host::Fields& fields) {

@@ -16,7 +16,8 @@ struct ResourceModel {
     int Amount = 0;
 
     void Describe(Host::Fields& fields);
-    /// The game never takes an amount below 0, and keeps one above what it usually gives, such as a gift.
+    /// Brings the amount into its range (`RangeOfResource`): the game never takes one below 0, and keeps one above what
+    /// it usually gives, such as a gift.
     void OnLoaded();
 };
 

@@ -2,6 +2,8 @@
 
 #include "host/assets/Fields.h"
 
+#include <ranges>
+
 namespace M3Core {
 
 void StoreItemConfig::Describe(Host::Fields& fields) {
@@ -71,27 +73,47 @@ void StoreListConfig::OnLoaded() {
 
 namespace Store {
 
-std::int64_t InfiniteLivesGranted(const M3Core::StoreItemConfig& item) {
-    return std::int64_t{item.LivesReward} * 60;
+PurchaseGrant PurchaseGrant::Of(const M3Core::StoreItemConfig& item) {
+    return {.Id = item.Id,
+            .InfiniteLives = std::int64_t{item.LivesReward} * 60,
+            .Semidurables = std::int64_t{item.SemiDurablesReward} * 3600};
 }
 
-std::int64_t SemidurablesGranted(const M3Core::StoreItemConfig& item) {
-    return std::int64_t{item.SemiDurablesReward} * 3600;
+void PurchaseGrant::Describe(Host::Fields& fields) {
+    fields("_id", Id);
+    fields("_infiniteLivesSeconds", InfiniteLives);
+    fields("_semidurablesSeconds", Semidurables);
+}
+
+void StoreModel::MarkProductAsBought(const M3Core::StoreItemConfig& item) {
+    ProductsBoughtIds.push_back(item.Id);
+    ProductsBoughtGrants.push_back(PurchaseGrant::Of(item));
+}
+
+void StoreModel::ResetProductsBought() {
+    ProductsBoughtIds.clear();
+    ProductsBoughtGrants.clear();
 }
 
 std::int64_t StoreModel::LongestPeriod(const M3Core::StoreListConfig& catalogue, Grant grant) const {
     // Far beyond any real period, and far enough from the limits that a time plus it cannot overflow.
-    constexpr std::int64_t kLimit = std::int64_t{1} << 60;
+    static constexpr std::int64_t kLimit = std::int64_t{1} << 60;
+    const auto bounded = [](std::int64_t seconds) { return std::clamp<std::int64_t>(seconds, 0, kLimit); };
     std::int64_t longest = 0;
     for (const M3Core::StoreItem& item : catalogue.Items()) {
-        longest = std::max(longest, grant(*item));
+        longest = std::max(longest, bounded(PurchaseGrant::Of(*item).*grant));
     }
+    const std::size_t unrecorded =
+        ProductsBoughtIds.size() - std::min(ProductsBoughtIds.size(), ProductsBoughtGrants.size());
     std::int64_t total = 0;
-    for (const int id : ProductsBoughtIds) {
+    for (const int id : ProductsBoughtIds | std::views::take(unrecorded)) {
         const M3Core::StoreItem item = catalogue.FindItem(id);
-        total = std::min(kLimit, total + std::clamp<std::int64_t>(item ? grant(*item) : longest, 0, kLimit));
+        total = std::min(kLimit, total + (item ? bounded(PurchaseGrant::Of(*item).*grant) : longest));
     }
-    return std::clamp(std::max(longest, total), std::int64_t{0}, kLimit);
+    for (const PurchaseGrant& recorded : ProductsBoughtGrants) {
+        total = std::min(kLimit, total + bounded(recorded.*grant));
+    }
+    return std::max(longest, total);
 }
 
 M3Core::StoreItems StoreModel::GetBoughtProducts() const {
@@ -112,6 +134,7 @@ M3Core::StoreItem StoreModel::GetLastBundleBought() const {
 
 void StoreModel::Describe(Host::Fields& fields) {
     fields("_productsBoughtIds", ProductsBoughtIds);
+    fields("_productsBoughtGrants", ProductsBoughtGrants);
 }
 
 } // namespace Store

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/services/purchases/PurchaseModel.h"
+#include "game/core/Forward.h"
 #include "game/core/data/BaseConfig.h"
 
 #include <memory>
@@ -73,28 +74,36 @@ private:
 
 namespace Store {
 
-/// The seconds of a period that a purchase of the item starts or extends.
-using Grant = std::int64_t (*)(const M3Core::StoreItemConfig& item);
+/// The seconds of the periods that one purchase started or extended, as the catalogue had them then.
+struct PurchaseGrant {
+    int Id = 0;
+    std::int64_t InfiniteLives = 0;
+    /// To each semi-durable booster.
+    std::int64_t Semidurables = 0;
 
-[[nodiscard]] std::int64_t InfiniteLivesGranted(const M3Core::StoreItemConfig& item);
-/// To each semi-durable booster.
-[[nodiscard]] std::int64_t SemidurablesGranted(const M3Core::StoreItemConfig& item);
+    [[nodiscard]] static PurchaseGrant Of(const M3Core::StoreItemConfig& item);
+    void Describe(Host::Fields& fields);
+};
 
 /// The document's part that remembers what was bought.
 struct StoreModel {
     /// In the order of purchase, with repeats.
     std::vector<int> ProductsBoughtIds;
+    /// What the latest purchases gave, in the same order. Purchases made before it was kept come first in
+    /// `ProductsBoughtIds` and have no entry here.
+    std::vector<PurchaseGrant> ProductsBoughtGrants;
 
     void SetConfig(std::shared_ptr<const M3Core::StoreListConfig> config) { m_config = std::move(config); }
     /// Those that the catalogue still has.
     [[nodiscard]] M3Core::StoreItems GetBoughtProducts() const;
     [[nodiscard]] bool HasDoneAnyPurchase() const { return !GetBoughtProducts().empty(); }
     [[nodiscard]] M3Core::StoreItem GetLastBundleBought() const;
-    void MarkProductAsBought(const M3Core::StoreItemConfig& item) { ProductsBoughtIds.push_back(item.Id); }
-    void ResetProductsBought() { ProductsBoughtIds.clear(); }
+    void MarkProductAsBought(const M3Core::StoreItemConfig& item);
+    void ResetProductsBought();
     /// How far past now the game can have put the end of a period of that grant, in seconds: all that the purchases
     /// gave, added up, and never less than the longest single grant of the catalogue, which a reward may give too. A
-    /// purchase that the catalogue no longer has counts as that longest grant.
+    /// purchase is counted as it was recorded; one made before that was kept is looked up in the catalogue, and counts
+    /// as its longest grant when the catalogue no longer has it.
     [[nodiscard]] std::int64_t LongestPeriod(const M3Core::StoreListConfig& catalogue, Grant grant) const;
 
     void Describe(Host::Fields& fields);

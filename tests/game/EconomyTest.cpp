@@ -1,3 +1,4 @@
+#include "framework/core/utils/TimeUtils.h"
 #include "game/core/config/StepFunctions.h"
 #include "game/core/data/GameDataLoader.h"
 #include "game/economy/BoostersManager.h"
@@ -6,6 +7,7 @@
 #include "game/economy/LivesManager.h"
 #include "game/economy/ResourcePool.h"
 #include "game/level/LevelManager.h"
+#include "game/store/StoreData.h"
 #include "host/Clock.h"
 #include "tests/fixtures/game/GameTest.h"
 
@@ -24,6 +26,13 @@ struct EconomyTest : Testing::GameTest {
 
     static void MoveClock(int seconds) {
         Host::GetClock().SetWallTime(Host::GetClock().WallTime() + std::chrono::seconds(seconds));
+    }
+
+    /// Time that passes while the game runs, in one frame.
+    void Wait(float seconds) {
+        SetFrameTime(seconds);
+        RunFrames();
+        SetFrameTime(1.0f / 60);
     }
 
     void ComeBackAfter(int seconds) {
@@ -60,14 +69,16 @@ TEST_F(EconomyTest, LivesComeBackAcrossRestartsAndClockChanges) {
     EXPECT_EQ(Lives().LivesAmount(), 3);
     EXPECT_EQ(Lives().CooldownNextLife(), 450);
 
-    // Set back, the next life is due a cooldown from now at the latest, and comes no earlier.
+    // Set back while closed, the next life keeps what it had left; the calendar put right while the game runs gives
+    // nothing, and the time that passes brings the life.
     ComeBackAfter(-86400);
-    EXPECT_EQ(std::pair(Lives().LivesAmount(), Lives().CooldownNextLife()), std::pair(3, std::int64_t{900}));
-    MoveClock(899);
+    EXPECT_EQ(std::pair(Lives().LivesAmount(), Lives().CooldownNextLife()), std::pair(3, std::int64_t{450}));
+    MoveClock(86400);
     RunFrames();
+    EXPECT_EQ(std::pair(Lives().LivesAmount(), Lives().CooldownNextLife()), std::pair(3, std::int64_t{450}));
+    Wait(449);
     EXPECT_EQ(std::pair(Lives().LivesAmount(), Lives().CooldownNextLife()), std::pair(3, std::int64_t{1}));
-    MoveClock(1);
-    RunFrames();
+    Wait(1);
     EXPECT_EQ(std::pair(Lives().LivesAmount(), Lives().CooldownNextLife()), std::pair(4, std::int64_t{900}));
 
     // Set forwards by a year, it fills the lives, and the next loss at the cap starts a whole cooldown.
@@ -75,6 +86,72 @@ TEST_F(EconomyTest, LivesComeBackAcrossRestartsAndClockChanges) {
     EXPECT_EQ(Lives().LivesAmount(), 5);
     Play("Lose");
     EXPECT_EQ(std::pair(Lives().LivesAmount(), Lives().CooldownNextLife()), std::pair(4, std::int64_t{900}));
+}
+
+TEST_F(EconomyTest, ALongTimeAwayBringsBackEveryLifeDueUpToTheCap) {
+    for (int i = 0; i < 3; ++i) {
+        Play("Lose");
+    }
+    ASSERT_EQ(Lives().LivesAmount(), 2);
+    ComeBackAfter(2 * 3600);
+    EXPECT_EQ(Lives().LivesAmount(), 5);
+    // At the cap the next loss starts a whole cooldown, whatever had run up while away.
+    Play("Lose");
+    EXPECT_EQ(std::pair(Lives().LivesAmount(), Lives().CooldownNextLife()), std::pair(4, std::int64_t{900}));
+}
+
+TEST_F(EconomyTest, InfiniteLivesNeverBoughtStayOverAtEveryStartAndAPurchaseGivesWhatWasBought) {
+    // A player who never bought any keeps a period that ended long ago, whichever way the calendar moves between runs.
+    for (const int away : {60, -86400, 86400, 365 * 86400}) {
+        ComeBackAfter(away);
+        EXPECT_FALSE(Lives().HasInfiniteLives()) << away;
+        EXPECT_LT(Lives().CooldownInfiniteLives(), 0) << away;
+    }
+    Lives().AddInfiniteLives(3600);
+    EXPECT_EQ(Lives().CooldownInfiniteLives(), 3600);
+    // Bought again while it runs, it runs on from where it was.
+    Wait(600);
+    Lives().AddInfiniteLives(3600);
+    EXPECT_EQ(Lives().CooldownInfiniteLives(), 6600);
+    ComeBackAfter(600);
+    EXPECT_EQ(Lives().CooldownInfiniteLives(), 6000);
+}
+
+TEST_F(EconomyTest, ADocumentReadAnewResumesFromTheLaterEndThatTheSecondsLeftAllow) {
+    const std::int64_t now = Orvane::Utils::TimeUtils::Timestamp();
+    constexpr std::int64_t day = 86400;
+    const std::int64_t longest = Game().LongestPeriod(&Store::PurchaseGrant::InfiniteLives);
+    ASSERT_GT(longest, 0);
+    ASSERT_LT(longest, 365 * day);
+    struct Stored {
+        const char* what;
+        std::int64_t end;
+        std::optional<std::int64_t> left, lastEnd;
+        std::int64_t shown;
+    };
+    const Stored rows[] = {
+        {"saved before the seconds left were kept", now + 3600, std::nullopt, std::nullopt, 3600},
+        {"saved before the last end was kept, time away", now + 3600, 7200, std::nullopt, 3600},
+        {"saved before the last end was kept, the calendar early now", now + day, 7200, std::nullopt, 7200},
+        {"the end stored under a calendar ahead", now + 365 * day, 7200, now + 3600, 3600},
+        {"the last end stored under a calendar behind", now + 3600, 7200, now + 3600 - day, 3600},
+        {"the calendar early now", now + day + 7200, 7200, now + day + 7200, 7200},
+        // Seconds left far beyond any purchase give no more than the purchases can have given, and seconds left
+        // below zero end the period whatever the ends say.
+        {"the seconds left huge", now + 3600, std::int64_t{1} << 62, now + 3600, 3600},
+        {"the seconds left huge, both ends far ahead", now + 100 * 365 * day, std::int64_t{1} << 62,
+         now + 100 * 365 * day, longest},
+        {"the seconds left below zero", now + 3600, -100, now + 3600, -100},
+        // The end a second beyond the seconds left is the clocks' rounding, not a calendar that read late.
+        {"the end rounded up, the last end stored under a calendar behind", now + 7201, 7200, now + 7201 - day, 7200},
+    };
+    Lives::LivesModel& model = *Game().GameDataLoader->GetGameModel()->Lives;
+    for (const Stored& row : rows) {
+        model.TimeStampInfiniteLives = row.end;
+        model.InfiniteLivesLeft = row.left;
+        model.InfiniteLivesLastEnd = row.lastEnd;
+        EXPECT_EQ(Lives().CooldownInfiniteLives(), row.shown) << row.what;
+    }
 }
 
 TEST_F(EconomyTest, KillingTheGameInALevelCostsALifeUnlessItWouldBeBack) {

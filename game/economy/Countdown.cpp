@@ -1,0 +1,117 @@
+#include "game/economy/Countdown.h"
+
+#include "framework/core/utils/TimeUtils.h"
+#include "host/Clock.h"
+#include "support/Numbers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace M3Core {
+namespace {
+
+using Orvane::Utils::TimeUtils::Timestamp;
+
+// Far beyond any real time left, and within what a double holds to the second.
+constexpr std::int64_t kLimit = std::int64_t{1} << 50;
+// More than the two clocks' roundings can put between an end and the seconds left that were stored with it.
+constexpr std::int64_t kRounding = 60;
+
+double SteadyNow() {
+    return Host::GetClock().RealTime();
+}
+
+std::int64_t Bounded(std::int64_t seconds) {
+    return std::clamp(seconds, -kLimit, kLimit);
+}
+
+std::int64_t Since(double start, double seconds) {
+    return static_cast<std::int64_t>(std::ceil(seconds - (SteadyNow() - start)));
+}
+
+} // namespace
+
+const Countdown::Anchor& Countdown::Read(StoredCountdown stored, std::int64_t longest) const {
+    if (!m_anchor || m_anchor->storedEnd != stored.end || m_anchor->storedLeft != stored.left ||
+        m_anchor->storedLastEnd != stored.lastEnd) {
+        const std::int64_t most = std::min(Bounded(longest), Bounded(stored.left.value_or(kLimit)));
+        // The later of the two ends that what is left allows: an end beyond it was stored under a calendar that read
+        // late, or the calendar reads early now, and either way the seconds left tell more. A few seconds over are
+        // the rounding of the two clocks.
+        std::optional<std::int64_t> until;
+        for (const std::int64_t end : {stored.end, stored.lastEnd.value_or(stored.end)}) {
+            const std::int64_t seconds = Bounded(Support::WrappingSubtract(end, Timestamp()));
+            if (seconds <= most + kRounding) {
+                until = std::max(until.value_or(seconds), seconds);
+            }
+        }
+        const std::int64_t shown = until ? std::min(*until, most) : most;
+        // A file saved before the seconds left were kept has only the calendar to go by.
+        const std::int64_t left = stored.left ? most : shown;
+        m_anchor = {.steadyTime = SteadyNow(),
+                    .shown = static_cast<double>(shown),
+                    .left = static_cast<double>(left),
+                    .floor = stored.end,
+                    .storedEnd = stored.end,
+                    .storedLeft = stored.left,
+                    .storedLastEnd = stored.lastEnd};
+    }
+    return *m_anchor;
+}
+
+std::int64_t Countdown::Left(StoredCountdown stored, std::int64_t longest) const {
+    const Anchor& anchor = Read(stored, longest);
+    return Since(anchor.steadyTime, anchor.shown);
+}
+
+void Countdown::Restart(StoredCountdown stored, std::int64_t seconds) {
+    const std::int64_t left = Bounded(seconds);
+    StartAt(stored, Support::WrappingAdd(Timestamp(), left), left, left);
+}
+
+void Countdown::Extend(StoredCountdown stored, std::int64_t seconds, std::int64_t longest) {
+    const Anchor& anchor = Read(stored, longest);
+    const std::int64_t added = Bounded(seconds);
+    const std::int64_t shown = Bounded(std::max<std::int64_t>(Since(anchor.steadyTime, anchor.shown), 0) + added);
+    const std::int64_t left = Bounded(std::max<std::int64_t>(Since(anchor.steadyTime, anchor.left), 0) + added);
+    // Whatever the calendar reads, the end that was due is at least the floor, and now it is that much later.
+    StartAt(stored, Support::WrappingAdd(anchor.floor, added), shown, left);
+}
+
+void Countdown::Keep(StoredCountdown stored, std::int64_t longest) {
+    const Anchor& anchor = Read(stored, longest);
+    const std::int64_t byCalendar = Support::WrappingAdd(Timestamp(), Since(anchor.steadyTime, anchor.shown));
+    // The two clocks' fractions of a second move each end by one either way from one look to the next, which is no
+    // change to store.
+    const auto settle = [](std::int64_t& end, std::int64_t seconds) {
+        if (std::abs(Bounded(Support::WrappingSubtract(end, seconds))) > 1) {
+            end = seconds;
+        }
+    };
+    settle(stored.end, std::max(anchor.floor, byCalendar));
+    if (!stored.lastEnd) {
+        stored.lastEnd = byCalendar;
+    }
+    settle(*stored.lastEnd, byCalendar);
+    stored.left = Since(anchor.steadyTime, anchor.left);
+    m_anchor->storedEnd = stored.end;
+    m_anchor->storedLeft = stored.left;
+    m_anchor->storedLastEnd = stored.lastEnd;
+}
+
+void Countdown::StartAt(StoredCountdown stored, std::int64_t floor, std::int64_t shown, std::int64_t left) {
+    const std::int64_t byCalendar = Support::WrappingAdd(Timestamp(), shown);
+    stored.end = std::max(floor, byCalendar);
+    stored.lastEnd = byCalendar;
+    stored.left = left;
+    m_anchor = {.steadyTime = SteadyNow(),
+                .shown = static_cast<double>(shown),
+                .left = static_cast<double>(left),
+                .floor = floor,
+                .storedEnd = stored.end,
+                .storedLeft = stored.left,
+                .storedLastEnd = stored.lastEnd};
+}
+
+} // namespace M3Core
