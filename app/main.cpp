@@ -4,7 +4,11 @@
 #include "game/Types.h"
 #include "host/Runtime.h"
 #include "host/assets/TypeRegistry.h"
+#include "host/platform/EndingLine.h"
+#include "host/platform/EndingSignals.h"
+#include "host/platform/Platform.h"
 #include "host/scene/World.h"
+#include "host/sdl/EndingBox.h"
 #include "host/sdl/Window.h"
 #include "multiplayer/lockstep/Types.h"
 #include "multiplayer/matchmaking/Types.h"
@@ -15,6 +19,7 @@
 #include "support/Exceptions.h"
 
 #include <iostream>
+#include <string>
 
 namespace {
 
@@ -29,7 +34,8 @@ void RegisterTypes(Host::TypeRegistry& types) {
     Orvane::Multiplayer::RegisterMultiplayerSceneTypes(types);
 }
 
-void Play(const App::Options& options) {
+/// Empty when the game ends as a player ends it; else the line that tells why it could not go on.
+std::string Play(const App::Options& options) {
     // Before the window, so that a second game on the folder refuses without showing one.
     std::optional<Support::FolderLock> dataFolderLock = Host::LockDataFolder(options.dataFolder);
     Host::Sdl::Window window(Host::Platform().productName);
@@ -41,27 +47,52 @@ void Play(const App::Options& options) {
     if (options.level) {
         singleLevel.emplace(*options.level);
     } else {
+        // As the level alone would, a start that meets a mistake in the content ends with it.
+        Host::GetPlatform().contentErrorsEnd = true;
         Host::GetWorld().LoadScene("Boot");
     }
     window.Run(runtime);
+    if (const auto display = window.LostDisplay()) {
+        return "the display " + *display + " has gone away, so the game has ended";
+    }
+    return Host::GetPlatform().failure;
+}
+
+/// False when the text cannot be written, as to a full disk: a caller that saves the output would miss it.
+bool WriteOut(std::string_view text) {
+    std::cout << text << std::flush;
+    return static_cast<bool>(std::cout);
+}
+
+/// Ends a start that cannot go on with the line that tells why: on standard error, and in a window for a player who
+/// started the game from a desktop's menu and sees no terminal.
+int Refuse(const std::string& line) {
+    std::cerr << "match3: " << line << '\n' << std::flush;
+    Host::ShowEndingLine(line);
+    return 1;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // From the first moment, so that no signal ends the game halfway through a write.
+    const Host::EndingSignals endingSignals;
+    Host::ShowEndingLinesWith(&Host::Sdl::ShowEndingBox);
     try {
         const auto options = App::Options::Parse(std::span(argv, argc).subspan(1));
         if (options.help) {
-            std::cout << App::kUsage;
-        } else {
-            Play(options);
+            if (!WriteOut(App::kUsage)) {
+                return Refuse("cannot write the help to standard output");
+            }
+        } else if (const std::string failure = Play(options); !failure.empty()) {
+            return Refuse(failure);
         }
         return 0;
-    } catch (const Support::RepeatedIOException&) {
-        // The log has said it already, such as that the data folder has gone during the start.
+    } catch (const Support::RepeatedIOException& told) {
+        // The log has said it already on standard error, such as that the data folder has gone during the start.
+        Host::ShowEndingLine(told.what());
         return 1;
     } catch (const std::exception& exception) {
-        std::cerr << "match3: " << exception.what() << '\n';
-        return 1;
+        return Refuse(exception.what());
     }
 }

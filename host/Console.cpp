@@ -1,6 +1,8 @@
 #include "host/Console.h"
 
 #include "host/PerRuntime.h"
+#include "host/assets/Stored.h"
+#include "host/platform/Platform.h"
 #include "support/Algorithms.h"
 #include "support/Exceptions.h"
 
@@ -54,6 +56,15 @@ void LogError(std::string text) {
 
 void LogException(const std::exception& exception, std::string_view source) {
     if (dynamic_cast<const Support::RepeatedIOException*>(&exception) != nullptr) {
+        return;
+    }
+    if (const auto* content = dynamic_cast<const ContentError*>(&exception);
+        content != nullptr && HasRuntime() && GetPlatform().contentErrorsEnd) {
+        Platform& platform = GetPlatform();
+        if (platform.failure.empty()) {
+            platform.failure = content->what();
+        }
+        platform.quitRequested = true;
         return;
     }
     Log({LogType::Exception, exception.what(), std::string(source)});

@@ -37,7 +37,8 @@ private:
 void LogInfo(std::string text);
 void LogWarning(std::string text);
 void LogError(std::string text);
-/// Leaves out a `Support::RepeatedIOException`, which has been told of already.
+/// Leaves out a `Support::RepeatedIOException`, which has been told of already. A `ContentError` while the platform's
+/// `contentErrorsEnd` is set ends the program with it instead.
 void LogException(const std::exception& exception, std::string_view source = {});
 
 /// Runs a call whose failure must not stop its caller. False, with the exception logged, when it threw.

@@ -1,7 +1,9 @@
 #include "engine/data/LevelData.h"
 
 #include "engine/data/LevelDrawing.h"
+#include "engine/data/SettingsData.h"
 #include "host/assets/Fields.h"
+#include "host/assets/Resources.h"
 #include "host/scene/SceneObject.h"
 
 #include <fmt/format.h>
@@ -102,6 +104,8 @@ void LevelData::CheckStages() const {
     if (m_stages.empty()) {
         throw Host::ContentError("stages", "the level has no stage");
     }
+    const auto settings = Host::GetResources().Load<SettingsData>("SettingsData");
+    const SettingsData& view = settings ? *settings : SettingsData();
     for (std::size_t index = 0; index < m_stages.size(); ++index) {
         const std::string key = fmt::format("stages.{}", index);
         if (m_stages[index].Slots().empty()) {
@@ -111,6 +115,15 @@ void LevelData::CheckStages() const {
             if (const Vector2Int cell = slot.Coords(); GetSlot(cell.x, cell.y) == nullptr) {
                 throw Host::ContentError(key, fmt::format("the cell [{}, {}] is off the board", cell.x, cell.y));
             }
+        }
+        // The view shows that many cells of a stage, and the cells beyond them could never be played; a stage that
+        // follows a piece is framed around it instead.
+        const StageData::Boundary box = m_stages[index].GetBoundaries();
+        const int columns = box.maxX - box.minX + 1, rows = box.maxY - box.minY + 1;
+        if (!m_stages[index].IsFollowCamera() && (columns > view.DefaultWidth() || rows > view.DefaultHeight())) {
+            throw Host::ContentError(key, fmt::format("the stage spans {} columns and {} rows, and the view shows at "
+                                                      "most {} columns and {} rows",
+                                                      columns, rows, view.DefaultWidth(), view.DefaultHeight()));
         }
     }
 }

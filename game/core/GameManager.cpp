@@ -112,6 +112,15 @@ void GameManager::InitManagers() {
                                                      config.StoreListConfig, model.Store, CoinsManager, BoostersManager,
                                                      LivesManager, m_appEvents);
     CoinsManager->StoreWanted.Add(this, &GameManager::OpenStore);
+    // What the player buys, spends or wins is kept at once, not by the next periodic save.
+    ResourcesManager->OnResourceModified.Add(this, &GameManager::SaveSoon);
+    BoostersManager->OnBoosterPurchased.Add(this, &GameManager::SaveSoon);
+    BoostersManager->OnBoosterConsumed.Add(this, &GameManager::SaveSoon);
+    StoreManager->OnPurchaseFinished.Add(this, &GameManager::OnPurchaseFinished);
+    GameDataLoader->KeepTimes = [this] {
+        BoostersManager->KeepTimes();
+        LivesManager->KeepTimes();
+    };
     NotificationManager = Services::Resolve<GameNotificationManager>();
     NotificationManager->Init(LivesManager);
     InitAssetBundles();
@@ -168,7 +177,7 @@ bool GameManager::NeedToCleanTutorials() const {
     return !previous.empty() && previous != GameDataLoader->GetGameConfig()->ABTestingConfig->GetTestingNameToLevels();
 }
 
-std::int64_t GameManager::LongestPeriod(std::int64_t (*grant)(const M3Core::StoreItemConfig& item)) const {
+std::int64_t GameManager::LongestPeriod(Store::Grant grant) const {
     const GameModel* model = GameDataLoader->GetGameModel().get();
     const GameConfig* config = GameDataLoader->GetGameConfig().get();
     if (model == nullptr || !model->Store || config == nullptr || !config->StoreListConfig) {
@@ -202,6 +211,8 @@ void GameManager::StartPlaying(int level, const std::string& origin) {
     LivesManager->OnLevelStarted();
     ++PlayerModel->LevelAttempts;
     PlayerModel->WasOnMatch3 = true;
+    PlayerModel->InfiniteLivesAtLevelStart = LivesManager->HadInfiniteLives();
+    PlayerModel->GoalsMetLevel.reset();
     LevelManager->PlayingLevel = true;
     PlayerModel->UuidLevelPlayed = Orvane::Utils::RandomUtils::GetUuid();
     if (const auto data = LevelManager->GetLevelData()) {
@@ -214,6 +225,7 @@ void GameManager::StartPlaying(int level, const std::string& origin) {
 
 void GameManager::FinishPlaying(const LevelOutcome& outcome) {
     PlayerModel->WasOnMatch3 = false;
+    PlayerModel->GoalsMetLevel.reset();
     LevelManager->PlayingLevel = false;
     if (outcome.Result == TrackStrings::kSuccess) {
         LevelSucceed(outcome);
@@ -224,6 +236,23 @@ void GameManager::FinishPlaying(const LevelOutcome& outcome) {
         LevelFailed(outcome, LevelManager->CurrentLevelIndex);
     }
     Sync();
+}
+
+void GameManager::KeepGoalsMet() {
+    PlayerModel->GoalsMetLevel = LevelManager->CurrentLevelIndex;
+    PlayerModel->GoalsMetCoins = CoinsManager->GetCollectedCoins();
+    Sync();
+}
+
+void GameManager::SettleLeftLevel() {
+    if (const std::optional<int> won = std::exchange(PlayerModel->GoalsMetLevel, std::nullopt)) {
+        LevelManager->CurrentLevelIndex = *won;
+        CoinsManager->ResetCollectedCoins();
+        CoinsManager->CollectCoins(PlayerModel->GoalsMetCoins);
+        LevelSucceed({TrackStrings::kSuccess});
+    } else {
+        LevelFailed({TrackStrings::kKillApp});
+    }
 }
 
 void GameManager::LevelSucceed(const LevelOutcome& outcome) {
@@ -256,6 +285,9 @@ void GameManager::TrackLevelEnd(const LevelOutcome& outcome, int level) {
 }
 
 void GameManager::Sync() {
+    // This save holds whatever change asked for one.
+    m_saveWanted = false;
+    GameDataLoader->KeepTimesAtNextSave();
     if (m_commandQueue) {
         m_commandQueue->Send();
     }
@@ -281,11 +313,11 @@ void GameManager::Update() {
     if (TutorialManager) {
         TutorialManager->Update(Host::GetClock().DeltaTime());
     }
-    if (BoostersManager) {
-        BoostersManager->KeepTimesWithinReach();
-    }
     if (LivesManager) {
         LivesManager->Update();
+    }
+    if (std::exchange(m_saveWanted, false)) {
+        Sync();
     }
     // A development aid, which a player must not be able to set off.
     if (Host::GetPlatform().isDebugBuild && PreloadManager && Host::GetInput().IsHeld(Host::Key::A)) {
@@ -297,6 +329,8 @@ void GameManager::Update() {
 
 void GameManager::Dispose() {
     DisposeManagers();
+    // The command queue may hold on to the loader after this.
+    GameDataLoader->KeepTimes = nullptr;
     m_scheduler->Remove(this);
     if (m_appEvents) {
         m_appEvents->WillGoBackground().Remove(this, &GameManager::OnWillGoBackground);

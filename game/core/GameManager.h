@@ -81,11 +81,17 @@ public:
 
     void StartPlaying(int level, const std::string& origin);
     void FinishPlaying(const LevelOutcome& outcome);
+    /// Keeps the win of the level that runs, with the coins collected so far, before its closing sequence.
+    void KeepGoalsMet();
+    /// Settles the level that a kill left: won if its goals were met, else lost. The lives see to the life it costs.
+    void SettleLeftLevel();
     /// Without a level: the one being played, or else the next one to win.
     void LevelFailed(const LevelOutcome& outcome, std::optional<int> level = std::nullopt);
 
     /// Saves the document and sends it now.
     void Sync();
+    /// Saves the document at the end of the frame, for a change that the player made.
+    void SaveSoon() { m_saveWanted = true; }
     void DisableAutoSync();
     void EnableAutoSync();
     void ResetWorldState();
@@ -97,7 +103,7 @@ public:
     void OnWasOnBackground();
     /// How far past now the purchases recorded can have put the end of a period that each extends by its grant, in
     /// seconds.
-    [[nodiscard]] std::int64_t LongestPeriod(std::int64_t (*grant)(const M3Core::StoreItemConfig& item)) const;
+    [[nodiscard]] std::int64_t LongestPeriod(Store::Grant grant) const;
     /// Whether the saved tutorial progress belongs to another level test than the current one.
     [[nodiscard]] bool NeedToCleanTutorials() const;
 
@@ -112,6 +118,7 @@ private:
     void TrackInitialResources();
     void OpenStore();
     void OnStoreClosed();
+    void OnPurchaseFinished(bool) { SaveSoon(); }
     void LevelSucceed(const LevelOutcome& outcome);
     void TrackLevelEnd(const LevelOutcome& outcome, int level);
 
@@ -120,6 +127,7 @@ private:
     std::shared_ptr<Orvane::ServerSync::ICommandQueue> m_commandQueue;
     /// Seconds since the epoch.
     std::int64_t m_backgroundTimestamp = 0;
+    bool m_saveWanted = false;
 };
 
 } // namespace M3Core

@@ -16,6 +16,15 @@ std::shared_ptr<SettingsModel> Settings() {
                     : std::make_shared<SettingsModel>(SettingsModel{.SfxEnabled = false, .MusicEnabled = false});
 }
 
+/// A setting is kept as soon as it changes, so that a kill right after keeps it too.
+void SaveIfChanged(bool& setting, bool value) {
+    if (std::exchange(setting, value) != value) {
+        if (const auto game = Orvane::Dependency::Services::Resolve<GameManager>()) {
+            game->SaveSoon();
+        }
+    }
+}
+
 } // namespace
 
 bool SfxEnabled() {
@@ -23,7 +32,7 @@ bool SfxEnabled() {
 }
 
 void SetSfxEnabled(bool enabled) {
-    Settings()->SfxEnabled = enabled;
+    SaveIfChanged(Settings()->SfxEnabled, enabled);
     for (const std::string& bus : Host::GetAudio().BusNames()) {
         Host::GetAudio().SetBusMuted(bus, !enabled);
     }
@@ -38,7 +47,7 @@ bool MusicEnabled() {
 }
 
 void SetMusicEnabled(bool enabled) {
-    Settings()->MusicEnabled = enabled;
+    SaveIfChanged(Settings()->MusicEnabled, enabled);
     Host::GetAudio().SetMusicMuted(!enabled);
 }
 

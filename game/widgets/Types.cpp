@@ -5,6 +5,7 @@
 #include "game/widgets/Buttons.h"
 #include "game/widgets/CrossPromo.h"
 #include "game/widgets/Difficulty.h"
+#include "game/widgets/SaveFailureNotice.h"
 #include "game/widgets/SmallWidgets.h"
 #include "game/widgets/TarnTextPro.h"
 #include "game/widgets/VisualEffects.h"
@@ -24,6 +25,7 @@ void RegisterWidgetTypes(Host::TypeRegistry& types) {
     types.Add<ScreenTransitionImageEffect, MaterialVectorExposer, BackgroundScroller, VertexAnimationScript,
               ParallaxAnimator, ParallaxTweenAnimator>();
     types.Add<CrossPromoPopupController, CrossPromoCellController>();
+    types.Add<SaveFailureNotice>();
 }
 
 } // namespace M3Core

@@ -1,18 +1,33 @@
 #include "host/sdl/Speakers.h"
 
+#include "host/Console.h"
 #include "host/Math.h"
-#include "host/sdl/SdlHandle.h"
-#include "support/Algorithms.h"
 #include "support/Numbers.h"
 
-#include <SDL_mixer.h>
-#include <fcntl.h>
-#include <unistd.h>
+#include <dlfcn.h>
+#include <fmt/format.h>
 
-#include <map>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 
 namespace Host::Sdl {
+
+/// What one try to open or close the device came to. The thread that tries shares it with the player, who may stop
+/// waiting for it.
+struct Speakers::Attempt {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    bool opened = false;
+    /// Set once the player no longer waits: the thread then closes whatever it opens itself.
+    bool abandoned = false;
+    std::string reason;
+};
+
 namespace {
+
+using SteadyClock = std::chrono::steady_clock;
 
 constexpr int kChannels = 24;
 constexpr int kFadeMilliseconds = 600;
@@ -21,61 +36,230 @@ int MixerVolume(float volume) {
     return Support::RoundToInt(Clamp01(volume) * MIX_MAX_VOLUME);
 }
 
-class Speakers : public IAudioDevice {
-public:
-    ~Speakers() override {
-        Mix_HaltChannel(-1);
-        m_music.reset();
-        m_clips.clear();
-        Mix_CloseAudio();
+void IgnoreAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+/// ALSA, which SDL falls back on without a sound server, complains at length on standard error where there is no sound
+/// card; SDL's reason says what matters in one line. SDL loads the library itself, and this is the same one.
+void QuietenAlsa() {
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    static void* const alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (alsa == nullptr) {
+        return;
     }
-
-    void PlayClip(const std::filesystem::path& file, float volume) override {
-        const auto [entry, isNew] = m_clips.try_emplace(file);
-        if (isNew) {
-            entry->second.reset(Mix_LoadWAV(file.c_str()));
-        }
-        if (const int channel = Mix_GroupAvailable(-1); channel >= 0 && entry->second) {
-            Mix_Volume(channel, MixerVolume(volume));
-            Mix_PlayChannel(channel, entry->second.get(), 0);
-        }
+    if (auto* setHandler = reinterpret_cast<int (*)(ErrorHandler)>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+        setHandler(IgnoreAlsa);
     }
+}
 
-    void PlayMusic(const std::filesystem::path& file) override {
-        m_music.reset(file.empty() ? nullptr : Mix_LoadMUS(file.c_str()));
-        if (m_music) {
-            Mix_FadeInMusic(m_music.get(), -1, kFadeMilliseconds);
-        }
+void CloseMixer() {
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+/// SDL picks its sound driver as its sound starts, so each try starts it anew and finds a sound server that has come
+/// since the last. SDL's reason when it fails.
+std::optional<std::string> OpenMixer() {
+    QuietenAlsa();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return SDL_GetError();
     }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        std::string reason = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return reason;
+    }
+    Mix_AllocateChannels(kChannels);
+    return std::nullopt;
+}
 
-    void SetMusicVolume(float volume) override { Mix_VolumeMusic(MixerVolume(volume)); }
+void Finish(Speakers::Attempt& attempt, std::optional<std::string> failure) {
+    const std::lock_guard lock(attempt.mutex);
+    if (attempt.abandoned) {
+        if (!failure) {
+            CloseMixer();
+        }
+        return;
+    }
+    attempt.done = true;
+    attempt.opened = !failure;
+    attempt.reason = failure.value_or("");
+    attempt.finished.notify_all();
+}
 
-private:
-    std::map<std::filesystem::path, Handle<Mix_Chunk, Mix_FreeChunk>> m_clips;
-    Handle<Mix_Music, Mix_FreeMusic> m_music;
-};
+void Open(const std::shared_ptr<Speakers::Attempt>& attempt, bool closeFirst) {
+    if (closeFirst) {
+        CloseMixer();
+    }
+    Finish(*attempt, OpenMixer());
+    // SDL keeps an error text for each thread that it met, which only this frees on a thread that SDL did not start.
+    SDL_TLSCleanup();
+}
 
-/// The sound libraries complain at length on standard error when the machine has no sound card.
-bool OpenMixerQuietly() {
-    const int console = dup(STDERR_FILENO);
-    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    dup2(nowhere, STDERR_FILENO);
-    const Support::ScopeExit restore([&] {
-        dup2(console, STDERR_FILENO);
-        close(console);
-        close(nowhere);
-    });
-    return Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+/// Waits for the thread's attempt for at most the time given. False, with the thread left to itself, when it is not
+/// done by then.
+bool AwaitOrLeave(Speakers::Attempt& attempt, std::thread& thread, std::chrono::seconds limit) {
+    std::unique_lock lock(attempt.mutex);
+    if (!attempt.finished.wait_for(lock, limit, [&] { return attempt.done; })) {
+        attempt.abandoned = true;
+        lock.unlock();
+        thread.detach();
+        return false;
+    }
+    lock.unlock();
+    thread.join();
+    return true;
 }
 
 } // namespace
 
-std::unique_ptr<IAudioDevice> OpenSpeakers() {
-    if (!OpenMixerQuietly()) {
-        return nullptr;
+Speakers::Speakers() {
+    StartOpening(/*closeFirst=*/false);
+}
+
+Speakers::~Speakers() {
+    Close();
+}
+
+void Speakers::Close() {
+    const State state = std::exchange(m_state, State::Closed);
+    if (state == State::Opening) {
+        if (!AwaitOrLeave(*m_attempt, m_thread, kTimeToClose)) {
+            m_leftToTheSystem = true;
+            LogWarning("The sound device is still opening at the end; it is left to the system");
+            return;
+        }
+        if (!m_attempt->opened) {
+            return;
+        }
+    } else if (state != State::Open) {
+        return;
     }
-    Mix_AllocateChannels(kChannels);
-    return std::make_unique<Speakers>();
+    // Even halting a channel waits for the device, so all of it is done on the thread that may be left behind.
+    auto closing = std::make_shared<Attempt>();
+    std::thread thread([closing, clips = std::move(m_clips), music = std::move(m_music)]() mutable {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        clips.clear();
+        music.reset();
+        CloseMixer();
+        Finish(*closing, std::nullopt);
+        SDL_TLSCleanup();
+    });
+    if (!AwaitOrLeave(*closing, thread, kTimeToClose)) {
+        m_leftToTheSystem = true;
+        LogWarning(fmt::format("The sound device did not close within {} seconds; it is left to the system",
+                               kTimeToClose.count()));
+    }
+}
+
+void Speakers::PlayClip(const std::filesystem::path& file, float volume) {
+    if (m_state != State::Open) {
+        return;
+    }
+    const auto [entry, isNew] = m_clips.try_emplace(file);
+    if (isNew) {
+        entry->second.reset(Mix_LoadWAV(file.c_str()));
+    }
+    if (const int channel = Mix_GroupAvailable(-1); channel >= 0 && entry->second) {
+        Mix_Volume(channel, MixerVolume(volume));
+        Mix_PlayChannel(channel, entry->second.get(), 0);
+    }
+}
+
+void Speakers::PlayMusic(const std::filesystem::path& file) {
+    m_musicFile = file;
+    if (m_state == State::Open) {
+        StartMusic();
+    }
+}
+
+void Speakers::SetMusicVolume(float volume) {
+    m_musicVolume = volume;
+    if (m_state == State::Open) {
+        Mix_VolumeMusic(MixerVolume(volume));
+    }
+}
+
+void Speakers::Update() {
+    if (m_state == State::Opening) {
+        TakeAttempt();
+    } else if (m_state == State::Waiting && SteadyClock::now() - m_startedAt >= kTimeBetweenTries) {
+        StartOpening(/*closeFirst=*/false);
+    }
+}
+
+void Speakers::OnDeviceRemoved() {
+    // SDL tells only of devices that are open, and the game opens no other. While a try is under way, the device it
+    // has just opened may be lost before the try is taken; SDL tells of that once, so it is kept for then.
+    if (m_state == State::Opening) {
+        m_lostWhileOpening = true;
+        return;
+    }
+    if (m_state != State::Open) {
+        return;
+    }
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    m_clips.clear();
+    m_music.reset();
+    m_failureTold = true;
+    LogWarning("The sound device has been lost; the game opens it again when it can");
+    StartOpening(/*closeFirst=*/true);
+}
+
+void Speakers::StartOpening(bool closeFirst) {
+    m_attempt = std::make_shared<Attempt>();
+    m_lostWhileOpening = false;
+    m_startedAt = SteadyClock::now();
+    m_state = State::Opening;
+    m_thread = std::thread(Open, m_attempt, closeFirst);
+}
+
+void Speakers::TakeAttempt() {
+    {
+        const std::lock_guard lock(m_attempt->mutex);
+        if (!m_attempt->done) {
+            if (SteadyClock::now() - m_startedAt < kTimeToOpen) {
+                return;
+            }
+            m_attempt->abandoned = true;
+        }
+    }
+    if (m_attempt->abandoned) {
+        m_thread.detach();
+        m_state = State::GivenUp;
+        m_leftToTheSystem = true;
+        LogWarning(fmt::format("The sound device did not open within {} seconds, so the game is silent for this run",
+                               kTimeToOpen.count()));
+        return;
+    }
+    m_thread.join();
+    if (!m_attempt->opened) {
+        if (!std::exchange(m_failureTold, true)) {
+            LogWarning(fmt::format("No sound: {}; the game tries again every {} seconds", m_attempt->reason,
+                                   kTimeBetweenTries.count()));
+        }
+        m_state = State::Waiting;
+        m_startedAt = SteadyClock::now();
+        return;
+    }
+    m_state = State::Open;
+    if (std::exchange(m_failureTold, false)) {
+        LogInfo("The sound device is open now");
+    }
+    if (m_lostWhileOpening) {
+        OnDeviceRemoved();
+        return;
+    }
+    Mix_VolumeMusic(MixerVolume(m_musicVolume));
+    StartMusic();
+}
+
+void Speakers::StartMusic() {
+    m_music.reset(m_musicFile.empty() ? nullptr : Mix_LoadMUS(m_musicFile.c_str()));
+    if (m_music) {
+        Mix_FadeInMusic(m_music.get(), -1, kFadeMilliseconds);
+    }
 }
 
 } // namespace Host::Sdl

@@ -1,12 +1,70 @@
 #pragma once
 
 #include "host/audio/Audio.h"
+#include "host/sdl/SdlHandle.h"
 
+#include <SDL_mixer.h>
+
+#include <chrono>
+#include <map>
 #include <memory>
+#include <thread>
 
 namespace Host::Sdl {
 
-/// The system's sound output; null when there is none.
-[[nodiscard]] std::unique_ptr<IAudioDevice> OpenSpeakers();
+/// The system's sound output. The device opens on a thread of its own, so that a sound server that hangs holds
+/// neither the window nor the endings; one that is lost, or was not there, is tried again until it opens. While there
+/// is no device, clips are dropped and the music waits for it.
+class Speakers : public IAudioDevice {
+public:
+    /// Opening may take this long before sound is given up for the run.
+    static constexpr std::chrono::seconds kTimeToOpen{5};
+    /// Closing may take this long before the device is left to the system.
+    static constexpr std::chrono::seconds kTimeToClose{2};
+    /// How long after a failure the device is tried again.
+    static constexpr std::chrono::seconds kTimeBetweenTries{3};
+
+    /// Starts opening the device. SDL's video must be initialised already.
+    Speakers();
+    Speakers(const Speakers&) = delete;
+    Speakers& operator=(const Speakers&) = delete;
+    ~Speakers() override;
+
+    void PlayClip(const std::filesystem::path& file, float volume) override;
+    void PlayMusic(const std::filesystem::path& file) override;
+    void SetMusicVolume(float volume) override;
+
+    /// Once a frame, on the thread that plays: takes the device once it has opened, and tries again after a failure.
+    void Update();
+    /// For SDL's word that an output device has gone, which may be ours.
+    void OnDeviceRemoved();
+    /// Lets go of the device, and returns within `kTimeToClose` even when it does not close. Plays nothing after.
+    void Close();
+    /// Whether a device that did not answer is left to the system, so that SDL's sound must not be shut down.
+    [[nodiscard]] bool IsLeftToTheSystem() const { return m_leftToTheSystem; }
+
+    struct Attempt;
+
+private:
+    enum class State { Opening, Open, Waiting, GivenUp, Closed };
+
+    void StartOpening(bool closeFirst);
+    void TakeAttempt();
+    void StartMusic();
+
+    State m_state = State::Opening;
+    std::shared_ptr<Attempt> m_attempt;
+    std::thread m_thread;
+    std::chrono::steady_clock::time_point m_startedAt;
+    /// Whether a failure to open has been told since sound last worked.
+    bool m_failureTold = false;
+    /// Whether SDL told of a lost device while a try was under way, which can only be the one the try opened.
+    bool m_lostWhileOpening = false;
+    bool m_leftToTheSystem = false;
+    std::map<std::filesystem::path, Handle<Mix_Chunk, Mix_FreeChunk>> m_clips;
+    Handle<Mix_Music, Mix_FreeMusic> m_music;
+    std::filesystem::path m_musicFile;
+    float m_musicVolume = 1;
+};
 
 } // namespace Host::Sdl

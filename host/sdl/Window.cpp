@@ -3,19 +3,26 @@
 #include "host/Clock.h"
 #include "host/Console.h"
 #include "host/input/Input.h"
+#include "host/platform/EndingSignals.h"
 #include "host/render/FrameChanges.h"
 #include "host/render/Screen.h"
+#include "host/sdl/DisplayLoss.h"
 #include "host/sdl/Glyphs.h"
 #include "host/sdl/Painter.h"
 #include "host/sdl/Speakers.h"
+#include "host/sdl/Video.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 namespace Host::Sdl {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
+
+/// How long a minimised window waits for an event before it looks for an ending signal, which does not wake SDL.
+constexpr int kMillisecondsToHearASignal = 100;
 
 constexpr std::pair<SDL_Keycode, Key> kKeys[] = {{SDLK_ESCAPE, Key::Escape},  {SDLK_RETURN, Key::Enter},
                                                  {SDLK_KP_ENTER, Key::Enter}, {SDLK_BACKSPACE, Key::Backspace},
@@ -39,24 +46,45 @@ Key ToMouseKey(Uint8 button) {
     return button == SDL_BUTTON_LEFT ? Key::MouseLeft : button == SDL_BUTTON_RIGHT ? Key::MouseRight : Key::MouseMiddle;
 }
 
-[[noreturn]] void ThrowNoWindow() {
-    throw Support::IOException(std::string("Cannot open a window: ") + SDL_GetError());
+/// The displays named in the environment, for the line that tells why no window opened.
+std::string WhereTheWindowWasToOpen() {
+    std::string names;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (IsSet(variable)) {
+            names += (names.empty() ? " on the display " : " or ") + std::string(std::getenv(variable));
+        }
+    }
+    return names.empty() ? " (DISPLAY names no display)" : names;
 }
 
-/// SDL's video system, which also turns SIGINT and SIGTERM into a quit event.
+[[noreturn]] void ThrowNoWindow() {
+    throw Support::IOException("Cannot open a window" + WhereTheWindowWasToOpen() + ": " + SDL_GetError());
+}
+
+/// SDL's video system.
 struct VideoSystem {
     VideoSystem() {
+        ChooseVideo();
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-        // Left to itself SDL falls back to a driver that shows nothing.
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,wayland,kmsdrm", SDL_HINT_DEFAULT);
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             ThrowNoWindow();
         }
     }
-    ~VideoSystem() { SDL_Quit(); }
+    VideoSystem(const VideoSystem&) = delete;
+    VideoSystem& operator=(const VideoSystem&) = delete;
+    ~VideoSystem() {
+        if (!keepsSound) {
+            SDL_Quit();
+        } else {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+    }
+
+    /// Set when a thread of the sound device is left in SDL, which shutting all of SDL down would wait for.
+    bool keepsSound = false;
 };
 
 SDL_Window* OpenPortraitWindow(const std::string& title) {
@@ -69,6 +97,7 @@ SDL_Window* OpenPortraitWindow(const std::string& title) {
         ThrowNoWindow();
     }
     SDL_SetWindowMinimumSize(window, 270, 480);
+    WatchDisplayOf(window);
     return window;
 }
 
@@ -84,6 +113,12 @@ SDL_Renderer* OpenRenderer(SDL_Window* window) {
 
 struct Window::Parts {
     explicit Parts(const std::string& title) : window(OpenPortraitWindow(title)) {}
+    Parts(const Parts&) = delete;
+    Parts& operator=(const Parts&) = delete;
+    ~Parts() {
+        speakers.Close();
+        video.keepsSound = speakers.IsLeftToTheSystem();
+    }
 
     VideoSystem video;
     Handle<SDL_Window, SDL_DestroyWindow> window;
@@ -97,7 +132,7 @@ struct Window::Parts {
     std::optional<SteadyClock::time_point> lastFrame;
     SteadyClock::time_point nextFrame;
     std::unique_ptr<IGlyphSource> glyphs = CreateGlyphSource();
-    std::unique_ptr<IAudioDevice> speakers = OpenSpeakers();
+    Sdl::Speakers speakers;
     Support::Subscription links;
     bool minimized = false;
 
@@ -133,6 +168,11 @@ struct Window::Parts {
     void OnEvent(const SDL_Event& event, Runtime& runtime) {
         switch (event.type) {
         case SDL_QUIT: GetPlatform().quitRequested = true; break;
+        case SDL_AUDIODEVICEREMOVED:
+            if (event.adevice.iscapture == 0) {
+                speakers.OnDeviceRemoved();
+            }
+            break;
         case SDL_WINDOWEVENT: OnWindowEvent(event.window, runtime); break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET: changes.Forget(); break;
@@ -188,22 +228,47 @@ struct Window::Parts {
     /// Blocks for as long as the window is minimised.
     void HandleEvents(Runtime& runtime) {
         SDL_Event event;
-        while (!GetPlatform().quitRequested && (minimized ? SDL_WaitEvent(&event) : SDL_PollEvent(&event)) != 0) {
-            OnEvent(event, runtime);
+        while (!ShouldEnd()) {
+            if (SDL_PollEvent(&event) != 0 ||
+                (minimized && SDL_WaitEventTimeout(&event, kMillisecondsToHearASignal) != 0)) {
+                OnEvent(event, runtime);
+            } else if (!minimized) {
+                return;
+            }
         }
+    }
+
+    /// A signal ends the game as closing the window does, and so does the display going away.
+    static bool ShouldEnd() {
+        if (EndingSignals::Received() != 0 || Sdl::LostDisplay()) {
+            GetPlatform().quitRequested = true;
+        }
+        return GetPlatform().quitRequested;
     }
 };
 
 Window::Window(const std::string& title) : m_parts(std::make_unique<Parts>(title)) {}
 
-Window::~Window() = default;
+Window::~Window() {
+    if (Sdl::LostDisplay()) {
+        // The window, its renderer and its textures live on a connection that has gone, and letting go of them would
+        // call there; the fonts and the sound do not.
+        m_parts->speakers.Close();
+        m_parts->glyphs.reset();
+        static_cast<void>(m_parts.release());
+    }
+}
 
 IGlyphSource* Window::Glyphs() const {
     return m_parts->glyphs.get();
 }
 
 IAudioDevice* Window::Speakers() const {
-    return m_parts->speakers.get();
+    return &m_parts->speakers;
+}
+
+std::optional<std::string> Window::LostDisplay() const {
+    return Sdl::LostDisplay();
 }
 
 void Window::Connect() {
@@ -230,9 +295,10 @@ void Window::Run(Runtime& runtime) {
 bool Window::RunFrame(Runtime& runtime) {
     Parts& parts = *m_parts;
     parts.HandleEvents(runtime);
-    if (GetPlatform().quitRequested) {
+    if (Parts::ShouldEnd()) {
         return false;
     }
+    parts.speakers.Update();
     const auto now = SteadyClock::now();
     if (!parts.lastFrame) {
         parts.lastFrame = parts.nextFrame = now;

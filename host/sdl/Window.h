@@ -3,6 +3,7 @@
 #include "host/Runtime.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Host::Sdl {
@@ -19,11 +20,15 @@ public:
 
     /// Tells the current runtime about the window. Call it before the first scene is loaded.
     void Connect();
-    /// Runs frames until the window is closed, SIGINT or SIGTERM comes, or the program asks to quit.
+    /// Runs frames until the window is closed, its display goes away, one of the signals that `EndingSignals` catches
+    /// comes, or the program asks to quit; then ends the runtime with its save (`Runtime::Quit`).
     void Run(Runtime& runtime);
     /// One frame of `Run`, for a program that drives the game itself: false once the window should close, and then
     /// the runtime is left to the caller to quit.
     bool RunFrame(Runtime& runtime);
+    /// The name of the display once it has gone away. Then nothing more is drawn, and the window is not closed but
+    /// left to the system as the program ends.
+    [[nodiscard]] std::optional<std::string> LostDisplay() const;
 
 private:
     struct Parts;

@@ -74,14 +74,33 @@ TEST_F(MetaPopupsTest, TheSwitchesKeepTheirStateBetweenVisits) {
     EXPECT_FALSE(Match3SoundUtils::SfxEnabled());
 }
 
-TEST_F(MetaPopupsTest, HelpWithoutASupportServiceSaysThatItCannotBeReached) {
+// The document as the game last wrote it is what a kill leaves, so nothing is saved here before the restart.
+TEST_F(MetaPopupsTest, EachSwitchIsKeptByAKillASecondAfterIt) {
+    for (const auto& [button, enabled] : {std::pair("Frame/Music", &Match3SoundUtils::MusicEnabled),
+                                          std::pair("Frame/Sfx", &Match3SoundUtils::SfxEnabled)}) {
+        SCOPED_TRACE(button);
+        Game().EnableAutoSync();
+        ShowHUD();
+        Press("SettingsButton");
+        ASSERT_TRUE(enabled());
+        Press(button);
+        RestartGame();
+        LoadPlayer();
+        EXPECT_FALSE(enabled());
+        Match3SoundUtils::SetMusicEnabled(true);
+        Match3SoundUtils::SetSfxEnabled(true);
+        RunFrames();
+    }
+}
+
+TEST_F(MetaPopupsTest, HelpWithoutASupportServiceSaysThatThereIsNoneInThisGame) {
     ShowHUD();
     Press("SettingsButton");
     for (const bool byKey : {true, false}) {
         SCOPED_TRACE(byKey ? "closed by the back key" : "closed by its button");
         Press("Frame/Help");
         ASSERT_TRUE(TryFindUI("AlertView/Frame/Message"));
-        EXPECT_EQ(TextOf("AlertView/Frame/Message"), Translate(SettingsController::SettingsHelpUnreachableKey));
+        EXPECT_EQ(TextOf("AlertView/Frame/Message"), "This game has no help.");
         if (byKey) {
             PressEscape();
         } else {

@@ -1,10 +1,13 @@
 #include "engine/board/Board.h"
+#include "engine/data/LevelData.h"
 #include "framework/backend/loading/IGameErrorHandler.h"
 #include "framework/core/attributes/Json.h"
 #include "framework/core/base/Error.h"
 #include "framework/core/events/IAppEvents.h"
 #include "framework/device/locale/ILocalizationManager.h"
+#include "framework/ui/controllers/UIViewController.h"
 #include "framework/ui/widgets/QZText.h"
+#include "game/core/data/GameDataLoader.h"
 #include "game/core/data/GameModel.h"
 #include "game/core/loading/ErrorViews.h"
 #include "game/core/scenes/SceneTransitionManager.h"
@@ -21,8 +24,10 @@
 #include "game/tutorial/TutorialManager.h"
 #include "game/widgets/LocalizationKeys.h"
 #include "game/widgets/Popup.h"
+#include "game/widgets/SaveFailureNotice.h"
 #include "game/widgets/Texts.h"
 #include "host/input/Input.h"
+#include "host/platform/SaveOutcomes.h"
 #include "host/render/Screen.h"
 #include "host/scene/World.h"
 #include "host/ui/Canvas.h"
@@ -112,6 +117,47 @@ protected:
         ExpectTextsReadable(name);
         ExpectButtonsSideBySideShareTheirTextSize(name);
         ExpectCoinsClearOfTheHud(name);
+        ExpectTheSaveNoticeClearOfPopups(name);
+    }
+
+    /// The notice of a failed save, shown for the check as a failed save shows it, covers no title, button or close
+    /// button of a popup or dialog that is open.
+    void ExpectTheSaveNoticeClearOfPopups(const std::string& screen) {
+        constexpr float kTolerance = 1;
+        std::vector<const Orvane::GUIControl::UIViewController*> popups;
+        for (const auto* controller : Host::GetWorld().FindAll<Orvane::GUIControl::UIViewController>()) {
+            if (controller->IsActiveAndEnabled() && !controller->IsFullScreen &&
+                dynamic_cast<const Orvane::GUIControl::UIParentController*>(controller) == nullptr) {
+                popups.push_back(controller);
+            }
+        }
+        if (popups.empty()) {
+            return;
+        }
+        constexpr char kCheck[] = "the check of the notice";
+        Host::GetSaveOutcomes().Failed(kCheck, "");
+        RunFrames();
+        Host::Canvas::ForceUpdateCanvases();
+        const Host::Rect notice = ScreenBox(*Host::RectTransform::Of(FindUI("SaveNotice/Banner")));
+        for (const auto* popup : popups) {
+            std::vector<const Host::SceneObject*> parts;
+            for (const Host::Button* button : popup->Owner().GetComponentsInChildren<Host::Button>()) {
+                parts.push_back(&button->Owner());
+            }
+            for (const Host::RectTransform* rect : popup->Owner().GetComponentsInChildren<Host::RectTransform>()) {
+                if (rect->Owner().Name() == "Ribbon" || rect->Owner().Name() == "Title") {
+                    parts.push_back(&rect->Owner());
+                }
+            }
+            for (const Host::SceneObject* part : parts) {
+                const Host::Rect overlap = notice.Intersection(ScreenBox(*Host::RectTransform::Of(*part)));
+                EXPECT_TRUE(overlap.width <= kTolerance || overlap.height <= kTolerance)
+                    << screen << ": the notice of a failed save covers " << popup->Owner().Name() << "/"
+                    << part->Name();
+            }
+        }
+        Host::GetSaveOutcomes().Saved(kCheck);
+        RunFrames();
     }
 
     /// The English texts that have another text in Spanish.
@@ -376,6 +422,67 @@ TEST_P(ScreensTest, ALevelFromItsGoalsToItsEnd) {
     Look("ExitConfirmationPopup/GiveUp", "give-up");
     Tap("ExitConfirmationPopup/GiveUp");
     Look("PreLevelStart/PlayButton", "retry");
+}
+
+// A save that fails is told once, over the map and over a level's HUD without covering the board, and over a popup
+// without covering its title and buttons, until one works.
+TEST_P(ScreensTest, AFailedSaveIsToldInTheWindowUntilASaveWorks) {
+    OnTheMap(5);
+    const auto save = [this] {
+        (void)Game().GameDataLoader->OnAutoSync();
+        RunFrames();
+    };
+    const auto shown = [] {
+        return std::ranges::count_if(Host::GetWorld().FindAll<M3Core::SaveFailureNotice>(), [](const auto* notice) {
+            const Host::Transform* banner = notice->GetTransform().Find("Safe/Banner");
+            return banner != nullptr && banner->Owner().ActiveInHierarchy();
+        });
+    };
+    save();
+    EXPECT_EQ(shown(), 0);
+    const std::filesystem::path folder = GameData::GameDataLoader::JsonPath();
+    std::filesystem::remove_all(folder);
+    Support::WriteFileAtomically(folder, "in the way");
+
+    save();
+    Look("SaveNotice/Banner", "save-failed-map");
+    EXPECT_EQ(TextOf("SaveNotice/Banner"), M3Core::Translate(M3Core::SaveFailureNotice::kMessageKey));
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("cannot be saved")));
+    EXPECT_TRUE(Reachable("SettingsButton")) << "the notice takes no touches";
+    const auto noticeBox = [] { return ScreenBox(*Host::RectTransform::Of(FindUI("SaveNotice/Banner"))); };
+    const Host::Rect onTheMap = noticeBox();
+    Tap("SettingsButton");
+    Look("Frame/Music", "save-failed-settings");
+    Tap("Frame/Close");
+    EXPECT_EQ(noticeBox(), onTheMap) << "the notice goes back once the popup is closed";
+
+    OpenLevel(5);
+    WaitForInput();
+    save();
+    EXPECT_EQ(shown(), 1) << "a second failure adds nothing";
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+    Look("SaveNotice/Banner", "save-failed-level");
+    const auto expectClearOfTheLevel = [&](const std::string& when) {
+        const Host::Rect notice = noticeBox();
+        const Host::Rect hud = ScreenBox(*Host::RectTransform::Of(FindUI("HUD/Safe/Top")));
+        const Host::Rect overlap = notice.Intersection(hud);
+        EXPECT_TRUE(overlap.width <= 1 || overlap.height <= 1) << when << ": the notice lies over the HUD";
+        for (const Vesk::Vector2Int& cell : Level().CurrentLevelData()->GetEnabledCoords()) {
+            EXPECT_FALSE(notice.Contains(ScreenPointOfCell(cell)))
+                << when << ": the notice covers the cell " << cell.x << ", " << cell.y;
+        }
+    };
+    expectClearOfTheLevel("in the level");
+    MakeMove();
+    WaitForInput();
+    Tap("HUD/Pause");
+    Look("PausePopup/Quit", "save-failed-pause");
+    Tap("PausePopup/Close");
+    expectClearOfTheLevel("after the pause");
+
+    std::filesystem::remove(folder);
+    save();
+    EXPECT_EQ(shown(), 0);
 }
 
 TEST_P(ScreensTest, AWinAndTheWayOnFromIt) {

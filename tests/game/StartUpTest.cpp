@@ -16,6 +16,11 @@
 #include "game/store/StoreData.h"
 #include "game/store/StoreManager.h"
 #include "host/Clock.h"
+#include "host/Console.h"
+#include "host/assets/Fields.h"
+#include "host/assets/Json.h"
+#include "host/assets/Stored.h"
+#include "host/platform/Platform.h"
 #include "host/platform/SavedFiles.h"
 #include "host/scene/World.h"
 #include "support/Files.h"
@@ -23,10 +28,10 @@
 #include "tests/fixtures/framework_http/LoopbackBackend.h"
 #include "tests/fixtures/game/GameTest.h"
 #include "tests/fixtures/support/FailingWrites.h"
+#include "tests/fixtures/support/Kills.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,6 +39,7 @@
 #include <array>
 #include <atomic>
 #include <csignal>
+#include <cstring>
 #include <map>
 #include <ranges>
 #include <set>
@@ -345,29 +351,35 @@ TEST_F(OfflineStartTest, AFirstStartMakesAPlayerWithoutAWord) {
     EXPECT_NE(Resolve<Orvane::Login::ILoginData>()->UserId(), 0u);
 }
 
+// Nothing that the player does at the start can mend the content, so a mistake in it ends the start, named, rather
+// than showing a login error whose retry would fail again. Once the game has started, one is logged as before.
+TEST_F(OfflineStartTest, AMistakeInTheContentEndsTheStartAndOnceStartedIsLogged) {
+    Host::Platform& platform = Host::GetPlatform();
+    platform.contentErrorsEnd = true;
+    Boot(true);
+    EXPECT_FALSE(platform.contentErrorsEnd);
+    EXPECT_FALSE(platform.quitRequested);
+
+    RestartGame([this] { WriteContent("Levels/001", R"({"$extends": "Levels/_Easy", "maxMoves": "many"})"); });
+    Host::Platform& restarted = Host::GetPlatform();
+    restarted.contentErrorsEnd = true;
+    Host::GetWorld().LoadScene("Boot");
+    ASSERT_TRUE(WaitUntil([&] { return restarted.quitRequested; }));
+    EXPECT_THAT(restarted.failure, testing::AllOf(testing::HasSubstr("Levels/001.json"),
+                                                  testing::HasSubstr("maxMoves: expected a whole number")));
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty()) << "the line that ends the game is the only one";
+    EXPECT_FALSE(TryFindUI("GUI_ErrorPopup"));
+
+    restarted.contentErrorsEnd = false;
+    restarted.quitRequested = false;
+    restarted.failure.clear();
+    Host::LogException(Host::ContentError("maxMoves", "expected a whole number", "Levels/001.json"));
+    EXPECT_FALSE(restarted.quitRequested);
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("maxMoves")));
+}
+
 INSTANTIATE_TEST_SUITE_P(, DamagedSaveTest, testing::ValuesIn(kDamages),
                          [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
-
-/// Kills this process once the nth name has been created in, or renamed into, one of the folders: each write of a
-/// player's file makes a temporary name and then renames it.
-void KillAtTheNthWrite(int n, const std::vector<std::filesystem::path>& folders) {
-    const int watch = inotify_init1(IN_CLOEXEC);
-    for (const std::filesystem::path& folder : folders) {
-        (void)inotify_add_watch(watch, folder.c_str(), IN_CREATE | IN_MOVED_TO);
-    }
-    std::thread([watch, n] {
-        alignas(inotify_event) std::array<char, 4096> events;
-        for (int seen = 0;;) {
-            const ssize_t length = read(watch, events.data(), events.size());
-            for (ssize_t at = 0; at < length;
-                 at += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(&events[at])->len) {
-                if (++seen == n) {
-                    kill(getpid(), SIGKILL);
-                }
-            }
-        }
-    }).detach();
-}
 
 TEST_F(OfflineStartTest, AStartThatFindsADamagedUserIdKeepsThePlayerWhereverItIsKilled) {
     LoadPlayer();
@@ -392,7 +404,7 @@ TEST_F(OfflineStartTest, AStartThatFindsADamagedUserIdKeepsThePlayerWhereverItIs
             std::filesystem::copy(saved.Path(), DataFolder(), std::filesystem::copy_options::recursive);
             DamageUserId(DataFolder() / "preferences.json", R"("\"abc\"")");
             if (const pid_t child = fork(); child == 0) {
-                KillAtTheNthWrite(write, folders);
+                KillAtTheNthChange(write, folders);
             } else {
                 int status = 0;
                 waitpid(child, &status, 0);
@@ -413,8 +425,23 @@ TEST_F(OfflineStartTest, AStartThatFindsADamagedUserIdKeepsThePlayerWhereverItIs
     EXPECT_GT(write, 4) << "a start that mends the id writes the preferences, and the document";
 }
 
-/// What a file of the player's data or its last good copy can be left as, by a crash, a full disk or another program.
-enum class Kept { Missing, Whole, MemberOfTheWrongKind, CutShort, BytesAfterTheDocument, Empty, Folder, Fifo, Huge };
+/// What a file of the player's data or its last good copy can be left as, by a crash, a full disk or another program;
+/// or whole, though the system cannot give it during a start, as without the right to read it, with too few handles or
+/// with an I/O error.
+enum class Kept {
+    Missing,
+    Whole,
+    MemberOfTheWrongKind,
+    CutShort,
+    BytesAfterTheDocument,
+    Empty,
+    Folder,
+    Fifo,
+    Huge,
+    NoPermission,
+    TooFewHandles,
+    IOError
+};
 
 constexpr Kept kKinds[] = {Kept::Missing,
                            Kept::Whole,
@@ -426,10 +453,27 @@ constexpr Kept kKinds[] = {Kept::Missing,
                            Kept::Fifo,
                            Kept::Huge};
 
+constexpr Kept kUnreadableNow[] = {Kept::NoPermission, Kept::TooFewHandles, Kept::IOError};
+
 std::string_view Called(Kept kept) {
-    constexpr std::string_view names[] = {"Missing", "Whole",  "WrongKind", "CutShort", "BytesAfter",
-                                          "Empty",   "Folder", "Fifo",      "Huge"};
+    constexpr std::string_view names[] = {"Missing", "Whole", "WrongKind", "CutShort",     "BytesAfter",    "Empty",
+                                          "Folder",  "Fifo",  "Huge",      "NoPermission", "TooFewHandles", "IOError"};
     return names[static_cast<int>(kept)];
+}
+
+/// What the system says when it cannot give a file that is whole; 0 for a file that it can give.
+int ErrorOf(Kept kept) {
+    switch (kept) {
+    case Kept::NoPermission: return EACCES;
+    case Kept::TooFewHandles: return EMFILE;
+    case Kept::IOError: return EIO;
+    default: return 0;
+    }
+}
+
+/// What a start finds once the system gives the file again.
+Kept AsGiven(Kept kept) {
+    return ErrorOf(kept) != 0 ? Kept::Whole : kept;
 }
 
 /// What the login's id in the preferences is left as, beside a copy that holds it.
@@ -458,15 +502,27 @@ std::vector<SavedPair> SavedPairs() {
     for (const Id id : {Id::Damaged, Id::Empty, Id::Null, Id::Absent}) {
         pairs.push_back({true, Kept::Whole, Kept::Whole, id});
     }
+    // A file or a copy that the system cannot give, beside each state of the other, and both.
+    for (const bool preferences : {true, false}) {
+        for (const Kept unreadable : kUnreadableNow) {
+            for (const Kept other : kKinds) {
+                pairs.push_back({preferences, unreadable, other});
+                pairs.push_back({preferences, other, unreadable});
+            }
+            pairs.push_back({preferences, unreadable, unreadable});
+        }
+    }
     return pairs;
 }
 
 /// Whether a start reads the player from it, whole or in part.
 bool IsUsable(Kept kept) {
+    kept = AsGiven(kept);
     return kept == Kept::Whole || kept == Kept::MemberOfTheWrongKind || kept == Kept::BytesAfterTheDocument;
 }
 
 bool IsDamaged(Kept kept) {
+    kept = AsGiven(kept);
     return kept != Kept::Whole && kept != Kept::Missing;
 }
 
@@ -480,7 +536,10 @@ void Leave(const std::filesystem::path& file, Kept kept, const std::string& whol
     std::string text = whole;
     switch (kept) {
     case Kept::Missing: return;
-    case Kept::Whole: break;
+    case Kept::Whole:
+    case Kept::NoPermission:
+    case Kept::TooFewHandles:
+    case Kept::IOError: break;
     case Kept::MemberOfTheWrongKind: {
         const std::string key = "\"" + std::string(member) + "\":";
         const std::size_t at = text.find(key);
@@ -597,9 +656,10 @@ class SavedPairTest : public StartingGame, public testing::WithParamInterface<Sa
 protected:
     SavedPairTest() : StartingGame(Backend::None) {}
 
-    /// A start in bounded time, and the warnings that name the file.
+    /// A start in bounded time, and the warnings that name the file. A start that waits on a FIFO waits for ever,
+    /// so the bound is far beyond what a sanitized build on a machine busy on every core takes.
     std::vector<std::string> TimedBoot(bool firstTime, const std::filesystem::path& file) {
-        constexpr auto kLimit = std::chrono::seconds(20);
+        constexpr auto kLimit = std::chrono::seconds(120);
         const auto started = std::chrono::steady_clock::now();
         std::vector<std::string> warnings;
         {
@@ -654,10 +714,19 @@ protected:
                        std::set<FailingStep>* writes) {
         const SavedPair& pair = GetParam();
         Beside before;
+        const pid_t test = getpid();
+        const TemporaryFolder told;
         RestartGame([&] {
             Damage(saved);
             before = Beside::Of(m_file);
+            if (ErrorOf(pair.file) != 0 || ErrorOf(pair.copy) != 0) {
+                StartWhereTheSystemCannotGive(told.Path() / "stderr");
+            }
         });
+        if (getpid() != test) {
+            LoadPlayer();
+            _exit(0);
+        }
         const bool kept = IsUsable(pair.file) || IsUsable(pair.copy);
         std::vector<std::string> warnings;
         {
@@ -717,6 +786,10 @@ protected:
                 EXPECT_TRUE(after.others.contains(other))
                     << "a folder, a FIFO or a huge file is gone after start " << start;
             }
+            for (const auto& [name, text] : after.texts) {
+                EXPECT_FALSE(name.find(".unreadable") != std::string::npos && (text == m_whole || text == m_older))
+                    << "a whole file is set aside as " << name << " after start " << start;
+            }
             if (start == 1) {
                 before = after;
                 (void)TimedBoot(false, m_file);
@@ -726,7 +799,40 @@ protected:
         }
     }
 
+    /// Has a child start while the system cannot give the file or copy that the row names, at any opening or read,
+    /// and checks that it ends at once with one line that names the one it could not give and why. The copy is read
+    /// first. The child goes on from here with the start; this process waits for it.
+    void StartWhereTheSystemCannotGive(const std::filesystem::path& told) {
+        const SavedPair& pair = GetParam();
+        const Kept failing = ErrorOf(pair.copy) != 0 ? pair.copy : pair.file;
+        const std::filesystem::path named = ErrorOf(pair.copy) != 0 ? Host::LastGoodCopyOf(m_file) : m_file;
+        const std::filesystem::path other = ErrorOf(pair.copy) != 0 && ErrorOf(pair.file) != 0 ? m_file : named;
+        const pid_t child = fork();
+        if (child == 0) {
+            const int out = open(told.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            dup2(out, STDERR_FILENO);
+            m_refusing.emplace(
+                [named, other](Testing::FailingWrites::Step step, const std::filesystem::path& name) {
+                    return (step == Testing::FailingWrites::Step::Open || step == Testing::FailingWrites::Step::Read) &&
+                           (name == named || name == other);
+                },
+                ErrorOf(failing), -1);
+            return;
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "the start went on, or ended otherwise";
+        const std::string said = Support::ReadFile(told).value_or("");
+        std::vector<std::string> lines = Support::Split(said, '\n');
+        std::erase_if(
+            lines, [&](const std::string& line) { return line.find(m_file.filename().string()) == std::string::npos; });
+        EXPECT_THAT(lines, testing::ElementsAre(testing::AllOf(testing::HasSubstr(named.string() + ":"),
+                                                               testing::HasSubstr(std::strerror(ErrorOf(failing))))))
+            << said;
+    }
+
     std::filesystem::path m_file;
+    std::optional<Testing::FailingWrites> m_refusing;
     std::string m_whole, m_older;
     int m_coins = 0, m_olderCoins = 0, m_freshLevel = 0;
     std::uint64_t m_player = 0;
@@ -743,6 +849,11 @@ TEST_P(SavedPairTest, TheBestThatAFileAndItsCopyHeldIsReadAndWhatWasNotWholeIsKe
     {
         SCOPED_TRACE("no write fails");
         CheckTheStart(saved.Path(), std::nullopt, &writes);
+    }
+    // The start after one that the system could not give is that of the pair as it is given, whose writes fail in its
+    // own row.
+    if (ErrorOf(GetParam().file) != 0 || ErrorOf(GetParam().copy) != 0) {
+        return;
     }
     for (const FailingStep& failing : writes) {
         SCOPED_TRACE(testing::PrintToString(failing) + " fails");
@@ -793,12 +904,22 @@ TEST_F(UnfinishedWritesTest, AStartRemovesThoseOlderThanAMinuteFromTheFoldersItS
     EXPECT_EQ(Level(), 4);
 }
 
-/// How the clock moves between the play that sets the timers and the look at them.
+/// How the calendar moves around a purchase and a life lost at the cap, as offsets from the right time.
 struct ClockMove {
     const char* name;
-    std::chrono::seconds during, after;
-    /// Whether the game is closed while the clock moves.
-    bool closed;
+    /// While the bundle is bought and the life lost.
+    std::chrono::seconds buying;
+    /// A spell with the calendar off, after them, if any.
+    std::optional<std::chrono::seconds> spell;
+    std::chrono::seconds spellLength;
+    /// Whether the game is closed whenever the calendar moves; else it runs on, after it started in the spell when
+    /// `startsInSpell`.
+    bool closed, startsInSpell;
+    /// Whether the lives come back at the start in the spell, as they would after that time away.
+    bool livesComeBack;
+    /// How long the game stays closed after the spell, with the calendar right, before it starts again: before the
+    /// start with the calendar right when the spell ended with the game closed, else before the last restart.
+    std::chrono::seconds away{};
 };
 
 void PrintTo(const ClockMove& move, std::ostream* out) {
@@ -807,95 +928,169 @@ void PrintTo(const ClockMove& move, std::ostream* out) {
 
 constexpr std::chrono::seconds kDay{86400};
 constexpr std::chrono::seconds kYear = 365 * kDay;
+constexpr std::chrono::seconds kFive{5}, kMinute{60};
+// Less than the wait for the next life, which is then still checked to the second.
+constexpr std::chrono::seconds kAway{600};
 
 const ClockMove kClockMoves[] = {
-    {"BackADayWhileClosed", {}, -kDay, true},
-    {"ForwardADayWhileClosed", {}, kDay, true},
-    {"ForwardAYearAndBackWhileClosed", kYear, {}, true},
-    {"BackADayWhileRunning", {}, -kDay, false},
-    {"ForwardADayWhileRunning", {}, kDay, false},
-    {"ForwardAYearAndBackWhileRunning", kYear, {}, false},
+    {"BackADayForFiveSecondsWhileClosed", {}, -kDay, kFive, true, true, false},
+    {"BackADayForFiveSecondsWhileRunning", {}, -kDay, kFive, false, false, false},
+    {"StartedADayBehindThenRightAfterARestart", {}, -kDay, kMinute, true, true, false},
+    {"StartedADayBehindThenRightWhileRunning", {}, -kDay, kMinute, false, true, false},
+    // A start a day ahead cannot be told from a day away.
+    {"ForwardADayThenBackWhileClosed", {}, kDay, kFive, true, true, true},
+    {"ForwardADayThenBackWhileRunning", {}, kDay, kFive, false, false, false},
+    {"BoughtAYearAheadThenRightAfterARestart", kYear, std::nullopt, {}, true, false, false},
+    {"BoughtAYearAheadThenRightWhileRunning", kYear, std::nullopt, {}, false, false, false},
+    {"BackADayForFiveSecondsWhileClosedThenAway", {}, -kDay, kFive, true, true, false, kAway},
+    {"BackADayForFiveSecondsWhileRunningThenAway", {}, -kDay, kFive, false, false, false, kAway},
+    {"StartedADayBehindThenRightAfterAWhileAway", {}, -kDay, kMinute, true, true, false, kAway},
+    {"StartedADayBehindThenRightWhileRunningThenAway", {}, -kDay, kMinute, false, true, false, kAway},
+    {"ForwardADayThenBackWhileClosedThenAway", {}, kDay, kFive, true, true, true, kAway},
+    {"ForwardADayThenBackWhileRunningThenAway", {}, kDay, kFive, false, false, false, kAway},
+    // Away for longer than the calendar was ahead.
+    {"ForwardFiveMinutesThenBackWhileRunningThenAway", {}, std::chrono::minutes(5), kFive, false, false, false, kAway},
+    // The start right after the purchase cannot count the time away before it: it cannot be told from a start with
+    // the calendar behind. The time away is before the restart after it.
+    {"BoughtAYearAheadThenRightAfterARestartThenAway", kYear, std::nullopt, {}, true, false, false, kAway},
+    {"BoughtAYearAheadThenRightWhileRunningThenAway", kYear, std::nullopt, {}, false, false, false, kAway},
 };
 
 class ClockTest : public StartingGame, public testing::WithParamInterface<ClockMove> {
 protected:
     ClockTest() : StartingGame(Backend::None) {}
 
-    static void SetClock(std::chrono::seconds fromStart) {
-        Host::GetClock().SetWallTime(std::chrono::sys_days(std::chrono::year(2024) / 1 / 15) + std::chrono::hours(12) +
-                                     fromStart);
+    /// The steady time since the test began, over every run of the game.
+    [[nodiscard]] double Steady() const { return m_steadyBefore + Host::GetClock().RealTime(); }
+
+    /// That far from the right time, which goes on with the steady time.
+    void SetClock(std::chrono::seconds offset) const {
+        const auto right = std::chrono::sys_days(std::chrono::year(2024) / 1 / 15) + std::chrono::hours(12) +
+                           std::chrono::round<std::chrono::microseconds>(std::chrono::duration<double>(Steady()));
+        Host::GetClock().SetWallTime(right + offset);
     }
 
-    /// Each timer as play sets it: a level lost at the cap, a bundle bought, and "Later" on the rate prompt, whose
-    /// record began with the first start.
-    static void SetEveryTimer() {
+    /// With the calendar that far off: a start of the game after it closes for that long, or a move of it while it
+    /// runs.
+    void MoveClock(std::chrono::seconds offset, bool restart, std::chrono::seconds away = {}) {
+        if (!restart) {
+            SetClock(offset);
+            RunFrames(2);
+            return;
+        }
+        Save();
+        RunFrames(5);
+        m_steadyBefore += Host::GetClock().RealTime() + static_cast<double>(away.count());
+        RestartGame();
+        SetClock(offset);
+        // The first tutorial may come back over the map: only the timers count here.
+        Host::GetWorld().LoadScene("Boot");
+        ASSERT_TRUE(WaitUntil([] { return TryFindUI("Lives") != nullptr; }));
+        RunSeconds(0.4f);
+    }
+
+    /// What play sets: a level lost at the cap, the longest bundle bought, and "Later" on the rate prompt, whose record
+    /// began with the first start.
+    void SetEveryTimer() {
         Game().StartPlaying(0, M3Core::TrackStrings::kNormal);
         Game().FinishPlaying({"Lose"});
-        Game().StoreManager->Purchase("bundle_harvest");
-        ASSERT_GT(Game().LivesManager->CooldownInfiniteLives(), 0) << "the bundle was not delivered";
+        Game().StoreManager->Purchase("bundle_royal");
+        const M3Core::StoreItem royal = Game().StoreManager->GetStoreItemByProductId("bundle_royal");
+        ASSERT_TRUE(royal);
+        m_paid = {.lives = std::int64_t{royal->LivesReward} * 60,
+                  .period = std::int64_t{royal->SemiDurablesReward} * 3600,
+                  .nextLife = Game().GameDataLoader->GetGameModel()->Lives->CooldownBetweenLives};
+        m_paidAt = Steady();
+        ASSERT_EQ(Game().LivesManager->CooldownInfiniteLives(), m_paid.lives) << "the bundle was not delivered";
         Resolve<Orvane::Rating::IAppRater>()->OnRequestResult(Orvane::Rating::RateRequestResult::Delay);
     }
 
-    /// The most that a single purchase of the catalogue gives of a reward, which is more than this test buys.
-    static std::int64_t LongestGrant(int M3Core::StoreItemConfig::* reward) {
-        int longest = 0;
-        for (const M3Core::StoreItem& item : Game().GameDataLoader->GetGameConfig()->StoreListConfig->Items()) {
-            longest = std::max(longest, (*item).*reward);
+    /// Each timer shows no more than what was paid less the time gone by, and once `exact`, no less.
+    void ExpectLeftOfWhatWasPaid(bool exact, bool livesCameBack) const {
+        const auto gone = static_cast<std::int64_t>(Steady() - m_paidAt);
+        const auto expect = [&](std::int64_t left, std::int64_t paid, const char* what) {
+            EXPECT_LE(left, paid - gone + 2) << what << " gives time";
+            if (exact) {
+                EXPECT_GE(left, paid - gone - 2) << what << " lost time";
+            }
+        };
+        M3Core::Lives::LivesManager& lives = *Game().LivesManager;
+        expect(lives.CooldownInfiniteLives(), m_paid.lives, "infinite lives");
+        expect(Game().BoostersManager->GetSemidurableRemainingTime("SwapMulticolor"), m_paid.period, "the period");
+        if (livesCameBack) {
+            EXPECT_TRUE(lives.HasMaxLives());
+        } else {
+            EXPECT_FALSE(lives.HasMaxLives()) << "the lost life came back early";
+            expect(lives.CooldownNextLife(), m_paid.nextLife, "the next life");
         }
-        return longest;
     }
 
-    /// A due time lies no further ahead than its timer's length, and the date of something that has happened no
-    /// later than now.
-    static void ExpectEveryTimerWithinItsLength() {
+    /// The date of something that has happened is no later than now.
+    static void ExpectTheRatersDatesPast() {
         const std::int64_t now = Orvane::Utils::TimeUtils::Timestamp();
-        const M3Core::GameModel& model = *Game().GameDataLoader->GetGameModel();
-        EXPECT_LE(model.Lives->TimeStampNextLife - now, model.Lives->CooldownBetweenLives) << "next life";
-        EXPECT_LE(model.Lives->TimeStampInfiniteLives - now, LongestGrant(&M3Core::StoreItemConfig::LivesReward) * 60)
-            << "infinite lives";
-        int periods = 0;
-        for (const M3Core::Boosters::BoosterModel& booster : model.Boosters->Boosters) {
-            periods += booster.TimestampSemidurable > 0;
-            EXPECT_LE(booster.TimestampSemidurable - now,
-                      LongestGrant(&M3Core::StoreItemConfig::SemiDurablesReward) * 3600)
-                << booster.BoosterId;
-        }
-        EXPECT_GT(periods, 0) << "the bundle gave no booster a period";
         const Orvane::Attributes::AttrDic& rating = Resolve<Orvane::Rating::AppRater>()->Record();
         for (const char* date : {"firstUseDate", "reminderRequestDate", "dateStartLastDay"}) {
             EXPECT_GT(rating[date].ToLong(), 0) << date;
             EXPECT_LE(rating[date].ToLong(), now) << date;
         }
     }
+
+    struct Paid {
+        std::int64_t lives = 0, period = 0, nextLife = 0;
+    } m_paid;
+    double m_paidAt = 0, m_steadyBefore = 0;
 };
 
-TEST_P(ClockTest, EveryTimerIsDueWithinItsOwnLengthAndTheLostLifeComesBackWithinACooldown) {
+TEST_P(ClockTest, WhatWasPaidIsLeftLessTheTimeGoneByAndARoundTripGivesNothing) {
     const ClockMove& move = GetParam();
-    SetClock(move.during);
+    SetClock(move.buying);
     Boot(true);
     ASSERT_NO_FATAL_FAILURE(SetEveryTimer());
-    if (move.closed) {
+    if (move.spell) {
+        SCOPED_TRACE("in the spell");
+        MoveClock(*move.spell, move.closed || move.startsInSpell);
+        // What any change that the player makes in the spell asks for.
         Save();
-        RunFrames(5);
-        RestartGame();
-        SetClock(move.after);
-        Boot(false);
-    } else {
-        SetClock(move.after);
-        RunFrames(2);
+        RunSeconds(static_cast<float>(move.spellLength.count()));
+        ExpectLeftOfWhatWasPaid(!move.closed && !move.startsInSpell, move.livesComeBack);
     }
+    const bool awayBeforeRight = move.spell && move.closed;
+    SCOPED_TRACE("with the calendar right");
+    MoveClock({}, move.closed, awayBeforeRight ? move.away : std::chrono::seconds{});
+    ExpectLeftOfWhatWasPaid(true, move.livesComeBack);
     // What a return from the background does, which reads the rater's record.
     Resolve<Orvane::Rating::IAppRater>()->IncrementUsesCounts(false);
-    ExpectEveryTimerWithinItsLength();
-
-    const M3Core::Lives::LivesModel& lives = *Game().GameDataLoader->GetGameModel()->Lives;
-    SetClock(move.after + std::chrono::seconds(lives.CooldownBetweenLives));
-    RunFrames(2);
-    EXPECT_TRUE(Game().LivesManager->HasMaxLives());
+    ExpectTheRatersDatesPast();
+    {
+        SCOPED_TRACE("after a restart");
+        MoveClock({}, true, awayBeforeRight ? std::chrono::seconds{} : move.away);
+        ExpectLeftOfWhatWasPaid(true, move.livesComeBack);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, ClockTest, testing::ValuesIn(kClockMoves),
                          [](const testing::TestParamInfo<ClockMove>& info) { return std::string(info.param.name); });
+
+/// The periodic save sends the server a document only when something in it changed: the timers running down alone
+/// change nothing, while a save that a change asks for holds what they have left then.
+class PeriodicSaveTest : public ClockTest {};
+
+TEST_F(PeriodicSaveTest, TimeGoingByAloneChangesNoSavedDocument) {
+    SetClock({});
+    Boot(true);
+    ASSERT_NO_FATAL_FAILURE(SetEveryTimer());
+    // Until the first tutorial waits for the player.
+    RunSeconds(3);
+    GameData::GameDataLoader& loader = *Game().GameDataLoader;
+    const Orvane::Attributes::Attr first = loader.OnAutoSync();
+    RunSeconds(2.5f);
+    EXPECT_EQ(loader.OnAutoSync().GetHashCode(), first.GetHashCode()) << "the timers alone changed the document";
+    Game().CoinsManager->AddCoins(1, {});
+    const Orvane::Attributes::Attr changed = loader.OnAutoSync();
+    EXPECT_LT(changed["_lives"]["_secondsLeftInfiniteLives"].ToLong(),
+              first["_lives"]["_secondsLeftInfiniteLives"].ToLong())
+        << "a save that a change made holds the timers as they were then";
+}
 
 /// Two purchases of the longest bundle and the clock set back an hour: each period keeps all that was bought, which is
 /// more than any single grant, and no more.
@@ -906,7 +1101,6 @@ TEST_F(StackedPurchasesTest, TwoOfTheLongestBundleKeepAllTheirTimeWhenTheClockIs
     Boot(true);
     const M3Core::StoreItem royal = Game().StoreManager->GetStoreItemByProductId("bundle_royal");
     ASSERT_TRUE(royal);
-    ASSERT_EQ(royal->LivesReward, LongestGrant(&M3Core::StoreItemConfig::LivesReward));
     Game().StoreManager->Purchase("bundle_royal");
     Game().StoreManager->Purchase("bundle_royal");
     const std::int64_t lives = 2 * std::int64_t{royal->LivesReward} * 60;
@@ -919,6 +1113,32 @@ TEST_F(StackedPurchasesTest, TwoOfTheLongestBundleKeepAllTheirTimeWhenTheClockIs
     RunFrames(2);
     EXPECT_NEAR(Game().LivesManager->CooldownInfiniteLives(), lives, 5);
     EXPECT_NEAR(Game().BoostersManager->GetSemidurableRemainingTime("SwapMulticolor"), periods, 5);
+}
+
+TEST_F(StackedPurchasesTest, ACatalogueThatNowGivesLessShortensNoRunningPeriod) {
+    SetClock({});
+    Boot(true);
+    const M3Core::StoreItem royal = Game().StoreManager->GetStoreItemByProductId("bundle_royal");
+    ASSERT_TRUE(royal);
+    Game().StoreManager->Purchase("bundle_royal");
+    const std::int64_t lives = std::int64_t{royal->LivesReward} * 60;
+    const std::int64_t period = std::int64_t{royal->SemiDurablesReward} * 3600;
+    Save();
+    RunFrames(5);
+    // As a later section of the catalogue has it, loaded anew: the bundle now gives an hour of each.
+    Host::OverwriteFromFieldJson(*Game().GameDataLoader->GetGameConfig()->StoreListConfig, R"({"_storeConfigs": [
+        {"_id": 5, "_storeId": "bundle_royal", "_isBundle": true, "_isEnabled": true, "_livesReward": 60,
+         "_semiDurablesReward": 1}]})");
+    Game().InitManagers();
+    RunFrames(2);
+    EXPECT_NEAR(Game().LivesManager->CooldownInfiniteLives(), lives, 5);
+    EXPECT_NEAR(Game().BoostersManager->GetSemidurableRemainingTime("SwapMulticolor"), period, 5);
+    Save();
+    RunFrames(5);
+    RestartGame();
+    Boot(false);
+    EXPECT_NEAR(Game().LivesManager->CooldownInfiniteLives(), lives, 5);
+    EXPECT_NEAR(Game().BoostersManager->GetSemidurableRemainingTime("SwapMulticolor"), period, 5);
 }
 
 /// A count as the files hold it, and as the game reads it.
@@ -974,6 +1194,285 @@ TEST_P(StoredCountTest, OneBelowItsRangeIsBroughtIntoItAndOneAboveTheUsualMaximu
 
 INSTANTIATE_TEST_SUITE_P(, StoredCountTest, testing::ValuesIn(kStoredCounts),
                          [](const testing::TestParamInfo<StoredCount>& info) { return std::string(info.param.name); });
+
+/// A login reply, as the backend sends it to a player at level 2 with 777 coins and 3 lives whose document it also
+/// holds as one at level 30, with 99,999 coins and 5 lives, changed by the row.
+struct ServerReply {
+    const char* name;
+    /// Changes the further document; without it, the server holds the player's own.
+    void (*further)(Host::Json& document) = nullptr;
+    /// Sections that the server sends beside it, the "Data" of each under its identifier.
+    std::vector<std::pair<const char*, const char*>> sections = {};
+    /// Changes the text of the reply.
+    std::string (*shape)(std::string reply) = nullptr;
+    /// The login fails, and the player keeps what the device has; otherwise the player has these.
+    bool refused = false;
+    int level = 30, coins = 99'999, lives = 5;
+    /// A member of the player's document, such as "_boosters._boosters.DoubleTargeted._unlockedOnStore", that holds
+    /// what the device had, or else what the server sent.
+    const char* member = nullptr;
+    bool kept = true;
+    /// The place that the one warning of a kept member names, where that is not the member but one around it.
+    const char* warned = nullptr;
+};
+
+void PrintTo(const ServerReply& reply, std::ostream* out) {
+    *out << reply.name;
+}
+
+Host::Json& AmountOf(Host::Json& document, std::string_view resource) {
+    for (Host::Json& item : *document["_resources"]["_resources"].As<Host::Json::Array>()) {
+        if (*item["_name"].As<std::string>() == resource) {
+            return item["_amount"];
+        }
+    }
+    throw std::runtime_error("the document has no resource " + std::string(resource));
+}
+
+/// The value at a path of keys, where an array's item is named by its index or by a member that holds the name.
+const Host::Json* At(const Host::Json& document, std::string_view path) {
+    const Host::Json* value = &document;
+    for (const std::string& key : Support::Split(path, '.')) {
+        if (const auto* items = value->As<Host::Json::Array>()) {
+            const auto named = std::ranges::find_if(*items, [&](const Host::Json& item) {
+                const auto* members = item.As<Host::Json::Object>();
+                return members != nullptr && std::ranges::any_of(*members, [&](const Host::Json::Member& member) {
+                           return member.value.As<std::string>() != nullptr && *member.value.As<std::string>() == key;
+                       });
+            });
+            value = named != items->end() ? &*named : nullptr;
+        } else {
+            value = value->Find(key);
+        }
+        if (value == nullptr) {
+            return nullptr;
+        }
+    }
+    return value;
+}
+
+constexpr int kLocal[] = {2, 777, 3};
+
+const ServerReply kServerReplies[] = {
+    {.name = "Whole", .further = [](Host::Json&) {}},
+    {.name = "CutShort",
+     .further = [](Host::Json&) {},
+     .shape = [](std::string reply) { return reply.substr(0, reply.size() - 40); },
+     .refused = true},
+    {.name = "CutInsideASection",
+     .further = [](Host::Json&) {},
+     .sections = {{"GlobalsConfig", R"({"_version": 9, "_globals": [{"Key": "LEGAL_VERSION", "Value": "9"}]})"}},
+     .shape = [](std::string reply) { return reply.substr(0, reply.find("\"Version\"")); },
+     .refused = true},
+    {.name = "Unclosed",
+     .further = [](Host::Json&) {},
+     .shape = [](std::string reply) { return reply.substr(0, reply.rfind('}')); },
+     .refused = true},
+    {.name = "WithBytesAfter",
+     .further = [](Host::Json&) {},
+     .shape = [](std::string reply) { return reply + "{}"; },
+     .refused = true},
+    {.name = "OfTheWrongShape",
+     .further = [](Host::Json&) {},
+     .shape = [](std::string reply) { return "[" + reply + "]"; },
+     .refused = true},
+    {.name = "CoinsBelowZero",
+     .further = [](Host::Json& document) { AmountOf(document, "Coins") = -1'000'000; },
+     .coins = 777},
+    {.name = "CoinsBeyondTheirType",
+     .further = [](Host::Json& document) { AmountOf(document, "Coins") = std::int64_t{1} << 62; },
+     .coins = 777},
+    {.name = "NoCoins", .further = [](Host::Json& document) { AmountOf(document, "Coins") = 0; }, .coins = 0},
+    {.name = "LivesBelowZero", .further = [](Host::Json& document) { AmountOf(document, "Lives") = -5; }, .lives = 3},
+    {.name = "LivesBeyondAnyGrant",
+     .further = [](Host::Json& document) { AmountOf(document, "Lives") = 1'000'000'000; },
+     .lives = 3},
+    {.name = "LevelBelowZero",
+     .further = [](Host::Json& document) { document["_player"]["_level"] = -40; },
+     .level = 2,
+     .coins = 777,
+     .lives = 3},
+    {.name = "LevelBeyondItsType",
+     .further = [](Host::Json& document) { document["_player"]["_level"] = std::int64_t{1} << 40; },
+     .level = 2,
+     .coins = 777,
+     .lives = 3},
+    {.name = "ACapOfNoLives",
+     .sections = {{"LivesConfig", R"({"_version": 9, "_maxLives": 0, "_cooldownBetweenLives": 0})"}},
+     .level = 2,
+     .coins = 777,
+     .lives = 3},
+    {.name = "AnEmptyLevelList",
+     .sections = {{"LevelListConfig", R"({"_version": 9, "_levelLists": [{"_id": "baseline", "_list": []}]})"}},
+     .level = 2,
+     .coins = 777,
+     .lives = 3},
+    {.name = "ANulInAResourceName",
+     .sections = {{"LevelListConfig",
+                   R"({"_version": 9, "_levelLists": [{"_id": "baseline", "_list": ["Levels/001\u0000x"]}]})"}},
+     .level = 2,
+     .coins = 777,
+     .lives = 3},
+    {.name = "AFlagOfTheWrongKind",
+     .further = [](Host::Json& document) { document["_settings"]["MusicEnabled"] = "off"; },
+     .member = "_settings.MusicEnabled"},
+    {.name = "AFalseFlag",
+     .further = [](Host::Json& document) { document["_settings"]["SfxEnabled"] = false; },
+     .member = "_settings.SfxEnabled",
+     .kept = false},
+    {.name = "AStringLeftOut",
+     .further = [](Host::Json& document) { (void)document["_player"].Take("_uUidLevelPlayer"); },
+     .member = "_player._uUidLevelPlayer"},
+    {.name = "AnEmptyString",
+     .further = [](Host::Json& document) { document["_player"]["_uUidLevelPlayer"] = ""; },
+     .member = "_player._uUidLevelPlayer",
+     .kept = false},
+    {.name = "AListOfTheWrongKind",
+     .further = [](Host::Json& document) { document["_store"]["_productsBoughtIds"] = "3,1"; },
+     .member = "_store._productsBoughtIds"},
+    {.name = "AListWithAnItemOfTheWrongKind",
+     .further = [](Host::Json& document) { document["_store"]["_productsBoughtIds"] = Host::Json::Array{3, "one"}; },
+     .member = "_store._productsBoughtIds"},
+    {.name = "AnEmptyList",
+     .further = [](Host::Json& document) { document["_store"]["_productsBoughtIds"] = Host::Json::Array{}; },
+     .member = "_store._productsBoughtIds",
+     .kept = false},
+    {.name = "APartLeftOut",
+     .further = [](Host::Json& document) { (void)document.Take("_settings"); },
+     .member = "_settings"},
+    {.name = "AMemberOfANamedItemLeftOut",
+     .further =
+         [](Host::Json& document) {
+             // Named, not placed: the server lists the boosters in another order.
+             auto& boosters = *document["_boosters"]["_boosters"].As<Host::Json::Array>();
+             std::ranges::reverse(boosters);
+             (void)const_cast<Host::Json*>(At(document, "_boosters._boosters.DoubleTargeted"))
+                 ->Take("_unlockedOnStore");
+         },
+     .member = "_boosters._boosters.DoubleTargeted._unlockedOnStore"},
+    {.name = "AMemberOfANamedItemOfTheWrongKind",
+     .further =
+         [](Host::Json& document) {
+             (*const_cast<Host::Json*>(At(document, "_boosters._boosters.DoubleTargeted")))["_unlockedOnStore"] = 1;
+         },
+     .member = "_boosters._boosters.DoubleTargeted._unlockedOnStore"},
+    {.name = "ANamedItemOfTheWrongKind",
+     .further =
+         [](Host::Json& document) {
+             // The list is the device's then, whose items do not stand where the server's do.
+             auto& boosters = *document["_boosters"]["_boosters"].As<Host::Json::Array>();
+             for (Host::Json& booster : boosters) {
+                 booster["_amount"] = 9;
+             }
+             std::ranges::reverse(boosters);
+             boosters.front() = "Hammer";
+         },
+     .member = "_boosters._boosters.SwapMulticolor._amount",
+     .warned = "_boosters._boosters"},
+};
+
+class ServerReplyTest : public StartingGame, public testing::WithParamInterface<ServerReply> {
+protected:
+    ServerReplyTest() : StartingGame(Backend::Loopback) {}
+
+    static M3Core::GameModel& Model() { return *Game().GameDataLoader->GetGameModel(); }
+    static int Lives() { return Game().LivesManager->LivesAmount(); }
+
+    /// Until the main scene shows the lives, or a dialog tells that the login failed. True for the dialog.
+    bool LogIn(bool start = true) {
+        if (start) {
+            Host::GetWorld().LoadScene("Boot");
+        }
+        bool refused = false;
+        EXPECT_TRUE(WaitUntil([&] {
+            refused = TryFindUI("AlertView/Frame/Buttons") != nullptr;
+            return refused || (TryFindUI("Lives") != nullptr && IsReachable(FindUI("Lives")));
+        }));
+        RunSeconds(0.4f);
+        (void)TakeErrors();
+        warnings = TakeWarnings();
+        return refused;
+    }
+
+    std::vector<std::string> warnings;
+
+    void SendSections(const std::vector<std::pair<const char*, const char*>>& sections) {
+        Orvane::Attributes::AttrList references;
+        for (const auto& [identifier, data] : sections) {
+            references.Add(Orvane::Attributes::AttrDic{{"Identifier", identifier}, {"Version", 9}, {"Data", data}});
+        }
+        backend->SetGameData(
+            "config", Orvane::Attributes::AttrDic{{"game", Orvane::Attributes::AttrDic{{"References", references}}}});
+    }
+};
+
+TEST_P(ServerReplyTest, OnlyAWholeReplyInRangeReplacesWhatThePlayerHas) {
+    const ServerReply& reply = GetParam();
+    Boot(true);
+    Game().StartPlaying(0, M3Core::TrackStrings::kNormal);
+    Game().FinishPlaying({"Lose"});
+    Game().PlayerModel->Level = kLocal[0];
+    Resource(Model(), "Coins") = kLocal[1];
+    Resource(Model(), "Lives") = kLocal[2];
+    // None of these is what a new document holds.
+    Model().Settings->MusicEnabled = false;
+    Model().Player->UuidLevelPlayed = "the level played";
+    Model().Store->ProductsBoughtIds = {3, 1};
+    Model().Boosters->Find("DoubleTargeted")->UnlockedOnStore = true;
+    const std::string local = Model().ToJson();
+    Save();
+    ASSERT_TRUE(WaitUntil([&] { return backend->Document()["_player"]["_level"].ToInt() == kLocal[0]; }));
+
+    RestartGame();
+    Host::Json further = Host::Json::Parse(local);
+    further["_player"]["_level"] = 30;
+    AmountOf(further, "Coins") = 99'999;
+    AmountOf(further, "Lives") = 5;
+    if (reply.further != nullptr) {
+        reply.further(further);
+        backend->SetGameData("user", Orvane::Attributes::JsonAttrParser().ParseString(further.ToString()).value());
+    }
+    SendSections(reply.sections);
+    backend->Reshape("/user/login", reply.shape);
+    EXPECT_EQ(LogIn(), reply.refused);
+    if (reply.refused) {
+        // The next login is whole and brings the player's own document and no section: what the device kept is what
+        // counts.
+        backend->Reshape("/user/login", nullptr);
+        SendSections({});
+        backend->SetGameData("user", Orvane::Attributes::JsonAttrParser().ParseString(local).value());
+        ClickUI(*this, FindUI("AlertView/Frame/Buttons").GetTransform().GetChild(0).Owner());
+        ASSERT_FALSE(LogIn(false));
+    }
+    EXPECT_EQ(Level(), reply.refused ? kLocal[0] : reply.level);
+    EXPECT_EQ(Coins(), reply.refused ? kLocal[1] : reply.coins);
+    EXPECT_EQ(Lives(), reply.refused ? kLocal[2] : reply.lives);
+    if (reply.member != nullptr) {
+        const Host::Json after = Host::Json::Parse(Model().ToJson());
+        const Host::Json before = reply.kept ? Host::Json::Parse(local) : further;
+        const Host::Json* has = At(after, reply.member);
+        const Host::Json* expected = At(before, reply.member);
+        ASSERT_TRUE(has != nullptr && expected != nullptr);
+        EXPECT_EQ(has->ToString(), expected->ToString());
+        // The place names a named item by its name.
+        const std::string place = reply.warned != nullptr
+                                      ? std::string(reply.warned)
+                                      : Support::ReplaceAll(reply.member, "_boosters._boosters.", "_boosters.");
+        EXPECT_EQ(std::ranges::count_if(warnings,
+                                        [&](const std::string& line) { return line.find(place) != std::string::npos; }),
+                  reply.kept ? 1 : 0)
+            << testing::PrintToString(warnings);
+    }
+    const auto& config = *Game().GameDataLoader->GetGameConfig();
+    EXPECT_EQ(config.LivesConfig->MaxLives, 5);
+    EXPECT_EQ(config.LivesConfig->CooldownBetweenLives, 900);
+    ASSERT_EQ(config.LevelListConfig->LevelLists.size(), 1);
+    ASSERT_EQ(config.LevelListConfig->LevelLists[0].List.size(), 40);
+    EXPECT_EQ(config.LevelListConfig->LevelLists[0].List[0].Path, "Levels/001");
+}
+
+INSTANTIATE_TEST_SUITE_P(, ServerReplyTest, testing::ValuesIn(kServerReplies),
+                         [](const testing::TestParamInfo<ServerReply>& info) { return std::string(info.param.name); });
 
 std::string NameOf(const testing::TestParamInfo<Backend>& info) {
     switch (info.param) {

@@ -2,6 +2,7 @@
 
 #include "framework/core/attributes/Json.h"
 #include "game/economy/BoosterModels.h"
+#include "game/economy/Counts.h"
 #include "game/economy/LivesManager.h"
 #include "game/economy/ResourcesManager.h"
 #include "game/level/LevelManager.h"
@@ -14,6 +15,9 @@ namespace M3Core {
 void Player::PlayerModel::Describe(Host::Fields& fields) {
     fields("_firstLoading", IsFirstLoading);
     fields("_wasOnMatch3", WasOnMatch3);
+    fields("_infiniteLivesAtLevelStart", InfiniteLivesAtLevelStart);
+    fields("_goalsMetLevel", GoalsMetLevel);
+    fields("_goalsMetCoins", GoalsMetCoins);
     fields("_level", Level);
     fields("_levelAttempts", LevelAttempts);
     fields("_levelToAttemp", m_levelToAttemp);
@@ -25,8 +29,8 @@ void Player::PlayerModel::Describe(Host::Fields& fields) {
 }
 
 void Player::PlayerModel::OnLoaded() {
-    Level = std::max(Level, 0);
-    LevelAttempts = std::max(LevelAttempts, 0);
+    Level = CountRange().Clamp(Level);
+    LevelAttempts = CountRange().Clamp(LevelAttempts);
 }
 
 void SettingsModel::Describe(Host::Fields& fields) {

@@ -4,6 +4,7 @@
 #include "host/assets/Stored.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace M3Core {
@@ -15,6 +16,12 @@ struct PlayerModel {
     bool IsFirstLoading = false;
     /// Set for as long as a level runs, so that the next start knows when the game was killed in one.
     bool WasOnMatch3 = false;
+    /// Whether lives were infinite when the level that runs started, so that leaving it costs none.
+    bool InfiniteLivesAtLevelStart = false;
+    /// The level that runs once its goals are met, and the coins that it had collected then: a level left during its
+    /// closing sequence is won with those.
+    std::optional<int> GoalsMetLevel;
+    int GoalsMetCoins = 0;
     /// The index of the furthest unlocked level, which is the number of levels won.
     int Level = 0;
     int LevelAttempts = 0;

@@ -245,6 +245,7 @@ void LevelController::OnAllGoalsComplete() {
     if (!std::exchange(m_isFinishPlaying, true)) {
         m_gameManager->CoinsManager->CollectCoinsFromEndLevel();
         m_remainingMoves = m_level->RemainingMoves();
+        m_gameManager->KeepGoalsMet();
     }
     StartCoroutine(ShowGoalsComplete());
     m_suggestionHandler->Finish();

@@ -30,13 +30,14 @@ std::string InfoMessage() {
                      app ? app->Version() : "", login ? login->UserId() : 0);
 }
 
-/// Without a support service the help button would seem to do nothing. A dialog says so, and the back key closes it.
-void SayThatHelpCannotBeReached() {
+/// Without a support service the help button would seem to do nothing. A dialog says that this game has no help, and
+/// the back key closes it.
+void SayThatThereIsNoHelp() {
     if (const auto alert = Services::Resolve<Orvane::Alert::IAlertView>()) {
         Orvane::Alert::ShowDialog(*alert,
                                   {.Title = Translate(SettingsController::SettingsHelpButtonKey),
-                                   .Message = Translate(SettingsController::SettingsHelpUnreachableKey),
-                                   .Buttons = {Translate(SettingsController::SettingsHelpUnreachableOkKey)},
+                                   .Message = Translate(SettingsController::SettingsHelpUnavailableKey),
+                                   .Buttons = {Translate(SettingsController::SettingsHelpUnavailableOkKey)},
                                    .DismissButton = 0},
                                   [](int) {});
     }
@@ -79,7 +80,7 @@ void SettingsController::OnHelpClicked() {
     if (support && support->IsEnabled()) {
         support->ShowFAQ();
     } else {
-        SayThatHelpCannotBeReached();
+        SayThatThereIsNoHelp();
     }
 }
 

@@ -12,8 +12,8 @@ public:
     static constexpr char SettingsRateAppButtonKey[] = "settings.rate_app_button";
     static constexpr char SettingsHelpButtonKey[] = "settings.help_button";
     static constexpr char SettingsInfoMessageKey[] = "settings.info_message";
-    static constexpr char SettingsHelpUnreachableKey[] = "settings.help_unreachable";
-    static constexpr char SettingsHelpUnreachableOkKey[] = "settings.help_unreachable_ok";
+    static constexpr char SettingsHelpUnavailableKey[] = "settings.help_unavailable";
+    static constexpr char SettingsHelpUnavailableOkKey[] = "settings.help_unavailable_ok";
 
     void OnExitClicked() { OnClose(); }
     void OnMusicToggled();

@@ -130,6 +130,11 @@ TEST_F(LevelDataTest, AMistakeIsRefusedWithItsFileAndReason) {
         {R"("grid": ["B .", ". -"], "stages": [{}])", "no room for the big piece in row 1, cell 1"},
         {R"("grid": ["g"], "stages": [{}])", "no group 0"},
         {R"("grid": ["."], "stages": [{}], "legend": {"z": {"modifiers": [{}]}})", "legend.z.modifiers.0"},
+        {R"("grid": [". . . . . . . . . . . ."], "stages": [{}])", "stages.0: the stage spans 12 columns and 1 rows"},
+        {R"("grid": [".", ".", ".", ".", ".", ".", ".", ".", ".", "."], "stages": [{}])",
+         "stages.0: the stage spans 1 columns and 10 rows"},
+        {R"("grid": [". . . . . . . . . . . ."], "stages": [{"area": [[0, 0], [5, 0]]}, {}])",
+         "stages.1: the stage spans 12 columns"},
     };
     for (const auto& [members, reason] : mistakes) {
         try {
@@ -140,6 +145,13 @@ TEST_F(LevelDataTest, AMistakeIsRefusedWithItsFileAndReason) {
             EXPECT_THAT(error.File(), HasSubstr("Levels/"));
         }
     }
+}
+
+// The view shows a stage whole, or frames the piece that it follows: a board larger than the view is played in stages.
+TEST_F(LevelDataTest, ABoardLargerThanTheViewIsPlayedInStagesThatFitOrFollowAPiece) {
+    const char* wide = R"("grid": [". . . . . . . . . . . ."], "stages": )";
+    EXPECT_NO_THROW(Load(std::string(wide) + R"([{"area": [[0, 0], [5, 0]]}, {"area": [[6, 0], [11, 0]]}])"));
+    EXPECT_NO_THROW(Load(std::string(wide) + R"([{"goals": [{"followCamera": true}]}])"));
 }
 
 TEST_F(LevelDataTest, ADrawnLevelSurvivesItsStoredForm) {

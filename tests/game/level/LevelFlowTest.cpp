@@ -111,6 +111,28 @@ TEST_F(LevelFlowTest, AWinIsPaidBeforeItsPopupClosesAndOpensTheNextLevel) {
     WaitForTheMap();
 }
 
+// The document as the game last wrote it is what a kill leaves, so nothing is saved here before the restart.
+TEST_F(LevelFlowTest, WhatThePlayerChoosesInALevelIsKeptByAKillASecondAfterIt) {
+    Game().EnableAutoSync();
+    const int hammers = Game().BoostersManager->GetBoosterAmount("Hammer");
+    Game().CoinsManager->AddCoins(1000, {});
+    RunFrames();
+    PlayLevel(0);
+    MakeMove();
+    Press("HUD/Pause");
+    Press("PausePopup/Music");
+    Press("PausePopup/Sound");
+    ASSERT_TRUE(Game().BoostersManager->BuyBooster("Hammer", 2, 100, {}));
+    RunSeconds(1);
+    const int coins = Coins();
+    RestartGame();
+    LoadPlayer();
+    EXPECT_FALSE(M3Core::Match3SoundUtils::MusicEnabled());
+    EXPECT_FALSE(M3Core::Match3SoundUtils::SfxEnabled());
+    EXPECT_EQ(Game().BoostersManager->GetBoosterAmount("Hammer"), hammers + 2);
+    EXPECT_EQ(Coins(), coins);
+}
+
 TEST_F(LevelFlowTest, AWinThatOvertakesTheCelebrationKeepsItsPopup) {
     for (const float delay : {0.2f, 1.5f}) {
         PlayLevel(0);
@@ -414,6 +436,97 @@ TEST_F(LevelFlowTest, AGameKilledInALevelGoesOnWithThatLevelAsTheContentHasItNow
     WaitForInput();
     EXPECT_EQ(Level().RemainingMoves(), moves - 1);
 }
+
+/// Where in a level the game is killed, and whether the level is won by then.
+enum class KillMoment { InPlay, Paused, AskedToQuit, OutOfMoves, GoalsComplete, ClosingSequence, WinPopup };
+
+struct Kill {
+    KillMoment moment;
+    bool won;
+    /// Whether lives were infinite when the level started.
+    bool infiniteLives;
+};
+
+void PrintTo(const Kill& kill, std::ostream* out) {
+    constexpr const char* names[] = {"InPlay",        "Paused",          "AskedToQuit", "OutOfMoves",
+                                     "GoalsComplete", "ClosingSequence", "WinPopup"};
+    *out << names[static_cast<int>(kill.moment)] << (kill.infiniteLives ? "WithInfiniteLives" : "");
+}
+
+std::vector<Kill> Kills() {
+    std::vector<Kill> kills;
+    for (const bool infinite : {false, true}) {
+        for (const auto& [moment, won] :
+             {std::pair(KillMoment::InPlay, false), std::pair(KillMoment::Paused, false),
+              std::pair(KillMoment::AskedToQuit, false), std::pair(KillMoment::OutOfMoves, false),
+              std::pair(KillMoment::GoalsComplete, true), std::pair(KillMoment::ClosingSequence, true),
+              std::pair(KillMoment::WinPopup, true)}) {
+            kills.push_back({moment, won, infinite});
+        }
+    }
+    return kills;
+}
+
+class LevelKillTest : public LevelFlowTest, public testing::WithParamInterface<Kill> {
+protected:
+    void Reach(KillMoment moment) {
+        switch (moment) {
+        case KillMoment::InPlay: MakeMove(); break;
+        case KillMoment::Paused:
+            MakeMove();
+            Press("HUD/Pause");
+            WaitFor("PausePopup");
+            break;
+        case KillMoment::AskedToQuit:
+            MakeMove();
+            Press("HUD/Pause");
+            Press("PausePopup/Quit");
+            WaitFor("ExitConfirmationPopup");
+            break;
+        case KillMoment::OutOfMoves: RunOutOfMoves(); break;
+        case KillMoment::GoalsComplete:
+            MeetTheGoals();
+            WaitFor("GoalsCompletePopup");
+            break;
+        case KillMoment::ClosingSequence:
+            MeetTheGoals();
+            WaitFor("HUD/Skip");
+            break;
+        case KillMoment::WinPopup:
+            MeetTheGoals();
+            WaitFor("HUD/Skip");
+            Press("HUD/Skip");
+            WaitFor("WinPopup");
+            break;
+        }
+    }
+};
+
+// The document as the game last wrote it is what a kill leaves, so nothing is saved here before the restart.
+TEST_P(LevelKillTest, AKillKeepsAWinOnceTheGoalsAreMetAndCostsALifeOnlyForALossWithoutInfiniteLives) {
+    const Kill& kill = GetParam();
+    Game().EnableAutoSync();
+    if (kill.infiniteLives) {
+        Game().LivesManager->AddInfiniteLives(3600);
+    }
+    const int coins = Coins(), lives = Lives(), level = Game().PlayerModel->Level;
+    PlayLevel(0);
+    ASSERT_NO_FATAL_FAILURE(Reach(kill.moment));
+
+    RestartGame();
+    LoadPlayer();
+    EXPECT_FALSE(Game().PlayerModel->WasOnMatch3);
+    EXPECT_EQ(Game().PlayerModel->Level, level + (kill.won ? 1 : 0));
+    EXPECT_EQ(Lives(), lives - (kill.won || kill.infiniteLives ? 0 : 1));
+    if (kill.won) {
+        EXPECT_GT(Coins(), coins) << "the coins of the level are paid";
+    } else {
+        EXPECT_EQ(Coins(), coins);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, LevelKillTest, testing::ValuesIn(Kills()),
+                         [](const testing::TestParamInfo<Kill>& info) { return testing::PrintToString(info.param); });
 
 TEST_F(LevelFlowTest, TheHintPulsesAfterFiveSecondsUntilItIsSwitchedOff) {
     PlayLevel(0);

@@ -1,11 +1,13 @@
 #include "host/sdl/Window.h"
 
+#include "host/platform/EndingSignals.h"
 #include "host/platform/Platform.h"
 #include "host/scene/SceneObject.h"
 #include "tests/fixtures/host/HostTest.h"
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 
 namespace Host {
 namespace {
@@ -27,12 +29,14 @@ struct Interrupter : Component {
     void OnApplicationQuit() override { heard += "quit"; }
 };
 
-TEST(WindowTest, ASignalPausesAndThenQuits) {
+TEST(WindowTest, AnEndingSignalPausesAndThenQuits) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    for (const int signal : {SIGINT, SIGTERM}) {
-        // A background job inherits an ignored SIGINT, which the window would respect.
+    for (const int signal : EndingSignals::kEnding) {
+        SCOPED_TRACE(strsignal(signal));
+        // A background job inherits an ignored SIGINT, which the game would respect.
         std::signal(signal, SIG_DFL);
+        const EndingSignals signals;
         Sdl::Window window("Test");
         Testing::HostSession session;
         Interrupter& interrupter = SceneObject::Create().AddComponent<Interrupter>();

@@ -1,0 +1,49 @@
+#include "host/sdl/DisplayLoss.h"
+
+#include <SDL_syswm.h>
+
+#include <atomic>
+#include <mutex>
+
+namespace Host::Sdl {
+namespace {
+
+constinit std::atomic<bool> lost = false;
+std::mutex nameMutex;
+std::string watchedName;
+
+int NoteLoss(Display*) {
+    lost = true;
+    return 0;
+}
+
+/// Takes the place of Xlib's own, which ends the process; every later call on the display fails at once.
+void GoOn(Display*, void*) {}
+
+} // namespace
+
+void WatchDisplayOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return;
+    }
+    Display* display = info.info.x11.display;
+    {
+        const std::lock_guard lock(nameMutex);
+        watchedName = DisplayString(display);
+    }
+    lost = false;
+    XSetIOErrorHandler(NoteLoss);
+    XSetIOErrorExitHandler(display, GoOn, nullptr);
+}
+
+std::optional<std::string> LostDisplay() {
+    if (!lost) {
+        return std::nullopt;
+    }
+    const std::lock_guard lock(nameMutex);
+    return watchedName;
+}
+
+} // namespace Host::Sdl

@@ -1,0 +1,275 @@
+#!/usr/bin/env bash
+# Ends the game, whose path is the argument, in every way that it can be ended from outside: each signal that asks a
+# program to end, at the start, on the map, in a level and while it saves, and its display going away, each with a
+# sound server that works and with one that hangs. Every way runs the game's ending: its save is made and nothing is
+# left half-written, the crash reporter's mark says the game ended in order, a setting turned off stays off, and the
+# game exits in time with status 0, or 1 with one line for a display that has gone. SIGPIPE and SIGXFSZ end nothing.
+set -um
+game=$1
+root=$(mktemp -d)
+pids=()
+games=()
+trap 'for pid in "${pids[@]}"; do kill -CONT "$pid" 2>/dev/null; kill -9 "$pid" 2>/dev/null; done; rm -rf "$root"' EXIT
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+export SDL_AUDIODRIVER=pulseaudio XDG_RUNTIME_DIR=$root/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+failed=0
+# The ending itself, and a sound device that does not close, stay well within this.
+secondsToEnd=20
+
+fail() {
+    echo "$*"
+    failed=1
+}
+
+# Starts an X server of its own and sets `display` to its name.
+start_display() {
+    Xvfb -displayfd 3 -screen 0 3300x1024x24 -nolisten tcp 3>"$root/display" 2>/dev/null &
+    display_pid=$!
+    pids+=("$display_pid")
+    for _ in $(seq 100); do
+        [[ -s $root/display ]] && break
+        sleep 0.1
+    done
+    display=:$(cat "$root/display")
+    rm "$root/display"
+}
+
+# Starts a sound server of its own with a sink that plays to nowhere; the game finds it through PULSE_SERVER.
+start_sound() {
+    local name=$1
+    mkdir -p "$root/$name"
+    HOME=$root/$name PULSE_RUNTIME_PATH=$root/$name pulseaudio --daemonize=no --exit-idle-time=-1 -n \
+        --load=module-null-sink --load="module-native-protocol-unix auth-anonymous=1 socket=$root/$name/socket" \
+        --log-target=stderr 2>"$root/$name.log" &
+    pids+=($!)
+    echo $! >"$root/$name.pid"
+    for _ in $(seq 100); do
+        [[ -S $root/$name/socket ]] && return
+        sleep 0.1
+    done
+    fail "the sound server $name did not start: $(cat "$root/$name.log")"
+}
+
+preference() {
+    grep -o "\"$2\":\"[^\"]*\"" "$1/preferences.json" 2>/dev/null | cut -d'"' -f4
+}
+
+# Waits at most the seconds given (by default 120, for a busy machine and a sanitized build) until the command succeeds.
+wait_until() {
+    local seconds=$1
+    shift
+    for _ in $(seq $((seconds * 10))); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Whether the game on the folder has loaded, which marks the run as active for the crash reporter.
+loaded() {
+    [[ $(preference "$1" app_gone_background) == 0 ]]
+}
+
+wait_loaded() {
+    wait_until "${2:-120}" loaded "$1"
+}
+
+# Whether the process with the pid given has a handler of its own for the signal named.
+catches() {
+    local caught
+    caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null) || return 1
+    [[ -n $caught ]] && (((16#$caught >> ($(kill -l "$2") - 1)) & 1))
+}
+
+# Waits for the game to end on its own, and kills it if it does not.
+wait_end() {
+    local pid=$1
+    for _ in $(seq $((secondsToEnd * 10))); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        kill -9 "$pid"
+        wait "$pid" 2>/dev/null
+        return 255
+    fi
+    wait "$pid"
+}
+
+# The window of the game with the pid given, set apart from the others by its place among the games, so that what is
+# clicked or looked at in it is not covered by another.
+window_of() {
+    local window slot=0 i
+    window=$(DISPLAY=$display xdotool search --sync --onlyvisible --pid "$1" 2>/dev/null | head -1)
+    for i in "${!games[@]}"; do
+        [[ ${games[i]} == "$1" ]] && slot=$i
+    done
+    DISPLAY=$display xdotool windowmove --sync "$window" $((slot * 540)) 0 2>/dev/null
+    echo "$window"
+}
+
+click() {
+    local window x y
+    window=$(window_of "$2")
+    eval "$(DISPLAY=$display xdotool getwindowgeometry --shell "$window")"
+    x=$((X + WIDTH * $3 / 1000)) y=$((Y + HEIGHT * $4 / 1000))
+    case $1 in
+    tap) DISPLAY=$display xdotool mousemove "$x" "$y" click 1 ;;
+    drag) DISPLAY=$display xdotool mousemove "$x" "$y" mousedown 1 sleep 0.2 mousemove $((x + WIDTH / 4)) "$y" \
+        sleep 0.2 mousemove $((x + WIDTH / 2)) "$y" sleep 0.2 mouseup 1 ;;
+    esac
+}
+
+start_display
+start_sound working
+start_sound hung
+
+# A player who has answered the welcome, and turned the music off.
+player=$root/player
+DISPLAY=$display PULSE_SERVER=unix:$root/working/socket "$game" --data-dir "$player" >/dev/null 2>&1 &
+first=$!
+pids+=("$first")
+# The welcome comes once the game has drawn its first frames, which takes longer on a busy machine: the answer is
+# given again until the game has loaded.
+for _ in $(seq 30); do
+    sleep 1
+    click drag "$first" 193 530
+    sleep 0.5
+    click tap "$first" 498 637
+    wait_loaded "$player" 3 && break
+done
+loaded "$player" || fail "the welcome could not be answered: the game did not load"
+kill -TERM "$first"
+wait_end "$first"
+sed -i 's/"MusicEnabled":true/"MusicEnabled":false/' "$player"/SavedData/*/model.json*
+if ! grep -q '"MusicEnabled":false' "$player"/SavedData/*/model.json; then
+    fail "there is no player with the music turned off to start from"
+    exit 1
+fi
+
+# What any ending must leave: its save whole, and no sign of a crash.
+check_ending() {
+    local row=$1 data=$2 status=$3 expected=$4 log=$5 left
+    if [[ $status != "$expected" ]]; then
+        fail "$row: expected status $expected, got $status: $(cat "$log")"
+    fi
+    left=$(find "$data" -name '*.writing-*' -o -path '*/crashes/*' -type f -o -name Breadcrumb.log)
+    [[ -z $left ]] || fail "$row: left $left"
+    [[ $(preference "$data" app_gone_background) == 1 ]] ||
+        fail "$row: the crash reporter's mark says the game did not end in order"
+    grep -q '"MusicEnabled":false' "$data"/SavedData/*/model.json || fail "$row: the music is on again"
+}
+
+# Starts a game on a copy of the player's folder, with the sound server named.
+launch() {
+    cp -a "$player" "$2"
+    DISPLAY=$display PULSE_SERVER=unix:$root/$1/socket "$game" --data-dir "$2" >/dev/null 2>"$2.log" &
+    games+=($!)
+    pids+=($!)
+}
+
+# Starts one game for each signal, brings them all to the moment, and sends each its signal.
+signals=(HUP INT TERM USR1 USR2 ALRM)
+for sound in working hung; do
+    for moment in start map level save; do
+        # A server that hangs before the game starts holds the opening of the device; one that hangs once the device
+        # is open holds its closing.
+        [[ $sound == hung && $moment != map && $moment != level ]] && kill -STOP "$(cat "$root/hung.pid")"
+        games=()
+        # Games that are to be caught writing start one at a time, so that each is watched from its first moment.
+        if [[ $moment != save ]]; then
+            for i in "${!signals[@]}"; do
+                launch "$sound" "$root/$sound-$moment-${signals[i]}"
+            done
+        fi
+        for i in "${!signals[@]}"; do
+            data=$root/$sound-$moment-${signals[i]}
+            [[ $moment == save ]] && launch "$sound" "$data"
+            case $moment in
+            # As soon as the game catches the signal: one that comes before the program has set up anything ends it
+            # as it ends any program.
+            start) wait_until 120 catches "${games[i]}" "${signals[i]}" ;;
+            map)
+                wait_loaded "$data"
+                [[ $sound == hung && $i == 0 ]] && sleep 1 && kill -STOP "$(cat "$root/hung.pid")"
+                ;;
+            # Past the guide's greeting, the first level on the map, and its Play.
+            level)
+                if ((i == 0)); then
+                    for pid in "${games[@]}"; do
+                        window_of "$pid" >/dev/null
+                    done
+                fi
+                wait_loaded "$data"
+                sleep 2
+                click tap "${games[i]}" 276 748
+                sleep 1.5
+                click tap "${games[i]}" 390 850
+                sleep 1.5
+                click tap "${games[i]}" 498 727
+                ;;
+            # A signal while the game writes its files as it loads.
+            save)
+                shopt -s nullglob globstar
+                for _ in $(seq 20000); do
+                    writing=("$data"/**/*.writing-*)
+                    ((${#writing[@]})) && break
+                done
+                shopt -u nullglob globstar
+                ;;
+            esac
+            [[ $moment != level ]] && kill -"${signals[i]}" "${games[i]}"
+        done
+        if [[ $moment == level ]]; then
+            sleep 4
+            [[ $sound == hung ]] && kill -STOP "$(cat "$root/hung.pid")"
+            for i in "${!signals[@]}"; do
+                kill -"${signals[i]}" "${games[i]}"
+            done
+        fi
+        for i in "${!signals[@]}"; do
+            data=$root/$sound-$moment-${signals[i]}
+            wait_end "${games[i]}"
+            check_ending "SIG${signals[i]} at the $moment, sound $sound" "$data" $? 0 "$data.log"
+        done
+        [[ $sound == hung ]] && kill -CONT "$(cat "$root/hung.pid")"
+    done
+done
+
+# SIGPIPE and SIGXFSZ end nothing: the write that meets a closed pipe or the size limit fails instead.
+data=$root/ignored
+cp -a "$player" "$data"
+DISPLAY=$display PULSE_SERVER=unix:$root/working/socket "$game" --data-dir "$data" >/dev/null 2>"$data.log" &
+played=$!
+pids+=("$played")
+wait_loaded "$data"
+kill -PIPE "$played"
+kill -XFSZ "$played"
+sleep 1
+kill -0 "$played" 2>/dev/null || fail "SIGPIPE or SIGXFSZ ended the game"
+kill -TERM "$played" 2>/dev/null
+wait_end "$played"
+check_ending "SIGTERM after SIGPIPE and SIGXFSZ" "$data" $? 0 "$data.log"
+
+# The display going away on the map: its own X server, killed.
+for sound in working hung; do
+    row="the display gone on the map, sound $sound"
+    main_display=$display
+    start_display
+    data=$root/$sound-display
+    cp -a "$player" "$data"
+    DISPLAY=$display PULSE_SERVER=unix:$root/$sound/socket "$game" --data-dir "$data" >/dev/null 2>"$data.log" &
+    played=$!
+    pids+=("$played")
+    wait_loaded "$data"
+    [[ $sound == hung ]] && kill -STOP "$(cat "$root/hung.pid")"
+    kill -TERM "$display_pid"
+    wait_end "$played"
+    check_ending "$row" "$data" $? 1 "$data.log"
+    told="match3: the display $display has gone away, so the game has ended"
+    [[ $(tail -1 "$data.log") == "$told" ]] || fail "$row: expected \"$told\" last, got: $(cat "$data.log")"
+    [[ $sound == hung ]] && kill -CONT "$(cat "$root/hung.pid")"
+    display=$main_display
+done
+exit $failed
