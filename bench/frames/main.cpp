@@ -1,0 +1,766 @@
+// Plays the real game from outside, in a display of its own, and prints how long its frames and its ending take on a
+// disk whose every sync is made slower.
+#include <fmt/format.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <random>
+#include <span>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using Nanoseconds = long long;
+
+constexpr char kUsage[] = R"(usage: frames [--game PATH] [--fsync-ms N] [--runs K] [--first-start] [--keep]
+
+Plays the game as a player does, in an X server of its own and with a fresh data folder, while a library loaded into
+it notes the time of every frame and makes every fsync wait N ms longer (0): a first start, with the age question,
+Hazel's greeting and the first level with its tutorial, won and back to the map, then SIGTERM; and a later start to
+the map, the next level won and back to the map, then SIGTERM. For each step it prints the longest frame, the frames
+over 100 ms and the syncs, and for each ending the time from SIGTERM to the exit. --first-start plays the first start
+alone; --keep keeps the folder with the logs. The levels are played with random moves, and the benchmark's own content
+gives them the moves for that.
+)";
+
+/// Levels 1 and 2 with moves enough for random moves to win them; their boards stay as the tutorials expect.
+constexpr char kLevel1[] = R"({"$extends": "Levels/001", "maxMoves": 60})";
+constexpr char kLevel2[] = R"({"$extends": "Levels/002", "maxMoves": 60,
+ "stages": [{"goals": [{"goal": "Goals/Green", "counter": 20}, {"goal": "Goals/Yellow", "counter": 20}]}]})";
+
+/// A place in the game's window, in thousandths of its width and height.
+struct Point {
+    int x;
+    int y;
+};
+
+// Where things are in a window of 518x921, the size that the game takes in a screen 1024 high.
+constexpr Point kAgeSlider{193, 530};
+constexpr Point kAgeContinue{498, 637};
+constexpr Point kGreetingNext{703, 748};
+constexpr Point kLevel1Button{390, 850};
+constexpr Point kLevel2Button{581, 761};
+constexpr Point kPlay{499, 728};
+constexpr Point kWinContinue{499, 693};
+// The move that each level's tutorial asks for: [3, 4] down, on boards of 7 and of 8 rows.
+constexpr Point kTutorialMoves[][2] = {{{498, 442}, {498, 500}}, {{498, 472}, {498, 530}}};
+// Random moves start in the middle of the board, which every early level covers, and go one cell.
+constexpr Point kBoardLow{160, 310};
+constexpr Point kBoardHigh{810, 690};
+constexpr Point kCell{103, 58};
+
+Nanoseconds Now() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+}
+
+void Sleep(double seconds) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Write(const fs::path& file, std::string_view text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+/// Runs a program with the environment given on top of this one's, and gives its standard output.
+std::string Run(const std::vector<std::string>& command, const std::map<std::string, std::string>& environment = {}) {
+    int pipe[2];
+    if (::pipe(pipe) != 0) {
+        throw std::runtime_error("cannot make a pipe");
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(pipe[1], STDOUT_FILENO);
+        close(pipe[0]);
+        close(pipe[1]);
+        for (const auto& [name, value] : environment) {
+            setenv(name.c_str(), value.c_str(), 1);
+        }
+        std::vector<char*> arguments;
+        for (const std::string& argument : command) {
+            arguments.push_back(const_cast<char*>(argument.c_str()));
+        }
+        arguments.push_back(nullptr);
+        execvp(arguments[0], arguments.data());
+        _exit(127);
+    }
+    close(pipe[1]);
+    std::string output;
+    char buffer[4096];
+    for (ssize_t count; (count = read(pipe[0], buffer, sizeof buffer)) != 0;) {
+        if (count > 0) {
+            output.append(buffer, static_cast<std::size_t>(count));
+        } else if (errno != EINTR) {
+            break;
+        }
+    }
+    close(pipe[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return output;
+}
+
+/// An X server of its own, on a display number that it picks itself, so that no other one is used by mistake.
+class Display {
+public:
+    Display() {
+        int pipe[2];
+        if (::pipe(pipe) != 0) {
+            throw std::runtime_error("cannot make a pipe");
+        }
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(pipe[0]);
+            const std::string fd = std::to_string(pipe[1]);
+            // It tells on standard error of each display number that it finds taken.
+            freopen("/dev/null", "w", stderr);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(pipe[1]);
+        std::string number;
+        char buffer[32];
+        for (ssize_t count; (count = read(pipe[0], buffer, sizeof buffer)) > 0 && !number.ends_with('\n');) {
+            number.append(buffer, static_cast<std::size_t>(count));
+        }
+        close(pipe[0]);
+        while (!number.empty() && std::isspace(static_cast<unsigned char>(number.back()))) {
+            number.pop_back();
+        }
+        if (number.empty()) {
+            throw std::runtime_error("Xvfb did not start");
+        }
+        m_name = ":" + number;
+    }
+    ~Display() {
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+    }
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    [[nodiscard]] const std::string& Name() const { return m_name; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_name;
+};
+
+/// What the library in the game has written so far, read as it grows.
+class FrameLog {
+public:
+    explicit FrameLog(fs::path file) : m_file(std::move(file)) {}
+
+    void Update() {
+        std::ifstream in(m_file, std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(m_read));
+        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        // A line still being written waits for the next look.
+        const std::size_t end = text.rfind('\n');
+        if (end == std::string::npos) {
+            return;
+        }
+        m_read += end + 1;
+        std::istringstream lines(text.substr(0, end + 1));
+        for (std::string line; std::getline(lines, line);) {
+            Parse(line);
+        }
+    }
+
+    [[nodiscard]] const std::vector<Nanoseconds>& Frames() const { return m_frames; }
+
+    /// Scene loads, by time.
+    [[nodiscard]] const std::vector<std::pair<Nanoseconds, std::string>>& Scenes() const { return m_scenes; }
+
+    /// Syncs, by the time they began and ended.
+    [[nodiscard]] const std::vector<std::pair<Nanoseconds, Nanoseconds>>& Syncs() const { return m_syncs; }
+
+    [[nodiscard]] std::optional<Nanoseconds> SceneSince(std::string_view name, Nanoseconds since) const {
+        for (const auto& [time, scene] : m_scenes) {
+            if (time >= since && scene == name) {
+                return time;
+            }
+        }
+        return std::nullopt;
+    }
+
+    /// Whether the game has drawn lately, and no frame of the last second, which began after the time given, took
+    /// longer than 100 ms.
+    [[nodiscard]] bool Calm(Nanoseconds now, Nanoseconds since) const {
+        if (now - since < 1'000'000'000 || m_frames.empty() || now - m_frames.back() > 100'000'000) {
+            return false;
+        }
+        for (auto frame = m_frames.rbegin(); frame + 1 != m_frames.rend() && *frame > now - 1'000'000'000; ++frame) {
+            if (*frame - *(frame + 1) > 100'000'000) {
+                return false;
+            }
+        }
+        return m_frames.front() < now - 1'000'000'000;
+    }
+
+private:
+    void Parse(const std::string& line) {
+        std::istringstream fields(line);
+        char kind = 0;
+        Nanoseconds time = 0;
+        fields >> kind >> time;
+        if (kind == 'F') {
+            m_frames.push_back(time);
+        } else if (kind == 'L') {
+            std::string scene;
+            fields >> scene;
+            m_scenes.emplace_back(time, scene);
+        } else if (kind == 'S') {
+            Nanoseconds ended = 0;
+            fields >> ended;
+            m_syncs.emplace_back(time, ended);
+        }
+    }
+
+    fs::path m_file;
+    std::size_t m_read = 0;
+    std::vector<Nanoseconds> m_frames;
+    std::vector<std::pair<Nanoseconds, std::string>> m_scenes;
+    std::vector<std::pair<Nanoseconds, Nanoseconds>> m_syncs;
+};
+
+/// A stretch of a run, between two moments that the driver chose or saw.
+struct Phase {
+    std::string name;
+    Nanoseconds begin;
+    Nanoseconds end;
+};
+
+/// What a phase's frames show.
+struct Figures {
+    double seconds = 0;
+    double longestMs = 0;
+    int over100 = 0;
+    int syncs = 0;
+};
+
+Figures Measure(const FrameLog& log, const Phase& phase) {
+    Figures figures{.seconds = static_cast<double>(phase.end - phase.begin) / 1e9};
+    const auto& frames = log.Frames();
+    for (std::size_t i = 1; i < frames.size(); ++i) {
+        if (frames[i] > phase.begin && frames[i] <= phase.end) {
+            const double ms = static_cast<double>(frames[i] - frames[i - 1]) / 1e6;
+            figures.longestMs = std::max(figures.longestMs, ms);
+            figures.over100 += ms > 100 ? 1 : 0;
+        }
+    }
+    for (const auto& [begun, ended] : log.Syncs()) {
+        figures.syncs += begun >= phase.begin && begun < phase.end ? 1 : 0;
+    }
+    return figures;
+}
+
+struct Options {
+    fs::path game = MATCH3_GAME;
+    fs::path library = MATCH3_FRAME_CLOCK;
+    int fsyncMs = 0;
+    int runs = 1;
+    bool firstStartOnly = false;
+    bool keep = false;
+};
+
+/// One start of the game on the folder, driven with the pointer through xdotool.
+class Game {
+public:
+    Game(const Options& options, const Display& display, const fs::path& root, const std::string& name)
+        : m_display(display.Name()), m_log(root / (name + ".frames")), m_fsyncMs(options.fsyncMs) {
+        m_launched = Now();
+        m_pid = fork();
+        if (m_pid == 0) {
+            Launch(options, root, name);
+        }
+        if (m_pid < 0) {
+            throw std::runtime_error("cannot start the game");
+        }
+    }
+    ~Game() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    [[nodiscard]] Nanoseconds Launched() const { return m_launched; }
+    [[nodiscard]] const FrameLog& Log() const { return m_log; }
+
+    /// Waits for the condition on the log, and gives the time when it held. A slow disk stretches every wait.
+    Nanoseconds Await(const std::string& what, const std::function<bool()>& condition, double seconds = 60) {
+        const Nanoseconds end = Now() + static_cast<Nanoseconds>((seconds + 0.2 * m_fsyncMs) * 1e9);
+        for (;;) {
+            m_log.Update();
+            if (condition()) {
+                return Now();
+            }
+            if (Exited()) {
+                throw std::runtime_error("the game ended while waiting for " + what);
+            }
+            if (Now() > end) {
+                throw std::runtime_error("timed out waiting for " + what);
+            }
+            Sleep(0.02);
+        }
+    }
+
+    Nanoseconds AwaitFirstFrame() {
+        Await("the first frame", [this] { return !m_log.Frames().empty(); }, 120);
+        return m_log.Frames().front();
+    }
+
+    /// Waits until the game has drawn for a second since the time given without a long frame; goes on after a while
+    /// even if it never does.
+    Nanoseconds AwaitCalm(Nanoseconds since, double seconds = 20) {
+        try {
+            return Await("calm frames", [this, since] { return m_log.Calm(Now(), since); }, seconds);
+        } catch (const std::runtime_error&) {
+            if (Exited()) {
+                throw;
+            }
+            return Now();
+        }
+    }
+
+    /// When the step that led to a scene was taken, and when the scene loaded.
+    struct Loaded {
+        Nanoseconds acted;
+        Nanoseconds loaded;
+    };
+
+    /// Repeats the steps, which give the time of their last action, until the scene has loaded since they began.
+    Loaded UntilScene(const std::string& scene, const std::function<Nanoseconds()>& steps, int attempts = 10) {
+        const Nanoseconds since = Now();
+        for (int attempt = 0; attempt < attempts; ++attempt) {
+            const Nanoseconds acted = steps();
+            try {
+                Await(scene, [&] { return m_log.SceneSince(scene, since).has_value(); }, 6);
+                return {acted, *m_log.SceneSince(scene, since)};
+            } catch (const std::runtime_error&) {
+                if (Exited()) {
+                    throw;
+                }
+            }
+        }
+        throw std::runtime_error("the scene " + scene + " never loaded");
+    }
+
+    /// Gives the time of the click.
+    Nanoseconds Tap(Point point) {
+        const auto [x, y] = OnScreen(point);
+        const Nanoseconds now = Now();
+        Xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
+        return now;
+    }
+
+    void Drag(Point from, Point to) {
+        const auto [x1, y1] = OnScreen(from);
+        const auto [x2, y2] = OnScreen(to);
+        Xdotool({"mousemove", std::to_string(x1), std::to_string(y1), "mousedown", "1", "sleep", "0.05", "mousemove",
+                 std::to_string((x1 + x2) / 2), std::to_string((y1 + y2) / 2), "sleep", "0.05", "mousemove",
+                 std::to_string(x2), std::to_string(y2), "sleep", "0.05", "mouseup", "1"});
+    }
+
+    /// Sends SIGTERM, and gives the time that it was sent and the time that the game was seen to exit.
+    std::pair<Nanoseconds, Nanoseconds> Terminate() {
+        const Nanoseconds sent = Now();
+        kill(m_pid, SIGTERM);
+        int status = 0;
+        const Nanoseconds limit = sent + static_cast<Nanoseconds>((60 + 0.5 * m_fsyncMs) * 1e9);
+        while (waitpid(m_pid, &status, WNOHANG) == 0) {
+            if (Now() > limit) {
+                throw std::runtime_error("the game did not end after SIGTERM");
+            }
+            Sleep(0.002);
+        }
+        const Nanoseconds exited = Now();
+        m_pid = -1;
+        m_log.Update();
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            throw std::runtime_error(fmt::format("the game ended with status {:#x}", status));
+        }
+        return {sent, exited};
+    }
+
+private:
+    [[noreturn]] void Launch(const Options& options, const fs::path& root, const std::string& name) const {
+        const std::string output = (root / (name + ".out")).string();
+        std::freopen(output.c_str(), "w", stdout);
+        std::freopen(output.c_str(), "a", stderr);
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("SDL_VIDEODRIVER");
+        setenv("DISPLAY", m_display.c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // SDL's own software renderer, as the README's figures are taken: the GL driver would draw in software too.
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+        setenv("LD_PRELOAD", options.library.c_str(), 1);
+        setenv("MATCH3_FRAME_LOG", (root / (name + ".frames")).c_str(), 1);
+        setenv("MATCH3_FSYNC_MS", std::to_string(options.fsyncMs).c_str(), 1);
+        const std::string data = (root / "data").string();
+        const std::string content = (root / "content").string();
+        execl(options.game.c_str(), options.game.c_str(), "--data-dir", data.c_str(), "--content", content.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+
+    bool Exited() {
+        if (m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+            m_pid = -1;
+        }
+        return m_pid <= 0;
+    }
+
+    std::pair<int, int> OnScreen(Point point) {
+        if (!m_window) {
+            FindWindow();
+        }
+        return {m_window->x + m_window->width * point.x / 1000, m_window->y + m_window->height * point.y / 1000};
+    }
+
+    void FindWindow() {
+        const std::string id = Xdotool({"search", "--sync", "--onlyvisible", "--pid", std::to_string(m_pid)});
+        const std::string window = id.substr(0, id.find('\n'));
+        if (window.empty()) {
+            throw std::runtime_error("the game's window was not found");
+        }
+        std::map<std::string, int> geometry;
+        std::istringstream lines(Xdotool({"getwindowgeometry", "--shell", window}));
+        for (std::string line; std::getline(lines, line);) {
+            if (const std::size_t equals = line.find('='); equals != std::string::npos) {
+                int value = 0;
+                std::from_chars(line.data() + equals + 1, line.data() + line.size(), value);
+                geometry[line.substr(0, equals)] = value;
+            }
+        }
+        m_window = Area{geometry["X"], geometry["Y"], geometry["WIDTH"], geometry["HEIGHT"]};
+        if (m_window->width < 100 || m_window->height < 100) {
+            throw std::runtime_error("the game's window has no size");
+        }
+    }
+
+    std::string Xdotool(std::vector<std::string> arguments) const {
+        arguments.insert(arguments.begin(), "xdotool");
+        return Run(arguments, {{"DISPLAY", m_display}});
+    }
+
+    struct Area {
+        int x, y, width, height;
+    };
+
+    std::string m_display;
+    FrameLog m_log;
+    int m_fsyncMs;
+    Nanoseconds m_launched;
+    pid_t m_pid = -1;
+    std::optional<Area> m_window;
+};
+
+/// The level that the player has reached, from the save, which changes when a level is won.
+std::optional<int> SavedLevel(const fs::path& data) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(data / "SavedData", error)) {
+        const std::string text = Read(entry.path() / "model.json");
+        const std::size_t key = text.find("\"_level\":");
+        if (key != std::string::npos) {
+            int level = 0;
+            std::from_chars(text.data() + key + 9, text.data() + text.size(), level);
+            return level;
+        }
+    }
+    return std::nullopt;
+}
+
+/// What one start of the game measured: its phases, and its ending.
+struct Start {
+    std::vector<Phase> phases;
+    std::optional<double> firstFrameSeconds;
+    Phase ending;
+};
+
+class Player {
+public:
+    Player(const Options& options, const Display& display, const fs::path& root)
+        : m_options(options), m_display(display), m_root(root), m_random(std::random_device()()) {}
+
+    /// The age question, the greeting and the first level, with their tutorials.
+    std::pair<Start, FrameLog> FirstStart() {
+        Game game(m_options, m_display, m_root, "first");
+        Start start;
+        const Nanoseconds first = game.AwaitFirstFrame();
+        start.firstFrameSeconds = static_cast<double>(first - game.Launched()) / 1e9;
+        Sleep(1);
+        const auto answered = game.UntilScene("MainScene", [&] {
+            game.Drag(kAgeSlider, {kAgeSlider.x + 500, kAgeSlider.y});
+            Sleep(0.5);
+            return game.Tap(kAgeContinue);
+        });
+        start.phases.push_back({"first frames, the age question", first, answered.acted});
+        const Nanoseconds map = game.AwaitCalm(answered.loaded);
+        start.phases.push_back({"age question -> map", answered.acted, map});
+        Sleep(1);
+        const auto play = game.UntilScene("Game", [&] {
+            game.Tap(kGreetingNext);
+            Sleep(1.5);
+            game.Tap(kGreetingNext);
+            Sleep(1.5);
+            game.Tap(kLevel1Button);
+            Sleep(1.5);
+            return game.Tap(kPlay);
+        });
+        start.phases.push_back({"map: greeting, level 1's popup", map, play.acted});
+        PlayLevel(game, 0, play, start);
+        start.ending = End(game);
+        return {std::move(start), game.Log()};
+    }
+
+    /// A start on the save that the first one left, to the map and through level 2.
+    std::pair<Start, FrameLog> LaterStart() {
+        Game game(m_options, m_display, m_root, "later");
+        Start start;
+        const Nanoseconds first = game.AwaitFirstFrame();
+        start.firstFrameSeconds = static_cast<double>(first - game.Launched()) / 1e9;
+        game.Await("the map", [&] { return game.Log().SceneSince("MainScene", 0).has_value(); }, 120);
+        const Nanoseconds map = game.AwaitCalm(*game.Log().SceneSince("MainScene", 0));
+        start.phases.push_back({"start -> map", game.Launched(), map});
+        Sleep(1);
+        const auto play = game.UntilScene("Game", [&] {
+            game.Tap(kLevel2Button);
+            Sleep(1.5);
+            return game.Tap(kPlay);
+        });
+        start.phases.push_back({"map: level 2's popup", map, play.acted});
+        PlayLevel(game, 1, play, start);
+        start.ending = End(game);
+        return {std::move(start), game.Log()};
+    }
+
+private:
+    /// From Play to the map after the win.
+    void PlayLevel(Game& game, int level, const Game::Loaded& play, Start& start) {
+        const Nanoseconds board = game.AwaitCalm(play.loaded);
+        start.phases.push_back({fmt::format("map -> level {}", level + 1), play.acted, board});
+        const int reached = SavedLevel(m_root / "data").value_or(level);
+        // The goals show for a while before the board takes a move; the tutorial's move is offered again in case the
+        // first came too early.
+        Sleep(2.5);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            game.Drag(kTutorialMoves[level][0], kTutorialMoves[level][1]);
+            Sleep(1.5);
+        }
+        const Nanoseconds won = game.Await(
+            "a win",
+            [&] {
+                if (SavedLevel(m_root / "data").value_or(reached) > reached) {
+                    return true;
+                }
+                RandomMove(game);
+                return false;
+            },
+            300);
+        start.phases.push_back({fmt::format("level {}: play, with its saves", level + 1), board, won});
+        const auto continued = game.UntilScene(
+            "MainScene",
+            [&] {
+                Sleep(1.5);
+                return game.Tap(kWinContinue);
+            },
+            40);
+        start.phases.push_back({fmt::format("level {}: the win and its popup", level + 1), won, continued.acted});
+        const Nanoseconds map = game.AwaitCalm(continued.loaded);
+        start.phases.push_back({"win -> map", continued.acted, map});
+        // The next level's popup opens by itself.
+        Sleep(3);
+        start.phases.push_back({"map, the next level's popup", map, Now()});
+    }
+
+    void RandomMove(Game& game) {
+        std::uniform_int_distribution<int> x(kBoardLow.x, kBoardHigh.x);
+        std::uniform_int_distribution<int> y(kBoardLow.y, kBoardHigh.y);
+        std::uniform_int_distribution<int> direction(0, 3);
+        const Point from{x(m_random), y(m_random)};
+        static constexpr Point kSteps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        const Point step = kSteps[direction(m_random)];
+        game.Drag(from, {from.x + step.x * kCell.x, from.y + step.y * kCell.y});
+        Sleep(0.5);
+    }
+
+    static Phase End(Game& game) {
+        const auto [sent, exited] = game.Terminate();
+        return {"SIGTERM -> exit", sent, exited};
+    }
+
+    const Options& m_options;
+    const Display& m_display;
+    fs::path m_root;
+    std::mt19937 m_random;
+};
+
+void PrintStart(const std::string& title, const Start& start, const FrameLog& log) {
+    fmt::print("{}{}\n", title,
+               start.firstFrameSeconds
+                   ? fmt::format(" (first frame {:.2f} s after the launch)", *start.firstFrameSeconds)
+                   : "");
+    fmt::print("  {:<36} {:>9} {:>14} {:>13} {:>6}\n", "phase", "time s", "longest ms", "over 100 ms", "syncs");
+    std::vector<Phase> phases = start.phases;
+    phases.push_back(start.ending);
+    for (const Phase& phase : phases) {
+        const Figures figures = Measure(log, phase);
+        fmt::print("  {:<36} {:>9.2f} {:>14.0f} {:>13} {:>6}\n", phase.name, figures.seconds, figures.longestMs,
+                   figures.over100, figures.syncs);
+    }
+}
+
+/// The longest frame of each phase and the time of each ending, over all runs, from the lowest to the highest.
+class Summary {
+public:
+    void Add(const std::string& start, const Start& measured, const FrameLog& log) {
+        if (measured.firstFrameSeconds) {
+            Note(start + ": launch -> first frame", *measured.firstFrameSeconds * 1000, "time");
+        }
+        for (const Phase& phase : measured.phases) {
+            Note(start + ": " + phase.name, Measure(log, phase).longestMs, "longest frame");
+        }
+        Note(start + ": SIGTERM -> exit", Measure(log, measured.ending).seconds * 1000, "time");
+    }
+
+    void Print() const {
+        fmt::print("\nover all runs, lowest-highest\n");
+        for (const Row& row : m_rows) {
+            const auto [low, high] = std::ranges::minmax(row.milliseconds);
+            fmt::print("  {:<50} {:<14} {:>6.0f}-{:.0f} ms\n", row.name, row.what, low, high);
+        }
+    }
+
+private:
+    struct Row {
+        std::string name;
+        std::string what;
+        std::vector<double> milliseconds;
+    };
+
+    void Note(const std::string& name, double milliseconds, const std::string& what) {
+        auto row = std::ranges::find(m_rows, name, &Row::name);
+        if (row == m_rows.end()) {
+            row = m_rows.insert(m_rows.end(), {name, what, {}});
+        }
+        row->milliseconds.push_back(milliseconds);
+    }
+
+    std::vector<Row> m_rows;
+};
+
+std::optional<Options> Parse(std::span<char*> arguments) {
+    Options options;
+    for (auto next = arguments.begin(); next != arguments.end(); ++next) {
+        const std::string_view option = *next;
+        const auto number = [&](int& value) {
+            if (++next == arguments.end()) {
+                return false;
+            }
+            const std::string_view text = *next;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+            return error == std::errc() && end == text.data() + text.size() && value >= 0;
+        };
+        if (option == "--game" && next + 1 != arguments.end()) {
+            options.game = *++next;
+        } else if (option == "--fsync-ms") {
+            if (!number(options.fsyncMs)) {
+                return std::nullopt;
+            }
+        } else if (option == "--runs") {
+            if (!number(options.runs) || options.runs < 1) {
+                return std::nullopt;
+            }
+        } else if (option == "--first-start") {
+            options.firstStartOnly = true;
+        } else if (option == "--keep") {
+            options.keep = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+fs::path MakeRoot() {
+    std::string pattern = (fs::temp_directory_path() / "frames-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot make a temporary folder");
+    }
+    return pattern;
+}
+
+void RunOnce(const Options& options, const Display& display, int run, Summary& summary) {
+    const fs::path root = MakeRoot();
+    Write(root / "content/Levels/001.json", kLevel1);
+    Write(root / "content/Levels/002.json", kLevel2);
+    fmt::print("\nrun {} of {}, every fsync {} ms longer, in {}\n", run + 1, options.runs, options.fsyncMs,
+               root.string());
+    std::fflush(stdout);
+    Player player(options, display, root);
+    const auto [first, firstLog] = player.FirstStart();
+    PrintStart("first start", first, firstLog);
+    summary.Add("first start", first, firstLog);
+    std::fflush(stdout);
+    if (!options.firstStartOnly) {
+        const auto [later, laterLog] = player.LaterStart();
+        PrintStart("later start", later, laterLog);
+        summary.Add("later start", later, laterLog);
+        std::fflush(stdout);
+    }
+    if (!options.keep) {
+        fs::remove_all(root);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const auto options = Parse(std::span(argv, argc).subspan(1));
+    if (!options) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    signal(SIGPIPE, SIG_IGN);
+    try {
+        const Display display;
+        Summary summary;
+        for (int run = 0; run < options->runs; ++run) {
+            RunOnce(*options, display, run, summary);
+        }
+        summary.Print();
+        return 0;
+    } catch (const std::exception& exception) {
+        std::cerr << "frames: " << exception.what() << '\n';
+        return 1;
+    }
+}
