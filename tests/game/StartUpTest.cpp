@@ -415,6 +415,7 @@ TEST_F(OfflineStartTest, AStartThatFindsADamagedUserIdKeepsThePlayerWhereverItIs
         if (getpid() != test) {
             LoadPlayer();
             EndRuntime();
+            SettleKills();
             _exit(0);
         }
         LoadPlayer();

@@ -591,6 +591,7 @@ TEST_F(ContentTest, AKillAtAnyStepOfASaveLeavesWhatWasThereBeforeItOrAllThatItWr
                     GetPreferences().SetString(key, "3");
                 }
                 GetPreferences().Save();
+                Testing::SettleKills();
                 _exit(0);
             }
             const std::string row = std::string(change.name) + ", killed at step " + std::to_string(step);
