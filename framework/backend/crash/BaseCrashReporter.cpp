@@ -98,16 +98,31 @@ std::vector<std::string> KeysOf(const std::unique_ptr<FileAttrStorage>& storage)
     return storage ? storage->StoredKeys() : std::vector<std::string>();
 }
 
-/// Nothing for a record that is missing or damaged, or larger than a file of the player's data may be, which is a
-/// warning and never read.
-std::optional<Attr> LoadRecord(FileAttrStorage& storage, const std::string& key) {
+/// A stored record as it was read.
+struct LoadedRecord {
+    /// Nothing for a record that is missing or damaged, or larger than a file of the player's data may be, which is a
+    /// warning and never read.
     std::optional<Attr> record;
+    /// The system could not give it now (no permission, too few handles, an I/O error), which says nothing of what it
+    /// holds: it stays where it is for a later start.
+    bool unreadableNow = false;
+};
+
+LoadedRecord LoadRecord(FileAttrStorage& storage, const std::string& key) {
+    LoadedRecord loaded;
     Attempt([&] {
-        if (const auto text = Support::ReadFile(storage.GetPath(key), Host::kLargestSavedFile)) {
-            record = storage.Parser->ParseString(*text);
+        Support::FileRead read = Support::TryReadFile(storage.GetPath(key), Host::kLargestSavedFile);
+        loaded.unreadableNow = read.outcome == Support::FileRead::Outcome::Failed;
+        if (read.outcome == Support::FileRead::Outcome::Bytes) {
+            loaded.record = storage.Parser->ParseString(read.bytes);
+        } else if (read.outcome != Support::FileRead::Outcome::Missing) {
+            throw Support::IOException(read.reason, read.error);
         }
     });
-    return record && record->IsDic() ? record : std::nullopt;
+    if (loaded.record && !loaded.record->IsDic()) {
+        loaded.record.reset();
+    }
+    return loaded;
 }
 
 } // namespace
@@ -260,18 +275,32 @@ void BaseCrashReporter::Update() {
 
 void BaseCrashReporter::UploadExceptions() {
     std::vector<std::string> keys = KeysOf(m_exceptionStorage);
+    std::erase_if(keys, [this](const std::string& key) {
+        return m_recordsUnreadableNow.contains(m_exceptionStorage->GetPath(key));
+    });
     keys.resize(std::min<std::size_t>(keys.size(), std::max(ExceptionsBatchSize, 0)));
     if (keys.empty() || m_sendingExceptions || !LoginData) {
         return;
     }
     Attributes::AttrList records;
+    // Those that were read, or that are gone or damaged for good, are removed once the batch is accepted.
+    std::vector<std::string> done;
     for (const std::string& key : keys) {
-        if (const auto record = LoadRecord(*m_exceptionStorage, key)) {
-            records.Add(*record);
+        const LoadedRecord loaded = LoadRecord(*m_exceptionStorage, key);
+        if (loaded.unreadableNow) {
+            m_recordsUnreadableNow.insert(m_exceptionStorage->GetPath(key));
+            continue;
         }
+        if (loaded.record) {
+            records.Add(*loaded.record);
+        }
+        done.push_back(key);
+    }
+    if (done.empty()) {
+        return;
     }
     m_sendingExceptions = true;
-    Upload(UriException, records, [this, keys](bool accepted) {
+    Upload(UriException, records, [this, keys = std::move(done)](bool accepted) {
         m_sendingExceptions = false;
         if (accepted) {
             for (const std::string& key : keys) {
@@ -398,12 +427,20 @@ void BaseCrashReporter::UploadCrash(const std::string& uuid, Completion finished
     if (!LoginData) {
         return finished();
     }
-    const auto record = LoadRecord(*m_crashStorage, uuid);
-    if (!record) {
+    const std::string path = m_crashStorage->GetPath(uuid);
+    if (m_recordsUnreadableNow.contains(path)) {
+        return finished();
+    }
+    const LoadedRecord loaded = LoadRecord(*m_crashStorage, uuid);
+    if (loaded.unreadableNow) {
+        m_recordsUnreadableNow.insert(path);
+        return finished();
+    }
+    if (!loaded.record) {
         ForgetCrash(uuid);
         return finished();
     }
-    Upload(UriCrash, *record, [this, uuid, finished](bool accepted) {
+    Upload(UriCrash, *loaded.record, [this, uuid, finished](bool accepted) {
         accepted ? ForgetCrash(uuid) : AddRetries(uuid, -1);
         finished();
     });

@@ -132,6 +132,9 @@ private:
     /// Neither stored nor being announced.
     std::vector<std::shared_ptr<Report>> m_pendingReports;
     std::unordered_set<std::string> m_uniqueExceptions;
+    /// The paths of stored records that the system could not give in this run: they are left for a later start, and
+    /// not tried again, nor told again, in this one.
+    std::unordered_set<std::string> m_recordsUnreadableNow;
     std::uint64_t m_storedUserId = 0;
     bool m_exceptionLogActive = DefaultExceptionLogActive;
     bool m_errorLogActive = DefaultErrorLogActive;

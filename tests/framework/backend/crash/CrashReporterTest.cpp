@@ -206,6 +206,43 @@ TEST_F(CrashReporterTest, ADumpIsAnnouncedOnceAndItsRecordSurvivesAFailedUpload)
     EXPECT_FALSE(reporter->HasCrashLogs());
 }
 
+// A stored record that the system cannot give now says nothing of what it holds: it is neither sent nor removed, and
+// the next start that can read it sends it. A damaged one beside it is removed as ever.
+TEST_F(CrashReporterTest, ARecordThatCannotBeReadNowIsKeptForALaterStart) {
+    StartAfterLeaving({{"logs/crashes/unreadable", R"({"crash": {"uuid": "u"}})"},
+                       {"logs/exceptions/unreadable", R"({"message": "kept"})"},
+                       {"logs/exceptions/readable", R"({"message": "sent"})"},
+                       {"logs/exceptions/damaged", "{\"platform"}});
+    {
+        const Testing::FailingWrites refused(
+            [](auto step, const std::filesystem::path& name) {
+                return step == Testing::FailingWrites::Step::Open && name.filename() == "unreadable";
+            },
+            EACCES, -1);
+        Events().TriggerGameWasLoaded();
+        for (int frame = 0; frame < 3; ++frame) {
+            reporter->Update();
+            if (http->OpenCount() > 0) {
+                http->Answer(200);
+            }
+        }
+        TakeWarnings();
+    }
+    ASSERT_EQ(SentCount(), 1);
+    EXPECT_EQ(Sent(0), Testing::Json("[{'message': 'sent'}]"));
+    EXPECT_TRUE(exists(File("logs/crashes/unreadable")));
+    EXPECT_TRUE(exists(File("logs/exceptions/unreadable")));
+    EXPECT_FALSE(exists(File("logs/exceptions/readable")));
+    EXPECT_FALSE(exists(File("logs/exceptions/damaged")));
+
+    StartRun();
+    Events().TriggerGameWasLoaded();
+    reporter->Update();
+    ASSERT_EQ(SentCount(), 3);
+    EXPECT_EQ(Sent(1)["crash"]["uuid"].ToString(), "u");
+    EXPECT_EQ(Sent(2), Testing::Json("[{'message': 'kept'}]"));
+}
+
 TEST_F(CrashReporterTest, ACrashThatThreeStartsHaveNotSentGoesBeforeTheLogin) {
     StartAfterLeaving({{"crashes/12.crash", "dump"}});
     int passes = 0;
