@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/Math.h"
+#include "support/Coroutine.h"
 
 #include <optional>
 
@@ -13,6 +14,9 @@ struct Screen {
     float dpi = 96;
     /// Set where a notch or rounded corners hide a part.
     std::optional<Rect> safeArea;
+    /// Pictures of the last frame that the back end is still making, on other threads. A screen that covers a change
+    /// of scenes stays until none is left, so that what it uncovers shows whole.
+    int picturesPending = 0;
 
     [[nodiscard]] Vector2 Size() const { return {width, height}; }
     [[nodiscard]] Rect Area() const { return Rect::FromCorners({}, Size()); }
@@ -20,5 +24,9 @@ struct Screen {
 };
 
 [[nodiscard]] Screen& GetScreen();
+
+/// For a routine to yield: waits until a frame drawn after the call has been shown with all its pictures, which takes
+/// two frames where the back end makes none elsewhere.
+[[nodiscard]] Support::Coroutine WaitForPictures();
 
 } // namespace Host

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -28,6 +29,8 @@ constexpr float kSameCoordinate = 1e-6f;
 /// A rectangle larger than this on the screen is drawn as triangles rather than from a scaled copy.
 constexpr float kLargestCopy = 4096;
 constexpr std::array<std::uint8_t, 4> kUntinted{255, 255, 255, 255};
+/// Beyond this many pieces left uncovered, a batch counts as shown rather than being looked at further.
+constexpr std::size_t kMostUncoveredPieces = 64;
 
 SurfaceHandle Decode(const Texture& texture, float scale) {
     const Vector2Int size = texture.Size();
@@ -56,24 +59,39 @@ SDL_BlendMode ToSdl(BlendMode blend) {
 }
 
 /// In the format of the software renderer's canvas, so that it is blitted without conversion, and with its pixels at
-/// hand for scaled copies. Tells whether every pixel is opaque.
-Handle<SDL_Texture, SDL_DestroyTexture> Streamed(SDL_Renderer& renderer, SDL_Surface& surface, bool& opaque) {
-    const SurfaceHandle pixels(SDL_ConvertSurfaceFormat(&surface, SDL_PIXELFORMAT_ARGB8888, 0));
-    if (!pixels) {
-        return nullptr;
-    }
+/// hand for scaled copies.
+Handle<SDL_Texture, SDL_DestroyTexture> Streamed(SDL_Renderer& renderer, SDL_Surface& pixels) {
     Handle<SDL_Texture, SDL_DestroyTexture> texture(
-        SDL_CreateTexture(&renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pixels->w, pixels->h));
-    if (!texture || SDL_UpdateTexture(texture.get(), nullptr, pixels->pixels, pixels->pitch) != 0) {
+        SDL_CreateTexture(&renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pixels.w, pixels.h));
+    if (!texture || SDL_UpdateTexture(texture.get(), nullptr, pixels.pixels, pixels.pitch) != 0) {
         return nullptr;
-    }
-    opaque = true;
-    for (int y = 0; y < pixels->h && opaque; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(pixels->pixels) +
-                                                          static_cast<std::ptrdiff_t>(y) * pixels->pitch);
-        opaque = std::all_of(row, row + pixels->w, [](Uint32 pixel) { return pixel >> 24 == 0xff; });
     }
     return texture;
+}
+
+/// Takes the cut out of the areas, which stay apart from each other.
+void Subtract(std::vector<SDL_Rect>& areas, const SDL_Rect& cut) {
+    std::vector<SDL_Rect> left;
+    for (const SDL_Rect& area : areas) {
+        SDL_Rect common;
+        if (SDL_IntersectRect(&area, &cut, &common) != SDL_TRUE) {
+            left.push_back(area);
+            continue;
+        }
+        const int right = area.x + area.w;
+        const int bottom = area.y + area.h;
+        const int commonRight = common.x + common.w;
+        const int commonBottom = common.y + common.h;
+        for (const SDL_Rect& piece : {SDL_Rect{area.x, area.y, area.w, common.y - area.y},
+                                      SDL_Rect{area.x, commonBottom, area.w, bottom - commonBottom},
+                                      SDL_Rect{area.x, common.y, common.x - area.x, common.h},
+                                      SDL_Rect{commonRight, common.y, right - commonRight, common.h}}) {
+            if (piece.w > 0 && piece.h > 0) {
+                left.push_back(piece);
+            }
+        }
+    }
+    areas = std::move(left);
 }
 
 bool Reaches(std::span<const DrawList::Vertex> vertices, std::span<const int> triangle, const SDL_Rect& area) {
@@ -88,7 +106,7 @@ bool Reaches(std::span<const DrawList::Vertex> vertices, std::span<const int> tr
 
 } // namespace
 
-Painter::Painter(SDL_Renderer& renderer) : m_renderer(renderer) {
+Painter::Painter(SDL_Renderer& renderer, Rasteriser* rasteriser) : m_renderer(renderer), m_rasteriser(rasteriser) {
     SDL_RendererInfo info;
     m_software = SDL_GetRendererInfo(&renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 #if defined(__GLIBC__)
@@ -100,6 +118,83 @@ Painter::Painter(SDL_Renderer& renderer) : m_renderer(renderer) {
         mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     }
 #endif
+}
+
+Painter::Readiness Painter::Prepare(const DrawList& list) {
+    Readiness readiness;
+    const Vector2Int size = glm::round(list.ScreenSize());
+    const SDL_Rect screen{0, 0, size.x, size.y};
+    for (std::size_t index = 0; index < list.Batches().size(); ++index) {
+        const DrawList::Batch& batch = list.Batches()[index];
+        if (batch.texture == nullptr || batch.indexCount == 0 || !RasterFor(*batch.texture, batch.magnification)->job) {
+            continue;
+        }
+        ++readiness.pending;
+        readiness.complete = readiness.complete && IsCovered(list, index, screen);
+    }
+    return readiness;
+}
+
+bool Painter::IsCovered(const DrawList& list, std::size_t batchIndex, const SDL_Rect& screen) {
+    const auto batches = list.Batches();
+    const DrawList::Batch& batch = batches[batchIndex];
+    Vector2 low(std::numeric_limits<float>::max());
+    Vector2 high(std::numeric_limits<float>::lowest());
+    for (const DrawList::Vertex& vertex : list.Vertices().subspan(batch.firstVertex, batch.vertexCount)) {
+        low = glm::min(low, vertex.position);
+        high = glm::max(high, vertex.position);
+    }
+    const Vector2Int min = glm::floor(glm::clamp(low, -1e5f, 1e5f));
+    const Vector2Int max = glm::ceil(glm::clamp(high, -1e5f, 1e5f));
+    const SDL_Rect around{min.x, min.y, max.x - min.x, max.y - min.y};
+    SDL_Rect shown;
+    if (SDL_IntersectRect(&around, &screen, &shown) != SDL_TRUE) {
+        return true;
+    }
+    if (batch.clip) {
+        const SDL_Rect clip = ToWindow(*batch.clip, screen.h);
+        const SDL_Rect within = shown;
+        if (SDL_IntersectRect(&within, &clip, &shown) != SDL_TRUE) {
+            return true;
+        }
+    }
+    const auto contains = [&shown](const SDL_Rect& area) {
+        return area.x <= shown.x && area.y <= shown.y && area.x + area.w >= shown.x + shown.w &&
+               area.y + area.h >= shown.y + shown.h;
+    };
+    // A large picture is drawn in pieces, so what covers the batch is the union of what lies over it.
+    std::vector<SDL_Rect> uncovered{shown};
+    for (std::size_t index = batchIndex + 1; index < batches.size(); ++index) {
+        const DrawList::Batch& over = batches[index];
+        if (over.blend != BlendMode::Alpha || over.indexCount == 0 ||
+            (over.clip && !contains(ToWindow(*over.clip, screen.h)))) {
+            continue;
+        }
+        Vector2Int side(1);
+        if (over.texture != nullptr) {
+            const Raster* raster = RasterFor(*over.texture, over.magnification);
+            if (!raster->texture || !raster->opaque) {
+                continue;
+            }
+            SDL_QueryTexture(raster->texture.get(), nullptr, nullptr, &side.x, &side.y);
+        }
+        const auto indices = list.Indices().subspan(over.firstIndex, over.indexCount);
+        const auto vertices = list.Vertices().subspan(over.firstVertex, over.vertexCount);
+        for (std::size_t corner = 0; corner + 6 <= indices.size();) {
+            const std::optional<Quad> quad = QuadOf(vertices, indices.subspan(corner, 6), side);
+            if (quad && quad->upright && quad->color[3] == 255) {
+                Subtract(uncovered, quad->area);
+                if (uncovered.empty()) {
+                    return true;
+                }
+                if (uncovered.size() > kMostUncoveredPieces) {
+                    return false;
+                }
+            }
+            corner += quad ? 6 : 3;
+        }
+    }
+    return false;
 }
 
 void Painter::Paint(const DrawList& list, int screenHeight) {
@@ -354,23 +449,45 @@ Painter::Raster* Painter::RasterFor(const Texture& texture, float magnification)
     if (raster == uploads.rasters.end()) {
         raster = uploads.rasters.insert(uploads.rasters.begin(), Upload(texture, scale));
     }
+    if (raster->job && raster->job->IsDone()) {
+        Upload(*raster, raster->job->Take());
+    }
     raster->lastUsed = m_frame;
     return &*raster;
 }
 
 Painter::Raster Painter::Upload(const Texture& texture, float scale) {
-    Raster raster{nullptr, scale, texture.Version(), m_frame, ++m_uploaded, false};
-    if (const SurfaceHandle surface = Decode(texture, scale); surface && m_software) {
-        raster.texture = Streamed(m_renderer, *surface, raster.opaque);
-    } else if (surface) {
+    Raster raster{nullptr, scale, texture.Version(), m_frame, ++m_uploaded, false, nullptr};
+    const Vector2Int scaled = glm::ceil(Vector2(texture.Size()) * scale);
+    if (m_rasteriser != nullptr && texture.IsVector() && scaled.x * scaled.y > kLargePixels) {
+        raster.job = m_rasteriser->Start(texture.Encoded(), scaled);
+        return raster;
+    }
+    SurfaceHandle surface = Decode(texture, scale);
+    if (surface && m_software) {
+        Upload(raster, ToRasterPixels(surface.get()));
+        return raster;
+    }
+    if (surface) {
         raster.texture.reset(SDL_CreateTextureFromSurface(&m_renderer, surface.get()));
+    }
+    Upload(raster, {});
+    return raster;
+}
+
+void Painter::Upload(Raster& raster, RasterPixels pixels) {
+    raster.job = nullptr;
+    if (pixels.surface) {
+        raster.opaque = pixels.opaque;
+        raster.texture = m_software ? Streamed(m_renderer, *pixels.surface)
+                                    : Handle<SDL_Texture, SDL_DestroyTexture>(
+                                          SDL_CreateTextureFromSurface(&m_renderer, pixels.surface.get()));
     }
     if (raster.texture) {
         SDL_SetTextureScaleMode(raster.texture.get(), SDL_ScaleModeLinear);
     } else {
         LogError(std::string("A picture cannot be shown: ") + SDL_GetError());
     }
-    return raster;
 }
 
 void Painter::DropUnused() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/render/DrawList.h"
+#include "host/sdl/Rasteriser.h"
 #include "host/sdl/ScaledCopies.h"
 #include "host/sdl/SdlHandle.h"
 #include "support/Object.h"
@@ -15,7 +16,19 @@ namespace Host::Sdl {
 /// Gives draw lists to an SDL renderer, and keeps the pictures that they use uploaded.
 class Painter {
 public:
-    explicit Painter(SDL_Renderer& renderer);
+    /// With a rasteriser, large vector pictures are made on its threads: until one is ready, what shows it is drawn as
+    /// nothing. Without one, every picture is made on the spot.
+    explicit Painter(SDL_Renderer& renderer, Rasteriser* rasteriser = nullptr);
+
+    /// What a frame can show of its pictures now.
+    struct Readiness {
+        /// The batches whose picture is still being made.
+        int pending = 0;
+        /// Whether each of those lies under something opaque drawn after it, so that the frame shows whole.
+        bool complete = true;
+    };
+    /// Starts making the pictures that the list needs, takes those that are ready, and tells what the list would show.
+    [[nodiscard]] Readiness Prepare(const DrawList& list);
 
     void Paint(const DrawList& list, int screenHeight);
     /// Paints only inside those areas, in pixels with y down, and leaves the rest of the target as it was.
@@ -31,6 +44,8 @@ private:
         /// Tells this upload from any other, even one that comes later at the same address.
         int id;
         bool opaque;
+        /// Set while the pixels are being made elsewhere; the texture is null until then.
+        std::shared_ptr<Rasteriser::Job> job;
     };
 
     /// A rectangle of one colour, as sprites, glyphs and panels are, with the pixels that it covers on the screen. One
@@ -61,9 +76,13 @@ private:
                        std::span<const int> indices);
     Raster* RasterFor(const Texture& texture, float magnification);
     Raster Upload(const Texture& texture, float scale);
+    void Upload(Raster& raster, RasterPixels pixels);
+    /// Whether something opaque, drawn after the batch, covers all of it.
+    bool IsCovered(const DrawList& list, std::size_t batchIndex, const SDL_Rect& screen);
     void DropUnused();
 
     SDL_Renderer& m_renderer;
+    Rasteriser* m_rasteriser;
     /// Draws triangles slowly, but blits fast.
     bool m_software = false;
     ScaledCopies m_copies{m_renderer};

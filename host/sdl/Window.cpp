@@ -123,7 +123,8 @@ struct Window::Parts {
     VideoSystem video;
     Handle<SDL_Window, SDL_DestroyWindow> window;
     Handle<SDL_Renderer, SDL_DestroyRenderer> renderer{OpenRenderer(window.get())};
-    Painter painter{*renderer};
+    Rasteriser rasteriser{Rasteriser::SuitableThreads()};
+    Painter painter{*renderer, &rasteriser};
     /// The last frame as painted, kept so that a frame is painted again only where it changed.
     Handle<SDL_Texture, SDL_DestroyTexture> canvas;
     Vector2Int canvasSize;
@@ -198,7 +199,13 @@ struct Window::Parts {
     }
 
     /// Paints what changed onto the canvas, and shows the canvas when anything on it or the window's own picture did.
+    /// A frame that would show a picture still being made is not shown at all: the last one stays until it is ready.
     void Show(const DrawList& list) {
+        const Painter::Readiness readiness = painter.Prepare(list);
+        GetScreen().picturesPending = readiness.pending;
+        if (!readiness.complete) {
+            return;
+        }
         const Vector2Int size(list.ScreenSize());
         if (!canvas || canvasSize != size) {
             canvas.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,

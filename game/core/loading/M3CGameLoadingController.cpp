@@ -21,6 +21,7 @@
 #include "game/widgets/PopupCreationUtils.h"
 #include "host/assets/Fields.h"
 #include "host/platform/Platform.h"
+#include "host/render/Screen.h"
 #include "host/render/Sprite.h"
 
 namespace M3Core {
@@ -134,6 +135,12 @@ void M3CGameLoadingController::OnMainSceneLoaded() {
     if (m_gameManager->TutorialManager) {
         m_gameManager->TutorialManager->Start();
     }
+    Services::Resolve<Orvane::Utils::ICoroutineRunner>()->StartCoroutine(FinishWhenPicturesShown());
+}
+
+Support::Coroutine M3CGameLoadingController::FinishWhenPicturesShown() {
+    // The map's large pictures are made while this screen still covers it.
+    co_yield Host::WaitForPictures();
     m_sceneOperation->Finish("main scene loaded");
 }
 

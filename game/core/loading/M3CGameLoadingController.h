@@ -34,6 +34,7 @@ private:
     void AcceptButton(int age);
     void LoadMainScene();
     void OnMainSceneLoaded();
+    Support::Coroutine FinishWhenPicturesShown();
     void HideScreen();
     void TrackFunnel(std::string step) const;
 

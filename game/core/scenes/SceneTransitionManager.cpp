@@ -7,6 +7,7 @@
 #include "game/widgets/Difficulty.h"
 #include "host/Random.h"
 #include "host/assets/Fields.h"
+#include "host/render/Screen.h"
 #include "host/scene/Messages.h"
 #include "host/scene/World.h"
 #include "support/Algorithms.h"
@@ -82,7 +83,8 @@ Support::Coroutine SceneTransitionManager::SwitchScene(std::string scene, bool s
 
     co_yield Host::WaitFor(Host::GetWorld().LoadSceneAsync("LoadingScene"));
     co_yield Host::WaitFor(Host::GetWorld().LoadSceneAsync(scene));
-    co_yield {};
+    // The scene's large pictures are made while the loading screen still covers it.
+    co_yield Host::WaitForPictures();
 
     if (callback) {
         callback();

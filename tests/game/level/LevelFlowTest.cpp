@@ -7,6 +7,7 @@
 #include "framework/ui/alerts/IAlertView.h"
 #include "game/core/data/GameConfig.h"
 #include "game/core/data/GameDataLoader.h"
+#include "game/core/scenes/SceneTransitionManager.h"
 #include "game/economy/BoostersManager.h"
 #include "game/economy/CoinsManager.h"
 #include "game/economy/ExtraMoveManager.h"
@@ -88,6 +89,21 @@ protected:
         ASSERT_FALSE(TryFindUI("AlertView"));
     }
 };
+
+TEST_F(LevelFlowTest, TheLoadingScreenStaysOverALevelUntilItsPicturesAreMade) {
+    Host::GetScreen().picturesPending = 1;
+    bool switched = false;
+    Resolve<M3Core::SceneTransitionManager>()->GoToMatch3([&switched] { switched = true; });
+    RunSeconds(2);
+    EXPECT_TRUE(Game().MainLevelController);
+    EXPECT_TRUE(TryFindUI("LoadingHintsScreen"));
+    EXPECT_FALSE(switched);
+
+    Host::GetScreen().picturesPending = 0;
+    ASSERT_TRUE(RunUntil([&switched] { return switched; }));
+    RunFrames(2);
+    EXPECT_FALSE(TryFindUI("LoadingHintsScreen"));
+}
 
 TEST_F(LevelFlowTest, AWinIsPaidBeforeItsPopupClosesAndOpensTheNextLevel) {
     const int coins = Coins(), lives = Lives();

@@ -1,0 +1,104 @@
+#include "host/sdl/Rasteriser.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+
+namespace Host::Sdl {
+
+RasterPixels RasteriseSvg(const std::string& bytes, Vector2Int size) {
+    const Handle<SDL_RWops, SDL_RWclose> stream(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
+    if (!stream) {
+        return {};
+    }
+    const SurfaceHandle surface(IMG_LoadSizedSVG_RW(stream.get(), size.x, size.y));
+    return ToRasterPixels(surface.get());
+}
+
+RasterPixels ToRasterPixels(SDL_Surface* surface) {
+    if (surface == nullptr) {
+        return {};
+    }
+    RasterPixels pixels{SurfaceHandle(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0))};
+    if (!pixels.surface) {
+        return {};
+    }
+    const SDL_Surface& converted = *pixels.surface;
+    pixels.opaque = true;
+    for (int y = 0; y < converted.h && pixels.opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(converted.pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * converted.pitch);
+        pixels.opaque = std::all_of(row, row + converted.w, [](Uint32 pixel) { return pixel >> 24 == 0xff; });
+    }
+    return pixels;
+}
+
+bool Rasteriser::Job::IsDone() const {
+    const std::scoped_lock lock(m_mutex);
+    return m_done;
+}
+
+RasterPixels Rasteriser::Job::Take() {
+    const std::scoped_lock lock(m_mutex);
+    return std::move(m_pixels);
+}
+
+Rasteriser::Rasteriser(int threads) {
+    for (int i = 0; i < std::max(threads, 1); ++i) {
+        m_threads.emplace_back([this] { Work(); });
+    }
+}
+
+Rasteriser::~Rasteriser() {
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_stopping = true;
+        m_waiting.clear();
+    }
+    m_wake.notify_all();
+    for (std::thread& thread : m_threads) {
+        thread.join();
+    }
+}
+
+std::shared_ptr<Rasteriser::Job> Rasteriser::Start(std::string bytes, Vector2Int size) {
+    auto job = std::make_shared<Job>();
+    job->m_bytes = std::move(bytes);
+    job->m_size = size;
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_waiting.push_back(job);
+    }
+    m_wake.notify_one();
+    return job;
+}
+
+int Rasteriser::SuitableThreads() {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 1, 3);
+}
+
+void Rasteriser::Work() {
+    while (true) {
+        std::shared_ptr<Job> job;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stopping || !m_waiting.empty(); });
+            if (m_stopping) {
+                return;
+            }
+            job = m_waiting.front().lock();
+            m_waiting.pop_front();
+        }
+        if (!job) {
+            continue;
+        }
+        // Only this thread reads the bytes and the size until the job is done.
+        RasterPixels pixels = RasteriseSvg(job->m_bytes, job->m_size);
+        const std::scoped_lock lock(job->m_mutex);
+        job->m_pixels = std::move(pixels);
+        job->m_done = true;
+    }
+}
+
+} // namespace Host::Sdl

@@ -1,0 +1,134 @@
+#include "host/sdl/Rasteriser.h"
+
+#include "host/render/DrawList.h"
+#include "host/render/Sprite.h"
+#include "host/sdl/Painter.h"
+#include "support/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <span>
+#include <thread>
+
+namespace Host::Sdl {
+namespace {
+
+std::string Art(const std::string& name) {
+    return Support::ReadFile(std::filesystem::path(MATCH3_SOURCE_DIR) / "content/Art" / (name + ".svg")).value();
+}
+
+std::span<const std::uint8_t> Bytes(const SDL_Surface& surface) {
+    return {static_cast<const std::uint8_t*>(surface.pixels), static_cast<std::size_t>(surface.h * surface.pitch)};
+}
+
+bool SamePixels(const SDL_Surface& one, const SDL_Surface& other) {
+    return one.w == other.w && one.h == other.h && one.pitch == other.pitch &&
+           std::ranges::equal(Bytes(one), Bytes(other));
+}
+
+TEST(RasteriserTest, WorkersMakeThePixelsThatTheCallingThreadMakes) {
+    const std::pair<std::string, Vector2Int> pictures[] = {
+        {"Backgrounds/Loading", {720, 960}}, {"Map/Orchard", {540, 960}},   {"Map/PondMeadow", {540, 960}},
+        {"Backgrounds/Easy", {360, 480}},    {"UI/PopupFrame", {256, 256}}, {"Pieces/Red", {64, 64}},
+    };
+    Rasteriser rasteriser(3);
+    std::vector<std::shared_ptr<Rasteriser::Job>> jobs;
+    for (const auto& [name, size] : pictures) {
+        jobs.push_back(rasteriser.Start(Art(name), size));
+    }
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        const auto& [name, size] = pictures[i];
+        while (!jobs[i]->IsDone()) {
+            std::this_thread::yield();
+        }
+        const RasterPixels made = jobs[i]->Take();
+        const RasterPixels here = RasteriseSvg(Art(name), size);
+        ASSERT_TRUE(made.surface && here.surface) << name;
+        EXPECT_EQ(Vector2Int(made.surface->w, made.surface->h), size) << name;
+        EXPECT_TRUE(SamePixels(*made.surface, *here.surface)) << name;
+        EXPECT_EQ(made.opaque, here.opaque) << name;
+    }
+    EXPECT_TRUE(RasteriseSvg(Art("Backgrounds/Loading"), {72, 96}).opaque);
+    EXPECT_FALSE(RasteriseSvg(Art("Pieces/Red"), {64, 64}).opaque);
+    EXPECT_FALSE(RasteriseSvg("<svg width='10' height='1", {10, 10}).surface);
+}
+
+/// A software renderer that paints into memory, as the window's does.
+struct Canvas {
+    explicit Canvas(Rasteriser* rasteriser)
+        : surface(SDL_CreateRGBSurfaceWithFormat(0, kSize.x, kSize.y, 32, SDL_PIXELFORMAT_RGBA32)),
+          renderer(SDL_CreateSoftwareRenderer(surface.get())), painter(*renderer, rasteriser) {}
+
+    void Paint(const DrawList& list) {
+        painter.Paint(list, kSize.y);
+        SDL_RenderFlush(renderer.get());
+    }
+
+    static constexpr Vector2Int kSize{540, 720};
+    SurfaceHandle surface;
+    Handle<SDL_Renderer, SDL_DestroyRenderer> renderer;
+    Painter painter;
+};
+
+struct PainterTest : testing::Test {
+    PainterTest() {
+        // Large enough on the screen to be made on a worker.
+        background = Texture::FromEncoded(Art("Backgrounds/Normal"));
+        cover = Texture::FromSize({4, 4});
+        std::ranges::fill(cover->EditPixels(), 255);
+    }
+
+    /// The background over the whole screen, and the cover over it in four pieces if `covered`.
+    DrawList Frame(bool covered) const {
+        DrawList list;
+        list.Begin(Vector2(Canvas::kSize));
+        list.SetMatrix(Matrix4(1));
+        list.AddQuad(background.get(), {0, 0, 540, 720}, {1, 1, 1, 1});
+        if (covered) {
+            for (const Vector2& corner : {Vector2(0, 0), Vector2(270, 0), Vector2(0, 360), Vector2(270, 360)}) {
+                list.AddQuad(cover.get(), {corner.x, corner.y, 270, 360}, {1, 1, 1, 1});
+            }
+        }
+        return list;
+    }
+
+    std::shared_ptr<Texture> background, cover;
+    Rasteriser rasteriser{2};
+};
+
+TEST_F(PainterTest, AFrameShowsWholeOnlyOnceItsUncoveredPicturesAreMade) {
+    Canvas canvas(&rasteriser);
+    const DrawList bare = Frame(false);
+    const DrawList covered = Frame(true);
+    Painter::Readiness readiness = canvas.painter.Prepare(bare);
+    EXPECT_EQ(readiness.pending, 1);
+    EXPECT_FALSE(readiness.complete);
+    readiness = canvas.painter.Prepare(covered);
+    EXPECT_EQ(readiness.pending, 1);
+    EXPECT_TRUE(readiness.complete);
+
+    while (canvas.painter.Prepare(bare).pending > 0) {
+        std::this_thread::yield();
+    }
+    EXPECT_TRUE(canvas.painter.Prepare(bare).complete);
+    canvas.Paint(bare);
+    Canvas here(nullptr);
+    EXPECT_EQ(here.painter.Prepare(bare).pending, 0);
+    here.Paint(bare);
+    EXPECT_TRUE(SamePixels(*canvas.surface, *here.surface));
+}
+
+TEST_F(PainterTest, APictureLeftUncoveredByAGapOrATranslucentCoverIsNotWhole) {
+    Canvas canvas(&rasteriser);
+    DrawList gap = Frame(false);
+    for (const Vector2& corner : {Vector2(0, 0), Vector2(270, 0), Vector2(0, 360)}) {
+        gap.AddQuad(cover.get(), {corner.x, corner.y, 270, 360}, {1, 1, 1, 1});
+    }
+    EXPECT_FALSE(canvas.painter.Prepare(gap).complete);
+    DrawList translucent = Frame(false);
+    translucent.AddQuad(cover.get(), {0, 0, 540, 720}, {1, 1, 1, 0.5f});
+    EXPECT_FALSE(canvas.painter.Prepare(translucent).complete);
+}
+
+} // namespace
+} // namespace Host::Sdl
