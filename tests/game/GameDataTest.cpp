@@ -104,6 +104,8 @@ TEST_F(GameDataTest, AnUnreadableSaveIsSetAsideWithAMessage) {
 
 TEST_F(GameDataTest, AnUnreadableSectionFileIsSetAsideAndWrittenAgain) {
     const auto file = GameDataLoader::ConfigPath() / "GlobalsConfig.json";
+    // A section that holds what the game ships has no file; one from the server has.
+    ASSERT_EQ(LegalVersionAfter(2, "old"), "old");
     const std::string whole = Support::ReadFile(file).value();
     Support::WriteFileAtomically(file, whole.substr(0, whole.size() / 2));
     Game().LoadGameData(std::nullopt);
@@ -111,6 +113,23 @@ TEST_F(GameDataTest, AnUnreadableSectionFileIsSetAsideAndWrittenAgain) {
     EXPECT_EQ(Support::ReadFile(file.string() + ".unreadable"), whole.substr(0, whole.size() / 2));
     EXPECT_EQ(Support::ReadFile(file), whole);
     EXPECT_TRUE(Game().GlobalsManager->Get("LEGAL_VERSION"));
+}
+
+// A start that finds no file of a section reads the one that the game ships, so a first start writes none of those.
+TEST_F(GameDataTest, ASectionThatHoldsWhatTheGameShipsHasNoFileAndReadsBackAsShipped) {
+    const std::string shipped = Game().GlobalsManager->Get("LEGAL_VERSION").value();
+    EXPECT_FALSE(std::filesystem::exists(GameDataLoader::ConfigPath()));
+    RestartGame();
+    LoadPlayer();
+    EXPECT_EQ(Game().GlobalsManager->Get("LEGAL_VERSION"), shipped);
+    EXPECT_THAT(TakeWarnings(), testing::IsEmpty());
+
+    // Once a section from the server is kept, its file is written, and read back at the next start.
+    ASSERT_EQ(LegalVersionAfter(2, "old"), "old");
+    EXPECT_TRUE(std::filesystem::exists(GameDataLoader::ConfigPath() / "GlobalsConfig.json"));
+    RestartGame();
+    LoadPlayer();
+    EXPECT_EQ(Game().GlobalsManager->Get("LEGAL_VERSION"), "old");
 }
 
 TEST_F(GameDataTest, AFolderThatCannotBeWrittenIsReportedOnceAndTheServerStillGetsTheDocument) {
@@ -334,8 +353,10 @@ TEST_F(GameDataTest, ACopyThatCannotBeWrittenIsToldOnceARunWhileTheFileIsSaved) 
                                            GameDataLoader::ConfigPath() / "GlobalsConfig.json"};
     (void)Game().GameDataLoader->SaveModelLocally();
     SettleSaves();
+    // A section that holds what the game ships has no file of its own: this one holds what an older save left.
+    Support::WriteFileAtomically(files[1], "{}");
     for (const auto& file : files) {
-        ASSERT_TRUE(std::filesystem::remove(Host::LastGoodCopyOf(file))) << file;
+        std::filesystem::remove(Host::LastGoodCopyOf(file));
         std::filesystem::create_directories(Host::LastGoodCopyOf(file) / "in the way");
     }
     for (int level = 1; level <= 2; ++level) {

@@ -22,6 +22,8 @@
 
 #include <fmt/format.h>
 
+#include <map>
+
 namespace GameData {
 namespace {
 
@@ -257,6 +259,21 @@ bool IsSavedAs(const fs::path& file, const std::string& text) {
     }
 }
 
+/// Whether neither the file nor its last good copy is there, nor a save of the file waits; a file that cannot be looked
+/// at may be there.
+bool IsAbsentWithItsCopy(const fs::path& file) {
+    if (Host::GetSavedFileWriter().Holds(file)) {
+        return false;
+    }
+    for (const fs::path& path : {file, Host::LastGoodCopyOf(file)}) {
+        std::error_code unknown;
+        if (fs::symlink_status(path, unknown).type() != fs::file_type::not_found) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::vector<SerializedConfig> ValuesOf(const GameDataLoader::SerializedConfigs& configs) {
     const auto values = configs | std::views::values;
     return {values.begin(), values.end()};
@@ -470,13 +487,19 @@ GameDataLoader::SerializedConfigs GameDataLoader::MergeConfigs(SerializedConfigs
 }
 
 void GameDataLoader::SerializeCurrentConfigToJson(const fs::path& folder) const {
+    // A start that finds no file of a section reads the one that the game brings, so a section that holds just that
+    // needs no file; the others are written only when they change, since each write waits for the disk.
+    std::map<std::string, std::string> shipped;
+    for (const SerializedConfig& config : m_gameConfigTemplate->ToJson()) {
+        shipped.emplace(config.Identifier, Host::ToFieldJson(config));
+    }
     // One line tells a save of the configuration that fails, as when the first section's save stopped the others.
     const auto told = std::make_shared<bool>(false);
     for (const SerializedConfig& config : m_gameConfig->ToJson()) {
         const fs::path file = SectionFile(folder, config.Identifier);
-        // Most starts change nothing, and each write waits for the disk.
         const std::string text = Host::ToFieldJson(config);
-        if (IsSavedAs(file, text)) {
+        const auto ships = shipped.find(config.Identifier);
+        if (IsSavedAs(file, text) || (ships != shipped.end() && ships->second == text && IsAbsentWithItsCopy(file))) {
             continue;
         }
         Host::GetSavedFileWriter().Save(file, text, std::nullopt, [told](const Host::SaveOutcome& outcome) {
