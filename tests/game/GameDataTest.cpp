@@ -371,18 +371,18 @@ TEST_F(GameDataTest, ACopyThatCannotBeWrittenIsToldOnceARunWhileTheFileIsSaved) 
                                                      HasSubstr("copy of " + files[1].string() + " cannot be written")));
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kUnderAddressSanitizer = true;
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kUnderASanitizer = true;
 #elif defined(__has_feature)
-constexpr bool kUnderAddressSanitizer = __has_feature(address_sanitizer);
+constexpr bool kUnderASanitizer = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
 #else
-constexpr bool kUnderAddressSanitizer = false;
+constexpr bool kUnderASanitizer = false;
 #endif
 
 TEST_F(GameDataTest, AKillAtAnyMomentLeavesTheLastSavedDocumentWhole) {
-    // Each kill forks the test, which costs many times more under the address sanitizer, where fewer kills still show
-    // any fault of memory on the way.
-    constexpr int kKills = kUnderAddressSanitizer ? 50 : 200;
+    // Each kill forks the test, which costs many times more under a sanitizer, where fewer kills still show any fault
+    // of memory or race on the way.
+    constexpr int kKills = kUnderASanitizer ? 50 : 200;
     std::minstd_rand random(11);
     for (int attempt = 0; attempt < kKills; ++attempt) {
         const int level = Game().PlayerModel->Level;
