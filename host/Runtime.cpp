@@ -10,15 +10,21 @@
 #include "host/audio/Audio.h"
 #include "host/input/Input.h"
 #include "host/platform/Preferences.h"
+#include "host/platform/SaveOutcomes.h"
+#include "host/platform/SavedFileWriter.h"
 #include "host/render/DebugDraw.h"
 #include "host/render/SceneDrawer.h"
 #include "host/render/Screen.h"
 #include "host/render/Text.h"
 #include "host/scene/World.h"
 #include "support/Files.h"
+#include "support/Text.h"
+
+#include <fmt/format.h>
 
 #include <atomic>
 #include <bit>
+#include <set>
 
 namespace Host {
 namespace {
@@ -48,6 +54,10 @@ struct Runtime::State {
     RuntimeOptions options;
     /// Taken before anything else, and let go of last.
     std::optional<Support::FolderLock> dataFolderLock;
+    /// Made when first used, and ended just before the lock is let go of, once its saves are finished.
+    std::optional<SavedFileWriter> writer;
+    /// The saves that an ending could not finish in time, which it has named, and waits for no more.
+    std::set<std::filesystem::path> unsaved;
     Console console;
     Clock clock;
     Random random{SecureSeed()};
@@ -138,6 +148,7 @@ Runtime::~Runtime() {
     }
     m_state->resources.UnloadAll();
     SavePreferences();
+    FinishSaving();
     current = nullptr;
     isMainThread = false;
 }
@@ -175,6 +186,32 @@ void Runtime::Quit() {
     SetPaused(true);
     m_state->world.Broadcast(&Component::OnApplicationQuit);
     SavePreferences();
+    FinishSaving();
+}
+
+void Runtime::FinishSaving(std::chrono::steady_clock::duration limit) {
+    State& state = *m_state;
+    if (!state.writer) {
+        return;
+    }
+    // Once a save has hung, waiting again would only hold the end as long again.
+    const std::vector<std::filesystem::path> unsaved =
+        state.writer->Finish(state.unsaved.empty() ? limit : std::chrono::steady_clock::duration::zero());
+    std::vector<std::string> untold;
+    for (const std::filesystem::path& file : unsaved) {
+        if (state.unsaved.insert(file).second) {
+            untold.push_back(file.string());
+        }
+    }
+    if (untold.empty()) {
+        return;
+    }
+    const auto seconds = std::chrono::duration_cast<std::chrono::duration<double>>(limit).count();
+    GetSaveOutcomes().Failed(
+        "the ending's saves",
+        fmt::format("The disk has not finished saving {} within {:g} seconds, so the game ends without waiting longer: "
+                    "what changed there since the last save that was made may be lost",
+                    Support::Join(untold, ", "), seconds));
 }
 
 bool HasRuntime() {
@@ -234,6 +271,14 @@ Preferences& GetPreferences() {
         state.preferences.emplace(state.options.dataFolder / "preferences.json");
     }
     return *state.preferences;
+}
+
+SavedFileWriter& GetSavedFileWriter() {
+    Runtime::State& state = Current();
+    if (!state.writer) {
+        state.writer.emplace();
+    }
+    return *state.writer;
 }
 
 Random& GetRandom() {

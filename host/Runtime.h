@@ -3,6 +3,7 @@
 #include "host/platform/Platform.h"
 #include "support/Files.h"
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -51,9 +52,17 @@ public:
     void SetPaused(bool paused);
     void SetFocused(bool focused);
     /// The ending, the one way every end of the game goes (the window closed, a signal, the display gone): pauses
-    /// first, because progress is saved on pause, tells every component, and saves the preferences. Once it returns,
-    /// the ending's save is made, so whatever writes saves later must have written them here.
+    /// first, because progress is saved on pause, tells every component, saves the preferences and finishes the
+    /// saves that the writer holds (`FinishSaving`). Once it returns, the ending's save is made, so whatever writes
+    /// saves later must have written them here.
     void Quit();
+
+    /// How long the ending waits for the saves that the writer still holds, as for a disk that hangs.
+    static constexpr std::chrono::seconds kLongestEndingSave{10};
+    /// Waits for the saves that the writer holds, at most `limit`, and hears what they met. What is not saved by then
+    /// is named in one error line, which the window tells as a save that fails, and is not waited for again in this
+    /// run. The runtime's end does this too.
+    void FinishSaving(std::chrono::steady_clock::duration limit = kLongestEndingSave);
 
     struct State;
 

@@ -5,6 +5,7 @@
 #include "host/assets/Fields.h"
 #include "host/assets/Json.h"
 #include "host/platform/SaveOutcomes.h"
+#include "host/platform/SavedFileWriter.h"
 #include "host/platform/SavedFiles.h"
 #include "support/Exceptions.h"
 #include "support/Files.h"
@@ -90,6 +91,10 @@ Preferences::Preferences(std::filesystem::path file) : m_file(std::move(file)) {
     }
 }
 
+Preferences::~Preferences() {
+    *m_self = nullptr;
+}
+
 std::string Preferences::GetString(std::string_view key, std::string_view fallback) const {
     const std::string* value = m_values.Find(key);
     return value != nullptr ? *value : std::string(fallback);
@@ -165,7 +170,8 @@ void Preferences::Recover(const std::string& key, const std::string* good, const
     SetString(key, *good);
     std::string failure;
     try {
-        Save();
+        // What the save meets is told here, in the line that says why the file is saved.
+        Flush();
     } catch (const Support::IOException& exception) {
         failure = std::string(" (") + exception.what() + ")";
     }
@@ -203,24 +209,49 @@ void Preferences::Save() {
     if (!m_changed) {
         return;
     }
-    try {
-        WriteSavedFile(m_file, ToFieldJson(m_values), ToFieldJson(ValuesForTheCopy()));
-    } catch (const Support::IOException& exception) {
-        // The caller logs the failure; the window tells it for as long as the saves fail.
-        if (HasRuntime()) {
-            GetSaveOutcomes().Failed(kSettings, "");
-        }
-        // Most changes are saved at once, so a full disk would be logged at every one of them.
-        if (std::exchange(m_failing, true)) {
-            throw Support::RepeatedIOException(exception.what());
-        }
-        throw;
+    std::string text = ToFieldJson(m_values);
+    std::string copy = ToFieldJson(ValuesForTheCopy());
+    if (!HasRuntime()) {
+        WriteSavedFile(m_file, text, copy);
+        m_changed = false;
+        return;
     }
     m_changed = false;
-    m_failing = false;
+    GetSavedFileWriter().Save(m_file, std::move(text), std::move(copy),
+                              [self = std::weak_ptr(m_self)](const SaveOutcome& outcome) {
+                                  if (const auto preferences = self.lock(); preferences && *preferences != nullptr) {
+                                      (*preferences)->Heard(outcome);
+                                  }
+                              });
+}
+
+void Preferences::Flush() {
+    Save();
     if (HasRuntime()) {
-        GetSaveOutcomes().Saved(kSettings);
+        GetSavedFileWriter().Settle(m_file);
     }
+    if (m_changed && !m_failure.empty()) {
+        if (m_failureTold) {
+            throw Support::RepeatedIOException(m_failure);
+        }
+        throw Support::IOException(m_failure);
+    }
+}
+
+void Preferences::Heard(const SaveOutcome& outcome) {
+    m_failureTold = !outcome.Saved() && (outcome.told || !m_failure.empty());
+    m_failure = outcome.failure;
+    if (outcome.Saved()) {
+        GetSaveOutcomes().Saved(kSettings);
+        return;
+    }
+    m_changed = true;
+    // Most changes are saved at once, so a full disk would otherwise be logged at every one of them. It is a warning:
+    // the window tells the player, and an error would have the crash reporter write a report to the same disk.
+    if (!m_failureTold) {
+        LogWarning(outcome.failure);
+    }
+    GetSaveOutcomes().Failed(kSettings, "");
 }
 
 } // namespace Host

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -11,6 +12,8 @@
 #include <vector>
 
 namespace Host {
+
+struct SaveOutcome;
 
 /// Small texts that are kept between runs. Changes reach the disk on `Save`, on pause and at the end.
 class Preferences {
@@ -21,6 +24,10 @@ public:
     /// A file that cannot be understood is set aside, and its last good copy read in its place; members of the wrong
     /// kind, and those that the file lacks, come from the copy.
     explicit Preferences(std::filesystem::path file);
+    /// The saves that it has handed to the writer tell it what became of them for as long as it lives.
+    Preferences(const Preferences&) = delete;
+    Preferences& operator=(const Preferences&) = delete;
+    ~Preferences();
 
     [[nodiscard]] bool HasKey(std::string_view key) const { return m_values.Contains(key); }
     [[nodiscard]] std::string GetString(std::string_view key, std::string_view fallback = {}) const;
@@ -43,10 +50,14 @@ public:
     /// brought back from the copy when the file was read.
     void SetKind(std::string_view key, const WhyNotOfKind& whyNot);
 
-    /// Writes the file if anything changed. Throws `Support::IOException` when it cannot, and
-    /// `Support::RepeatedIOException`, which the log leaves out, while the saves after it fail as well. The changes
-    /// wait for the next save that succeeds.
+    /// Hands the file to the runtime's writer if anything changed, so that it is written off the frame's thread. A save
+    /// that fails is told on the frame's thread, once for a spell of failures, and to `Host::GetSaveOutcomes`; the
+    /// changes then wait for the next save that succeeds. Without a runtime it writes the file at once, and throws
+    /// `Support::IOException` when it cannot.
     void Save();
+    /// Saves, and waits for that save alone, never for one of another file: throws `Support::IOException` when it
+    /// fails, and `Support::RepeatedIOException`, which the log leaves out, when the saves before it failed as well.
+    void Flush();
 
 private:
     using Values = Support::OrderedMap<std::string, std::string>;
@@ -57,6 +68,8 @@ private:
     /// them.
     bool TakeUnjudged(std::string_view key);
     [[nodiscard]] Values ValuesForTheCopy() const;
+    /// What became of a save that the writer made.
+    void Heard(const SaveOutcome& outcome);
 
     std::filesystem::path m_file;
     /// The file's text just after it was read, and the values of its last good copy then.
@@ -67,8 +80,12 @@ private:
     std::set<std::string, std::less<>> m_unjudged;
     Values m_values;
     bool m_changed = false;
-    /// Whether the last save failed, so that a failure now repeats it.
-    bool m_failing = false;
+    /// Why the last save that was heard of failed; empty when it worked.
+    std::string m_failure;
+    /// Whether that failure had been told already, by itself or by the saves that failed before it.
+    bool m_failureTold = false;
+    /// What the writer's saves reach to tell it what became of them, for as long as it lives.
+    std::shared_ptr<Preferences*> m_self = std::make_shared<Preferences*>(this);
 };
 
 [[nodiscard]] Preferences& GetPreferences();

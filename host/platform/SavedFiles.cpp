@@ -4,6 +4,7 @@
 #include "host/PerRuntime.h"
 #include "host/assets/Json.h"
 #include "host/platform/EndingLine.h"
+#include "host/platform/SavedFileWriter.h"
 #include "support/Exceptions.h"
 #include "support/Files.h"
 #include "support/Text.h"
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <mutex>
 #include <set>
 #include <system_error>
 
@@ -19,6 +21,20 @@ namespace Host {
 namespace {
 
 namespace fs = std::filesystem;
+
+/// What a save on the writer's thread would log, which the frame's thread logs once the save is made; null on the
+/// frame's thread.
+thread_local std::vector<std::string>* t_warnings = nullptr;
+/// The records of the run for which the writer's thread saves; null on the frame's thread.
+thread_local SavedFilesOfTheRun* t_run = nullptr;
+
+void Warn(std::string text) {
+    if (t_warnings != nullptr) {
+        t_warnings->push_back(std::move(text));
+    } else {
+        LogWarning(std::move(text));
+    }
+}
 
 /// One reading of a file, and what came of it.
 struct Reading {
@@ -158,10 +174,27 @@ struct ToSetAside {
     std::optional<std::string> bytes;
 };
 
-/// What could not be set aside yet in this run, by the name that holds it. Nothing overwrites that name until it is.
-struct WaitingToBeSetAside {
-    std::map<fs::path, ToSetAside> at;
+} // namespace
+
+/// What the reads and saves of the player's files remember within a run. The frame's thread and the writer's both
+/// consult it, one file at a time, since a read of a file first settles the file's save.
+struct SavedFilesOfTheRun {
+    std::mutex mutex;
+    /// What could not be set aside yet, by the name that holds it. Nothing overwrites that name until it is.
+    std::map<fs::path, ToSetAside> waitingToBeSetAside;
+    /// The files whose last good copy could not be written at their last save.
+    std::set<fs::path> unwritableCopies;
 };
+
+namespace {
+
+/// The records of this thread's run; null without a runtime, where there is no run to remember anything in.
+SavedFilesOfTheRun* Run() {
+    if (t_run != nullptr) {
+        return t_run;
+    }
+    return HasRuntime() ? GetSavedFileWriter().Records().get() : nullptr;
+}
 
 /// Where a file's bytes or the file itself were set aside; no name while they wait.
 struct Aside {
@@ -210,8 +243,9 @@ Aside SetAside(const ToSetAside& what) {
         }
         aside.name = name;
     }
-    if (!aside.name && HasRuntime()) {
-        PerRuntime<WaitingToBeSetAside>().at.insert_or_assign(what.at, what);
+    if (SavedFilesOfTheRun* run = Run(); !aside.name && run != nullptr) {
+        const std::scoped_lock lock(run->mutex);
+        run->waitingToBeSetAside.insert_or_assign(what.at, what);
     }
     return aside;
 }
@@ -222,17 +256,21 @@ Aside SetAside(const fs::path& file, const Reading& reading) {
 
 /// Sets aside what waits to be set aside at that name, so that it can be overwritten. False when it still cannot be.
 bool SetAsideWhatWaits(const fs::path& at) {
-    if (!HasRuntime()) {
+    SavedFilesOfTheRun* run = Run();
+    if (run == nullptr) {
         return true;
     }
-    auto& waiting = PerRuntime<WaitingToBeSetAside>().at;
-    const auto found = waiting.find(at);
-    if (found == waiting.end()) {
-        return true;
+    std::optional<ToSetAside> what;
+    {
+        const std::scoped_lock lock(run->mutex);
+        const auto found = run->waitingToBeSetAside.find(at);
+        if (found == run->waitingToBeSetAside.end()) {
+            return true;
+        }
+        what = std::move(found->second);
+        run->waitingToBeSetAside.erase(found);
     }
-    const ToSetAside what = found->second;
-    waiting.erase(found);
-    return SetAside(what).name.has_value();
+    return SetAside(*what).name.has_value();
 }
 
 /// Sets a file that was not read whole aside, then writes the text that was read in its place. Bytes that can be
@@ -257,8 +295,7 @@ std::string SetAsideAndReplace(const fs::path& file, const Reading& reading, con
 /// The copy is overwritten by the next save, once what it held is set aside.
 void SetAsideDamagedCopy(const fs::path& file, const Reading& copy) {
     if (copy.Damaged()) {
-        LogWarning(copy.path.string() + copy.WhatIsWrong() + " and " + SetAside(file, copy).Phrase() + ": " +
-                   copy.Reasons());
+        Warn(copy.path.string() + copy.WhatIsWrong() + " and " + SetAside(file, copy).Phrase() + ": " + copy.Reasons());
     }
 }
 
@@ -267,8 +304,8 @@ bool ReadInPlaceOfMissing(const fs::path& file, const Reading& copy) {
         return false;
     }
     if (!copy.Usable()) {
-        LogWarning(file.string() + " is missing, and its last good copy cannot be read and " +
-                   SetAside(file, copy).Phrase() + ": " + copy.damage);
+        Warn(file.string() + " is missing, and its last good copy cannot be read and " + SetAside(file, copy).Phrase() +
+             ": " + copy.damage);
         return false;
     }
     std::string outcome = copy.called + " is read and written in its place";
@@ -280,7 +317,7 @@ bool ReadInPlaceOfMissing(const fs::path& file, const Reading& copy) {
     if (!copy.Whole()) {
         outcome += "; the copy" + copy.WhatIsWrong() + ", and " + SetAside(file, copy).Phrase() + ": " + copy.Reasons();
     }
-    LogWarning(file.string() + " is missing; " + outcome);
+    Warn(file.string() + " is missing; " + outcome);
     return true;
 }
 
@@ -292,13 +329,13 @@ void ReadOverTheCopy(const fs::path& file, const Reading& reading, const Reading
             (void)reader.read(*copy.text, copy.path.string());
             if (reader.readOver) {
                 const std::string merged = reader.readOver(*reading.text, file.string());
-                LogWarning(file.string() + reading.WhatIsWrong() + " and " +
-                           SetAsideAndReplace(file, reading, merged, "those members are read from " + copy.called) +
-                           ": " + reading.Reasons());
+                Warn(file.string() + reading.WhatIsWrong() + " and " +
+                     SetAsideAndReplace(file, reading, merged, "those members are read from " + copy.called) + ": " +
+                     reading.Reasons());
             } else {
-                LogWarning(file.string() + reading.WhatIsWrong() + " and " +
-                           SetAsideAndReplace(file, reading, *copy.text, copy.called + " is read") + ": " +
-                           reading.Reasons());
+                Warn(file.string() + reading.WhatIsWrong() + " and " +
+                     SetAsideAndReplace(file, reading, *copy.text, copy.called + " is read") + ": " +
+                     reading.Reasons());
             }
             return;
         } catch (const Support::Exception&) {
@@ -307,19 +344,19 @@ void ReadOverTheCopy(const fs::path& file, const Reading& reading, const Reading
         }
     }
     SetAsideDamagedCopy(file, copy);
-    LogWarning(file.string() + " has no whole copy, and what is not whole in it is skipped; its text " +
-               SetAside(file, reading).Phrase() + ": " + reading.Reasons());
+    Warn(file.string() + " has no whole copy, and what is not whole in it is skipped; its text " +
+         SetAside(file, reading).Phrase() + ": " + reading.Reasons());
 }
 
 bool ReadInPlaceOfDamaged(const fs::path& file, const Reading& reading, const Reading& copy) {
     if (copy.Usable()) {
-        LogWarning(file.string() + reading.WhatIsWrong() + " and " +
-                   SetAsideAndReplace(file, reading, *copy.text, copy.called + " is read") + ": " + reading.Reasons());
+        Warn(file.string() + reading.WhatIsWrong() + " and " +
+             SetAsideAndReplace(file, reading, *copy.text, copy.called + " is read") + ": " + reading.Reasons());
         SetAsideDamagedCopy(file, copy);
         return true;
     }
-    LogWarning(file.string() + " cannot be read and " + SetAside({file, file, std::nullopt}).Phrase() +
-               ", and there is no good copy of it: " + reading.damage);
+    Warn(file.string() + " cannot be read and " + SetAside({file, file, std::nullopt}).Phrase() +
+         ", and there is no good copy of it: " + reading.damage);
     SetAsideDamagedCopy(file, copy);
     return false;
 }
@@ -368,23 +405,23 @@ std::optional<Reading> ReadNewestWholeSetAside(const fs::path& file, const Saved
     return std::nullopt;
 }
 
-/// The files whose last good copy could not be written at their last save in this run.
-struct UnwritableCopies {
-    std::set<fs::path> files;
-};
-
 /// Warns once a run for each file, and again after its copy has been written in between.
 void NoteCopyWritten(const fs::path& file, const Support::IOException* failure) {
+    SavedFilesOfTheRun* run = Run();
+    std::unique_lock<std::mutex> lock;
+    if (run != nullptr) {
+        lock = std::unique_lock(run->mutex);
+    }
     if (failure == nullptr) {
-        if (HasRuntime()) {
-            PerRuntime<UnwritableCopies>().files.erase(file);
+        if (run != nullptr) {
+            run->unwritableCopies.erase(file);
         }
         return;
     }
-    // Without a runtime on this thread there is no run to remember it in, and each failure is told.
-    if (!HasRuntime() || PerRuntime<UnwritableCopies>().files.insert(file).second) {
-        LogWarning("The last good copy of " + file.string() + " cannot be written; the file itself is saved. " +
-                   failure->what());
+    // Without a runtime there is no run to remember it in, and each failure is told.
+    if (run == nullptr || run->unwritableCopies.insert(file).second) {
+        Warn("The last good copy of " + file.string() + " cannot be written; the file itself is saved. " +
+             failure->what());
     }
 }
 
@@ -467,7 +504,7 @@ void RemoveCopyThatWouldBringBack(const fs::path& file, std::string_view bytes) 
     } catch (const Support::RepeatedIOException&) {
         return;
     } catch (const Support::IOException& gone) {
-        LogWarning(gone.what());
+        Warn(gone.what());
         return;
     }
     if (const std::optional<BroughtBack> bringsBack = MemberOnlyIn(copy, bytes)) {
@@ -479,11 +516,25 @@ void RemoveCopyThatWouldBringBack(const fs::path& file, std::string_view bytes) 
         } catch (const Support::IOException& exception) {
             outcome = std::string("cannot be removed, so a start may bring it back: ") + exception.what();
         }
-        LogWarning("The older last good copy of " + file.string() + " " + bringsBack->said + ", and " + outcome);
+        Warn("The older last good copy of " + file.string() + " " + bringsBack->said + ", and " + outcome);
     }
 }
 
 } // namespace
+
+std::shared_ptr<SavedFilesOfTheRun> MakeSavedFilesOfTheRun() {
+    return std::make_shared<SavedFilesOfTheRun>();
+}
+
+SavingForTheRun::SavingForTheRun(SavedFilesOfTheRun& run, std::vector<std::string>& warnings) {
+    t_run = &run;
+    t_warnings = &warnings;
+}
+
+SavingForTheRun::~SavingForTheRun() {
+    t_run = nullptr;
+    t_warnings = nullptr;
+}
 
 fs::path LastGoodCopyOf(const fs::path& file) {
     return file.string() + ".bak";
@@ -530,8 +581,12 @@ bool ReadSavedFile(const fs::path& file, const SavedFileReader& reader) {
     } catch (const Support::RepeatedIOException&) {
         return false;
     } catch (const Support::IOException& gone) {
-        LogWarning(gone.what());
+        Warn(gone.what());
         return false;
+    }
+    // What a save of the file that waits or is under way writes is what the read must find.
+    if (HasRuntime()) {
+        GetSavedFileWriter().Settle(file);
     }
     const bool readBefore = HasRuntime() && !PerRuntime<ReadInThisRun>().files.insert(file).second;
     // The copy is read first, so that the owner ends up holding the file's value whenever that can be read.
@@ -542,9 +597,8 @@ bool ReadSavedFile(const fs::path& file, const SavedFileReader& reader) {
         readFile = ReadOnce(file, file, file.filename().string(), reader, readBefore);
     } catch (const FailedAgain& failed) {
         if (PerRuntime<ReadInThisRun>().told.insert(file).second) {
-            LogWarning(
-                failed.read.reason + "; " + file.string() +
-                " is not read again in this run, and nothing of it is set aside: the game goes on with what it holds");
+            Warn(failed.read.reason + "; " + file.string() +
+                 " is not read again in this run, and nothing of it is set aside: the game goes on with what it holds");
         }
         return false;
     }
@@ -580,6 +634,9 @@ bool ReadSavedFile(const fs::path& file, const SavedFileReader& reader) {
 }
 
 std::optional<std::string> ReadSavedBytes(const fs::path& file, const fs::path& path) {
+    if (HasRuntime()) {
+        GetSavedFileWriter().Settle(file);
+    }
     Support::FileRead read = ReadBytes(path.empty() ? file : path);
     if (read.outcome == Support::FileRead::Outcome::Failed) {
         EndTheRunAt(file, read);
@@ -588,6 +645,10 @@ std::optional<std::string> ReadSavedBytes(const fs::path& file, const fs::path& 
 }
 
 std::optional<fs::path> SetAsideRefused(const fs::path& file, const std::string& bytes) {
+    // The writer's save of the file may be setting aside beside it too.
+    if (HasRuntime()) {
+        GetSavedFileWriter().Settle(file);
+    }
     return SetAside(ToSetAside{file, file, bytes}).name;
 }
 

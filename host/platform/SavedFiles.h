@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,5 +64,20 @@ bool ReadSavedFile(const std::filesystem::path& file, const SavedFileReader& rea
 /// name, unless they cannot be set aside yet; then no save overwrites the file until they are.
 [[nodiscard]] std::optional<std::filesystem::path> SetAsideRefused(const std::filesystem::path& file,
                                                                    const std::string& bytes);
+
+/// What the reads and saves of the player's files remember within a run, such as what waits to be set aside and which
+/// copies could not be written. The frame's thread and the writer's share it.
+struct SavedFilesOfTheRun;
+[[nodiscard]] std::shared_ptr<SavedFilesOfTheRun> MakeSavedFilesOfTheRun();
+
+/// While it lives, the saves on this thread, which is not the frame's, remember what they meet in the records of that
+/// run, and keep what they would log in `warnings`, for the frame's thread to log.
+class SavingForTheRun {
+public:
+    SavingForTheRun(SavedFilesOfTheRun& run, std::vector<std::string>& warnings);
+    SavingForTheRun(const SavingForTheRun&) = delete;
+    SavingForTheRun& operator=(const SavingForTheRun&) = delete;
+    ~SavingForTheRun();
+};
 
 } // namespace Host

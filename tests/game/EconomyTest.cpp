@@ -37,6 +37,7 @@ struct EconomyTest : Testing::GameTest {
 
     void ComeBackAfter(int seconds) {
         Game().GameDataLoader->SaveModelLocally();
+        SettleSaves();
         MoveClock(seconds);
         RestartGame();
         LoadPlayer();

@@ -6,6 +6,7 @@
 #include "game/economy/Counts.h"
 #include "game/economy/LivesManager.h"
 #include "game/economy/ResourcesManager.h"
+#include "host/platform/SavedFileWriter.h"
 #include "host/platform/SavedFiles.h"
 #include "support/Files.h"
 #include "tests/fixtures/game/GameTest.h"
@@ -38,7 +39,7 @@ struct GameDataTest : Testing::GameTest {
     }
 
     /// The terms version in force after a start at which the server sends that section of globals.
-    static std::string LegalVersionAfter(std::int64_t version, const std::string& value, const std::string& rest = "") {
+    std::string LegalVersionAfter(std::int64_t version, const std::string& value, const std::string& rest = "") {
         const std::string data = R"({"_version":)" + std::to_string(version) +
                                  R"(,"_globals":[{"Key":"LEGAL_VERSION","Value":")" + value + "\"}" + rest + "]}";
         const AttrDic section{{"Identifier", "GlobalsConfig"}, {"Version", version}, {"Data", data}};
@@ -46,6 +47,7 @@ struct GameDataTest : Testing::GameTest {
         Game().GameDataLoader->Init();
         Game().LoadGameData(
             AttrDic{{"config", AttrDic{{"game", AttrDic{{"References", AttrList{section, stranger, section}}}}}}});
+        SettleSaves();
         return Game().GlobalsManager->Get("LEGAL_VERSION").value();
     }
 };
@@ -54,6 +56,7 @@ TEST_F(GameDataTest, TheFurtherDocumentWinsWholeAndAbsentPartsComeFromTheTemplat
     Game().PlayerModel->Level = 12;
     Game().CoinsManager->AddCoins(7, {});
     Game().GameDataLoader->SaveModelLocally();
+    SettleSaves();
     for (const char* loser : {R"({"_player": {"_level": 12}})", "{}", R"({"_player": {"_level": "far"}})"}) {
         LoadUser(loser);
         EXPECT_EQ(Game().CoinsManager->CoinsAmount(), 507) << loser;
@@ -76,6 +79,7 @@ TEST_F(GameDataTest, TheNewestReadableSectionWinsAndIsKept) {
 TEST_F(GameDataTest, ASendBeforeTheGamesDataArrivesLeavesTheSaveAlone) {
     Game().PlayerModel->Level = 7;
     Game().GameDataLoader->SaveModelLocally();
+    SettleSaves();
     RestartGame();
     Orvane::Dependency::Services::Instance()->Initialize();
     Game().Sync();
@@ -86,6 +90,7 @@ TEST_F(GameDataTest, ASendBeforeTheGamesDataArrivesLeavesTheSaveAlone) {
 
 TEST_F(GameDataTest, AnUnreadableSaveIsSetAsideWithAMessage) {
     const std::string whole = Game().GameDataLoader->SaveModelLocally();
+    SettleSaves();
     const std::pair<std::string, const char*> files[] = {
         {whole.substr(0, 90), ""}, {"", "2"}, {R"({"other": "game"})", "3"}};
     for (const auto& [text, number] : files) {
@@ -99,6 +104,8 @@ TEST_F(GameDataTest, AnUnreadableSaveIsSetAsideWithAMessage) {
 
 TEST_F(GameDataTest, AnUnreadableSectionFileIsSetAsideAndWrittenAgain) {
     const auto file = GameDataLoader::ConfigPath() / "GlobalsConfig.json";
+    // A section that holds what the game ships has no file; one from the server has.
+    ASSERT_EQ(LegalVersionAfter(2, "old"), "old");
     const std::string whole = Support::ReadFile(file).value();
     Support::WriteFileAtomically(file, whole.substr(0, whole.size() / 2));
     Game().LoadGameData(std::nullopt);
@@ -108,11 +115,29 @@ TEST_F(GameDataTest, AnUnreadableSectionFileIsSetAsideAndWrittenAgain) {
     EXPECT_TRUE(Game().GlobalsManager->Get("LEGAL_VERSION"));
 }
 
+// A start that finds no file of a section reads the one that the game ships, so a first start writes none of those.
+TEST_F(GameDataTest, ASectionThatHoldsWhatTheGameShipsHasNoFileAndReadsBackAsShipped) {
+    const std::string shipped = Game().GlobalsManager->Get("LEGAL_VERSION").value();
+    EXPECT_FALSE(std::filesystem::exists(GameDataLoader::ConfigPath()));
+    RestartGame();
+    LoadPlayer();
+    EXPECT_EQ(Game().GlobalsManager->Get("LEGAL_VERSION"), shipped);
+    EXPECT_THAT(TakeWarnings(), testing::IsEmpty());
+
+    // Once a section from the server is kept, its file is written, and read back at the next start.
+    ASSERT_EQ(LegalVersionAfter(2, "old"), "old");
+    EXPECT_TRUE(std::filesystem::exists(GameDataLoader::ConfigPath() / "GlobalsConfig.json"));
+    RestartGame();
+    LoadPlayer();
+    EXPECT_EQ(Game().GlobalsManager->Get("LEGAL_VERSION"), "old");
+}
+
 TEST_F(GameDataTest, AFolderThatCannotBeWrittenIsReportedOnceAndTheServerStillGetsTheDocument) {
     remove_all(GameDataLoader::JsonPath());
     Support::WriteFileAtomically(GameDataLoader::JsonPath(), "in the way");
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(Game().GameDataLoader->OnAutoSync()["_lives"]["_maxLives"].ToInt(), 5);
+        SettleSaves();
     }
     EXPECT_THAT(TakeErrors(), testing::ElementsAre(HasSubstr("cannot be saved")));
 }
@@ -123,6 +148,7 @@ TEST_F(GameDataTest, ASaveThatFailsForWantOfHandlesIsToldOnceAsAFullDiskIs) {
     using Step = Testing::FailingWrites::Step;
     const std::filesystem::path folder = GameDataLoader::ModelFilePath().parent_path();
     (void)Game().GameDataLoader->OnAutoSync();
+    SettleSaves();
     for (const Step refused : {Step::Open, Step::Create}) {
         const char* row = refused == Step::Open ? "the folder's opening" : "the new file's making";
         // Nor does it remove the copy that it cannot read for the same want, which may be the one good save.
@@ -137,6 +163,7 @@ TEST_F(GameDataTest, ASaveThatFailsForWantOfHandlesIsToldOnceAsAFullDiskIs) {
                 EMFILE, -1);
             for (int i = 0; i < 2; ++i) {
                 EXPECT_EQ(Game().GameDataLoader->OnAutoSync()["_lives"]["_maxLives"].ToInt(), 5) << row;
+                SettleSaves();
             }
             EXPECT_GT(tooFew.Failures(), 0) << row << ": no save met it";
         }
@@ -147,6 +174,7 @@ TEST_F(GameDataTest, ASaveThatFailsForWantOfHandlesIsToldOnceAsAFullDiskIs) {
         EXPECT_EQ(Support::ReadFile(copy), copied) << row;
         // A save that works ends the spell of failures, so that the next is told again.
         (void)Game().GameDataLoader->OnAutoSync();
+        SettleSaves();
     }
 }
 
@@ -155,6 +183,7 @@ TEST_F(GameDataTest, ASaveThatFailsForWantOfHandlesIsToldOnceAsAFullDiskIs) {
 TEST_F(GameDataTest, APairThatCannotBeReadAtALaterLoginIsLeftAloneAndTheGameGoesOn) {
     Game().PlayerModel->Level = 7;
     const std::string whole = Game().GameDataLoader->SaveModelLocally();
+    SettleSaves();
     Game().LoadGameData(std::nullopt);
     Game().PlayerModel->Level = 8;
     const std::filesystem::path file = GameDataLoader::ModelFilePath();
@@ -182,6 +211,7 @@ TEST_F(GameDataTest, APairThatCannotBeReadAtALaterLoginIsLeftAloneAndTheGameGoes
 TEST_F(GameDataTest, AMissingSaveIsReadFromItsLastGoodCopyWithAWarning) {
     Game().PlayerModel->Level = 7;
     const std::string whole = Game().GameDataLoader->SaveModelLocally();
+    SettleSaves();
     std::filesystem::remove(GameDataLoader::ModelFilePath());
     Game().PlayerModel->Level = 0;
     Game().LoadGameData(std::nullopt);
@@ -193,9 +223,11 @@ TEST_F(GameDataTest, AMissingSaveIsReadFromItsLastGoodCopyWithAWarning) {
 TEST_F(GameDataTest, AMemberOfTheWrongKindComesFromAStaleCopyAndEverythingElseFromTheFile) {
     Game().PlayerModel->Level = 3;
     (void)Game().GameDataLoader->SaveModelLocally();
+    SettleSaves();
     const std::string stale = Support::ReadFile(GameDataLoader::ModelFilePath()).value();
     Game().PlayerModel->Level = 40;
     std::string damaged = Game().GameDataLoader->SaveModelLocally();
+    SettleSaves();
     // The copy could not be written since level 3.
     Support::WriteFileAtomically(Host::LastGoodCopyOf(GameDataLoader::ModelFilePath()), stale);
     const std::string attempts = R"("_levelAttempts":0)";
@@ -219,6 +251,7 @@ TEST_F(GameDataTest, LivesFilledToTheServersCapReadBackAsTheyWereSaved) {
     const int filled = Game().LivesManager->LivesAmount();
     EXPECT_EQ(filled, kMostLives);
     (void)Game().GameDataLoader->SaveModelLocally();
+    SettleSaves();
     (void)TakeWarnings();
 
     Game().LoadGameData(std::nullopt);
@@ -268,6 +301,7 @@ TEST_P(CountOutOfRangeTest, IsDamageThatAWholeCopyRepairs) {
     const auto file = GameDataLoader::ModelFilePath();
     count.at(model) = count.copy.value_or(0);
     (void)Game().GameDataLoader->SaveModelLocally();
+    SettleSaves();
     if (!count.copy) {
         std::filesystem::remove(Host::LastGoodCopyOf(file));
     }
@@ -318,37 +352,44 @@ TEST_F(GameDataTest, ACopyThatCannotBeWrittenIsToldOnceARunWhileTheFileIsSaved) 
     const std::filesystem::path files[] = {GameDataLoader::ModelFilePath(),
                                            GameDataLoader::ConfigPath() / "GlobalsConfig.json"};
     (void)Game().GameDataLoader->SaveModelLocally();
+    SettleSaves();
+    // A section that holds what the game ships has no file of its own: this one holds what an older save left.
+    Support::WriteFileAtomically(files[1], "{}");
     for (const auto& file : files) {
-        ASSERT_TRUE(std::filesystem::remove(Host::LastGoodCopyOf(file))) << file;
+        std::filesystem::remove(Host::LastGoodCopyOf(file));
         std::filesystem::create_directories(Host::LastGoodCopyOf(file) / "in the way");
     }
     for (int level = 1; level <= 2; ++level) {
         Game().PlayerModel->Level = level;
         (void)Game().GameDataLoader->OnAutoSync();
+        SettleSaves();
         Game().GameDataLoader->SaveConfigLocally();
+        SettleSaves();
         EXPECT_THAT(Support::ReadFile(files[0]), testing::Optional(HasSubstr("\"_level\":" + std::to_string(level))));
     }
     EXPECT_THAT(TakeWarnings(), testing::ElementsAre(HasSubstr("copy of " + files[0].string() + " cannot be written"),
                                                      HasSubstr("copy of " + files[1].string() + " cannot be written")));
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kUnderAddressSanitizer = true;
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kUnderASanitizer = true;
 #elif defined(__has_feature)
-constexpr bool kUnderAddressSanitizer = __has_feature(address_sanitizer);
+constexpr bool kUnderASanitizer = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
 #else
-constexpr bool kUnderAddressSanitizer = false;
+constexpr bool kUnderASanitizer = false;
 #endif
 
 TEST_F(GameDataTest, AKillAtAnyMomentLeavesTheLastSavedDocumentWhole) {
-    // Each kill forks the test, which costs many times more under the address sanitizer, where fewer kills still show
-    // any fault of memory on the way.
-    constexpr int kKills = kUnderAddressSanitizer ? 50 : 200;
+    // Each kill forks the test, which costs many times more under a sanitizer, where fewer kills still show any fault
+    // of memory or race on the way.
+    constexpr int kKills = kUnderASanitizer ? 50 : 200;
     std::minstd_rand random(11);
     for (int attempt = 0; attempt < kKills; ++attempt) {
         const int level = Game().PlayerModel->Level;
         int saved[2];
         ASSERT_EQ(pipe(saved), 0);
+        // The child's saves are made by a writer of its own, on a thread that it starts.
+        Host::GetSavedFileWriter().WaitUntilIdle();
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -357,6 +398,7 @@ TEST_F(GameDataTest, AKillAtAnyMomentLeavesTheLastSavedDocumentWhole) {
                 for (int round = 1;; ++round) {
                     Game().PlayerModel->Level = level + round;
                     (void)Game().GameDataLoader->OnAutoSync();
+                    Host::GetSavedFileWriter().WaitUntilIdle();
                     if (write(saved[1], &round, sizeof round) != sizeof round) {
                         _exit(2);
                     }

@@ -430,6 +430,7 @@ TEST_P(ScreensTest, AFailedSaveIsToldInTheWindowUntilASaveWorks) {
     OnTheMap(5);
     const auto save = [this] {
         (void)Game().GameDataLoader->OnAutoSync();
+        SettleSaves();
         RunFrames();
     };
     const auto shown = [] {

@@ -386,6 +386,7 @@ TEST_F(OfflineStartTest, AStartThatFindsADamagedUserIdKeepsThePlayerWhereverItIs
     Game().PlayerModel->Level = 4;
     Game().CoinsManager->AddCoins(25, {});
     (void)Game().GameDataLoader->OnAutoSync();
+    SettleSaves();
     const std::uint64_t player = Resolve<Orvane::Login::ILoginData>()->UserId();
     const int coins = Coins();
     const std::vector<std::filesystem::path> folders = {DataFolder(), GameData::GameDataLoader::UserJsonPath()};

@@ -61,6 +61,7 @@ TEST_F(StoreTest, BuyingABundleDeliversItAndLeavesTheStore) {
     EXPECT_EQ(Popups().Count(), 0);
 
     Game().GameDataLoader->SaveModelLocally();
+    SettleSaves();
     RestartGame();
     LoadPlayer();
     EXPECT_EQ(Game().StoreManager->GetBoughtProducts().size(), 1u);

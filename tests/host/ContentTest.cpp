@@ -5,6 +5,7 @@
 #include "host/audio/Audio.h"
 #include "host/platform/Preferences.h"
 #include "host/platform/SaveOutcomes.h"
+#include "host/platform/SavedFileWriter.h"
 #include "host/platform/SavedFiles.h"
 #include "host/scene/SceneObject.h"
 #include "support/Algorithms.h"
@@ -283,11 +284,11 @@ TEST_F(ContentTest, AValueThatItsOwnerRefusesGivesWayToTheCopyThatSavesBeforeIts
     };
     const std::filesystem::path file = DataFolder() / "preferences.json";
     GetPreferences().SetString("user", "12");
-    GetPreferences().Save();
+    GetPreferences().Flush();
     Restart([&] { Support::WriteFileAtomically(file, R"({"user": "twelve"})"); });
     // Saved before the owner judges its value, as a start does; a kill here leaves the copy's value on the disk.
     GetPreferences().SetInt("volume", 3);
-    GetPreferences().Save();
+    GetPreferences().Flush();
     EXPECT_EQ(Support::ReadFile(LastGoodCopyOf(file)), R"({"user":"12","volume":"3"})");
     Restart();
 
@@ -341,11 +342,11 @@ TEST_F(ContentTest, AKeyRemovedBySaveWhoseCopyCannotBeWrittenStaysRemoved) {
     const std::filesystem::path file = DataFolder() / "preferences.json";
     GetPreferences().SetString("user", "12");
     GetPreferences().SetString("retries", "2");
-    GetPreferences().Save();
+    GetPreferences().Flush();
     for (const Failing& failing : rows) {
         Restart();
         GetPreferences().SetString("retries", "2");
-        GetPreferences().Save();
+        GetPreferences().Flush();
         GetPreferences().DeleteKey("retries");
         {
             const Testing::FailingWrites failures(
@@ -353,7 +354,7 @@ TEST_F(ContentTest, AKeyRemovedBySaveWhoseCopyCannotBeWrittenStaysRemoved) {
                     return failing.steps.contains(step) && name.filename() == LastGoodCopyOf(file).filename();
                 },
                 failing.error, failing.times);
-            GetPreferences().Save();
+            GetPreferences().Flush();
             ASSERT_FALSE(failures.Failed().empty()) << failing.row;
         }
         EXPECT_THAT(TakeWarnings(), testing::Contains(HasSubstr("last good copy of " + file.string()))) << failing.row;
@@ -371,7 +372,7 @@ TEST_F(ContentTest, ACopyThatCannotBeReadIsKeptByASaveThatCannotWriteTheFile) {
     const std::filesystem::path file = DataFolder() / "preferences.json";
     GetPreferences().SetString("user", "12");
     GetPreferences().SetString("retries", "2");
-    GetPreferences().Save();
+    GetPreferences().Flush();
     const std::optional<std::string> copied = Support::ReadFile(LastGoodCopyOf(file));
     ASSERT_TRUE(copied);
     GetPreferences().DeleteKey("retries");
@@ -384,7 +385,7 @@ TEST_F(ContentTest, ACopyThatCannotBeReadIsKeptByASaveThatCannotWriteTheFile) {
                        (step == Step::Create && (name == folder || name.parent_path() == folder));
             },
             EMFILE, -1);
-        EXPECT_THROW(GetPreferences().Save(), Support::IOException);
+        EXPECT_THROW(GetPreferences().Flush(), Support::IOException);
         ASSERT_FALSE(tooFew.Failed().empty());
     }
     EXPECT_EQ(Support::ReadFile(file), copied) << "the file's write was to fail";
@@ -402,7 +403,7 @@ TEST_F(ContentTest, TheCopyOfASecondGameWhereTheDataFolderWasIsNeverRemoved) {
     const std::filesystem::path file = DataFolder() / "preferences.json";
     GetPreferences().SetString("user", "12");
     GetPreferences().SetString("retries", "2");
-    GetPreferences().Save();
+    GetPreferences().Flush();
     GetPreferences().DeleteKey("retries");
     const Testing::TemporaryFolder elsewhere;
     const std::string second = R"({"OrvaneLoginUserId": "\"77\"", "retries": "9"})";
@@ -419,7 +420,7 @@ TEST_F(ContentTest, TheCopyOfASecondGameWhereTheDataFolderWasIsNeverRemoved) {
             }
             return false;
         });
-        EXPECT_NO_THROW(GetPreferences().Save()) << "the file itself is saved";
+        EXPECT_NO_THROW(GetPreferences().Flush()) << "the file itself is saved";
         ASSERT_TRUE(gone);
     }
     EXPECT_EQ(Support::ReadFile(file), second);
@@ -436,9 +437,9 @@ TEST_F(ContentTest, TheCopyOfASecondGameWhereTheDataFolderWasIsNeverRemoved) {
 TEST_F(ContentTest, AFileOrCopyThatTheSystemCannotGiveOnceIsReadAgainAndLeftAsItIs) {
     const std::filesystem::path file = DataFolder() / "preferences.json";
     GetPreferences().SetInt("volume", 2);
-    GetPreferences().Save();
+    GetPreferences().Flush();
     GetPreferences().SetInt("volume", 3);
-    GetPreferences().Save();
+    GetPreferences().Flush();
     const std::string whole = Support::ReadFile(file).value();
     for (const auto step : {Testing::FailingWrites::Step::Open, Testing::FailingWrites::Step::Read}) {
         for (const int error : {EACCES, EMFILE, EIO}) {
@@ -468,7 +469,7 @@ TEST_F(ContentTest, AFileOrCopyThatTheSystemCannotGiveOnceIsReadAgainAndLeftAsIt
 TEST_F(ContentTest, AFileOrCopyThatTheSystemCannotGiveTwiceEndsTheRunWithOneLineAndIsLeftAsItIs) {
     const std::filesystem::path file = DataFolder() / "preferences.json";
     GetPreferences().SetInt("volume", 3);
-    GetPreferences().Save();
+    GetPreferences().Flush();
     const std::string whole = Support::ReadFile(file).value();
     const Testing::TemporaryFolder told;
     const pid_t test = getpid();
@@ -538,7 +539,7 @@ TEST_F(ContentTest, TheNewestWholeFileSetAsideIsReadWhereNeitherTheFileNorItsCop
             << row;
         EXPECT_EQ(Support::ReadFile(file), R"({"volume":"3"})") << row;
         GetPreferences().SetInt("music", 1);
-        GetPreferences().Save();
+        GetPreferences().Flush();
         Restart();
         EXPECT_EQ(GetPreferences().GetInt("volume"), 3) << row;
         EXPECT_THAT(TakeWarnings(), testing::IsEmpty()) << row;
@@ -554,14 +555,18 @@ TEST_F(ContentTest, AKillAtAnyStepOfASaveLeavesWhatWasThereBeforeItOrAllThatItWr
     GetPreferences().Save();
     const Testing::TemporaryFolder saved;
     Restart([&] { std::filesystem::copy(DataFolder(), saved.Path(), std::filesystem::copy_options::recursive); });
+    // The writer makes each save on its own thread; in two saves handed on at once, the second may replace the first
+    // while it waits, or follow it.
     struct Change {
         const char* name;
         std::vector<std::string> removed, added;
+        bool addsFirst = false;
     };
     const Change changes[] = {
         {"removes a member", {"retries"}, {}},
         {"adds a member", {}, {"volume"}},
         {"removes one and adds another", {"retries"}, {"volume"}},
+        {"adds one, then removes another in a second save", {"retries"}, {"volume"}, true},
     };
     const pid_t test = getpid();
     for (const Change& change : changes) {
@@ -584,13 +589,17 @@ TEST_F(ContentTest, AKillAtAnyStepOfASaveLeavesWhatWasThereBeforeItOrAllThatItWr
                 }
             });
             if (getpid() != test) {
-                for (const std::string& key : change.removed) {
-                    GetPreferences().DeleteKey(key);
-                }
                 for (const std::string& key : change.added) {
                     GetPreferences().SetString(key, "3");
                 }
+                if (change.addsFirst) {
+                    GetPreferences().Save();
+                }
+                for (const std::string& key : change.removed) {
+                    GetPreferences().DeleteKey(key);
+                }
                 GetPreferences().Save();
+                GetSavedFileWriter().WaitUntilIdle();
                 Testing::SettleKills();
                 _exit(0);
             }
@@ -601,7 +610,8 @@ TEST_F(ContentTest, AKillAtAnyStepOfASaveLeavesWhatWasThereBeforeItOrAllThatItWr
             };
             const bool before = holds(change.removed, true) && holds(change.added, false);
             const bool after = holds(change.removed, false) && holds(change.added, true);
-            EXPECT_TRUE(before || after) << row;
+            const bool between = change.addsFirst && holds(change.removed, true) && holds(change.added, true);
+            EXPECT_TRUE(before || between || after) << row;
             EXPECT_EQ(GetPreferences().GetString("user"), "12") << row;
             EXPECT_THAT(TakeWarnings(), testing::IsEmpty()) << row;
             EXPECT_FALSE(std::filesystem::exists(file.string() + ".unreadable")) << row;
@@ -610,8 +620,9 @@ TEST_F(ContentTest, AKillAtAnyStepOfASaveLeavesWhatWasThereBeforeItOrAllThatItWr
     }
 }
 
-// Most changes are saved at once, so a full disk would otherwise log its failure at every one of them.
-TEST_F(ContentTest, EveryFailedSaveOfThePreferencesThrowsButTheLogSaysItOnceUntilOneSucceeds) {
+// Most changes are saved at once, so a full disk would otherwise log its failure at every one of them. A flush waits
+// for its save, and throws when it fails.
+TEST_F(ContentTest, EveryFailedFlushOfThePreferencesThrowsButTheLogSaysItOnceUntilASaveSucceeds) {
     const std::filesystem::path file = DataFolder() / "preferences.json";
     // A folder in the file's place fails every save, as a full disk does.
     const auto block = [&] {
@@ -622,6 +633,7 @@ TEST_F(ContentTest, EveryFailedSaveOfThePreferencesThrowsButTheLogSaysItOnceUnti
     const auto pause = [this] {
         GetRuntime().SetPaused(true);
         GetRuntime().SetPaused(false);
+        SettleSaves();
     };
     // Read first, since a start sets aside what lies in the file's place.
     (void)GetPreferences();
@@ -630,21 +642,21 @@ TEST_F(ContentTest, EveryFailedSaveOfThePreferencesThrowsButTheLogSaysItOnceUnti
     pause();
     for (int volume = 4; volume <= 6; ++volume) {
         GetPreferences().SetInt("volume", volume);
-        EXPECT_THROW(GetPreferences().Save(), Support::RepeatedIOException) << "the same failure, told already";
+        EXPECT_THROW(GetPreferences().Flush(), Support::RepeatedIOException) << "the same failure, told already";
         GetPreferences().SetInt("music", volume);
         pause();
     }
-    EXPECT_THAT(TakeErrors(), testing::ElementsAre(HasSubstr(file.string())));
+    EXPECT_THAT(TakeWarnings(), testing::ElementsAre(HasSubstr(file.string())));
     EXPECT_TRUE(GetSaveOutcomes().Failing()) << "the window tells it too";
 
     std::filesystem::remove_all(file);
-    GetPreferences().Save();
+    GetPreferences().Flush();
     EXPECT_THAT(Support::ReadFile(file).value(), AllOf(HasSubstr(R"("volume":"6")"), HasSubstr(R"("music":"6")")));
     EXPECT_FALSE(GetSaveOutcomes().Failing());
     block();
     GetPreferences().SetInt("volume", 7);
     pause();
-    EXPECT_THAT(TakeErrors(), testing::ElementsAre(HasSubstr(file.string())))
+    EXPECT_THAT(TakeWarnings(), testing::ElementsAre(HasSubstr(file.string())))
         << "a failure after a save that succeeded";
     EXPECT_TRUE(GetSaveOutcomes().Failing());
 }
@@ -668,12 +680,13 @@ TEST_F(ContentTest, WhatWaitsToBeSetAsideIsLeftAloneOnceTheDataFolderHasGone) {
 
     GetPreferences().SetInt("volume", 3);
     try {
-        GetPreferences().Save();
+        GetPreferences().Flush();
         ADD_FAILURE() << "saved";
     } catch (const Support::IOException& refusal) {
         EXPECT_THAT(refusal.what(),
                     testing::StartsWith("The data folder " + DataFolder().string() + " has been moved"));
     }
+    EXPECT_THAT(TakeWarnings(), testing::ElementsAre(testing::StartsWith("The data folder "))) << "told once";
     EXPECT_EQ(Support::ReadFile(file), R"({"OrvaneLoginUserId": "\"77\""})");
     EXPECT_FALSE(std::filesystem::exists(file.string() + ".unreadable")) << "the second game's file set aside";
     std::filesystem::remove_all(DataFolder());
@@ -727,7 +740,7 @@ TEST_F(ContentTest, AMissingFileIsReadFromItsLastGoodCopyAndWrittenAgain) {
     });
     EXPECT_FALSE(GetPreferences().HasKey("volume"));
     GetPreferences().SetInt("volume", 4);
-    GetPreferences().Save();
+    GetPreferences().Flush();
     EXPECT_EQ(Support::ReadFile(file.string() + ".unreadable"), "{");
     const std::filesystem::path other = DataFolder() / "other.json";
     Support::WriteFileAtomically(LastGoodCopyOf(other), "{");
@@ -774,7 +787,7 @@ TEST_F(ContentTest, AFileWithMembersOfTheWrongKindAndNoWholeCopyIsKeptOnceBeside
     });
     EXPECT_EQ(GetPreferences().GetString("user"), "12");
     GetPreferences().SetInt("volume", 4);
-    GetPreferences().Save();
+    GetPreferences().Flush();
     EXPECT_EQ(Support::ReadFile(file.string() + ".unreadable"), "{");
     EXPECT_EQ(Support::ReadFile(file.string() + ".unreadable2"), damaged);
 }
@@ -813,7 +826,7 @@ TEST(RuntimeTest, ASecondRuntimeOnADataFolderIsRefusedUntilTheFirstEndsEvenByAKi
         [&]() noexcept {
             const Runtime runtime(options);
             GetPreferences().SetInt("volume", 3);
-            GetPreferences().Save();
+            GetPreferences().Flush();
             close(started[1]);
             pause();
         }();

@@ -49,6 +49,10 @@ void DevicePrefsAttrStorage::Save(const std::string& key, const Attr& attr) {
     Host::GetPreferences().Save();
 }
 
+void DevicePrefsAttrStorage::Flush() {
+    Host::GetPreferences().Flush();
+}
+
 void DevicePrefsAttrStorage::Remove(const std::string& key) {
     Host::GetPreferences().DeleteKey(Prefix + key);
 }
@@ -120,11 +124,11 @@ std::optional<Attr> TransitionAttrStorage::Load(const std::string& key) {
 }
 
 void TransitionAttrStorage::Save(const std::string& key, const Attr& attr) {
-    ChangeBoth(key, [&](IAttrStorage& storage) { storage.Save(key, attr); });
+    ChangeBoth(key, [&](IAttrStorage& storage) { storage.Save(key, attr); }, true);
 }
 
 void TransitionAttrStorage::Remove(const std::string& key) {
-    ChangeBoth(key, [&](IAttrStorage& storage) { storage.Remove(key); });
+    ChangeBoth(key, [&](IAttrStorage& storage) { storage.Remove(key); }, false);
 }
 
 void TransitionAttrStorage::SetKind(const std::string& key, const std::function<bool(const Attr&)>& holds) {
@@ -132,11 +136,20 @@ void TransitionAttrStorage::SetKind(const std::string& key, const std::function<
     To->SetKind(key, holds);
 }
 
-void TransitionAttrStorage::ChangeBoth(const std::string& key, const std::function<void(IAttrStorage&)>& change) {
+void TransitionAttrStorage::Flush() {
+    From->Flush();
+    To->Flush();
+}
+
+void TransitionAttrStorage::ChangeBoth(const std::string& key, const std::function<void(IAttrStorage&)>& change,
+                                       bool saved) {
     const auto old = From->Load(key);
     change(*From);
     try {
         change(*To);
+        if (saved) {
+            To->Flush();
+        }
     } catch (...) {
         if (Attr::IsNullOrEmpty(old)) {
             From->Remove(key);

@@ -22,10 +22,12 @@ public:
     [[nodiscard]] std::optional<Attr> Load(const std::string& key) override;
     /// The value in the last good copy of the preferences as it was read is saved in place of one that is refused.
     void SetKind(const std::string& key, const std::function<bool(const Attr&)>& holds) override;
-    /// Reaches the disk at once, or throws `Support::IOException`, whereas a removal waits for the next save.
+    /// Hands the preferences to the writer of the player's files at once, whereas a removal waits for the next save.
     void Save(const std::string& key, const Attr& attr) override;
     void Remove(const std::string& key) override;
     [[nodiscard]] bool Has(const std::string& key) override;
+    /// Waits for the save of the preferences alone: throws `Support::IOException` when it fails.
+    void Flush() override;
 };
 
 /// Keeps each tree in a file. A key may name subfolders, but one that would leave the root throws `ArgumentException`.
@@ -68,9 +70,11 @@ public:
     void Remove(const std::string& key) override;
     [[nodiscard]] bool Has(const std::string& key) override { return From->Has(key) || To->Has(key); }
     void SetKind(const std::string& key, const std::function<bool(const Attr&)>& holds) override;
+    void Flush() override;
 
 private:
-    void ChangeBoth(const std::string& key, const std::function<void(IAttrStorage&)>& change);
+    /// Rolls the old storage back when the new one refuses the change; `saved` waits to know that a save reached it.
+    void ChangeBoth(const std::string& key, const std::function<void(IAttrStorage&)>& change, bool saved);
 };
 
 } // namespace Orvane::Attributes

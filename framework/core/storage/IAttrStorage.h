@@ -19,6 +19,9 @@ public:
     /// good copy gives the copy's value in place of one that `holds` refuses, or that is missing while the copy holds
     /// one; the others keep what they have.
     virtual void SetKind(const std::string& /*key*/, const std::function<bool(const Attr&)>& /*holds*/) {}
+    /// Makes what `Save` has handed on reach the disk before it returns, for a caller that must know that it did:
+    /// throws `Support::IOException` when it cannot. A storage that writes at once has nothing more to do.
+    virtual void Flush() {}
 };
 
 } // namespace Orvane::Attributes

@@ -15,11 +15,14 @@
 #include "host/assets/Json.h"
 #include "host/platform/Platform.h"
 #include "host/platform/SaveOutcomes.h"
+#include "host/platform/SavedFileWriter.h"
 #include "host/platform/SavedFiles.h"
 #include "support/Files.h"
 #include "support/Text.h"
 
 #include <fmt/format.h>
+
+#include <map>
 
 namespace GameData {
 namespace {
@@ -229,14 +232,46 @@ void KeepLocalCountsOfServer(M3Core::GameModel& remote, const Host::Json& docume
     }
 }
 
-/// Whether the file and its last good copy both hold the text; a file that cannot be read does not.
+/// What became of a save of the player's document, for the window to tell while the saves fail.
+void HearProgressSaved(const Host::SaveOutcome& outcome) {
+    Host::SaveOutcomes& outcomes = Host::GetSaveOutcomes();
+    if (outcome.Saved()) {
+        outcomes.Saved(kProgress);
+    } else if (outcome.told) {
+        // Told already, such as by the save that found the data folder gone.
+        outcomes.Failed(kProgress, "");
+    } else {
+        outcomes.Failed(kProgress, "Your progress cannot be saved on this device. " + outcome.failure);
+    }
+}
+
+/// Whether the file and its last good copy both hold the text, and no save of the file waits to change that; a file
+/// that cannot be read does not.
 bool IsSavedAs(const fs::path& file, const std::string& text) {
+    if (Host::GetSavedFileWriter().Holds(file)) {
+        return false;
+    }
     try {
         return Support::ReadFile(file, text.size()) == text &&
                Support::ReadFile(Host::LastGoodCopyOf(file), text.size()) == text;
     } catch (const Support::IOException&) {
         return false;
     }
+}
+
+/// Whether neither the file nor its last good copy is there, nor a save of the file waits; a file that cannot be looked
+/// at may be there.
+bool IsAbsentWithItsCopy(const fs::path& file) {
+    if (Host::GetSavedFileWriter().Holds(file)) {
+        return false;
+    }
+    for (const fs::path& path : {file, Host::LastGoodCopyOf(file)}) {
+        std::error_code unknown;
+        if (fs::symlink_status(path, unknown).type() != fs::file_type::not_found) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::vector<SerializedConfig> ValuesOf(const GameDataLoader::SerializedConfigs& configs) {
@@ -361,7 +396,7 @@ std::shared_ptr<GameModel> GameDataLoader::MergeModels(std::shared_ptr<GameModel
 
 std::string GameDataLoader::SerializeModelToJson(const fs::path& path, bool prettyPrint) const {
     std::string text = m_gameModel->ToJson(prettyPrint);
-    Host::WriteSavedFile(path, text);
+    Host::GetSavedFileWriter().Save(path, text, std::nullopt, HearProgressSaved);
     return text;
 }
 
@@ -372,17 +407,8 @@ Attr GameDataLoader::OnAutoSync() {
         text = m_gameModel->ToJson();
     }
     m_lastSaved = text;
-    Host::SaveOutcomes& outcomes = Host::GetSaveOutcomes();
-    try {
-        Host::WriteSavedFile(ModelFilePath(), text);
-        outcomes.Saved(kProgress);
-    } catch (const Support::RepeatedIOException&) {
-        // Told already, such as by the save that found the data folder gone.
-        outcomes.Failed(kProgress, "");
-    } catch (const Support::IOException& exception) {
-        // The server's copy is then the only one, so the document is still sent.
-        outcomes.Failed(kProgress, std::string("Your progress cannot be saved on this device. ") + exception.what());
-    }
+    // Whatever becomes of the save, the server's copy may be the only one, so the document is sent all the same.
+    Host::GetSavedFileWriter().Save(ModelFilePath(), text, std::nullopt, HearProgressSaved);
     return Orvane::Attributes::JsonAttrParser().ParseString(text).value();
 }
 
@@ -461,13 +487,27 @@ GameDataLoader::SerializedConfigs GameDataLoader::MergeConfigs(SerializedConfigs
 }
 
 void GameDataLoader::SerializeCurrentConfigToJson(const fs::path& folder) const {
+    // A start that finds no file of a section reads the one that the game brings, so a section that holds just that
+    // needs no file; the others are written only when they change, since each write waits for the disk.
+    std::map<std::string, std::string> shipped;
+    for (const SerializedConfig& config : m_gameConfigTemplate->ToJson()) {
+        shipped.emplace(config.Identifier, Host::ToFieldJson(config));
+    }
+    // One line tells a save of the configuration that fails, as when the first section's save stopped the others.
+    const auto told = std::make_shared<bool>(false);
     for (const SerializedConfig& config : m_gameConfig->ToJson()) {
         const fs::path file = SectionFile(folder, config.Identifier);
-        // Most starts change nothing, and each write waits for the disk.
         const std::string text = Host::ToFieldJson(config);
-        if (!IsSavedAs(file, text)) {
-            Host::WriteSavedFile(file, text);
+        const auto ships = shipped.find(config.Identifier);
+        if (IsSavedAs(file, text) || (ships != shipped.end() && ships->second == text && IsAbsentWithItsCopy(file))) {
+            continue;
         }
+        Host::GetSavedFileWriter().Save(file, text, std::nullopt, [told](const Host::SaveOutcome& outcome) {
+            // One told already, such as that the data folder has gone, is left out as the log leaves it out.
+            if (!outcome.Saved() && !outcome.told && !std::exchange(*told, true)) {
+                Host::LogException(Support::IOException(outcome.failure), "saving the configuration");
+            }
+        });
     }
 }
 

@@ -426,6 +426,7 @@ TEST_F(LevelFlowTest, AGameKilledInALevelGoesOnWithThatLevelAsTheContentHasItNow
     PlayLevel(24);
     MakeMove();
     Game().GameDataLoader->SaveModelLocally();
+    SettleSaves();
     std::string paths;
     for (int number = 1; number <= Game().LevelManager->TotalLevels(); ++number) {
         paths += fmt::format(R"({}{{"Path": "Levels/{:03}"}})", number > 1 ? ", " : "", number);

@@ -99,8 +99,14 @@ TEST_F(AttrStoragesTest, AKilledWriterLeavesAWholeValueThatOnlyItsOwnerCanRead) 
         FileAttrStorage files(DataFolder() / "files");
         DevicePrefsAttrStorage preferences;
         IAttrStorage& storage = attempt % 2 == 0 ? static_cast<IAttrStorage&>(files) : preferences;
-        KillWhileSaving(std::chrono::microseconds(attempt * 700),
-                        [&](int round) { storage.Save("save", values[round % 2]); });
+        KillWhileSaving(std::chrono::microseconds(attempt * 700), [&](int round) {
+            storage.Save("save", values[round % 2]);
+            // The first is on the disk before the kill can come; the others are made by the writer
+            // of the player's files, each replacing the one before it that still waits.
+            if (round == 0) {
+                storage.Flush();
+            }
+        });
         Restart();
         const auto loaded = storage.Load("save");
         ASSERT_TRUE(loaded == values[0] || loaded == values[1]) << attempt;

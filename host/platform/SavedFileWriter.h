@@ -1,0 +1,79 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Host {
+
+struct SavedFilesOfTheRun;
+
+/// What became of a save that the writer made, as its owner hears it on the frame's thread.
+struct SaveOutcome {
+    /// Why the file could not be saved, as the write's exception says it; empty when it is saved.
+    std::string failure;
+    /// Whether that failure has been told already, as a `Support::RepeatedIOException` is.
+    bool told = false;
+
+    [[nodiscard]] bool Saved() const { return failure.empty(); }
+};
+
+/// Writes the files of the player's data on a thread of its own, so that no frame waits for the disk. The frame's
+/// thread makes the bytes of a save and hands them on; the writer makes each save as `WriteSavedFile` does, the file
+/// before its copy, in the order in which the files were handed on. A newer save of a file replaces one that still
+/// waits; one under way is finished first. What a save meets (its warnings, its failure) comes back to the frame's
+/// thread at the start of a frame, or when the frame's thread waits for the writer.
+///
+/// The frame's thread and the writer share only the queue. The writer's thread ends whenever nothing waits, and a new
+/// one starts with the next save, so that a program that waits for the writer to be idle runs on one thread again.
+class SavedFileWriter {
+public:
+    using Done = std::function<void(const SaveOutcome& outcome)>;
+
+    /// Made on the frame's thread, whose frames hear what the saves meet.
+    SavedFileWriter();
+    SavedFileWriter(const SavedFileWriter&) = delete;
+    SavedFileWriter& operator=(const SavedFileWriter&) = delete;
+    /// Whatever the writer still holds is given up: the owner waits with `Finish` first. A save that the disk still
+    /// holds goes on as long as the program does.
+    ~SavedFileWriter();
+
+    /// Hands a save of the file, and of its last good copy with `copyBytes` when they differ, to the writer. `done`
+    /// hears on the frame's thread what became of it; it is not called when a newer save of the file replaces this one
+    /// while it waits, and that one is heard instead.
+    void Save(std::filesystem::path file, std::string bytes, std::optional<std::string> copyBytes = std::nullopt,
+              Done done = nullptr);
+
+    /// Whether a save of the file waits or is under way.
+    [[nodiscard]] bool Holds(const std::filesystem::path& file) const;
+
+    /// Makes the file's save that waits or is under way before it returns, so that a read finds what it wrote: one
+    /// under way is waited for, and one that waits is made on this thread at once, never after a save of another file.
+    void Settle(const std::filesystem::path& file);
+
+    /// Waits until every save handed on has been made, or until `limit` has passed, and hears what they met. The files
+    /// whose saves are not made by then, in the order in which they were handed on; empty when all are made.
+    std::vector<std::filesystem::path> Finish(std::chrono::steady_clock::duration limit);
+    /// Waits for every save handed on, however long that takes, and until the writer's thread has ended.
+    void WaitUntilIdle() { (void)Finish(std::chrono::steady_clock::duration::max()); }
+
+    /// Tells the owners, on the frame's thread, what the saves made since the last time met.
+    void HearOutcomes();
+
+    /// What the reads and saves of the run remember, which the writer shares with the frame's thread.
+    [[nodiscard]] const std::shared_ptr<SavedFilesOfTheRun>& Records() const;
+
+    struct Shared;
+
+private:
+    std::shared_ptr<Shared> m_shared;
+};
+
+/// The runtime's writer of the player's files.
+[[nodiscard]] SavedFileWriter& GetSavedFileWriter();
+
+} // namespace Host

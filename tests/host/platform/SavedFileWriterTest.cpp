@@ -1,0 +1,153 @@
+#include "host/platform/SavedFileWriter.h"
+
+#include "host/platform/Preferences.h"
+#include "host/platform/SaveOutcomes.h"
+#include "host/platform/SavedFiles.h"
+#include "support/Files.h"
+#include "tests/fixtures/host/HostTest.h"
+#include "tests/fixtures/support/FailingWrites.h"
+
+#include <gmock/gmock.h>
+
+#include <thread>
+
+namespace Host {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Optional;
+
+/// Two folders of the player's data, one on a disk whose syncs the test holds.
+struct SavedFileWriterTest : Testing::HostTest {
+    SavedFileWriterTest() {
+        Support::CreateOwnFolders(slow);
+        Support::CreateOwnFolders(fast);
+    }
+
+    [[nodiscard]] Testing::HeldSyncs HoldTheSlowDisk() const {
+        return Testing::HeldSyncs([this](const fs::path& name) { return name.parent_path() == slow; });
+    }
+
+    const fs::path slow = fs::weakly_canonical(DataFolder()) / "slow";
+    const fs::path fast = fs::weakly_canonical(DataFolder()) / "fast";
+};
+
+TEST_F(SavedFileWriterTest, ASaveWritesTheFileBeforeItsCopyAndANewerOneReplacesOneThatWaits) {
+    const fs::path file = slow / "a.json";
+    std::vector<fs::path> renamed;
+    const Testing::FailingWrites watched([&](Testing::FailingWrites::Step step, const fs::path& name) {
+        if (step == Testing::FailingWrites::Step::Rename) {
+            renamed.push_back(name);
+        }
+        return false;
+    });
+    SavedFileWriter& writer = GetSavedFileWriter();
+    {
+        Testing::HeldSyncs held = HoldTheSlowDisk();
+        writer.Save(file, R"({"v":1})");
+        ASSERT_TRUE(held.WaitUntilHeld());
+        writer.Save(file, R"({"v":2})");
+        writer.Save(file, R"({"v":3})");
+        EXPECT_TRUE(writer.Holds(file));
+        held.Release();
+        writer.WaitUntilIdle();
+    }
+    EXPECT_THAT(renamed, ElementsAre(file, LastGoodCopyOf(file), file, LastGoodCopyOf(file)))
+        << "the second save is never made";
+    EXPECT_EQ(Support::ReadFile(file), R"({"v":3})");
+    EXPECT_EQ(Support::ReadFile(LastGoodCopyOf(file)), R"({"v":3})");
+    EXPECT_FALSE(writer.Holds(file));
+}
+
+TEST_F(SavedFileWriterTest, AReadWaitsForTheSaveOfItsOwnFileAndNeverForAnothers) {
+    const fs::path held = slow / "a.json";
+    const fs::path waiting = fast / "b.json";
+    SavedFileWriter& writer = GetSavedFileWriter();
+    Testing::HeldSyncs disk = HoldTheSlowDisk();
+    writer.Save(held, R"({"v":1})");
+    ASSERT_TRUE(disk.WaitUntilHeld());
+    writer.Save(waiting, R"({"v":1})");
+
+    // The save of b waits behind a's, which the disk holds: the read makes it at once.
+    EXPECT_THAT(ReadSavedBytes(waiting), Optional(std::string(R"({"v":1})")));
+    EXPECT_TRUE(writer.Holds(held)) << "a's save is still under way";
+    EXPECT_FALSE(writer.Holds(waiting));
+
+    // A read of a itself waits until its save is made.
+    std::thread release([&] {
+        std::this_thread::sleep_for(100ms);
+        disk.Release();
+    });
+    EXPECT_THAT(ReadSavedBytes(held), Optional(std::string(R"({"v":1})")));
+    release.join();
+    writer.WaitUntilIdle();
+    EXPECT_THAT(TakeWarnings(), IsEmpty());
+}
+
+TEST_F(SavedFileWriterTest, TheEndingWaitsForASaveThatHangsOnlyAsLongAsItsLimitAndNamesWhatIsNotSaved) {
+    const fs::path hung = slow / "a.json";
+    const fs::path behind = fast / "b.json";
+    SavedFileWriter& writer = GetSavedFileWriter();
+    Testing::HeldSyncs disk = HoldTheSlowDisk();
+    writer.Save(hung, R"({"v":1})");
+    ASSERT_TRUE(disk.WaitUntilHeld());
+    writer.Save(behind, R"({"v":1})");
+
+    const auto start = std::chrono::steady_clock::now();
+    GetRuntime().FinishSaving(300ms);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, 300ms);
+    EXPECT_LT(waited, 5s);
+    EXPECT_TRUE(GetSaveOutcomes().Failing()) << "the window tells it";
+
+    // Nor does a second ending wait for it again, or tell it again.
+    const auto again = std::chrono::steady_clock::now();
+    GetRuntime().FinishSaving(300ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - again, 250ms);
+
+    disk.Release();
+    writer.WaitUntilIdle();
+    EXPECT_THAT(TakeErrors(),
+                ElementsAre(AllOf(HasSubstr(hung.string()), HasSubstr(behind.string()), HasSubstr("0.3 seconds"))));
+    EXPECT_EQ(Support::ReadFile(hung), R"({"v":1})");
+    EXPECT_EQ(Support::ReadFile(behind), R"({"v":1})");
+}
+
+TEST_F(SavedFileWriterTest, WhatASaveMeetsIsHeardOnTheFramesThreadAtTheNextFrame) {
+    const fs::path file = DataFolder() / "preferences.json";
+    (void)GetPreferences();
+    std::optional<Testing::FailingWrites> full;
+    full.emplace(
+        [&](Testing::FailingWrites::Step step, const fs::path& name) {
+            return step == Testing::FailingWrites::Step::Rename && name.filename() == file.filename();
+        },
+        ENOSPC, -1);
+    std::vector<std::thread::id> heardOn;
+    const Support::Subscription heard =
+        GetSaveOutcomes().FailingChanged.Subscribe([&] { heardOn.push_back(std::this_thread::get_id()); });
+    GetPreferences().SetInt("volume", 3);
+    GetPreferences().Save();
+    EXPECT_TRUE(WaitUntil([] { return GetSaveOutcomes().Failing(); }));
+    EXPECT_THAT(heardOn, ElementsAre(std::this_thread::get_id()));
+    EXPECT_THAT(TakeWarnings(), ElementsAre(AllOf(HasSubstr(file.string()), HasSubstr("No space left"))));
+
+    GetPreferences().SetInt("music", 1);
+    GetPreferences().Save();
+    GetSavedFileWriter().WaitUntilIdle();
+    EXPECT_THAT(TakeWarnings(), IsEmpty()) << "the spell is told once";
+
+    // The changes wait for the next save that works, which ends the spell.
+    full.reset();
+    GetPreferences().Save();
+    GetSavedFileWriter().WaitUntilIdle();
+    EXPECT_FALSE(GetSaveOutcomes().Failing());
+    EXPECT_THAT(Support::ReadFile(file), Optional(AllOf(HasSubstr("volume"), HasSubstr("music"))));
+}
+
+} // namespace
+} // namespace Host
