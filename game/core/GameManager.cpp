@@ -139,6 +139,11 @@ void GameManager::InitAssetBundles() {
 
 void GameManager::OnWillGoBackground() {
     m_backgroundTimestamp = Orvane::Utils::TimeUtils::Timestamp();
+    // The save that follows may be the last of the run, and a start with the calendar behind counts from the seconds
+    // that it holds: held as they were at the last change, they would give back the time played since.
+    if (GameDataLoader) {
+        GameDataLoader->KeepTimesAtNextSave();
+    }
 }
 
 void GameManager::OnWasOnBackground() {

@@ -97,7 +97,7 @@ void Open(const std::shared_ptr<Speakers::Attempt>& attempt, bool closeFirst) {
 
 /// Waits for the thread's attempt for at most the time given. False, with the thread left to itself, when it is not
 /// done by then.
-bool AwaitOrLeave(Speakers::Attempt& attempt, std::thread& thread, std::chrono::seconds limit) {
+bool AwaitOrLeave(Speakers::Attempt& attempt, std::thread& thread, std::chrono::milliseconds limit) {
     std::unique_lock lock(attempt.mutex);
     if (!attempt.finished.wait_for(lock, limit, [&] { return attempt.done; })) {
         attempt.abandoned = true;
@@ -110,9 +110,16 @@ bool AwaitOrLeave(Speakers::Attempt& attempt, std::thread& thread, std::chrono::
     return true;
 }
 
+/// As the lines that tell of a device say it: "2", "0.25".
+double Seconds(std::chrono::milliseconds time) {
+    return std::chrono::duration<double>(time).count();
+}
+
 } // namespace
 
-Speakers::Speakers() {
+Speakers::Speakers() : Speakers(Patience{}) {}
+
+Speakers::Speakers(Patience patience) : m_patience(patience) {
     StartOpening(/*closeFirst=*/false);
 }
 
@@ -123,7 +130,7 @@ Speakers::~Speakers() {
 void Speakers::Close() {
     const State state = std::exchange(m_state, State::Closed);
     if (state == State::Opening) {
-        if (!AwaitOrLeave(*m_attempt, m_thread, kTimeToClose)) {
+        if (!AwaitOrLeave(*m_attempt, m_thread, m_patience.toClose)) {
             m_leftToTheSystem = true;
             LogWarning("The sound device is still opening at the end; it is left to the system");
             return;
@@ -145,10 +152,10 @@ void Speakers::Close() {
         Finish(*closing, std::nullopt);
         SDL_TLSCleanup();
     });
-    if (!AwaitOrLeave(*closing, thread, kTimeToClose)) {
+    if (!AwaitOrLeave(*closing, thread, m_patience.toClose)) {
         m_leftToTheSystem = true;
         LogWarning(fmt::format("The sound device did not close within {} seconds; it is left to the system",
-                               kTimeToClose.count()));
+                               Seconds(m_patience.toClose)));
     }
 }
 
@@ -183,7 +190,7 @@ void Speakers::SetMusicVolume(float volume) {
 void Speakers::Update() {
     if (m_state == State::Opening) {
         TakeAttempt();
-    } else if (m_state == State::Waiting && SteadyClock::now() - m_startedAt >= kTimeBetweenTries) {
+    } else if (m_state == State::Waiting && SteadyClock::now() - m_startedAt >= m_patience.betweenTries) {
         StartOpening(/*closeFirst=*/false);
     }
 }
@@ -219,7 +226,7 @@ void Speakers::TakeAttempt() {
     {
         const std::lock_guard lock(m_attempt->mutex);
         if (!m_attempt->done) {
-            if (SteadyClock::now() - m_startedAt < kTimeToOpen) {
+            if (SteadyClock::now() - m_startedAt < m_patience.toOpen) {
                 return;
             }
             m_attempt->abandoned = true;
@@ -230,14 +237,14 @@ void Speakers::TakeAttempt() {
         m_state = State::GivenUp;
         m_leftToTheSystem = true;
         LogWarning(fmt::format("The sound device did not open within {} seconds, so the game is silent for this run",
-                               kTimeToOpen.count()));
+                               Seconds(m_patience.toOpen)));
         return;
     }
     m_thread.join();
     if (!m_attempt->opened) {
         if (!std::exchange(m_failureTold, true)) {
             LogWarning(fmt::format("No sound: {}; the game tries again every {} seconds", m_attempt->reason,
-                                   kTimeBetweenTries.count()));
+                                   Seconds(m_patience.betweenTries)));
         }
         m_state = State::Waiting;
         m_startedAt = SteadyClock::now();

@@ -17,15 +17,19 @@ namespace Host::Sdl {
 /// is no device, clips are dropped and the music waits for it.
 class Speakers : public IAudioDevice {
 public:
-    /// Opening may take this long before sound is given up for the run.
-    static constexpr std::chrono::seconds kTimeToOpen{5};
-    /// Closing may take this long before the device is left to the system.
-    static constexpr std::chrono::seconds kTimeToClose{2};
-    /// How long after a failure the device is tried again.
-    static constexpr std::chrono::seconds kTimeBetweenTries{3};
+    /// How long the device is waited for. A test that makes it hang waits less.
+    struct Patience {
+        /// Opening may take this long before sound is given up for the run.
+        std::chrono::milliseconds toOpen{std::chrono::seconds(5)};
+        /// Closing may take this long before the device is left to the system.
+        std::chrono::milliseconds toClose{std::chrono::seconds(2)};
+        /// How long after a failure the device is tried again.
+        std::chrono::milliseconds betweenTries{std::chrono::seconds(3)};
+    };
 
     /// Starts opening the device. SDL's video must be initialised already.
     Speakers();
+    explicit Speakers(Patience patience);
     Speakers(const Speakers&) = delete;
     Speakers& operator=(const Speakers&) = delete;
     ~Speakers() override;
@@ -38,7 +42,7 @@ public:
     void Update();
     /// For SDL's word that an output device has gone, which may be ours.
     void OnDeviceRemoved();
-    /// Lets go of the device, and returns within `kTimeToClose` even when it does not close. Plays nothing after.
+    /// Lets go of the device, and returns within `Patience::toClose` even when it does not close. Plays nothing after.
     void Close();
     /// Whether a device that did not answer is left to the system, so that SDL's sound must not be shut down.
     [[nodiscard]] bool IsLeftToTheSystem() const { return m_leftToTheSystem; }
@@ -52,6 +56,7 @@ private:
     void TakeAttempt();
     void StartMusic();
 
+    Patience m_patience;
     State m_state = State::Opening;
     std::shared_ptr<Attempt> m_attempt;
     std::thread m_thread;

@@ -6,6 +6,7 @@
 # game exits in time with status 0, or 1 with one line for a display that has gone. SIGPIPE and SIGXFSZ end nothing.
 set -um
 game=$1
+here=$(dirname "$0")
 root=$(mktemp -d)
 pids=()
 games=()
@@ -121,6 +122,48 @@ click() {
     esac
 }
 
+# The band at the top of the game's window as a small picture: the moves and the goals in the first level, and nothing
+# like them on the map or in its popups.
+top_band() {
+    local WIDTH HEIGHT X Y SCREEN WINDOW
+    eval "$(DISPLAY=$display xdotool getwindowgeometry --shell "$1")"
+    DISPLAY=$display import -window "$1" png:- 2>/dev/null |
+        convert - -crop "$((WIDTH * 96 / 100))x$((HEIGHT * 12 / 100))+$((WIDTH * 2 / 100))+$((HEIGHT / 100))" +repage \
+            -resize '64x14!' "$2"
+}
+
+# Whether the game with the pid given shows the first level, as its mark in level-mark.png has it.
+shows_level() {
+    local band=$root/band-$1.png difference
+    top_band "$(window_of "$1")" "$band" || return 1
+    difference=$(compare -metric RMSE "$band" "$here/level-mark.png" null: 2>&1 | sed -n 's/.*(\(.*\))$/\1/p')
+    awk -v difference="${difference:-1}" 'BEGIN { exit !(difference < 0.1) }'
+}
+
+# Past the guide's greeting, the first level on the map, and its Play.
+enter_level() {
+    click tap "$1" 276 748
+    sleep 1.5
+    click tap "$1" 390 850
+    sleep 1.5
+    click tap "$1" 498 727
+}
+
+# Until the level shows, which takes the taps again when the game showed the greeting later than a busy machine tapped.
+reach_level() {
+    local tries deadline
+    for tries in 1 2 3; do
+        # By the clock, since a look at the window takes a while on a busy machine.
+        deadline=$((SECONDS + 10))
+        while ((SECONDS < deadline)); do
+            shows_level "$1" && return 0
+            sleep 0.2
+        done
+        ((tries < 3)) && enter_level "$1"
+    done
+    return 1
+}
+
 start_display
 start_sound working
 start_sound hung
@@ -194,7 +237,6 @@ for sound in working hung; do
                 wait_loaded "$data"
                 [[ $sound == hung && $i == 0 ]] && sleep 1 && kill -STOP "$(cat "$root/hung.pid")"
                 ;;
-            # Past the guide's greeting, the first level on the map, and its Play.
             level)
                 if ((i == 0)); then
                     for pid in "${games[@]}"; do
@@ -203,11 +245,7 @@ for sound in working hung; do
                 fi
                 wait_loaded "$data"
                 sleep 2
-                click tap "${games[i]}" 276 748
-                sleep 1.5
-                click tap "${games[i]}" 390 850
-                sleep 1.5
-                click tap "${games[i]}" 498 727
+                enter_level "${games[i]}"
                 ;;
             # A signal while the game writes its files as it loads.
             save)
@@ -222,9 +260,13 @@ for sound in working hung; do
             [[ $moment != level ]] && kill -"${signals[i]}" "${games[i]}"
         done
         if [[ $moment == level ]]; then
-            sleep 4
-            [[ $sound == hung ]] && kill -STOP "$(cat "$root/hung.pid")"
             for i in "${!signals[@]}"; do
+                reach_level "${games[i]}" || fail "SIG${signals[i]} at the level, sound $sound: the level never showed"
+            done
+            [[ $sound == hung ]] && kill -STOP "$(cat "$root/hung.pid")" && sleep 1
+            for i in "${!signals[@]}"; do
+                shows_level "${games[i]}" ||
+                    fail "SIG${signals[i]} at the level, sound $sound: no level on screen when the signal came"
                 kill -"${signals[i]}" "${games[i]}"
             done
         fi

@@ -23,26 +23,33 @@
 #include "host/platform/Platform.h"
 #include "host/platform/SavedFiles.h"
 #include "host/scene/World.h"
+#include "host/sdl/Speakers.h"
 #include "support/Files.h"
 #include "support/Text.h"
 #include "tests/fixtures/framework_http/LoopbackBackend.h"
 #include "tests/fixtures/game/GameTest.h"
 #include "tests/fixtures/support/FailingWrites.h"
 #include "tests/fixtures/support/Kills.h"
+#include "tests/fixtures/support/TemporaryFolder.h"
 
+#include <SDL.h>
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <csignal>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <ranges>
 #include <set>
+#include <stop_token>
 #include <thread>
 
 namespace Testing {
@@ -958,9 +965,10 @@ const ClockMove kClockMoves[] = {
     {"BoughtAYearAheadThenRightWhileRunningThenAway", kYear, std::nullopt, {}, false, false, false, kAway},
 };
 
-class ClockTest : public StartingGame, public testing::WithParamInterface<ClockMove> {
+/// What play sets and what the timers have left of it, on a calendar that the test moves.
+class TimersTest : public StartingGame {
 protected:
-    ClockTest() : StartingGame(Backend::None) {}
+    TimersTest() : StartingGame(Backend::None) {}
 
     /// The steady time since the test began, over every run of the game.
     [[nodiscard]] double Steady() const { return m_steadyBefore + Host::GetClock().RealTime(); }
@@ -970,25 +978,6 @@ protected:
         const auto right = std::chrono::sys_days(std::chrono::year(2024) / 1 / 15) + std::chrono::hours(12) +
                            std::chrono::round<std::chrono::microseconds>(std::chrono::duration<double>(Steady()));
         Host::GetClock().SetWallTime(right + offset);
-    }
-
-    /// With the calendar that far off: a start of the game after it closes for that long, or a move of it while it
-    /// runs.
-    void MoveClock(std::chrono::seconds offset, bool restart, std::chrono::seconds away = {}) {
-        if (!restart) {
-            SetClock(offset);
-            RunFrames(2);
-            return;
-        }
-        Save();
-        RunFrames(5);
-        m_steadyBefore += Host::GetClock().RealTime() + static_cast<double>(away.count());
-        RestartGame();
-        SetClock(offset);
-        // The first tutorial may come back over the map: only the timers count here.
-        Host::GetWorld().LoadScene("Boot");
-        ASSERT_TRUE(WaitUntil([] { return TryFindUI("Lives") != nullptr; }));
-        RunSeconds(0.4f);
     }
 
     /// What play sets: a level lost at the cap, the longest bundle bought, and "Later" on the rate prompt, whose record
@@ -1043,8 +1032,262 @@ protected:
     double m_paidAt = 0, m_steadyBefore = 0;
 };
 
+/// How the sound server that the game plays into behaves.
+enum class Sound {
+    Working,
+    /// From before each start, so that the device is still opening at the ending.
+    HangsOpening,
+    /// Once the device is open, from a moment before each ending, so that it does not close.
+    HangsClosing,
+};
+
+/// A sound server for SDL's driver that writes what it plays to a file: a pipe, which this reads. A pipe that nobody
+/// reads holds the device as a server that hangs does: its opening waits for a reader, and once the pipe is full, each
+/// write waits, and so does the closing, which waits for the thread that writes.
+class SoundServer {
+public:
+    explicit SoundServer(const std::filesystem::path& pipe) {
+        EXPECT_EQ(mkfifo(pipe.c_str(), 0600), 0) << std::strerror(errno);
+        m_pipe = pipe;
+        setenv("SDL_DISKAUDIOFILE", pipe.c_str(), 1);
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "disk");
+        // The driver warns at length that it writes to a file.
+        SDL_LogSetPriority(SDL_LOG_CATEGORY_AUDIO, SDL_NUM_LOG_PRIORITIES);
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        EXPECT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        m_reader = std::jthread([this](const std::stop_token& stop) { Read(stop); });
+    }
+    SoundServer(const SoundServer&) = delete;
+    SoundServer& operator=(const SoundServer&) = delete;
+    ~SoundServer() {
+        m_reader = {};
+        if (m_end >= 0) {
+            close(m_end);
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    /// Takes what is played, as a server that works does.
+    void Listen() {
+        const std::lock_guard lock(m_mutex);
+        if (m_end < 0) {
+            m_end = open(m_pipe.c_str(), O_RDONLY | O_NONBLOCK);
+            EXPECT_GE(m_end, 0) << std::strerror(errno);
+            // A page, so that the pipe is soon full once nothing reads it.
+            fcntl(m_end, F_SETPIPE_SZ, 4096);
+        }
+        m_listening = true;
+    }
+
+    /// Is not there to open: a device that opens waits.
+    void Leave() {
+        const std::lock_guard lock(m_mutex);
+        m_listening = false;
+        if (m_end >= 0) {
+            close(std::exchange(m_end, -1));
+        }
+    }
+
+    /// Stops taking what is played, and waits until the device that plays into it waits too.
+    void Hang() {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_listening = false;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!IsFull()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "the sound device played nothing into the server";
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        // The next write of the device, after its wait for the next buffer, finds no room.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+
+private:
+    [[nodiscard]] bool IsFull() {
+        const std::lock_guard lock(m_mutex);
+        int queued = 0;
+        return m_end >= 0 && ioctl(m_end, FIONREAD, &queued) == 0 && queued >= fcntl(m_end, F_GETPIPE_SZ);
+    }
+
+    void Read(const std::stop_token& stop) {
+        std::array<char, 4096> buffer{};
+        while (!stop.stop_requested()) {
+            ssize_t read = 0;
+            {
+                const std::lock_guard lock(m_mutex);
+                if (m_listening && m_end >= 0) {
+                    read = ::read(m_end, buffer.data(), buffer.size());
+                }
+            }
+            if (read <= 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+    }
+
+    std::filesystem::path m_pipe;
+    std::mutex m_mutex;
+    int m_end = -1;
+    bool m_listening = false;
+    std::jthread m_reader;
+};
+
+/// How many threads the process has.
+std::size_t Threads() {
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
+}
+
+void PrintTo(Sound sound, std::ostream* out) {
+    *out << (sound == Sound::Working        ? "a sound server that works"
+             : sound == Sound::HangsOpening ? "one that hangs from the start"
+                                            : "one that hangs before the ending");
+}
+
+/// Each clock move with each sound server: every restart is an ending, as the window makes it, whose save holds what
+/// is left, and which a device that hangs does not hold for longer than the game waits for it.
+class ClockTest : public TimersTest, public testing::WithParamInterface<std::tuple<ClockMove, Sound>> {
+protected:
+    /// An opening that hangs is never given up within a run, so that each ending finds it still opening.
+    static constexpr Host::Sdl::Speakers::Patience kPatience{.toOpen = std::chrono::minutes(10),
+                                                             .toClose = std::chrono::milliseconds(250)};
+
+    ClockTest() : m_server(m_pipeFolder.Path() / "speakers") {
+        RestartGame([this] { StartSound(); });
+        FollowTheDevice();
+    }
+
+    void TearDown() override {
+        End();
+        EndRuntime();
+        LetTheDeviceGo();
+    }
+
+    [[nodiscard]] static const ClockMove& Move() { return std::get<ClockMove>(GetParam()); }
+    [[nodiscard]] static Sound GetSound() { return std::get<Sound>(GetParam()); }
+
+    /// With the calendar that far off: a start of the game after it closes for that long, or a move of it while it
+    /// runs.
+    void MoveClock(std::chrono::seconds offset, bool restart, std::chrono::seconds away = {}) {
+        if (!restart) {
+            SetClock(offset);
+            RunFrames(2);
+            return;
+        }
+        End();
+        m_steadyBefore += Host::GetClock().RealTime() + static_cast<double>(away.count());
+        RestartGame([this] {
+            LetTheDeviceGo();
+            StartSound();
+        });
+        FollowTheDevice();
+        SetClock(offset);
+        // The first tutorial may come back over the map: only the timers count here.
+        Host::GetWorld().LoadScene("Boot");
+        ASSERT_TRUE(WaitUntil([] { return TryFindUI("Lives") != nullptr; }));
+        RunSeconds(0.4f);
+    }
+
+private:
+    /// The ending as the window makes it: the runtime's, with its save, and then the device's.
+    void End() {
+        // Time goes by with nothing else changed, once the first tutorial, whose steps hold the document back, is over
+        // as it is for most players: only the ending's save can keep what the timers have left.
+        RunSeconds(5);
+        Game().EnableAutoSync();
+        if (GetSound() == Sound::HangsClosing) {
+            m_server.Hang();
+        }
+        (void)TakeWarnings();
+        const SavedDocument before = ReadTheDocument();
+        GetRuntime().Quit();
+        // Each save writes a new file in the place of the last, and the ending's holds the timers as they are then.
+        const SavedDocument after = ReadTheDocument();
+        EXPECT_NE(after.file, before.file) << "the ending made no save";
+        EXPECT_EQ(after.text, Game().GameDataLoader->GetGameModel()->ToJson());
+        const auto closing = std::chrono::steady_clock::now();
+        {
+            // A device that holds the ending for good is let go after a while, so that the test can tell of it.
+            const std::jthread watchdog([this](const std::stop_token& stop) {
+                std::mutex mutex;
+                std::unique_lock lock(mutex);
+                std::condition_variable_any().wait_for(lock, stop, std::chrono::seconds(10), [] { return false; });
+                if (!stop.stop_requested()) {
+                    m_server.Listen();
+                }
+            });
+            m_speakers->Close();
+        }
+        const auto closed = std::chrono::steady_clock::now() - closing;
+        EXPECT_LT(closed, kPatience.toClose + std::chrono::seconds(2)) << "the sound device held the ending";
+        const std::vector<std::string> warnings = TakeWarnings();
+        if (GetSound() == Sound::Working) {
+            EXPECT_FALSE(m_speakers->IsLeftToTheSystem());
+            EXPECT_THAT(warnings, testing::IsEmpty());
+        } else {
+            EXPECT_TRUE(m_speakers->IsLeftToTheSystem()) << "the sound server did not hang";
+            EXPECT_THAT(warnings, testing::Contains(testing::HasSubstr("left to the system")));
+        }
+    }
+
+    /// The player's document as its file holds it now, and which file that is.
+    struct SavedDocument {
+        ino_t file = 0;
+        std::string text;
+    };
+
+    [[nodiscard]] static SavedDocument ReadTheDocument() {
+        const std::filesystem::path path = GameData::GameDataLoader::ModelFilePath();
+        struct stat status{};
+        EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+        return {status.st_ino, Support::ReadFile(path).value_or("")};
+    }
+
+    /// A device for the next run, once no other is left.
+    void StartSound() {
+        if (GetSound() == Sound::HangsOpening) {
+            m_server.Leave();
+        } else {
+            m_server.Listen();
+        }
+        m_threadsBefore = Threads();
+        m_speakers.emplace(kPatience);
+        SetAudio(&*m_speakers);
+    }
+
+    /// The device is told of each frame, as the window tells it.
+    void FollowTheDevice() {
+        m_frames = Host::GetWorld().FrameBegan.Subscribe([this] { m_speakers->Update(); });
+    }
+
+    /// Lets a device that was left to the system finish, and waits until its threads have ended, as they do with the
+    /// process in the game.
+    void LetTheDeviceGo() {
+        m_server.Listen();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (Threads() > m_threadsBefore) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                FAIL() << "a thread of the sound device has not ended";
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        SetAudio(nullptr);
+        m_speakers.reset();
+    }
+
+    TemporaryFolder m_pipeFolder;
+    SoundServer m_server;
+    std::optional<Host::Sdl::Speakers> m_speakers;
+    Support::Subscription m_frames;
+    std::size_t m_threadsBefore = 0;
+};
+
 TEST_P(ClockTest, WhatWasPaidIsLeftLessTheTimeGoneByAndARoundTripGivesNothing) {
-    const ClockMove& move = GetParam();
+    const ClockMove& move = Move();
     SetClock(move.buying);
     Boot(true);
     ASSERT_NO_FATAL_FAILURE(SetEveryTimer());
@@ -1070,12 +1313,19 @@ TEST_P(ClockTest, WhatWasPaidIsLeftLessTheTimeGoneByAndARoundTripGivesNothing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, ClockTest, testing::ValuesIn(kClockMoves),
-                         [](const testing::TestParamInfo<ClockMove>& info) { return std::string(info.param.name); });
+std::string ClockRowName(const testing::TestParamInfo<ClockTest::ParamType>& info) {
+    constexpr const char* kSounds[] = {"", "SoundHungFromTheStart", "SoundHungBeforeTheEnding"};
+    return std::string(std::get<ClockMove>(info.param).name) + kSounds[static_cast<int>(std::get<Sound>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(, ClockTest,
+                         testing::Combine(testing::ValuesIn(kClockMoves),
+                                          testing::Values(Sound::Working, Sound::HangsOpening, Sound::HangsClosing)),
+                         ClockRowName);
 
 /// The periodic save sends the server a document only when something in it changed: the timers running down alone
 /// change nothing, while a save that a change asks for holds what they have left then.
-class PeriodicSaveTest : public ClockTest {};
+class PeriodicSaveTest : public TimersTest {};
 
 TEST_F(PeriodicSaveTest, TimeGoingByAloneChangesNoSavedDocument) {
     SetClock({});
@@ -1096,7 +1346,7 @@ TEST_F(PeriodicSaveTest, TimeGoingByAloneChangesNoSavedDocument) {
 
 /// Two purchases of the longest bundle and the clock set back an hour: each period keeps all that was bought, which is
 /// more than any single grant, and no more.
-class StackedPurchasesTest : public ClockTest {};
+class StackedPurchasesTest : public TimersTest {};
 
 TEST_F(StackedPurchasesTest, TwoOfTheLongestBundleKeepAllTheirTimeWhenTheClockIsSetBack) {
     SetClock({});

@@ -488,6 +488,10 @@ void CommandQueue::OnWillGoBackground() {
     m_backgroundTimestamp = CurrentTimestamp();
     if (m_running) {
         Update();
+    } else {
+        // Stopped by an error, as when the server cannot be reached: the player's own copy is still saved, since this
+        // may be the ending.
+        QueueSnapshot();
     }
 }
 
