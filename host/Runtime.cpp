@@ -194,9 +194,13 @@ void Runtime::FinishSaving(std::chrono::steady_clock::duration limit) {
     if (!state.writer) {
         return;
     }
-    // Once a save has hung, waiting again would only hold the end as long again.
+    // A file whose named save has since been made is named again should a later save of it hang.
+    std::erase_if(state.unsaved, [&](const std::filesystem::path& file) { return !state.writer->Holds(file); });
+    // While a save still hangs, waiting again would only hold the end as long again; once it is made, the saves after
+    // it are given the time again.
+    const bool hangs = !state.unsaved.empty();
     const std::vector<std::filesystem::path> unsaved =
-        state.writer->Finish(state.unsaved.empty() ? limit : std::chrono::steady_clock::duration::zero());
+        state.writer->Finish(hangs ? std::chrono::steady_clock::duration::zero() : limit);
     std::vector<std::string> untold;
     for (const std::filesystem::path& file : unsaved) {
         if (state.unsaved.insert(file).second) {
@@ -207,11 +211,14 @@ void Runtime::FinishSaving(std::chrono::steady_clock::duration limit) {
         return;
     }
     const auto seconds = std::chrono::duration_cast<std::chrono::duration<double>>(limit).count();
-    GetSaveOutcomes().Failed(
-        "the ending's saves",
-        fmt::format("The disk has not finished saving {} within {:g} seconds, so the game ends without waiting longer: "
-                    "what changed there since the last save that was made may be lost",
-                    Support::Join(untold, ", "), seconds));
+    const std::string waited =
+        hangs ? std::string(" behind a save that still hangs") : fmt::format(" within {:g} seconds", seconds);
+    // Every ending names what it gives up on, also after an earlier one in the run has named others; the window tells
+    // the spell once.
+    LogError(fmt::format("The disk has not finished saving {}{}, so the game ends without waiting longer: what changed "
+                         "there since the last save that was made may be lost",
+                         Support::Join(untold, ", "), waited));
+    GetSaveOutcomes().Failed("the ending's saves", "");
 }
 
 bool HasRuntime() {
