@@ -54,7 +54,8 @@ struct Runtime::State {
     RuntimeOptions options;
     /// Taken before anything else, and let go of last.
     std::optional<Support::FolderLock> dataFolderLock;
-    /// Made when first used, and ended just before the lock is let go of, once its saves are finished.
+    /// Made when first used, and ended just before the lock is let go of, once its saves are finished; a save that
+    /// hangs keeps the lock with it.
     std::optional<SavedFileWriter> writer;
     /// The saves that an ending could not finish in time, which it has named, and waits for no more.
     std::set<std::filesystem::path> unsaved;
@@ -151,6 +152,12 @@ Runtime::~Runtime() {
     FinishSaving();
     current = nullptr;
     isMainThread = false;
+    // A save that hangs goes on after the runtime. Until it is made, the data folder stays this game's, and its writes
+    // go through the folder's handle, so that none lands in the folder of a game that starts meanwhile.
+    if (m_state->writer && m_state->dataFolderLock) {
+        m_state->writer->KeepWhileSaving(std::make_shared<Support::FolderLock>(std::move(*m_state->dataFolderLock)));
+        m_state->dataFolderLock.reset();
+    }
 }
 
 void Runtime::RunFrame(float realSeconds) {

@@ -137,6 +137,39 @@ TEST_F(SavedFileWriterTest, TheEndingWaitsForASaveThatHangsOnlyAsLongAsItsLimitA
     EXPECT_EQ(Support::ReadFile(next), R"({"v":1})");
 }
 
+// A save that hangs goes on after the game has ended, with the saves behind it. Until they are made the data folder
+// stays this game's, and they reach it through its handle: a second game that takes its path meanwhile gets nothing.
+TEST_F(SavedFileWriterTest, ASaveThatHangsPastTheEndKeepsTheDataFolderThisGamesUntilItIsMade) {
+    const fs::path hung = slow / "a.json";
+    const fs::path behind = fast / "b.json";
+    Testing::HeldSyncs disk = HoldTheSlowDisk();
+    GetSavedFileWriter().Save(hung, R"({"v":1})");
+    ASSERT_TRUE(disk.WaitUntilHeld());
+    GetSavedFileWriter().Save(behind, R"({"v":1})");
+    GetRuntime().FinishSaving(100ms);
+    EndRuntime();
+    EXPECT_FALSE(Support::FolderLock::TryTake(DataFolder())) << "the folder is let go of while its save hangs";
+
+    const fs::path moved = DataFolder().string() + "-moved";
+    fs::rename(DataFolder(), moved);
+    // A second game's folder, which this process cannot make through the held one.
+    fs::create_directories(slow);
+    fs::create_directories(fast);
+    disk.Release();
+    const auto start = std::chrono::steady_clock::now();
+    while (!Support::FolderLock::TryTake(moved)) {
+        ASSERT_LT(std::chrono::steady_clock::now() - start, 30s) << "the folder is never let go of";
+        std::this_thread::sleep_for(10ms);
+    }
+    // Nothing more that the writer holds could still be on its way.
+    std::this_thread::sleep_for(200ms);
+    EXPECT_FALSE(fs::exists(LastGoodCopyOf(hung)));
+    EXPECT_FALSE(fs::exists(behind));
+    EXPECT_THAT(Support::ReadFile(moved / "slow" / "a.json"), Optional(std::string(R"({"v":1})")));
+    EXPECT_THAT(TakeErrors(), ElementsAre(AllOf(HasSubstr(hung.string()), HasSubstr(behind.string()))));
+    fs::remove_all(moved);
+}
+
 TEST_F(SavedFileWriterTest, WhatASaveMeetsIsHeardOnTheFramesThreadAtTheNextFrame) {
     const fs::path file = DataFolder() / "preferences.json";
     (void)GetPreferences();
