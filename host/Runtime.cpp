@@ -54,7 +54,8 @@ struct Runtime::State {
     RuntimeOptions options;
     /// Taken before anything else, and let go of last.
     std::optional<Support::FolderLock> dataFolderLock;
-    /// Made when first used, and ended just before the lock is let go of, once its saves are finished.
+    /// Made when first used, and ended just before the lock is let go of, once its saves are finished; a save that
+    /// hangs keeps the lock with it.
     std::optional<SavedFileWriter> writer;
     /// The saves that an ending could not finish in time, which it has named, and waits for no more.
     std::set<std::filesystem::path> unsaved;
@@ -151,6 +152,12 @@ Runtime::~Runtime() {
     FinishSaving();
     current = nullptr;
     isMainThread = false;
+    // A save that hangs goes on after the runtime. Until it is made, the data folder stays this game's, and its writes
+    // go through the folder's handle, so that none lands in the folder of a game that starts meanwhile.
+    if (m_state->writer && m_state->dataFolderLock) {
+        m_state->writer->KeepWhileSaving(std::make_shared<Support::FolderLock>(std::move(*m_state->dataFolderLock)));
+        m_state->dataFolderLock.reset();
+    }
 }
 
 void Runtime::RunFrame(float realSeconds) {
@@ -194,9 +201,13 @@ void Runtime::FinishSaving(std::chrono::steady_clock::duration limit) {
     if (!state.writer) {
         return;
     }
-    // Once a save has hung, waiting again would only hold the end as long again.
+    // A file whose named save has since been made is named again should a later save of it hang.
+    std::erase_if(state.unsaved, [&](const std::filesystem::path& file) { return !state.writer->Holds(file); });
+    // While a save still hangs, waiting again would only hold the end as long again; once it is made, the saves after
+    // it are given the time again.
+    const bool hangs = !state.unsaved.empty();
     const std::vector<std::filesystem::path> unsaved =
-        state.writer->Finish(state.unsaved.empty() ? limit : std::chrono::steady_clock::duration::zero());
+        state.writer->Finish(hangs ? std::chrono::steady_clock::duration::zero() : limit);
     std::vector<std::string> untold;
     for (const std::filesystem::path& file : unsaved) {
         if (state.unsaved.insert(file).second) {
@@ -207,11 +218,14 @@ void Runtime::FinishSaving(std::chrono::steady_clock::duration limit) {
         return;
     }
     const auto seconds = std::chrono::duration_cast<std::chrono::duration<double>>(limit).count();
-    GetSaveOutcomes().Failed(
-        "the ending's saves",
-        fmt::format("The disk has not finished saving {} within {:g} seconds, so the game ends without waiting longer: "
-                    "what changed there since the last save that was made may be lost",
-                    Support::Join(untold, ", "), seconds));
+    const std::string waited =
+        hangs ? std::string(" behind a save that still hangs") : fmt::format(" within {:g} seconds", seconds);
+    // Every ending names what it gives up on, also after an earlier one in the run has named others; the window tells
+    // the spell once.
+    LogError(fmt::format("The disk has not finished saving {}{}, so the game ends without waiting longer: what changed "
+                         "there since the last save that was made may be lost",
+                         Support::Join(untold, ", "), waited));
+    GetSaveOutcomes().Failed("the ending's saves", "");
 }
 
 bool HasRuntime() {

@@ -60,8 +60,8 @@ public:
     /// How long the ending waits for the saves that the writer still holds, as for a disk that hangs.
     static constexpr std::chrono::seconds kLongestEndingSave{10};
     /// Waits for the saves that the writer holds, at most `limit`, and hears what they met. What is not saved by then
-    /// is named in one error line, which the window tells as a save that fails, and is not waited for again in this
-    /// run. The runtime's end does this too.
+    /// is named in one error line, which the window tells as a save that fails. While such a save still hangs, a later
+    /// ending waits no more and names only what it had not named. The runtime's end does this too.
     void FinishSaving(std::chrono::steady_clock::duration limit = kLongestEndingSave);
 
     struct State;

@@ -49,6 +49,8 @@ struct SavedFileWriter::Shared {
     std::thread thread;
     /// Once the owner has gone, nobody hears what the saves meet.
     bool closed = false;
+    /// Let go of as the last of the writer and its thread ends.
+    std::shared_ptr<void> keptWhileSaving;
 
     [[nodiscard]] bool Idle() const { return waiting.empty() && underWay.empty() && !running; }
     [[nodiscard]] bool Holds(const fs::path& file) const {
@@ -207,6 +209,11 @@ std::vector<fs::path> SavedFileWriter::Finish(std::chrono::steady_clock::duratio
     }
     Hear(*m_shared);
     return unsaved;
+}
+
+void SavedFileWriter::KeepWhileSaving(std::shared_ptr<void> held) {
+    const std::scoped_lock lock(m_shared->mutex);
+    m_shared->keptWhileSaving = std::move(held);
 }
 
 void SavedFileWriter::HearOutcomes() {

@@ -61,6 +61,10 @@ public:
     /// Waits for every save handed on, however long that takes, and until the writer's thread has ended.
     void WaitUntilIdle() { (void)Finish(std::chrono::steady_clock::duration::max()); }
 
+    /// Keeps `held`, such as the lock of the folder that the saves go to, for as long as the writer: should a save
+    /// that hangs outlive it, until the writer's thread has made its saves and ended.
+    void KeepWhileSaving(std::shared_ptr<void> held);
+
     /// Tells the owners, on the frame's thread, what the saves made since the last time met.
     void HearOutcomes();
 

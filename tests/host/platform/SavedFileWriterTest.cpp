@@ -93,29 +93,81 @@ TEST_F(SavedFileWriterTest, TheEndingWaitsForASaveThatHangsOnlyAsLongAsItsLimitA
     const fs::path hung = slow / "a.json";
     const fs::path behind = fast / "b.json";
     SavedFileWriter& writer = GetSavedFileWriter();
-    Testing::HeldSyncs disk = HoldTheSlowDisk();
-    writer.Save(hung, R"({"v":1})");
-    ASSERT_TRUE(disk.WaitUntilHeld());
-    writer.Save(behind, R"({"v":1})");
+    const fs::path later = fast / "c.json";
+    {
+        Testing::HeldSyncs disk = HoldTheSlowDisk();
+        writer.Save(hung, R"({"v":1})");
+        ASSERT_TRUE(disk.WaitUntilHeld());
+        writer.Save(behind, R"({"v":1})");
 
-    const auto start = std::chrono::steady_clock::now();
+        const auto start = std::chrono::steady_clock::now();
+        GetRuntime().FinishSaving(300ms);
+        const auto waited = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(waited, 300ms);
+        EXPECT_LT(waited, 5s);
+        EXPECT_TRUE(GetSaveOutcomes().Failing()) << "the window tells it";
+
+        // Nor does a second ending wait for it again, or tell it again; it names a save handed on since, which waits
+        // behind it.
+        writer.Save(later, R"({"v":1})");
+        const auto again = std::chrono::steady_clock::now();
+        GetRuntime().FinishSaving(300ms);
+        EXPECT_LT(std::chrono::steady_clock::now() - again, 250ms);
+
+        disk.Release();
+        writer.WaitUntilIdle();
+        EXPECT_THAT(TakeErrors(),
+                    ElementsAre(AllOf(HasSubstr(hung.string()), HasSubstr(behind.string()), HasSubstr("0.3 seconds")),
+                                AllOf(HasSubstr(later.string()), testing::Not(HasSubstr(hung.string())))));
+        EXPECT_EQ(Support::ReadFile(hung), R"({"v":1})");
+        EXPECT_EQ(Support::ReadFile(behind), R"({"v":1})");
+    }
+
+    // Once the saves that hung are made, an ending waits its time again, and names what hangs then.
+    const fs::path next = slow / "d.json";
+    Testing::HeldSyncs stuck = HoldTheSlowDisk();
+    writer.Save(next, R"({"v":1})");
+    ASSERT_TRUE(stuck.WaitUntilHeld());
+    const auto third = std::chrono::steady_clock::now();
     GetRuntime().FinishSaving(300ms);
-    const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, 300ms);
-    EXPECT_LT(waited, 5s);
-    EXPECT_TRUE(GetSaveOutcomes().Failing()) << "the window tells it";
-
-    // Nor does a second ending wait for it again, or tell it again.
-    const auto again = std::chrono::steady_clock::now();
-    GetRuntime().FinishSaving(300ms);
-    EXPECT_LT(std::chrono::steady_clock::now() - again, 250ms);
-
-    disk.Release();
+    EXPECT_GE(std::chrono::steady_clock::now() - third, 300ms);
+    stuck.Release();
     writer.WaitUntilIdle();
-    EXPECT_THAT(TakeErrors(),
-                ElementsAre(AllOf(HasSubstr(hung.string()), HasSubstr(behind.string()), HasSubstr("0.3 seconds"))));
-    EXPECT_EQ(Support::ReadFile(hung), R"({"v":1})");
-    EXPECT_EQ(Support::ReadFile(behind), R"({"v":1})");
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr(next.string())));
+    EXPECT_EQ(Support::ReadFile(next), R"({"v":1})");
+}
+
+// A save that hangs goes on after the game has ended, with the saves behind it. Until they are made the data folder
+// stays this game's, and they reach it through its handle: a second game that takes its path meanwhile gets nothing.
+TEST_F(SavedFileWriterTest, ASaveThatHangsPastTheEndKeepsTheDataFolderThisGamesUntilItIsMade) {
+    const fs::path hung = slow / "a.json";
+    const fs::path behind = fast / "b.json";
+    Testing::HeldSyncs disk = HoldTheSlowDisk();
+    GetSavedFileWriter().Save(hung, R"({"v":1})");
+    ASSERT_TRUE(disk.WaitUntilHeld());
+    GetSavedFileWriter().Save(behind, R"({"v":1})");
+    GetRuntime().FinishSaving(100ms);
+    EndRuntime();
+    EXPECT_FALSE(Support::FolderLock::TryTake(DataFolder())) << "the folder is let go of while its save hangs";
+
+    const fs::path moved = DataFolder().string() + "-moved";
+    fs::rename(DataFolder(), moved);
+    // A second game's folder, which this process cannot make through the held one.
+    fs::create_directories(slow);
+    fs::create_directories(fast);
+    disk.Release();
+    const auto start = std::chrono::steady_clock::now();
+    while (!Support::FolderLock::TryTake(moved)) {
+        ASSERT_LT(std::chrono::steady_clock::now() - start, 30s) << "the folder is never let go of";
+        std::this_thread::sleep_for(10ms);
+    }
+    // Nothing more that the writer holds could still be on its way.
+    std::this_thread::sleep_for(200ms);
+    EXPECT_FALSE(fs::exists(LastGoodCopyOf(hung)));
+    EXPECT_FALSE(fs::exists(behind));
+    EXPECT_THAT(Support::ReadFile(moved / "slow" / "a.json"), Optional(std::string(R"({"v":1})")));
+    EXPECT_THAT(TakeErrors(), ElementsAre(AllOf(HasSubstr(hung.string()), HasSubstr(behind.string()))));
+    fs::remove_all(moved);
 }
 
 TEST_F(SavedFileWriterTest, WhatASaveMeetsIsHeardOnTheFramesThreadAtTheNextFrame) {
