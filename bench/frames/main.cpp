@@ -576,10 +576,14 @@ private:
             game.Drag(kTutorialMoves[level][0], kTutorialMoves[level][1]);
             Sleep(1.5);
         }
+        // The win is seen once its save is on the disk, which may come a while after the win popup. A random move that
+        // meanwhile presses the popup's button leaves the level: no move may follow on the map, where it could press
+        // the next level's Play.
+        const auto left = [&] { return game.Log().SceneSince("LoadingScene", board); };
         const Nanoseconds won = game.Await(
             "a win",
             [&] {
-                if (SavedLevel(m_root / "data").value_or(reached) > reached) {
+                if (SavedLevel(m_root / "data").value_or(reached) > reached || left()) {
                     return true;
                 }
                 RandomMove(game);
@@ -587,13 +591,21 @@ private:
             },
             300);
         start.phases.push_back({fmt::format("level {}: play, with its saves", level + 1), board, won});
-        const auto continued = game.UntilScene(
-            "MainScene",
-            [&] {
-                Sleep(1.5);
-                return game.Tap(kWinContinue);
-            },
-            40);
+        Game::Loaded continued{};
+        if (const auto leaving = left()) {
+            const auto map = [&] { return game.Log().SceneSince("MainScene", board); };
+            game.Await("the map", [&] { return map().has_value(); }, 40);
+            // The popup's own time is then unknown, and no more than nothing.
+            continued = {std::max(*leaving, won), *map()};
+        } else {
+            continued = game.UntilScene(
+                "MainScene",
+                [&] {
+                    Sleep(1.5);
+                    return game.Tap(kWinContinue);
+                },
+                40);
+        }
         start.phases.push_back({fmt::format("level {}: the win and its popup", level + 1), won, continued.acted});
         const Nanoseconds map = game.AwaitCalm(continued.loaded);
         start.phases.push_back({"win -> map", continued.acted, map});
