@@ -86,6 +86,14 @@ void Finish(Speakers::Attempt& attempt, std::optional<std::string> failure) {
     attempt.finished.notify_all();
 }
 
+/// Tells whoever waits for the closing that it is over. One that was left to the system has closed what it had, and
+/// nothing more: the mixer may be another attempt's by now.
+void Closed(Speakers::Attempt& attempt) {
+    const std::lock_guard lock(attempt.mutex);
+    attempt.done = true;
+    attempt.finished.notify_all();
+}
+
 void Open(const std::shared_ptr<Speakers::Attempt>& attempt, bool closeFirst) {
     if (closeFirst) {
         CloseMixer();
@@ -149,7 +157,7 @@ void Speakers::Close() {
         clips.clear();
         music.reset();
         CloseMixer();
-        Finish(*closing, std::nullopt);
+        Closed(*closing);
         SDL_TLSCleanup();
     });
     if (!AwaitOrLeave(*closing, thread, m_patience.toClose)) {
