@@ -85,6 +85,8 @@ void Rasteriser::Work() {
             std::unique_lock lock(m_mutex);
             m_wake.wait(lock, [this] { return m_stopping || !m_waiting.empty(); });
             if (m_stopping) {
+                // SDL keeps an error text for each thread that met one, which only this frees on a thread of ours.
+                SDL_TLSCleanup();
                 return;
             }
             job = m_waiting.front().lock();
