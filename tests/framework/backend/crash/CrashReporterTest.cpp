@@ -13,6 +13,8 @@
 #include <gmock/gmock.h>
 #include <utime.h>
 
+#include <atomic>
+
 namespace Orvane::Crash {
 namespace {
 
@@ -290,7 +292,8 @@ TEST_F(CrashReporterTest, OnlyAKillInTheForegroundOfTheSameVersionCountsAsOutOfM
 // once: with fifteen of them, a start and its after-login pass save as often as with none, but for that once.
 TEST_F(CrashReporterTest, OnlyTheNewestCrashReportsAreKeptAndTheirRetriesCostOneSaveAStart) {
     const auto savesOfAStart = [&](const std::vector<std::pair<std::string, std::string>>& files) {
-        int saves = 0;
+        // Counted on the writer's thread, which makes the saves.
+        std::atomic<int> saves = 0;
         const Testing::FailingWrites counter([&](auto step, const std::filesystem::path& name) {
             saves += step == Testing::FailingWrites::Step::Rename && name.filename() == "preferences.json";
             return false;
@@ -298,7 +301,8 @@ TEST_F(CrashReporterTest, OnlyTheNewestCrashReportsAreKeptAndTheirRetriesCostOne
         StartAfterLeaving(files);
         trackerError = Error(475);
         Events().TriggerGameWasLoaded();
-        return saves;
+        SettleSaves();
+        return saves.load();
     };
     const int withNone = savesOfAStart({});
 
