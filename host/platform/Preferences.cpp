@@ -242,10 +242,18 @@ void Preferences::Heard(const SaveOutcome& outcome) {
     m_failureTold = !outcome.Saved() && (outcome.told || !m_failure.empty());
     m_failure = outcome.failure;
     if (outcome.Saved()) {
+        m_retry = {};
         GetSaveOutcomes().Saved(kSettings);
         return;
     }
     m_changed = true;
+    // Nothing else may change the preferences for the rest of the run, and the window would go on telling a failure
+    // that is over: the save of another of the player's files that works shows that the disk takes writes again.
+    m_retry = GetSaveOutcomes().WorkedWhileOthersFail.Subscribe([self = std::weak_ptr(m_self)] {
+        if (const auto preferences = self.lock(); preferences && *preferences != nullptr) {
+            (*preferences)->Save();
+        }
+    });
     // Most changes are saved at once, so a full disk would otherwise be logged at every one of them. It is a warning:
     // the window tells the player, and an error would have the crash reporter write a report to the same disk.
     if (!m_failureTold) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/Event.h"
 #include "support/OrderedMap.h"
 
 #include <filesystem>
@@ -52,8 +53,9 @@ public:
 
     /// Hands the file to the runtime's writer if anything changed, so that it is written off the frame's thread. A save
     /// that fails is told on the frame's thread, once for a spell of failures, and to `Host::GetSaveOutcomes`; the
-    /// changes then wait for the next save that succeeds. Without a runtime it writes the file at once, and throws
-    /// `Support::IOException` when it cannot.
+    /// changes then wait for the next save that succeeds, which is also made as soon as the save of another of the
+    /// player's files works again. Without a runtime it writes the file at once, and throws `Support::IOException`
+    /// when it cannot.
     void Save();
     /// Saves, and waits for that save alone, never for one of another file: throws `Support::IOException` when it
     /// fails, and `Support::RepeatedIOException`, which the log leaves out, when the saves before it failed as well.
@@ -84,6 +86,8 @@ private:
     std::string m_failure;
     /// Whether that failure had been told already, by itself or by the saves that failed before it.
     bool m_failureTold = false;
+    /// While a save has failed: the save of another file that works again, which makes this one's save once more.
+    Support::Subscription m_retry;
     /// What the writer's saves reach to tell it what became of them, for as long as it lives.
     std::shared_ptr<Preferences*> m_self = std::make_shared<Preferences*>(this);
 };

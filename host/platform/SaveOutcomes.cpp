@@ -24,6 +24,8 @@ void SaveOutcomes::Failed(const std::string& what, std::string line) {
 void SaveOutcomes::Saved(const std::string& what) {
     if (std::erase(m_failing, what) > 0 && m_failing.empty()) {
         FailingChanged.Raise();
+    } else if (!m_failing.empty()) {
+        WorkedWhileOthersFail.Raise();
     }
 }
 

@@ -16,6 +16,9 @@ class SaveOutcomes {
 public:
     /// Raised when `Failing` changes: once as a spell of failed saves starts, and once when all of them work again.
     Support::Event<> FailingChanged;
+    /// Raised when a save works while another still fails: the disk takes writes again, so what waits for its next
+    /// save can go with this one rather than go on failing in the window until it changes again.
+    Support::Event<> WorkedWhileOthersFail;
 
     [[nodiscard]] bool Failing() const { return !m_failing.empty(); }
 

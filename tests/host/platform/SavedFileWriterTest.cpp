@@ -201,5 +201,29 @@ TEST_F(SavedFileWriterTest, WhatASaveMeetsIsHeardOnTheFramesThreadAtTheNextFrame
     EXPECT_THAT(Support::ReadFile(file), Optional(AllOf(HasSubstr("volume"), HasSubstr("music"))));
 }
 
+TEST_F(SavedFileWriterTest, ThePreferencesThatFailedAreSavedWithTheNextSaveOfAnotherFileThatWorks) {
+    const fs::path file = DataFolder() / "preferences.json";
+    const fs::path progress = fast / "model.json";
+    (void)GetPreferences();
+    using Step = Testing::FailingWrites::Step;
+    std::optional<Testing::FailingWrites> full;
+    full.emplace([](Step step, const fs::path&) { return step == Step::Rename; }, ENOSPC, -1);
+    GetPreferences().SetInt("volume", 3);
+    GetPreferences().Save();
+    GetSavedFileWriter().WaitUntilIdle();
+    ASSERT_TRUE(GetSaveOutcomes().Failing());
+    (void)TakeWarnings();
+
+    // The disk takes writes again, and the player's progress is saved; nothing changes the preferences.
+    full.reset();
+    GetSavedFileWriter().Save(progress, R"({"coins":550})", std::nullopt,
+                              [](const SaveOutcome& outcome) { ASSERT_TRUE(outcome.Saved()); });
+    GetSavedFileWriter().WaitUntilIdle();
+    GetSaveOutcomes().Saved("progress");
+    GetSavedFileWriter().WaitUntilIdle();
+    EXPECT_FALSE(GetSaveOutcomes().Failing()) << "the window would go on telling a failure that is over";
+    EXPECT_THAT(Support::ReadFile(file), Optional(HasSubstr("volume")));
+}
+
 } // namespace
 } // namespace Host
