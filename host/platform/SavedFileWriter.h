@@ -22,11 +22,19 @@ struct SaveOutcome {
     [[nodiscard]] bool Saved() const { return failure.empty(); }
 };
 
-/// Writes the files of the player's data on a thread of its own, so that no frame waits for the disk. The frame's
-/// thread makes the bytes of a save and hands them on; the writer makes each save as `WriteSavedFile` does, the file
-/// before its copy, in the order in which the files were handed on. A newer save of a file replaces one that still
-/// waits; one under way is finished first. What a save meets (its warnings, its failure) comes back to the frame's
-/// thread at the start of a frame, or when the frame's thread waits for the writer.
+/// What a file holds once the writer has made the newest write or removal of it that it holds.
+struct HeldFile {
+    std::filesystem::path file;
+    /// Its bytes; nothing when it is to be removed.
+    std::optional<std::string> bytes;
+};
+
+/// Writes the files of the player's data, and the game's other files below the data folder, on a thread of its own, so
+/// that no frame waits for the disk. The frame's thread makes the bytes of a save and hands them on; the writer makes
+/// each save as `WriteSavedFile` does, the file before its copy, in the order in which the files were handed on. A
+/// newer save, write or removal of a file replaces one that still waits; one under way is finished first. What a save
+/// meets (its warnings, its failure) comes back to the frame's thread at the start of a frame, or when the frame's
+/// thread waits for the writer.
 ///
 /// The frame's thread and the writer share only the queue. The writer's thread ends whenever nothing waits, and a new
 /// one starts with the next save, so that a program that waits for the writer to be idle runs on one thread again.
@@ -43,20 +51,39 @@ public:
     ~SavedFileWriter();
 
     /// Hands a save of the file, and of its last good copy with `copyBytes` when they differ, to the writer. `done`
-    /// hears on the frame's thread what became of it; it is not called when a newer save of the file replaces this one
-    /// while it waits, and that one is heard instead.
+    /// hears on the frame's thread what became of it; it is not called when a newer save, write or removal of the file
+    /// replaces this one while it waits, and that one is heard instead. So it is with the others below.
     void Save(std::filesystem::path file, std::string bytes, std::optional<std::string> copyBytes = std::nullopt,
               Done done = nullptr);
 
-    /// Whether a save of the file waits or is under way.
+    /// Hands on the write of a file that has no copy, such as a record of the diagnostics or a download kept for
+    /// later: it is replaced whole, as `Support::WriteFileAtomically` replaces it, in turn with the saves.
+    void Write(std::filesystem::path file, std::string bytes, Done done = nullptr);
+    /// Hands on the removal of a file, in turn with the writes: a removal handed on after a write is made after it.
+    /// A file that is not there is no failure.
+    void Remove(std::filesystem::path file, Done done = nullptr);
+    /// Hands on other work on the disk, named by the file or folder that it makes, such as files unpacked into a
+    /// folder that is then renamed into place. `work` runs on the writer's thread, so it touches nothing that the
+    /// frame's thread uses, and logs nothing; it throws `Support::IOException` when it fails.
+    void Do(std::filesystem::path made, std::function<void()> work, Done done = nullptr);
+
+    /// Whether a save, write, removal or work of the file waits or is under way.
     [[nodiscard]] bool Holds(const std::filesystem::path& file) const;
+    /// Whether the writer holds a write or removal of a file directly in the folder.
+    [[nodiscard]] bool HoldsAnyIn(const std::filesystem::path& folder) const;
+    /// What the file holds once the newest write or removal of it that waits or is under way is made, so that a read
+    /// finds it at once; nothing when the writer holds neither, and the disk tells.
+    [[nodiscard]] std::optional<HeldFile> Newest(const std::filesystem::path& file) const;
+    /// The same for each file directly in the folder that the writer holds a write or removal of.
+    [[nodiscard]] std::vector<HeldFile> NewestIn(const std::filesystem::path& folder) const;
 
     /// Makes the file's save that waits or is under way before it returns, so that a read finds what it wrote: one
     /// under way is waited for, and one that waits is made on this thread at once, never after a save of another file.
     void Settle(const std::filesystem::path& file);
 
     /// Waits until every save handed on has been made, or until `limit` has passed, and hears what they met. The files
-    /// whose saves are not made by then, in the order in which they were handed on; empty when all are made.
+    /// whose saves, writes, removals or work are not made by then, in the order in which they were handed on; empty
+    /// when all are made.
     std::vector<std::filesystem::path> Finish(std::chrono::steady_clock::duration limit);
     /// Waits for every save handed on, however long that takes, and until the writer's thread has ended.
     void WaitUntilIdle() { (void)Finish(std::chrono::steady_clock::duration::max()); }

@@ -2,6 +2,7 @@
 
 #include "framework/backend/crash/CrashRecords.h"
 #include "framework/core/scheduling/StepCallback.h"
+#include "framework/core/storage/FileUtils.h"
 #include "framework/core/storage/PathsManager.h"
 #include "framework/core/utils/RandomUtils.h"
 #include "framework/core/utils/TimeUtils.h"
@@ -62,7 +63,8 @@ void SavePreferences() {
     }
 }
 
-/// At once, since the run may not end in an orderly way.
+/// Handed on to the writer at once, since the run may not end in an orderly way: a kill loses it only as it loses any
+/// save that the writer still holds.
 void Remember(std::string_view key, const auto& value) {
     if constexpr (std::is_integral_v<std::remove_cvref_t<decltype(value)>>) {
         Host::GetPreferences().SetInt(key, value);
@@ -70,6 +72,16 @@ void Remember(std::string_view key, const auto& value) {
         Host::GetPreferences().SetString(key, value);
     }
     SavePreferences();
+}
+
+/// On the disk before it returns, for a mark that tells of a kill that may come at once.
+void RememberNow(std::string_view key, const std::string& value) {
+    Host::GetPreferences().SetString(key, value);
+    try {
+        Host::GetPreferences().Flush();
+    } catch (const Support::IOException&) {
+        // The preferences have told it, once for a spell of failures.
+    }
 }
 
 constexpr std::string_view kRetriesSuffix = "_crash_retries";
@@ -111,7 +123,7 @@ struct LoadedRecord {
 LoadedRecord LoadRecord(FileAttrStorage& storage, const std::string& key) {
     LoadedRecord loaded;
     Attempt([&] {
-        Support::FileRead read = Support::TryReadFile(storage.GetPath(key), Host::kLargestSavedFile);
+        Support::FileRead read = IO::FileUtils::TryReadFile(storage.GetPath(key), Host::kLargestSavedFile);
         loaded.unreadableNow = read.outcome == Support::FileRead::Outcome::Failed;
         if (read.outcome == Support::FileRead::Outcome::Bytes) {
             loaded.record = storage.Parser->ParseString(read.bytes);
@@ -402,8 +414,9 @@ void BaseCrashReporter::Announce(const std::shared_ptr<Report>& report, Completi
                           {"type", report->OutOfMemory ? 1 : 0},
                           {"crash_build_id", report->CrashVersion}};
     const auto onAnnounced = [this, report, finished](const Base::Error& error) {
-        if (!error.HasError() && Store(*report)) {
-            return UploadCrash(report->Uuid, finished);
+        if (!error.HasError() && Store(report)) {
+            // Once the backend has it, the dump goes, also should its record never reach the disk.
+            return UploadCrash(report->Uuid, finished, [report] { Attempt([&] { report->Remove(); }); });
         }
         m_pendingReports.push_back(report);
         AddRetries(report->Uuid, -1);
@@ -412,18 +425,21 @@ void BaseCrashReporter::Announce(const std::shared_ptr<Report>& report, Completi
     TrackEvent(CrashEventName, {{"error", AttrDic{{"mobile", details}}}}, Weakly(this, onAnnounced));
 }
 
-bool BaseCrashReporter::Store(Report& report) {
+bool BaseCrashReporter::Store(const std::shared_ptr<Report>& report) {
     std::string breadcrumb;
     Attempt([&] { breadcrumb = m_breadcrumbManager->OldBreadcrumb().value_or(""); });
-    const bool stored = Attempt(
-        [&] { m_crashStorage->Save(report.Uuid, OrvaneCrashLog(report, breadcrumb, *m_deviceInfo, UserId())); });
-    if (stored) {
-        Attempt([&] { report.Remove(); });
-    }
-    return stored;
+    // The dump goes only once its record is on the disk, so that neither a kill nor a full disk on the way loses both.
+    return Attempt([&] {
+        m_crashStorage->Save(report->Uuid, OrvaneCrashLog(*report, breadcrumb, *m_deviceInfo, UserId()),
+                             [report](bool written) {
+                                 if (written) {
+                                     Attempt([&] { report->Remove(); });
+                                 }
+                             });
+    });
 }
 
-void BaseCrashReporter::UploadCrash(const std::string& uuid, Completion finished) {
+void BaseCrashReporter::UploadCrash(const std::string& uuid, Completion finished, Completion accepted) {
     if (!LoginData) {
         return finished();
     }
@@ -440,8 +456,15 @@ void BaseCrashReporter::UploadCrash(const std::string& uuid, Completion finished
         ForgetCrash(uuid);
         return finished();
     }
-    Upload(UriCrash, *loaded.record, [this, uuid, finished](bool accepted) {
-        accepted ? ForgetCrash(uuid) : AddRetries(uuid, -1);
+    Upload(UriCrash, *loaded.record, [this, uuid, finished, onAccepted = std::move(accepted)](bool accepted) {
+        if (accepted) {
+            ForgetCrash(uuid);
+            if (onAccepted) {
+                onAccepted();
+            }
+        } else {
+            AddRetries(uuid, -1);
+        }
         finished();
     });
 }
@@ -468,7 +491,8 @@ void BaseCrashReporter::SetAppEvents(AppEvents::IAppEvents* events) {
 }
 
 void BaseCrashReporter::OnMemoryWarning() {
-    Remember(LastMemoryWarningPreferencesKey, std::to_string(Utils::TimeUtils::Timestamp()));
+    // The kill that it warns of may come at once, and its time must be on the disk by then, as the breadcrumbs are.
+    RememberNow(LastMemoryWarningPreferencesKey, std::to_string(Utils::TimeUtils::Timestamp()));
     m_memoryWarningReceivedThisSession = true;
     m_breadcrumbManager->Log("Memory Warning");
     m_breadcrumbManager->DumpToFile();

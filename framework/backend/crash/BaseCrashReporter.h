@@ -110,8 +110,10 @@ private:
     [[nodiscard]] ReportSendType SendTypeOf(const std::string& uuid) const;
     void SendCrashes(ReportSendType type, Completion finished);
     void Announce(const std::shared_ptr<Report>& report, Completion finished);
-    bool Store(Report& report);
-    void UploadCrash(const std::string& uuid, Completion finished);
+    /// Hands the crash record on to be written. False when it cannot be made.
+    bool Store(const std::shared_ptr<Report>& report);
+    /// `accepted` runs once the backend has taken it.
+    void UploadCrash(const std::string& uuid, Completion finished, Completion accepted = nullptr);
     void ForgetCrash(const std::string& uuid);
     /// Removes the oldest reports beyond `MaxKeptCrashes`, and the retry counters of reports that are gone.
     void KeepNewestCrashes();

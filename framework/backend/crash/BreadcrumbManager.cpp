@@ -62,10 +62,12 @@ void PrepareFile() {
     SetAsideIfTooLarge(OldPath());
     if (SetAsideIfTooLarge(CurrentPath())) {
         // The last run's lines are not known then, and an older run's are not its.
-        FileUtils::DeleteFile(OldPath());
+        FileUtils::HandOnRemoval(OldPath());
     }
-    if (const auto text = Support::ReadFile(CurrentPath(), Host::kLargestSavedFile)) {
-        FileUtils::WriteAllText(OldPath(), *text);
+    // The copy is written off the frame's thread; a kill before it is made leaves the lines in the current file, which
+    // the next start copies again.
+    if (auto text = Support::ReadFile(CurrentPath(), Host::kLargestSavedFile)) {
+        FileUtils::HandOnWrite(OldPath(), std::move(*text));
     }
 }
 
@@ -106,16 +108,16 @@ void BreadcrumbManager::DumpToFile() {
 }
 
 void BreadcrumbManager::RemoveData() {
-    FileUtils::DeleteFile(CurrentPath());
-    FileUtils::DeleteFile(OldPath());
+    FileUtils::HandOnRemoval(CurrentPath());
+    FileUtils::HandOnRemoval(OldPath());
 }
 
 std::optional<std::string> BreadcrumbManager::CurrentBreadcrumb() const {
-    return Support::ReadFile(CurrentPath(), Host::kLargestSavedFile);
+    return FileUtils::ReadFile(CurrentPath(), Host::kLargestSavedFile);
 }
 
 std::optional<std::string> BreadcrumbManager::OldBreadcrumb() const {
-    return Support::ReadFile(OldPath(), Host::kLargestSavedFile);
+    return FileUtils::ReadFile(OldPath(), Host::kLargestSavedFile);
 }
 
 bool BreadcrumbManager::HasOldBreadcrumb() const {

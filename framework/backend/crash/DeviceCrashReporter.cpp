@@ -56,7 +56,7 @@ std::vector<std::shared_ptr<Report>> DeviceCrashReporter::GetPendingCrashes() {
             const std::string logPath = DeviceReport::GetLogPathFromCrashPath(path);
             if (SetAsideIfTooLarge(path)) {
                 if (!SetAsideIfTooLarge(logPath)) {
-                    IO::FileUtils::DeleteFile(logPath);
+                    IO::FileUtils::HandOnRemoval(logPath);
                 }
                 continue;
             }

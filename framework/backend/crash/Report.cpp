@@ -93,8 +93,8 @@ std::string DeviceReport::GetLogPathFromCrashPath(const std::string& crashPath) 
 }
 
 void DeviceReport::Remove() {
-    IO::FileUtils::DeleteFile(CrashPath);
-    IO::FileUtils::DeleteFile(LogPath);
+    IO::FileUtils::HandOnRemoval(CrashPath);
+    IO::FileUtils::HandOnRemoval(LogPath);
 }
 
 std::string DeviceReport::StackTrace() const {

@@ -24,7 +24,7 @@ public:
     std::int64_t Timestamp = 0;
     std::string CrashVersion;
 
-    /// Deletes what the report was read from.
+    /// Deletes what the report was read from, or hands that on to the writer of the game's files.
     virtual void Remove() {}
     [[nodiscard]] virtual std::string StackTrace() const { return {}; }
     [[nodiscard]] virtual std::string Log() const { return {}; }

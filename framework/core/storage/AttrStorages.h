@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/attributes/Json.h"
+#include "framework/core/storage/FileUtils.h"
 #include "framework/core/storage/IAttrStorage.h"
 
 namespace Orvane::Attributes {
@@ -31,29 +32,48 @@ public:
 };
 
 /// Keeps each tree in a file. A key may name subfolders, but one that would leave the root throws `ArgumentException`.
+///
+/// While the game runs, its saves and removals are handed on to the runtime's writer of the game's files, which makes
+/// them off the frame's thread (`IO::FileUtils::HandOnWrite`), and its reads find at once what they leave. A save or
+/// removal that fails is a warning, once for a spell of failures, and `Flush` throws it.
 class FileAttrStorage : public TextAttrStorage {
 public:
     /// In the persistent data folder.
     FileAttrStorage();
-    explicit FileAttrStorage(std::string root) : m_root(std::move(root)) {}
+    explicit FileAttrStorage(std::string root);
     FileAttrStorage(std::shared_ptr<const IAttrParser> parser, std::shared_ptr<const IAttrSerializer> serializer,
                     std::string root);
 
     [[nodiscard]] std::optional<Attr> Load(const std::string& key) override;
     void Save(const std::string& key, const Attr& attr) override;
+    /// As `Save`, and `written` hears on the frame's thread whether the file holds the tree, as a caller must know
+    /// before it removes what the tree was made from.
+    void Save(const std::string& key, const Attr& attr, std::function<void(bool written)> written);
     void Remove(const std::string& key) override;
     [[nodiscard]] bool Has(const std::string& key) override;
+    /// Waits for the saves and removals handed on since the last flush: throws `Support::IOException` when one of
+    /// them failed.
+    void Flush() override;
 
     [[nodiscard]] std::string GetPath(const std::string& key) const;
-    /// The files directly in the root. It is listed again only after a storage with the same root has changed it.
+    /// The files directly in the root. It is listed again only after a storage with the same root has changed it, or
+    /// while the writer still holds a file of it.
     [[nodiscard]] std::vector<std::string> StoredKeys();
 
 private:
+    struct Spell;
+
     [[nodiscard]] std::uint32_t& ChangeCount() const;
+    void NoteHandedOn(const std::string& path);
+    [[nodiscard]] IO::FileUtils::Handed Hear(const std::string& path, std::function<void(bool written)> written) const;
 
     std::string m_root;
     std::vector<std::string> m_storedKeys;
     std::optional<std::uint32_t> m_listedAtCount;
+    /// What the writer's saves and removals of this storage met, which outlives it.
+    std::shared_ptr<Spell> m_spell;
+    /// Handed on since the last flush, and still held by the writer.
+    std::vector<std::string> m_handedOn;
 };
 
 /// Keeps an old and a new storage in step while data moves from the one to the other. The old one is asked first.

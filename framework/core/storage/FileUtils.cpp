@@ -3,6 +3,9 @@
 #include "framework/core/base/DebugUtils.h"
 #include "framework/core/storage/PathsManager.h"
 #include "framework/core/utils/StringUtils.h"
+#include "host/Console.h"
+#include "host/PerRuntime.h"
+#include "host/platform/SavedFileWriter.h"
 #include "support/Files.h"
 #include "support/Text.h"
 
@@ -47,6 +50,39 @@ fs::path FolderOf(const Url& url) {
     return (fs::path("/") / url.path).remove_filename().lexically_normal();
 }
 
+/// What a write or removal handed on to the runtime's writer leaves at a local path, which a read on the frame's
+/// thread finds before the disk does.
+std::optional<Host::HeldFile> Held(std::string_view path) {
+    if (!Host::HasRuntime() || IsUrl(path)) {
+        return std::nullopt;
+    }
+    return Host::GetSavedFileWriter().Newest(path);
+}
+
+/// Waits for a write or removal of the file handed on, before one that is made at once.
+void SettleHeld(const std::string& path) {
+    if (Host::HasRuntime() && !IsUrl(path)) {
+        Host::GetSavedFileWriter().Settle(path);
+    }
+}
+
+/// Off the frame's thread, or without a runtime, there is no writer to hand anything on to.
+bool HandsOn() {
+    return Host::HasRuntime();
+}
+
+/// What nobody hears is told as a warning, as the failure of a write made at once is told by whoever catches it.
+Handed OrWarning(Handed handed) {
+    if (handed) {
+        return handed;
+    }
+    return [](const Host::SaveOutcome& outcome) {
+        if (!outcome.Saved() && !outcome.told) {
+            Host::LogWarning(outcome.failure);
+        }
+    };
+}
+
 fs::file_status StatusOf(const std::string& path) {
     std::error_code missing;
     return fs::status(path, missing);
@@ -67,6 +103,12 @@ std::string ReadUrl(const std::string& url) {
 }
 
 std::string ReadLocal(const std::string& path) {
+    if (std::optional<Host::HeldFile> held = Held(path)) {
+        if (!held->bytes) {
+            throw IOException("Could not find file " + path);
+        }
+        return std::move(*held->bytes);
+    }
     auto content = Support::ReadFile(path);
     if (!content) {
         throw IOException("Could not find file " + path);
@@ -156,6 +198,9 @@ std::string SetDefaultFileName(const std::string& path, std::string_view fileNam
 }
 
 bool ExistsFile(const std::string& path) {
+    if (const std::optional<Host::HeldFile> held = Held(path)) {
+        return held->bytes.has_value();
+    }
     return IsUrl(path) ? OpenPath(path) : fs::is_regular_file(StatusOf(path));
 }
 
@@ -169,6 +214,9 @@ bool IsDirectoryEmpty(const std::string& path) {
 }
 
 std::int64_t FileSize(const std::string& path) {
+    if (const std::optional<Host::HeldFile> held = Held(path); held && held->bytes) {
+        return static_cast<std::int64_t>(held->bytes->size());
+    }
     std::error_code error;
     const auto size = IsUrl(path) ? 0 : fs::file_size(path, error);
     ThrowIf(error, path);
@@ -181,19 +229,33 @@ bool IsBinary(const std::string& path) {
 
 std::optional<std::vector<std::string>> GetFilesInDirectory(const std::string& path) {
     CheckLocalPath(path);
+    // Taken before the folder is listed: a write that is made meanwhile is then on the disk.
+    const std::vector<Host::HeldFile> held =
+        HandsOn() ? Host::GetSavedFileWriter().NewestIn(path) : std::vector<Host::HeldFile>();
+    const fs::path folder = fs::absolute(path);
+    std::vector<std::string> files;
     try {
-        std::vector<std::string> files;
-        for (const auto& entry : fs::directory_iterator(fs::absolute(path))) {
-            if (ExistsFile(entry.path()) && !Support::IsUnfinishedWrite(entry.path())) {
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (fs::is_regular_file(StatusOf(entry.path())) && !Support::IsUnfinishedWrite(entry.path())) {
                 files.push_back(entry.path());
             }
         }
-        std::ranges::sort(files);
-        return files;
     } catch (const fs::filesystem_error&) {
-        Base::DebugUtils::Stop();
-        return std::nullopt;
+        // A folder that a write handed on makes is not there yet.
+        if (std::ranges::none_of(held, [](const Host::HeldFile& file) { return file.bytes.has_value(); })) {
+            Base::DebugUtils::Stop();
+            return std::nullopt;
+        }
     }
+    for (const Host::HeldFile& file : held) {
+        const std::string name = folder / file.file.filename();
+        std::erase(files, name);
+        if (file.bytes) {
+            files.push_back(name);
+        }
+    }
+    std::ranges::sort(files);
+    return files;
 }
 
 Downloaded Download(const std::string& url) {
@@ -251,6 +313,7 @@ void WriteAllBytes(const std::string& path, std::span<const std::uint8_t> bytes)
 
 void WriteAllText(const std::string& path, std::string_view text) {
     CheckWritablePath(path);
+    SettleHeld(path);
     Support::WriteFileAtomically(path, text);
 }
 
@@ -272,6 +335,7 @@ bool DeleteFile(const std::string& path) {
     if (IsUrl(path)) {
         return false;
     }
+    SettleHeld(path);
     Support::RequireHeldFolderInPlace(path);
     return ExistsFile(path) && Support::RemoveFile(path);
 }
@@ -282,6 +346,61 @@ bool DeleteDirectory(const std::string& path) {
     }
     Support::RequireHeldFolderInPlace(path);
     return ExistsDirectory(path) && Support::RemoveFolder(path);
+}
+
+void HandOnWrite(const std::string& path, std::string bytes, Handed handed) {
+    CheckLocalPath(path);
+    if (!HandsOn()) {
+        WriteAllText(path, bytes);
+        if (handed) {
+            handed({});
+        }
+        return;
+    }
+    Host::GetSavedFileWriter().Write(path, std::move(bytes), OrWarning(std::move(handed)));
+}
+
+void HandOnRemoval(const std::string& path, Handed handed) {
+    CheckLocalPath(path);
+    if (!HandsOn()) {
+        DeleteFile(path);
+        if (handed) {
+            handed({});
+        }
+        return;
+    }
+    Host::GetSavedFileWriter().Remove(path, OrWarning(std::move(handed)));
+}
+
+bool HoldsAnyIn(const std::string& folder) {
+    return HandsOn() && Host::GetSavedFileWriter().HoldsAnyIn(folder);
+}
+
+Support::FileRead TryReadFile(const std::string& path, std::uintmax_t largest) {
+    std::optional<Host::HeldFile> held = Held(path);
+    if (!held) {
+        return Support::TryReadFile(path, largest);
+    }
+    if (!held->bytes) {
+        return {};
+    }
+    if (held->bytes->size() > largest) {
+        return {.outcome = Support::FileRead::Outcome::Damaged,
+                .reason = "Cannot read " + path + ": it holds " + std::to_string(held->bytes->size()) +
+                          " bytes, more than the " + std::to_string(largest) + " that it can hold"};
+    }
+    return {.outcome = Support::FileRead::Outcome::Bytes, .bytes = std::move(*held->bytes)};
+}
+
+std::optional<std::string> ReadFile(const std::string& path, std::uintmax_t largest) {
+    Support::FileRead read = TryReadFile(path, largest);
+    switch (read.outcome) {
+    case Support::FileRead::Outcome::Bytes: return std::move(read.bytes);
+    case Support::FileRead::Outcome::Missing: return std::nullopt;
+    case Support::FileRead::Outcome::Damaged:
+    case Support::FileRead::Outcome::Failed: break;
+    }
+    throw IOException(read.reason, read.error);
 }
 
 } // namespace Orvane::IO::FileUtils

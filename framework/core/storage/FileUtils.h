@@ -1,15 +1,26 @@
 #pragma once
 
 #include "framework/core/serialization/Stream.h"
+#include "support/Files.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+namespace Host {
+struct SaveOutcome;
+}
+
 /// Files by path. A path that holds "://" is a URL, which can only be read, and blocks while it is. Failures throw
 /// `Support::IOException`. A write replaces its file in one step, and only the owner can read it or enter the folders
 /// that are made for it.
+///
+/// While the game runs, what it writes as it plays is handed on to the runtime's writer (`Host::SavedFileWriter`),
+/// which makes it off the frame's thread in turn with the saves of the player's files, so that no frame waits for the
+/// disk. The reads here find at once what the writes and removals handed on leave, and a write or removal made at once
+/// first waits for one of the same file that was handed on, so that the older never lands after it.
 namespace Orvane::IO::FileUtils {
 
 [[nodiscard]] bool IsUrl(std::string_view path);
@@ -67,5 +78,22 @@ void CreateDirectory(const std::string& path);
 /// (`Support::RequireHeldFolderInPlace`), and act in one through its handle.
 bool DeleteFile(const std::string& path);
 bool DeleteDirectory(const std::string& path);
+
+/// What became of a write or removal handed on, as the frame's thread hears it.
+using Handed = std::function<void(const Host::SaveOutcome& outcome)>;
+
+/// Hands the write of a local file on to the runtime's writer, which replaces the file whole, with the folders that
+/// it needs; `handed` hears on the frame's thread what became of it, and without it a failure is a warning. Without a
+/// runtime, or off the frame's thread, writes at once as `WriteAllText` does, throws what that throws and tells
+/// `handed` before it returns.
+void HandOnWrite(const std::string& path, std::string bytes, Handed handed = nullptr);
+/// The same for the removal of a file, as `DeleteFile` removes it: one that is not there is no failure.
+void HandOnRemoval(const std::string& path, Handed handed = nullptr);
+/// Whether the runtime's writer holds a write or removal of a file directly in the folder.
+[[nodiscard]] bool HoldsAnyIn(const std::string& folder);
+/// One read of a local file as `Support::TryReadFile` reads it, which finds what a write or removal handed on leaves.
+[[nodiscard]] Support::FileRead TryReadFile(const std::string& path, std::uintmax_t largest);
+/// The same as `Support::ReadFile`: nothing when there is no such file, and `IOException` for damage and failures.
+[[nodiscard]] std::optional<std::string> ReadFile(const std::string& path, std::uintmax_t largest);
 
 } // namespace Orvane::IO::FileUtils

@@ -1,6 +1,7 @@
 #include "framework/core/storage/ImageUtils.h"
 
 #include "framework/core/storage/FileUtils.h"
+#include "host/platform/SavedFileWriter.h"
 #include "host/render/Sprite.h"
 
 #include <zlib.h>
@@ -51,6 +52,10 @@ std::string EncodePng(const Host::Texture& texture) {
            Chunk("IDAT", CompressedRows(texture)) + Chunk("IEND", {});
 }
 
+Base::Error CouldNotWrite(std::string_view why) {
+    return Base::Error(std::string("Could not write the file. ").append(why));
+}
+
 } // namespace
 
 Base::Error ImageUtils::SaveTextureToFile(const Host::Texture& texture, const std::string& fileName) {
@@ -58,7 +63,25 @@ Base::Error ImageUtils::SaveTextureToFile(const Host::Texture& texture, const st
         IO::FileUtils::WriteAllText(fileName, EncodePng(texture));
         return {};
     } catch (const std::exception& exception) {
-        return Base::Error(std::string("Could not write the file. ") + exception.what());
+        return CouldNotWrite(exception.what());
+    }
+}
+
+void ImageUtils::SaveTextureToFile(const Host::Texture& texture, const std::string& fileName,
+                                   std::function<void(const Base::Error& error)> saved) {
+    std::string png;
+    try {
+        png = EncodePng(texture);
+    } catch (const std::exception& exception) {
+        return saved(CouldNotWrite(exception.what()));
+    }
+    try {
+        IO::FileUtils::HandOnWrite(fileName, std::move(png), [saved](const Host::SaveOutcome& outcome) {
+            saved(outcome.Saved() ? Base::Error() : CouldNotWrite(outcome.failure));
+        });
+    } catch (const Support::IOException& exception) {
+        // Without a runtime it is written at once, and fails before it is heard.
+        saved(CouldNotWrite(exception.what()));
     }
 }
 

@@ -28,16 +28,32 @@ void AssetBundleDownloadFromHostWebRequestOperation::FinishDownload() {
     m_request.reset();
 }
 
-void AssetBundleLoadLocalOperation::FinishDownload() {
+AssetBundleLoadLocalOperation::AssetBundleLoadLocalOperation(std::string name, std::string path)
+    : AssetBundleDownloadOperation(std::move(name), std::move(path)), m_load(std::make_shared<Utils::WebDownload>()) {
+    const auto done = [load = m_load](std::shared_ptr<ContentBundle> bundle, const std::string& failure) {
+        load->bundle = std::move(bundle);
+        load->error = failure;
+        load->isDone = true;
+    };
     try {
-        const auto file = Host::GetResources().FindFile(GetSourceURL());
-        m_bundle = file ? ContentBundle::FromFile(*file) : nullptr;
-        if (!m_bundle) {
-            m_error = AssetBundleName() +
-                      " is not a valid asset bundle. FullPath: " + (file ? file->string() : GetSourceURL());
+        m_file = Host::GetResources().FindFile(GetSourceURL());
+        if (m_file) {
+            // Unpacked off the frame's thread, unless it was before.
+            ContentBundle::FromFile(*m_file, done);
+        } else {
+            done(nullptr, {});
         }
     } catch (const Support::IOException& exception) {
-        m_error = exception.what();
+        done(nullptr, exception.what());
+    }
+}
+
+void AssetBundleLoadLocalOperation::FinishDownload() {
+    m_bundle = m_load->bundle;
+    m_error = m_load->error;
+    if (!m_bundle && m_error.empty()) {
+        m_error = AssetBundleName() +
+                  " is not a valid asset bundle. FullPath: " + (m_file ? m_file->string() : GetSourceURL());
     }
 }
 

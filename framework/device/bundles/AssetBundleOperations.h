@@ -2,6 +2,9 @@
 
 #include "framework/core/scheduling/IDownloader.h"
 
+#include <filesystem>
+#include <optional>
+
 namespace Orvane::AssetBundlesClient {
 
 /// A bundle in memory, and how many asked for it.
@@ -70,12 +73,15 @@ private:
 /// Loads a packaged bundle, by its path in the content.
 class AssetBundleLoadLocalOperation : public AssetBundleDownloadOperation {
 public:
-    AssetBundleLoadLocalOperation(std::string name, std::string path)
-        : AssetBundleDownloadOperation(std::move(name), std::move(path)) {}
+    AssetBundleLoadLocalOperation(std::string name, std::string path);
 
 private:
-    bool DownloadIsDone() const override { return true; }
+    bool DownloadIsDone() const override { return m_load->isDone; }
     void FinishDownload() override;
+
+    std::optional<std::filesystem::path> m_file;
+    /// Done once the bundle is unpacked.
+    std::shared_ptr<Utils::WebDownload> m_load;
 };
 
 /// Waits for a bundle and its dependencies, and then takes something out of it.

@@ -4,8 +4,10 @@
 #include "framework/core/storage/FileUtils.h"
 #include "framework/core/storage/PathsManager.h"
 #include "framework/core/utils/CryptographyUtils.h"
+#include "host/PerRuntime.h"
 #include "host/assets/Resources.h"
 #include "host/platform/Platform.h"
+#include "host/platform/SavedFileWriter.h"
 #include "support/Files.h"
 #include "support/Text.h"
 
@@ -63,6 +65,23 @@ std::string CacheFolder(const std::string& key) {
     return CacheRoot() + Utils::CryptographyUtils::GetHashSha256(key);
 }
 
+/// Writes the files into a folder beside the bundle's, which gets the bundle's name only once it is whole. On the
+/// writer's thread, so it touches nothing of the frame's.
+void UnpackInto(const std::vector<ArchivedFile>& files, const std::string& folder) {
+    const std::string partial = folder + ".partial";
+    Support::CreateOwnFolders(partial);
+    for (const ArchivedFile& file : files) {
+        Support::WriteFileAtomically(fs::path(partial) / file.path, file.bytes);
+    }
+    try {
+        Support::Rename(partial, folder);
+    } catch (const Support::FolderGoneException&) {
+        throw;
+    } catch (const Support::IOException&) {
+        // Unpacked meanwhile, by another copy of the program.
+    }
+}
+
 std::shared_ptr<Support::Object> LoadResource(const std::string& path) {
     try {
         if (Host::SceneObject* object = Host::GetResources().LoadTemplate(path)) {
@@ -82,32 +101,31 @@ std::shared_ptr<ContentBundle> ContentBundle::FromCache(const std::string& key) 
     return IO::FileUtils::ExistsDirectory(folder) ? std::make_shared<ContentBundle>(folder) : nullptr;
 }
 
-std::shared_ptr<ContentBundle> ContentBundle::Unpack(std::string_view archive, const std::string& key) {
-    const auto files = ReadArchive(archive);
+void ContentBundle::Unpack(std::string archive, const std::string& key, Unpacked unpacked) {
+    const auto bytes = std::make_shared<const std::string>(std::move(archive));
+    std::optional<std::vector<ArchivedFile>> files = ReadArchive(*bytes);
     if (!files) {
-        return nullptr;
+        return unpacked(nullptr, {});
     }
-    // The folder gets its name only when it is whole.
-    const std::string partial = CacheFolder(key) + ".partial";
-    IO::FileUtils::CreateDirectory(partial);
-    for (const ArchivedFile& file : *files) {
-        Support::WriteFileAtomically(fs::path(partial) / file.path, file.bytes);
+    const std::string folder = CacheFolder(key);
+    // The files' views stay on the bytes, which the work holds.
+    auto work = [bytes, files = std::move(*files), folder] { UnpackInto(files, folder); };
+    if (!Host::HasRuntime()) {
+        work();
+        return unpacked(FromCache(key), {});
     }
-    try {
-        Support::Rename(partial, CacheFolder(key));
-    } catch (const Support::FolderGoneException&) {
-        throw;
-    } catch (const Support::IOException&) {
-        // Unpacked meanwhile, by another copy of the program.
-    }
-    return FromCache(key);
+    Host::GetSavedFileWriter().Do(folder, std::move(work), [key, unpacked](const Host::SaveOutcome& outcome) {
+        unpacked(outcome.Saved() ? FromCache(key) : nullptr, outcome.failure);
+    });
 }
 
-std::shared_ptr<ContentBundle> ContentBundle::FromFile(const fs::path& file) {
-    const std::string archive = Support::ReadFile(file).value_or("");
+void ContentBundle::FromFile(const fs::path& file, Unpacked unpacked) {
+    std::string archive = Support::ReadFile(file).value_or("");
     const std::string key = file.string() + " " + std::to_string(std::hash<std::string>()(archive));
-    const auto cached = FromCache(key);
-    return cached ? cached : Unpack(archive, key);
+    if (auto cached = FromCache(key)) {
+        return unpacked(std::move(cached), {});
+    }
+    Unpack(std::move(archive), key, std::move(unpacked));
 }
 
 std::int64_t ContentBundle::CacheSize() {

@@ -3,6 +3,7 @@
 #include "framework/core/scheduling/IDownloader.h"
 
 #include <filesystem>
+#include <functional>
 
 namespace Orvane::AssetBundlesClient {
 
@@ -10,12 +11,18 @@ namespace Orvane::AssetBundlesClient {
 /// its assets and scenes can refer to those of the game and of other bundles by their usual paths.
 class ContentBundle : public Utils::IAssetBundle {
 public:
+    /// What an unpacking gives: the bundle, or null, with the reason when the disk failed.
+    using Unpacked = std::function<void(std::shared_ptr<ContentBundle> bundle, const std::string& failure)>;
+
     /// The bundle that was unpacked under that key before, or null.
     [[nodiscard]] static std::shared_ptr<ContentBundle> FromCache(const std::string& key);
-    /// Null for what is no whole archive, or names a file outside itself. Throws `IOException`.
-    [[nodiscard]] static std::shared_ptr<ContentBundle> Unpack(std::string_view archive, const std::string& key);
-    /// Null when the file is missing too.
-    [[nodiscard]] static std::shared_ptr<ContentBundle> FromFile(const std::filesystem::path& file);
+    /// Unpacks an archive into the cache, off the frame's thread by the writer of the game's files, and gives the
+    /// bundle on the frame's thread once its folder is in place: null for what is no whole archive, or names a file
+    /// outside itself, which is given at once. Without a runtime it is unpacked at once, and throws `IOException`.
+    static void Unpack(std::string archive, const std::string& key, Unpacked unpacked);
+    /// The same for the archive in a file, which is given at once when it was unpacked before; null when the file is
+    /// missing too.
+    static void FromFile(const std::filesystem::path& file, Unpacked unpacked);
 
     /// The bytes that all unpacked bundles take up.
     [[nodiscard]] static std::int64_t CacheSize();

@@ -18,20 +18,31 @@ struct Transfer : Utils::WebDownload {
         }
     }
 
-    void Receive(const HttpResponse& response, const std::string& bundleKey) {
+    /// A bundle is done once it is unpacked, which the writer of the game's files does off the frame's thread.
+    static void Receive(const std::shared_ptr<Transfer>& transfer, const HttpResponse& response,
+                        const std::string& bundleKey) {
         try {
             if (response.HasError()) {
-                error = response.GetError().HasError() ? response.GetError().ToString()
-                                                       : "HTTP " + std::to_string(response.StatusCode());
+                transfer->error = response.GetError().HasError() ? response.GetError().ToString()
+                                                                 : "HTTP " + std::to_string(response.StatusCode());
             } else if (bundleKey.empty()) {
-                bytes = response.BodyText();
+                transfer->bytes = response.BodyText();
             } else {
-                bundle = ContentBundle::Unpack(response.BodyText(), bundleKey);
+                ContentBundle::Unpack(response.BodyText(), bundleKey,
+                                      [weak = std::weak_ptr(transfer)](std::shared_ptr<ContentBundle> bundle,
+                                                                       const std::string& failure) {
+                                          if (const auto wanted = weak.lock()) {
+                                              wanted->bundle = std::move(bundle);
+                                              wanted->error = failure;
+                                              wanted->Finish();
+                                          }
+                                      });
+                return;
             }
         } catch (const Support::Exception& exception) {
-            error = exception.what();
+            transfer->error = exception.what();
         }
-        Finish();
+        transfer->Finish();
     }
 
     void Finish() {
@@ -58,13 +69,14 @@ std::shared_ptr<Utils::WebDownload> HttpDownloader::LoadFromCacheOrDownload(cons
 std::shared_ptr<Utils::WebDownload> HttpDownloader::Start(const std::string& url, const std::string& bundleKey) {
     const auto transfer = std::make_shared<Transfer>();
     if (!m_httpClient || !Network::UrlParts(url).IsAbsolute()) {
-        transfer->Receive(HttpResponse::Failure(HttpResponse::ConnectionFailedError, "No server to ask."), bundleKey);
+        Transfer::Receive(transfer, HttpResponse::Failure(HttpResponse::ConnectionFailedError, "No server to ask."),
+                          bundleKey);
         return transfer;
     }
     transfer->connection = m_httpClient->Send(
         Network::HttpRequest(url), [weak = std::weak_ptr(transfer), bundleKey](const HttpResponse& response) {
             if (const auto wanted = weak.lock()) {
-                wanted->Receive(response, bundleKey);
+                Transfer::Receive(wanted, response, bundleKey);
             }
         });
     return transfer;

@@ -13,6 +13,7 @@
 #include "framework/http/IHttpClient.h"
 #include "host/assets/Fields.h"
 #include "host/assets/Resources.h"
+#include "host/platform/SavedFileWriter.h"
 #include "support/Files.h"
 #include "support/Text.h"
 
@@ -217,7 +218,7 @@ bool LocalizationManager::Fill(Localization& table, const std::string& language)
     if (files.empty() || !std::ranges::all_of(files, [&](const std::string& file) { return ReadTexts(file, table); })) {
         table.Clear();
         if (downloaded) {
-            IO::FileUtils::DeleteFile(*downloaded);
+            IO::FileUtils::HandOnRemoval(*downloaded);
         }
         return false;
     }
@@ -329,7 +330,9 @@ void LocalizationManager::DownloadLocalization(const std::string& language, std:
         std::move(request),
         Support::Weakly(this, [this, language, finish = std::move(finish)](const Network::HttpResponse& response) {
             try {
-                StoreDownload(language, response);
+                if (StoreDownload(language, response, finish)) {
+                    return;
+                }
             } catch (const Support::Exception& exception) {
                 LOG_W("Localization", "Could not keep the texts of " + language + ": " + exception.what());
             }
@@ -337,29 +340,39 @@ void LocalizationManager::DownloadLocalization(const std::string& language, std:
         }));
 }
 
-void LocalizationManager::StoreDownload(const std::string& language, const Network::HttpResponse& response) const {
+bool LocalizationManager::StoreDownload(const std::string& language, const Network::HttpResponse& response,
+                                        const std::function<void()>& finish) const {
     if (response.StatusCode() == Network::HttpResponse::NotModified || response.HasError()) {
-        return;
+        return false;
     }
     const std::string tag = ToStoredTag(response.GetHeader(EtagHeader).value_or(""));
     if (tag.empty() || response.Body().empty()) {
-        return;
+        return false;
     }
     // The download takes the place of the texts kept so far, so one cut short is not kept.
     const std::string_view text(reinterpret_cast<const char*>(response.Body().data()), response.Body().size());
     if (const auto problem = Attributes::WholeDocumentProblem(text)) {
         throw Support::FormatException("the download is not whole: " + *problem);
     }
-    const std::optional<std::string> oldFile = FindDownloadedFile(language);
-    const std::string newFile = CachePrefix(language) + tag + JsonExtension;
-    IO::FileUtils::WriteAllBytes(newFile, response.Body());
-    if (oldFile && *oldFile != newFile) {
-        IO::FileUtils::DeleteFile(*oldFile);
-    }
     if (!IsRuntime()) {
         const std::string bundlePath = IO::PathsManager::Combine(IO::PathsManager::StreamingAssetsPath(), m_bundleDir);
         IO::FileUtils::WriteAllBytes(bundlePath + "/" + language + JsonExtension, response.Body());
     }
+    // Written off the frame's thread. The texts kept so far go once the new ones are on the disk, and they are used
+    // from then on.
+    const std::optional<std::string> oldFile = FindDownloadedFile(language);
+    const std::string newFile = CachePrefix(language) + tag + JsonExtension;
+    IO::FileUtils::HandOnWrite(
+        newFile, std::string(text),
+        Support::Weakly(this, [language, oldFile, newFile, finish](const Host::SaveOutcome& outcome) {
+            if (!outcome.Saved()) {
+                LOG_W("Localization", "Could not keep the texts of " + language + ": " + outcome.failure);
+            } else if (oldFile && *oldFile != newFile) {
+                IO::FileUtils::HandOnRemoval(*oldFile);
+            }
+            finish();
+        }));
+    return true;
 }
 
 } // namespace Orvane::Locale

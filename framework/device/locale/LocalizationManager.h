@@ -151,7 +151,10 @@ private:
 
     void RefreshCurrentLanguage();
     void DownloadLocalization(const std::string& language, std::function<void()> finish);
-    void StoreDownload(const std::string& language, const Network::HttpResponse& response) const;
+    /// Hands on the write of texts downloaded for a language, and `finish` runs once it is made. False when there is
+    /// nothing to keep.
+    bool StoreDownload(const std::string& language, const Network::HttpResponse& response,
+                       const std::function<void()>& finish) const;
 
     std::string m_bundleDir;
     std::string m_cachePath;

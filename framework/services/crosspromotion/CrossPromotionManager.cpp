@@ -9,7 +9,9 @@
 #include "framework/core/utils/NativeUtils.h"
 #include "framework/core/utils/TimeUtils.h"
 #include "framework/device/bundles/ContentBundle.h"
+#include "host/Console.h"
 #include "host/assets/Fields.h"
+#include "host/platform/SavedFileWriter.h"
 #include "host/render/Sprite.h"
 #include "host/scene/SceneObject.h"
 #include "support/Algorithms.h"
@@ -132,11 +134,22 @@ CrossPromotionIconConfiguration* CrossPromotionManager::GetIconConfiguration() {
         return m_iconConfiguration.Get();
     }
     m_iconConfigurationSearched = true;
-    const auto bundle = AssetBundlesClient::ContentBundle::FromFile(CachePath(m_data->IconImage));
-    if (!bundle) {
-        return nullptr;
-    }
-    // A bundle's assets arrive at the next frame; the icon is found then.
+    // A bundle is unpacked off the frame's thread, and its assets arrive at a later frame; the icon is found then,
+    // unless the promotion has been reset meanwhile.
+    const auto search = std::make_shared<int>();
+    m_iconSearch = search;
+    AssetBundlesClient::ContentBundle::FromFile(
+        CachePath(m_data->IconImage),
+        [this, search = std::weak_ptr(search)](std::shared_ptr<AssetBundlesClient::ContentBundle> bundle,
+                                               const std::string&) {
+            if (bundle && !search.expired()) {
+                LoadIconConfiguration(std::move(bundle));
+            }
+        });
+    return nullptr;
+}
+
+void CrossPromotionManager::LoadIconConfiguration(std::shared_ptr<AssetBundlesClient::ContentBundle> bundle) {
     m_iconLoad = bundle->LoadAllAssetsAsync();
     m_onIconLoaded = m_iconLoad->Completed.Subscribe([this, bundle] {
         for (const auto& asset : m_iconLoad->assets) {
@@ -147,7 +160,6 @@ CrossPromotionIconConfiguration* CrossPromotionManager::GetIconConfiguration() {
         }
         bundle->Unload();
     });
-    return nullptr;
 }
 
 std::shared_ptr<const Host::Texture> CrossPromotionManager::GetTexture2DForPopupImage(const std::string& url) {
@@ -262,6 +274,7 @@ void CrossPromotionManager::Reset() {
     m_iconConfigurationSearched = false;
     m_onIconLoaded.Reset();
     m_iconLoad.reset();
+    m_iconSearch.reset();
     // A click that is still waiting for its event would open an app of a promotion that is gone.
     StopClickTimeout();
     m_remainingAssets = -1;
@@ -311,10 +324,16 @@ Support::Coroutine CrossPromotionManager::DownloadAsset(std::string url) {
         OnAssetDownloaded(url, false);
         co_return;
     }
-    const std::string bytes = std::move(download->bytes);
-    FileUtils::WriteAllBytes(CachePath(url),
-                             std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-    OnAssetDownloaded(url, true);
+    // Kept off the frame's thread, and ready once the picture is on the disk, where it is read by its path.
+    const auto written = std::make_shared<std::optional<bool>>();
+    FileUtils::HandOnWrite(CachePath(url), std::move(download->bytes), [written](const Host::SaveOutcome& outcome) {
+        if (!outcome.Saved() && !outcome.told) {
+            Host::LogWarning(outcome.failure);
+        }
+        *written = outcome.Saved();
+    });
+    co_yield Support::WaitUntil{[written] { return written->has_value(); }};
+    OnAssetDownloaded(url, **written);
 }
 
 void CrossPromotionManager::OnAssetDownloaded(const std::string& url, bool success) {

@@ -19,6 +19,10 @@ namespace Orvane::AppEvents {
 class IAppEvents;
 }
 
+namespace Orvane::AssetBundlesClient {
+class ContentBundle;
+}
+
 namespace Orvane::Attributes {
 class IAttrStorage;
 }
@@ -117,6 +121,7 @@ private:
     void LoadAssetFromCacheOrDownload(const std::string& url);
     Support::Coroutine DownloadAsset(std::string url);
     void OnAssetDownloaded(const std::string& url, bool success);
+    void LoadIconConfiguration(std::shared_ptr<AssetBundlesClient::ContentBundle> bundle);
     void OnAssetsReady();
     void StopDownloads();
     void StopClickTimeout();
@@ -142,6 +147,8 @@ private:
     std::shared_ptr<AppEvents::IAppEvents> m_appEvents;
     Host::Ref<CrossPromotionIconConfiguration> m_iconConfiguration;
     bool m_iconConfigurationSearched = false;
+    /// Held while the icon's bundle is unpacked for this promotion.
+    std::shared_ptr<int> m_iconSearch;
     std::shared_ptr<Utils::AssetLoad> m_iconLoad;
     Support::Subscription m_onIconLoaded;
     Support::Coroutine m_clickTimeout;

@@ -79,14 +79,20 @@ void FacebookLink::UpdateUserPhoto(std::shared_ptr<User> user, std::uint32_t pho
         return;
     }
     m_service->LoadPhoto(id, [=](const std::shared_ptr<Host::Texture>& photo, Error error) {
-        if (photo && !error.HasError()) {
-            const std::string path = PhotoFile(*user, photoSize);
-            error = Utils::ImageUtils::SaveTextureToFile(*photo, path);
-            if (!error.HasError()) {
-                user->AddPhotoPath(path, std::string(LinkName));
-            }
+        if (!photo || error.HasError()) {
+            Complete(callback, error);
+            return;
         }
-        Complete(callback, error);
+        // Written off the frame's thread, while the file's reads find it at once; one that cannot be written is
+        // no photo.
+        const std::string path = PhotoFile(*user, photoSize);
+        user->AddPhotoPath(path, std::string(LinkName));
+        Utils::ImageUtils::SaveTextureToFile(*photo, path, [=](const Error& saved) {
+            if (saved.HasError()) {
+                user->AddPhotoPath({}, std::string(LinkName));
+            }
+            Complete(callback, saved);
+        });
     });
 }
 

@@ -148,7 +148,11 @@ TEST_F(BundlesTest, WhatCannotBeLoadedEndsWithAnError) {
 
     for (const std::string& archive : {Archive("../out", "x"), Archive("/tmp/out", "x"),
                                        BundleOf("a", "b").substr(0, 520), std::string(2000, 'x')}) {
-        EXPECT_EQ(ContentBundle::Unpack(archive, "key"), nullptr);
+        bool refused = false;
+        ContentBundle::Unpack(archive, "key", [&](std::shared_ptr<ContentBundle> bundle, const std::string& failure) {
+            refused = bundle == nullptr && failure.empty();
+        });
+        EXPECT_TRUE(refused) << "at once";
     }
 }
 

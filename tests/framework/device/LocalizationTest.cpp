@@ -45,10 +45,12 @@ protected:
 
     std::string Text(const std::string& key) { return Resolve<Localization>()->Get(key); }
 
+    /// The texts are kept off the frame's thread, and used once they are on the disk.
     void Serve(const std::string& tag, std::string_view body) {
         Network::HttpResponse response(200, {{"etag", tag}});
         response.SetOriginalBody(body);
         m_http->Answer(response);
+        SettleSaves();
     }
 
     std::vector<std::string> CachedFiles() {

@@ -23,16 +23,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Network::HttpResponse response(200, {{"Etag", "tag"}});
     response.SetOriginalBody(text);
     http->Answer(response);
+    // The texts are used once they are kept.
+    session.SettleSaves();
     for (const auto& [language, table] : manager.Locales()) {
         for (const auto& [key, pattern] : table->Strings()) {
             (void)table->GetWithParams(key, std::array<Support::FormatArgument, 2>{1.5, "text"});
         }
     }
 
-    try {
-        (void)AssetBundlesClient::ContentBundle::Unpack(text, "key");
-    } catch (const Support::IOException&) {
-        // A name that the file system refuses.
-    }
+    AssetBundlesClient::ContentBundle::Unpack(text, "key", [](auto&&...) {});
+    // A name that the file system refuses fails the unpacking.
+    session.SettleSaves();
     return 0;
 }

@@ -64,6 +64,51 @@ TEST_F(SavedFileWriterTest, ASaveWritesTheFileBeforeItsCopyAndANewerOneReplacesO
     EXPECT_FALSE(writer.Holds(file));
 }
 
+// The game's other files, which have no copy, keep their turn with the saves: a read finds at once what a write or
+// removal that waits or is under way leaves, and the newest of a file replaces one that waits.
+TEST_F(SavedFileWriterTest, WritesAndRemovalsKeepTheirTurnAndAReadFindsWhatTheyLeaveAtOnce) {
+    const fs::path held = slow / "a.json";
+    const fs::path record = fast / "record";
+    const fs::path removed = fast / "removed";
+    const fs::path replaced = fast / "replaced";
+    Support::WriteFileAtomically(removed, "old");
+    std::vector<fs::path> renamed;
+    const Testing::FailingWrites watched([&](Testing::FailingWrites::Step step, const fs::path& name) {
+        if (step == Testing::FailingWrites::Step::Rename) {
+            renamed.push_back(name);
+        }
+        return false;
+    });
+    SavedFileWriter& writer = GetSavedFileWriter();
+    {
+        Testing::HeldSyncs disk = HoldTheSlowDisk();
+        writer.Save(held, R"({"v":1})");
+        ASSERT_TRUE(disk.WaitUntilHeld());
+        writer.Write(record, "bytes");
+        writer.Remove(removed);
+        writer.Write(replaced, "never written");
+        writer.Remove(replaced);
+
+        EXPECT_THAT(writer.Newest(record).value().bytes, Optional(std::string("bytes")));
+        EXPECT_EQ(writer.Newest(removed).value().bytes, std::nullopt);
+        EXPECT_EQ(writer.Newest(replaced).value().bytes, std::nullopt);
+        EXPECT_FALSE(writer.Newest(held)) << "a read of a save settles its file";
+        std::vector<fs::path> listed;
+        std::ranges::transform(writer.NewestIn(fast.string() + "/"), std::back_inserter(listed), &HeldFile::file);
+        EXPECT_THAT(listed, ElementsAre(record, removed, replaced));
+        EXPECT_TRUE(writer.HoldsAnyIn(fast));
+        EXPECT_FALSE(writer.HoldsAnyIn(slow)) << "a save is no write of a file without a copy";
+        EXPECT_TRUE(fs::exists(removed)) << "nothing is made before the save ahead of it";
+        disk.Release();
+        writer.WaitUntilIdle();
+    }
+    EXPECT_THAT(renamed, ElementsAre(held, LastGoodCopyOf(held), record)) << "the replaced write is never made";
+    EXPECT_THAT(Support::ReadFile(record), Optional(std::string("bytes")));
+    EXPECT_FALSE(fs::exists(removed));
+    EXPECT_FALSE(fs::exists(replaced));
+    EXPECT_FALSE(writer.Newest(record)) << "the disk tells";
+}
+
 TEST_F(SavedFileWriterTest, AReadWaitsForTheSaveOfItsOwnFileAndNeverForAnothers) {
     const fs::path held = slow / "a.json";
     const fs::path waiting = fast / "b.json";

@@ -1,5 +1,6 @@
 #include "framework/backend/crash/BreadcrumbManager.h"
 #include "framework/backend/crash/DeviceCrashReporter.h"
+#include "framework/core/attributes/Json.h"
 #include "framework/core/storage/PathsManager.h"
 #include "host/Console.h"
 #include "host/platform/Preferences.h"
@@ -7,27 +8,53 @@
 #include "support/Files.h"
 #include "tests/fixtures/framework_backend/SenderTest.h"
 #include "tests/fixtures/support/FailingWrites.h"
+#include "tests/fixtures/support/Kills.h"
 #include "tests/fixtures/support/TemporaryFolder.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include <atomic>
+#include <thread>
 
 namespace Orvane::Crash {
 namespace {
 
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 using Attributes::Attr;
 using Base::Error;
+using testing::AllOf;
 using testing::HasSubstr;
+
+/// A disk that hangs under every write below a folder.
+Testing::HangingDisk HangingBelow(const fs::path& folder) {
+    return Testing::HangingDisk([folder = fs::weakly_canonical(folder)](const fs::path& name) {
+        return std::ranges::mismatch(folder, name).in1 == folder.end();
+    });
+}
+
+/// The files that a folder holds, without the temporary names of writes cut short.
+std::vector<fs::path> FilesIn(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code missing;
+    for (const auto& entry : fs::directory_iterator(folder, missing)) {
+        if (!Support::IsUnfinishedWrite(entry.path())) {
+            files.push_back(entry.path());
+        }
+    }
+    return files;
+}
 
 class CrashReporterTest : public Testing::SenderTest {
 protected:
-    /// The run before, if any, ends as if it had been killed.
-    void StartRun(const std::string& build = "7") {
+    /// The run before, if any, ends as if it had been killed. `whileStopped` runs in between.
+    void StartRun(const std::string& build = "7", const std::function<void()>& whileStopped = nullptr) {
         reporter = nullptr;
-        Restart();
+        Restart(whileStopped);
         IO::PathsManager::Init();
         breadcrumbs = std::make_shared<BreadcrumbManager>();
         reporter = std::make_shared<OrvaneCrashReporter>(Resolve<Utils::IUpdateScheduler>(), http,
@@ -159,6 +186,174 @@ TEST_F(CrashReporterTest, BreadcrumbsDumpedAsTheDataFolderGoesLandInItsOwnFolder
     std::filesystem::rename(elsewhere.Path() / "moved", data);
 }
 
+// A disk that hangs holds no frame: an error's record and a crash's are handed on to the writer, counted, read and sent
+// from what waits meanwhile, and on the disk once it lets them go. The dump goes only once its record is there.
+TEST_F(CrashReporterTest, RecordsAreWrittenOffTheFramesThreadAndReadFromWhatWaits) {
+    StartAfterLeaving({{"crashes/12-6.crash", "dump"}, {"crashes/12-6.logcat", "log"}});
+    SettleSaves();
+    {
+        Testing::HangingDisk disk = HangingBelow(IO::PathsManager::AppPersistentDataPath());
+        Host::LogError("while the disk hangs");
+        Events().TriggerGameWasLoaded();
+        EXPECT_TRUE(reporter->HasExceptionLogs());
+        EXPECT_TRUE(reporter->HasCrashLogs());
+        ASSERT_EQ(SentCount(), 1);
+        EXPECT_EQ(Sent()["crash"]["stacktrace"].ToString(), "ZHVtcA==");
+        EXPECT_TRUE(exists(File("crashes/12-6.crash"))) << "until its record is on the disk";
+        ASSERT_TRUE(disk.Release()) << "the frame's thread waited for the disk";
+    }
+    SettleSaves();
+    EXPECT_FALSE(exists(File("crashes/12-6.crash")));
+    EXPECT_FALSE(exists(File("crashes/12-6.logcat")));
+    EXPECT_TRUE(exists(File("logs/crashes/12-6.crash")));
+    EXPECT_EQ(FilesIn(File("logs/exceptions")).size(), 1u);
+    http->Answer(200);
+    SettleSaves();
+    EXPECT_FALSE(exists(File("logs/crashes/12-6.crash")));
+}
+
+// The ending gives a disk that hangs its one time and names the records that it could not write. The error that says
+// so is handed on as well, and the runtime's end names that one without waiting again.
+TEST_F(CrashReporterTest, AnEndingOnADiskThatHangsEndsInItsTimeAndNamesTheRecordsThatWait) {
+    StartRun();
+    SettleSaves();
+    std::chrono::steady_clock::duration waited{}, again{};
+    {
+        Testing::HangingDisk disk = HangingBelow(IO::PathsManager::AppPersistentDataPath());
+        Host::LogError("before the ending");
+        const auto start = std::chrono::steady_clock::now();
+        GetRuntime().FinishSaving(300ms);
+        waited = std::chrono::steady_clock::now() - start;
+        GetRuntime().FinishSaving(300ms);
+        again = std::chrono::steady_clock::now() - start - waited;
+        ASSERT_TRUE(disk.Release()) << "the frame's thread waited for the disk";
+    }
+    EXPECT_GE(waited, 300ms);
+    EXPECT_LT(waited, 3s);
+    EXPECT_LT(again, 250ms);
+    const std::string records = File("logs/exceptions").string();
+    EXPECT_THAT(TakeErrors(),
+                testing::ElementsAre("before the ending", AllOf(HasSubstr(records), HasSubstr("within 0.3 seconds")),
+                                     AllOf(HasSubstr(records), HasSubstr("behind a save that still hangs"))));
+    EXPECT_EQ(FilesIn(records).size(), 3u) << "each is written once the disk lets it";
+}
+
+// Whatever step of the start, the announcement and the storing of a crash a kill comes at, nothing is lost: each record
+// on the disk is whole, the crash lies in its dump until its record does, and the last run's breadcrumbs are in one of
+// their files, whole.
+TEST_F(CrashReporterTest, AKillAtAnyStepOfWhatTheReporterWritesLosesNothing) {
+    const fs::path data = DataFolder();
+    const std::vector<fs::path> folders = {data / "crashes", data / "breadcrumb", data / "logs/exceptions",
+                                           data / "logs/crashes"};
+    const auto leave = [&] {
+        for (const auto& entry : fs::directory_iterator(data)) {
+            fs::remove_all(entry);
+        }
+        for (const fs::path& folder : folders) {
+            fs::create_directories(folder);
+        }
+        Support::WriteFileAtomically(data / "crashes/12-6.crash", "dump");
+        Support::WriteFileAtomically(data / "crashes/12-6.logcat", "log");
+        Support::WriteFileAtomically(data / "breadcrumb/Breadcrumb.log", "last words");
+    };
+    const auto wholeRecord = [](const fs::path& file) {
+        const std::optional<std::string> text = Support::ReadFile(file);
+        return text && Attributes::JsonAttrParser().ParseString(*text).has_value();
+    };
+    const auto check = [&](const std::string& row) {
+        for (const char* folder : {"logs/exceptions", "logs/crashes"}) {
+            for (const fs::path& record : FilesIn(data / folder)) {
+                EXPECT_TRUE(wholeRecord(record)) << row << ": " << record;
+            }
+        }
+        const fs::path record = data / "logs/crashes/12-6.crash";
+        EXPECT_TRUE(exists(data / "crashes/12-6.crash") || wholeRecord(record)) << row;
+        if (exists(record)) {
+            const Attr crash = Attributes::JsonAttrParser().ParseString(*Support::ReadFile(record)).value()["crash"];
+            EXPECT_EQ(crash["stacktrace"].ToString(), "ZHVtcA==") << row;
+            EXPECT_EQ(crash["breadcrumb"].ToString(), "last words") << row;
+        }
+        const std::optional<std::string> old = Support::ReadFile(data / "breadcrumb/Breadcrumb-old.log");
+        EXPECT_TRUE(!old || *old == "last words") << row;
+        EXPECT_EQ(Support::ReadFile(data / "breadcrumb/Breadcrumb.log"), "last words") << row;
+    };
+    const pid_t test = getpid();
+    bool ended = false;
+    int step = 1;
+    for (; !ended; ++step) {
+        ASSERT_LT(step, 100) << "the writes do not end";
+        const std::string row = "killed at step " + std::to_string(step);
+        StartRun("7", [&] {
+            leave();
+            if (const pid_t child = fork(); child == 0) {
+                Testing::KillAtTheNthChange(step, folders);
+            } else {
+                int status = 0;
+                waitpid(child, &status, 0);
+                // Once the child ends by itself, its writes are over.
+                ended = WIFEXITED(status);
+                check(row);
+            }
+        });
+        if (getpid() != test) {
+            Host::LogError("an error");
+            Events().TriggerGameWasLoaded();
+            SettleSaves();
+            Testing::SettleKills();
+            _exit(0);
+        }
+    }
+    EXPECT_GT(step, 8) << "the start copies the breadcrumbs, two records are written, and the dump is removed";
+    EXPECT_FALSE(exists(data / "crashes/12-6.crash")) << "once the child has ended by itself";
+}
+
+// The kill that a memory warning tells of may come at once, so the warning's time is on the disk before it is heard,
+// as the breadcrumbs are. The other marks are saved as any save is, off the frame's thread.
+TEST_F(CrashReporterTest, AMemoryWarningIsOnTheDiskBeforeTheKillThatItWarnsOf) {
+    StartRun();
+    SettleSaves();
+    const fs::path preferences = fs::weakly_canonical(File("preferences.json"));
+    ASSERT_THAT(Support::ReadFile(preferences), testing::Optional(testing::Not(HasSubstr("last_memory_warning"))));
+    // The preferences' own write, and none of the breadcrumbs', which are written at once.
+    Testing::HeldSyncs disk([&](const fs::path& name) {
+        return name.parent_path() == preferences.parent_path() && Support::IsUnfinishedWrite(name);
+    });
+    std::thread release([&] {
+        std::this_thread::sleep_for(200ms);
+        disk.Release();
+    });
+    Events().TriggerMemoryWarning();
+    EXPECT_THAT(Support::ReadFile(preferences), testing::Optional(HasSubstr("last_memory_warning")));
+    release.join();
+}
+
+// A disk that is full fails every record alike: one warning for each kind of record tells the spell, a crash whose
+// record could not be written keeps its dump, and the records after it are written once there is room again.
+TEST_F(CrashReporterTest, RecordsThatCannotBeWrittenAreOneWarningForASpellAndLoseNoCrash) {
+    StartAfterLeaving({{"crashes/12-6.crash", "dump"}, {"crashes/12-6.logcat", "log"}});
+    TakeWarnings();
+    {
+        const Testing::FailingWrites full(
+            [](auto step, const fs::path& name) {
+                return step == Testing::FailingWrites::Step::Create &&
+                       name.parent_path().parent_path().filename() == "logs";
+            },
+            ENOSPC, -1);
+        for (const char* text : {"a", "b", "c"}) {
+            Host::LogError(text);
+        }
+        Events().TriggerGameWasLoaded();
+        EXPECT_THAT(TakeWarnings(), testing::UnorderedElementsAre(
+                                        AllOf(HasSubstr(File("logs/exceptions").string()), HasSubstr("No space left")),
+                                        AllOf(HasSubstr(File("logs/crashes").string()), HasSubstr("No space left"))));
+        EXPECT_TRUE(exists(File("crashes/12-6.crash")));
+    }
+    Host::LogError("d");
+    EXPECT_THAT(TakeWarnings(), testing::IsEmpty());
+    EXPECT_EQ(FilesIn(File("logs/exceptions")).size(), 1u);
+    EXPECT_TRUE(exists(File("crashes/12-6.crash"))) << "for the next start";
+}
+
 TEST_F(CrashReporterTest, StorageAndBatchesAreLimitedAndWaitForALogin) {
     StartAfterLeaving({{"logs/exceptions/damaged", "{\"platform"}});
     reporter->MaxStoredExceptions = 4;
@@ -197,6 +392,8 @@ TEST_F(CrashReporterTest, ADumpIsAnnouncedOnceAndItsRecordSurvivesAFailedUpload)
     EXPECT_EQ(Sent()["crash"],
               Testing::Json("{'uuid': '12-6.crash', 'stacktrace': 'ZHVtcA==', 'logcat': 'log', "
                             "'breadcrumb': 'last words', 'real_crash_time': 12, 'crash_build_id': '6'}"));
+    // The dump goes once its record is on the disk.
+    SettleSaves();
     EXPECT_FALSE(exists(File("crashes/12-6.crash")));
     http->Answer(500);
 

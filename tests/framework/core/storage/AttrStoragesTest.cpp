@@ -7,6 +7,7 @@
 #include "tests/fixtures/framework_core/MemoryAttrStorage.h"
 #include "tests/fixtures/host/FakeBridge.h"
 #include "tests/fixtures/host/HostTest.h"
+#include "tests/fixtures/support/FailingWrites.h"
 
 #include <gmock/gmock.h>
 #include <sys/wait.h>
@@ -91,6 +92,46 @@ TEST_F(AttrStoragesTest, FilesAreListedAndStayInsideTheirRoot) {
         EXPECT_THROW(storage.Save(key, 1), Support::ArgumentException) << key;
         EXPECT_THROW((void)storage.Load(key), Support::ArgumentException) << key;
     }
+}
+
+// Its changes are made off the frame's thread, and what waits for the disk is what every storage of the root reads and
+// lists meanwhile.
+TEST_F(AttrStoragesTest, AStorageOfFilesHandsItsChangesOnAndItsReadsFindThemAtOnce) {
+    const fs::path root = fs::weakly_canonical(DataFolder()) / "R";
+    FileAttrStorage storage(root);
+    FileAttrStorage other(root);
+    storage.Save("kept", 1);
+    storage.Flush();
+    EXPECT_THAT(other.StoredKeys(), ElementsAre("kept"));
+    {
+        Testing::HangingDisk disk([&](const fs::path& name) { return name == root || name.parent_path() == root; });
+        storage.Save("a", 1);
+        ASSERT_TRUE(disk.WaitUntilHeld());
+        storage.Save("b", 2);
+        storage.Remove("kept");
+        EXPECT_THAT(other.StoredKeys(), ElementsAre("a", "b"));
+        EXPECT_EQ(other.Load("a"), 1);
+        EXPECT_EQ(other.Load("b"), 2);
+        EXPECT_FALSE(other.Has("kept"));
+        EXPECT_TRUE(fs::exists(root / "kept")) << "nothing is removed before the saves ahead of it";
+        ASSERT_TRUE(disk.Release()) << "the frame's thread waited for the disk";
+        storage.Flush();
+    }
+    EXPECT_FALSE(fs::exists(root / "kept"));
+    EXPECT_THAT(other.StoredKeys(), ElementsAre("a", "b")) << "a listing taken while they waited is not kept";
+
+    // A folder in a file's place fails its save, as a full disk does: one warning tells the spell, and a flush throws.
+    // The flush may make one of them on this thread while the writer makes the other, so either may be heard first.
+    for (const char* key : {"c", "d"}) {
+        fs::create_directories(root / key / "in the way");
+        storage.Save(key, 3);
+    }
+    EXPECT_THROW(storage.Flush(), Support::IOException);
+    EXPECT_THAT(TakeWarnings(), ElementsAre(testing::AnyOf(testing::HasSubstr((root / "c").string()),
+                                                           testing::HasSubstr((root / "d").string()))));
+    storage.Save("e", 4);
+    storage.Flush();
+    EXPECT_EQ(FileAttrStorage(root).Load("e"), 4);
 }
 
 TEST_F(AttrStoragesTest, AKilledWriterLeavesAWholeValueThatOnlyItsOwnerCanRead) {

@@ -174,7 +174,8 @@ TEST_F(CrossPromotionManagerTest, AnIconThatIsABundleBringsItsOwnAnimation) {
     EXPECT_FALSE(manager->GetIconImage()) << "a bundle is no picture";
 
     (void)manager->GetIconConfiguration();
-    RunFrames(1);
+    // The bundle is unpacked off the frame's thread, and its assets arrive at the frame after that.
+    RunFrames(2);
     CrossPromotionIconConfiguration* icon = manager->GetIconConfiguration();
     ASSERT_NE(icon, nullptr);
     EXPECT_FLOAT_EQ(icon->FrameDelay, 0.05f);

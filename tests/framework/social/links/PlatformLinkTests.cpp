@@ -143,6 +143,8 @@ TEST_F(PlatformLinkTest, PhotosEndUpAsFiles) {
     fb.UpdateUserPhoto(bob, 64, Done());
     gp.UpdateUserPhoto(bob, 64, Done());
     gc.UpdateUserPhoto(bob, 64, Done());
+    // A photo is written off the frame's thread, and ready once it is on the disk.
+    SettleSaves();
 
     EXPECT_THAT(results, AllOf(SizeIs(3), Each(Error())));
     EXPECT_THAT(bob->PhotoPath(), EndsWith("/QZLoginFacebook/7_64.png"));
