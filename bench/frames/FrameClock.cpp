@@ -6,6 +6,7 @@
 // steady clock, which other processes on the machine read alike:
 //
 //   F <time>                    a frame: an SDL_PollEvent that found no event left
+//   P <time>                    a frame shown: an SDL_RenderPresent
 //   S <begun> <ended> <file>    an fsync or fdatasync, with the path of what it synced
 //   L <time> <scene>            a scene's file opened, which the game does at every load of it
 //   B <time> / E <time>         the library loaded as the program starts, and unloaded as it exits
@@ -137,6 +138,12 @@ MATCH3_SHOWN int SDL_PollEvent(void* event) {
         Mark('F');
     }
     return found;
+}
+
+MATCH3_SHOWN void SDL_RenderPresent(void* renderer) {
+    static auto* const next = Next<void(void*)>("SDL_RenderPresent");
+    next(renderer);
+    Mark('P');
 }
 
 MATCH3_SHOWN int open(const char* path, int flags, ...) {

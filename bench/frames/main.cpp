@@ -36,8 +36,10 @@ Plays the game as a player does, in an X server of its own and with a fresh data
 it notes the time of every frame and makes every fsync wait N ms longer (0): a first start, with the age question,
 Hazel's greeting and the first level with its tutorial, won and back to the map, then SIGTERM; and a later start to
 the map, the next level won and back to the map, then SIGTERM. For each step it prints the longest frame, the frames
-over 100 ms and the syncs, and for each ending the time from SIGTERM to the exit. --first-start plays the first start
-alone; --keep keeps the folder with the logs. The levels are played with random moves, and the benchmark's own content
+over 100 ms and the syncs, for each start the time from the launch to the first frame shown, for each change of scenes
+through a loading screen the time from the frame that began it to the frame that shows the loading screen (a frame that
+would show a picture still being made is not shown), and for each ending the time from SIGTERM to the exit.
+--first-start plays the first start alone; --keep keeps the folder with the logs. The levels are played with random moves, and the benchmark's own content
 gives them the moves for that.
 )";
 
@@ -193,6 +195,31 @@ public:
 
     [[nodiscard]] const std::vector<Nanoseconds>& Frames() const { return m_frames; }
 
+    /// The frames shown, by the time they were.
+    [[nodiscard]] const std::vector<Nanoseconds>& Shown() const { return m_shown; }
+
+    [[nodiscard]] std::optional<Nanoseconds> ShownSince(Nanoseconds since) const {
+        const auto shown = std::ranges::upper_bound(m_shown, since);
+        return shown != m_shown.end() ? std::optional(*shown) : std::nullopt;
+    }
+
+    /// From the start of the frame that began the change of scenes whose empty scene loaded first since the time given,
+    /// to the first frame shown after it, which shows its loading screen. The empty scene loads at the start of the
+    /// frame after the one that pushed the loading screen.
+    [[nodiscard]] std::optional<Nanoseconds> LoadingScreenHeld(Nanoseconds since) const {
+        const auto empty = SceneSince("LoadingScene", since);
+        if (!empty) {
+            return std::nullopt;
+        }
+        const auto next = std::ranges::lower_bound(m_frames, *empty);
+        if (next - m_frames.begin() < 2) {
+            return std::nullopt;
+        }
+        const Nanoseconds began = *(next - 2);
+        const auto shown = ShownSince(began);
+        return shown ? std::optional(*shown - began) : std::nullopt;
+    }
+
     /// Scene loads, by time.
     [[nodiscard]] const std::vector<std::pair<Nanoseconds, std::string>>& Scenes() const { return m_scenes; }
 
@@ -230,6 +257,8 @@ private:
         fields >> kind >> time;
         if (kind == 'F') {
             m_frames.push_back(time);
+        } else if (kind == 'P') {
+            m_shown.push_back(time);
         } else if (kind == 'L') {
             std::string scene;
             fields >> scene;
@@ -244,6 +273,7 @@ private:
     fs::path m_file;
     std::size_t m_read = 0;
     std::vector<Nanoseconds> m_frames;
+    std::vector<Nanoseconds> m_shown;
     std::vector<std::pair<Nanoseconds, std::string>> m_scenes;
     std::vector<std::pair<Nanoseconds, Nanoseconds>> m_syncs;
 };
@@ -503,8 +533,14 @@ std::optional<int> SavedLevel(const fs::path& data) {
 struct Start {
     std::vector<Phase> phases;
     std::optional<double> firstFrameSeconds;
+    /// Moments that are no phase's frames, such as how long a loading screen was held back, in milliseconds.
+    std::vector<std::pair<std::string, double>> moments;
     Phase ending;
 };
+
+double Milliseconds(Nanoseconds time) {
+    return static_cast<double>(time) / 1e6;
+}
 
 class Player {
 public:
@@ -538,7 +574,7 @@ public:
         });
         start.phases.push_back({"map: greeting, level 1's popup", map, play.acted});
         PlayLevel(game, 0, play, start);
-        start.ending = End(game);
+        start.ending = End(game, start);
         return {std::move(start), game.Log()};
     }
 
@@ -559,7 +595,7 @@ public:
         });
         start.phases.push_back({"map: level 2's popup", map, play.acted});
         PlayLevel(game, 1, play, start);
-        start.ending = End(game);
+        start.ending = End(game, start);
         return {std::move(start), game.Log()};
     }
 
@@ -568,6 +604,7 @@ private:
     void PlayLevel(Game& game, int level, const Game::Loaded& play, Start& start) {
         const Nanoseconds board = game.AwaitCalm(play.loaded);
         start.phases.push_back({fmt::format("map -> level {}", level + 1), play.acted, board});
+        NoteLoadingScreen(game, fmt::format("map -> level {}", level + 1), play.acted, start);
         const int reached = SavedLevel(m_root / "data").value_or(level);
         // The goals show for a while before the board takes a move; the tutorial's move is offered again in case the
         // first came too early.
@@ -609,9 +646,16 @@ private:
         start.phases.push_back({fmt::format("level {}: the win and its popup", level + 1), won, continued.acted});
         const Nanoseconds map = game.AwaitCalm(continued.loaded);
         start.phases.push_back({"win -> map", continued.acted, map});
+        NoteLoadingScreen(game, "win -> map", board, start);
         // The next level's popup opens by itself.
         Sleep(3);
         start.phases.push_back({"map, the next level's popup", map, Now()});
+    }
+
+    static void NoteLoadingScreen(const Game& game, const std::string& change, Nanoseconds since, Start& start) {
+        if (const auto held = game.Log().LoadingScreenHeld(since)) {
+            start.moments.emplace_back(change + ": loading screen shown after", Milliseconds(*held));
+        }
     }
 
     void RandomMove(Game& game) {
@@ -625,8 +669,12 @@ private:
         Sleep(0.5);
     }
 
-    static Phase End(Game& game) {
+    static Phase End(Game& game, Start& start) {
         const auto [sent, exited] = game.Terminate();
+        if (const auto shown = game.Log().ShownSince(game.Launched())) {
+            start.moments.insert(start.moments.begin(),
+                                 {"launch -> first frame shown", Milliseconds(*shown - game.Launched())});
+        }
         return {"SIGTERM -> exit", sent, exited};
     }
 
@@ -649,6 +697,9 @@ void PrintStart(const std::string& title, const Start& start, const FrameLog& lo
         fmt::print("  {:<36} {:>9.2f} {:>14.0f} {:>13} {:>6}\n", phase.name, figures.seconds, figures.longestMs,
                    figures.over100, figures.syncs);
     }
+    for (const auto& [moment, milliseconds] : start.moments) {
+        fmt::print("  {:<52} {:>6.0f} ms\n", moment, milliseconds);
+    }
 }
 
 /// The longest frame of each phase and the time of each ending, over all runs, from the lowest to the highest.
@@ -661,6 +712,9 @@ public:
         for (const Phase& phase : measured.phases) {
             Note(start + ": " + phase.name, Measure(log, phase).longestMs, "longest frame");
         }
+        for (const auto& [moment, milliseconds] : measured.moments) {
+            Note(start + ": " + moment, milliseconds, "time");
+        }
         Note(start + ": SIGTERM -> exit", Measure(log, measured.ending).seconds * 1000, "time");
     }
 
@@ -668,7 +722,7 @@ public:
         fmt::print("\nover all runs, lowest-highest\n");
         for (const Row& row : m_rows) {
             const auto [low, high] = std::ranges::minmax(row.milliseconds);
-            fmt::print("  {:<50} {:<14} {:>6.0f}-{:.0f} ms\n", row.name, row.what, low, high);
+            fmt::print("  {:<62} {:<14} {:>6.0f}-{:.0f} ms\n", row.name, row.what, low, high);
         }
     }
 

@@ -50,11 +50,16 @@ void SpriteBasedOnDifficulty::UpdateSprite(std::optional<int> levelIndex) {
         Host::LogError(game ? "Error loading levelManager" : "Error loading gameManager");
         return;
     }
-    const auto level = game->LevelManager->GetLevelData(levelIndex.value_or(game->LevelManager->CurrentLevelIndex));
-    const auto index = static_cast<std::size_t>(level ? static_cast<int>(level->GetDifficulty()) + 1 : -1);
-    if (index < m_sprites.size()) {
-        Owner().RequireComponent<Host::Image>().SetSprite(m_sprites[index]);
+    if (const auto sprite = SpriteFor(levelIndex.value_or(game->LevelManager->CurrentLevelIndex))) {
+        Owner().RequireComponent<Host::Image>().SetSprite(*sprite);
     }
+}
+
+std::optional<Host::AssetPtr<Host::Sprite>> SpriteBasedOnDifficulty::SpriteFor(int levelIndex) const {
+    const auto game = Services::Resolve<GameManager>();
+    const auto level = game && game->LevelManager ? game->LevelManager->GetLevelData(levelIndex) : nullptr;
+    const auto index = static_cast<std::size_t>(level ? static_cast<int>(level->GetDifficulty()) + 1 : -1);
+    return index < m_sprites.size() ? std::optional(m_sprites[index]) : std::nullopt;
 }
 
 void SpriteBasedOnDifficulty::Describe(Host::Fields& fields) {

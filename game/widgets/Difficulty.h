@@ -4,6 +4,7 @@
 #include "host/scene/Component.h"
 
 #include <array>
+#include <optional>
 
 namespace Host {
 class Sprite;
@@ -49,6 +50,8 @@ class SpriteBasedOnDifficulty : public Host::Component {
 public:
     /// Without an index, the current level. A level that does not exist changes nothing.
     void UpdateSprite(std::optional<int> levelIndex = std::nullopt);
+    /// The sprite that `UpdateSprite` gives for that level; none for a level that does not exist.
+    [[nodiscard]] std::optional<Host::AssetPtr<Host::Sprite>> SpriteFor(int levelIndex) const;
 
     void Describe(Host::Fields& fields) override;
     void OnEnable() override;

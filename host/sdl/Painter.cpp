@@ -135,6 +135,16 @@ Painter::Readiness Painter::Prepare(const DrawList& list) {
     return readiness;
 }
 
+int Painter::MakeAhead(std::span<const std::shared_ptr<const PicturesAhead::Picture>> pictures) {
+    int making = 0;
+    for (const std::shared_ptr<const PicturesAhead::Picture>& picture : pictures) {
+        if (const Texture* texture = picture->sprite->GetTexture()) {
+            making += RasterFor(*texture, picture->magnification)->job ? 1 : 0;
+        }
+    }
+    return making;
+}
+
 bool Painter::IsCovered(const DrawList& list, std::size_t batchIndex, const SDL_Rect& screen) {
     const auto batches = list.Batches();
     const DrawList::Batch& batch = batches[batchIndex];

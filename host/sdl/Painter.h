@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/render/DrawList.h"
+#include "host/render/PicturesAhead.h"
 #include "host/sdl/Rasteriser.h"
 #include "host/sdl/ScaledCopies.h"
 #include "host/sdl/SdlHandle.h"
@@ -29,6 +30,9 @@ public:
     };
     /// Starts making the pictures that the list needs, takes those that are ready, and tells what the list would show.
     [[nodiscard]] Readiness Prepare(const DrawList& list);
+    /// Starts making the pictures asked for ahead, takes those that are ready, and keeps them as long as they are asked
+    /// for, and as long after as any that a frame showed. Gives how many of them are still being made.
+    int MakeAhead(std::span<const std::shared_ptr<const PicturesAhead::Picture>> pictures);
 
     void Paint(const DrawList& list, int screenHeight);
     /// Paints only inside those areas, in pixels with y down, and leaves the rest of the target as it was.

@@ -5,6 +5,7 @@
 #include "host/input/Input.h"
 #include "host/platform/EndingSignals.h"
 #include "host/render/FrameChanges.h"
+#include "host/render/PicturesAhead.h"
 #include "host/render/Screen.h"
 #include "host/sdl/DisplayLoss.h"
 #include "host/sdl/Glyphs.h"
@@ -306,6 +307,8 @@ bool Window::RunFrame(Runtime& runtime) {
         return false;
     }
     parts.speakers.Update();
+    // Before the frame's own work, so that what was asked for before the first frame is made while that runs.
+    parts.painter.MakeAhead(GetPicturesAhead().Held());
     const auto now = SteadyClock::now();
     if (!parts.lastFrame) {
         parts.lastFrame = parts.nextFrame = now;

@@ -21,8 +21,11 @@
 #include "host/audio/Audio.h"
 #include "host/input/Input.h"
 #include "host/render/Camera.h"
+#include "host/render/PicturesAhead.h"
+#include "host/render/Sprite.h"
 #include "host/scene/Transform.h"
 #include "host/scene/World.h"
+#include "host/ui/Graphic.h"
 #include "tests/fixtures/game/GameTest.h"
 
 #include <fmt/format.h>
@@ -87,6 +90,36 @@ protected:
         return heights;
     }
 };
+
+/// A player who has come as far as level 15, a hard one, on the map, drawn as a window draws it.
+class DrawnMapTest : public GameTest {
+protected:
+    DrawnMapTest() : GameTest(true) {
+        SetFrameTime(1.0f / 30);
+        LoadPlayer();
+        Game().LevelManager->SetLastLevelIndex(14);
+        Host::GetWorld().LoadScene("MainScene");
+        RunSeconds(2);
+    }
+};
+
+TEST_F(DrawnMapTest, ALevelsPopupHasThePictureOfTheLoadingScreenThatPlayShowsMadeAheadAtItsSize) {
+    EXPECT_TRUE(Host::GetPicturesAhead().Held().empty());
+    Click(ScreenPointOf(FindUI("LevelButtonCurrent")));
+    RunSeconds(1);
+    auto held = Host::GetPicturesAhead().Held();
+    ASSERT_EQ(held.size(), 1U);
+
+    ClickUI(*this, "PlayButton");
+    ASSERT_TRUE(TryFindUI("LoadingHintsScreen"));
+    EXPECT_EQ(FindUI<Host::Image>("LoadingHintsScreen/Background").GetSprite(), held[0]->sprite);
+    ExpectDrawnAsAskedAhead(*held[0]);
+
+    std::weak_ptr<const Host::PicturesAhead::Picture> asked = held[0];
+    held.clear();
+    ASSERT_TRUE(RunUntil([] { return TryFindUI("LoadingHintsScreen") == nullptr; }));
+    EXPECT_TRUE(asked.expired()) << "let go with the popup";
+}
 
 TEST_F(MapPopupsTest, ABoosterThatIsBoughtIsSelectedAndSpentWhenTheLevelStarts) {
     Screenshot("map-13");

@@ -24,6 +24,7 @@
 #include "host/platform/SavedFiles.h"
 #include "host/scene/World.h"
 #include "host/sdl/Speakers.h"
+#include "host/ui/Graphic.h"
 #include "support/Files.h"
 #include "support/Text.h"
 #include "tests/fixtures/framework_http/LoopbackBackend.h"
@@ -61,7 +62,7 @@ enum class Backend { None, Loopback, Refusing };
 /// names in place of the one in the content.
 class StartingGame : public GameTest {
 protected:
-    explicit StartingGame(Backend kind) {
+    explicit StartingGame(Backend kind, bool draws = false) : GameTest(draws) {
         if (kind == Backend::None) {
             return;
         }
@@ -332,6 +333,28 @@ TEST_P(DamagedSaveTest, TheSamePlayerGoesOnWithTheSameLevelAndCoins) {
     EXPECT_EQ(Level(), 4);
     EXPECT_EQ(Coins(), coins);
     EXPECT_EQ(Game().GlobalsManager->Get("LEGAL_VERSION"), terms);
+}
+
+/// An offline start drawn as a window draws it.
+class DrawnStartTest : public StartingGame {
+protected:
+    DrawnStartTest() : StartingGame(Backend::None, true) {}
+};
+
+TEST_F(DrawnStartTest, TheLoadingScreenAsksBeforeTheFirstFrameForItsBackgroundAtTheSizeThatFrameDrawsIt) {
+    Host::GetWorld().LoadScene("Boot");
+    auto held = Host::GetPicturesAhead().Held();
+    ASSERT_EQ(held.size(), 1U);
+    RunFrames();
+    EXPECT_EQ(FindUI<Host::Image>("LoadingScreen/Background").GetSprite(), held[0]->sprite);
+    ExpectDrawnAsAskedAhead(*held[0]);
+
+    const std::weak_ptr<const Host::PicturesAhead::Picture> asked = held[0];
+    held.clear();
+    Press("AgeSlider");
+    Press("Accept");
+    Await("Lives");
+    EXPECT_TRUE(asked.expired()) << "let go once the map shows";
 }
 
 class OfflineStartTest : public StartingGame {

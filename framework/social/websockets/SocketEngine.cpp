@@ -3,6 +3,7 @@
 #include "support/Exceptions.h"
 
 #include <libwebsockets.h>
+#include <openssl/ssl.h>
 #include <openssl/x509.h>
 
 #include <algorithm>
@@ -27,6 +28,14 @@ const lws_protocols kProtocols[] = {
 std::string CertificateAuthorities() {
     const char* file = std::getenv(X509_get_default_cert_file_env());
     return file != nullptr && *file != '\0' ? file : X509_get_default_cert_file();
+}
+
+/// Adds to the authorities read from their file those of OpenSSL's folder of them, or of the folder that its usual
+/// variable names, each read only when a server's chain names it: what OpenSSL's defaults add besides the file.
+void AddAuthorityFolder(SSL_CTX& context) {
+    if (X509_LOOKUP* lookup = X509_STORE_add_lookup(SSL_CTX_get_cert_store(&context), X509_LOOKUP_hash_dir())) {
+        X509_LOOKUP_add_dir(lookup, nullptr, X509_FILETYPE_DEFAULT);
+    }
 }
 
 } // namespace
@@ -92,7 +101,9 @@ SocketEngine::SocketEngine(ISocketListener& listener) : m_listener(listener) {
     lws_context_creation_info info{};
     info.port = CONTEXT_PORT_NO_LISTEN;
     info.protocols = kProtocols;
-    info.options = LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT;
+    // The library would also read OpenSSL's defaults, whose file is the same one: reading it takes longer than a frame,
+    // and this is made before the first one. Their folder is added as the file has been read.
+    info.options = LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT | LWS_SERVER_OPTION_DISABLE_OS_CA_CERTS;
     info.client_ssl_ca_filepath = authorities.c_str();
     info.gid = -1;
     info.uid = -1;
@@ -320,7 +331,11 @@ void SocketEngine::Failed(int code, std::string message) {
     }
 }
 
-int SocketEngine::Callback(lws* wsi, int reason, void*, void* in, std::size_t length) {
+int SocketEngine::Callback(lws* wsi, int reason, void* user, void* in, std::size_t length) {
+    if (reason == LWS_CALLBACK_OPENSSL_LOAD_EXTRA_CLIENT_VERIFY_CERTS) {
+        AddAuthorityFolder(*static_cast<SSL_CTX*>(user));
+        return 0;
+    }
     auto* engine = static_cast<SocketEngine*>(lws_context_user(lws_get_context(wsi)));
     return engine != nullptr ? engine->Handle(wsi, reason, in, length) : 0;
 }

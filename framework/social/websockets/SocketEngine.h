@@ -43,7 +43,8 @@ public:
 
 /// One client WebSocket over libwebsockets. Requests may come from any thread; the socket does its work, and calls its
 /// listener, only inside `Service`, which one thread at a time calls. Endpoints are tried in their order until one
-/// opens. Secure endpoints need a certificate that the system's authorities, or those of `SSL_CERT_FILE`, vouch for.
+/// opens. Secure endpoints need a certificate that an authority vouches for: one of the system's, or one of the file
+/// that `SSL_CERT_FILE` names or of the folder that `SSL_CERT_DIR` names.
 class SocketEngine {
 public:
     /// Error codes of the native module.

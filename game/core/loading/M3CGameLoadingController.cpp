@@ -21,8 +21,10 @@
 #include "game/widgets/PopupCreationUtils.h"
 #include "host/assets/Fields.h"
 #include "host/platform/Platform.h"
+#include "host/render/PicturesAhead.h"
 #include "host/render/Screen.h"
 #include "host/render/Sprite.h"
+#include "host/ui/Graphic.h"
 
 namespace M3Core {
 namespace {
@@ -49,6 +51,15 @@ void M3CGameLoadingController::OnLoad() {
     // So that they exist before the game's data arrives.
     Services::Resolve<Orvane::Purchase::IStoreProductSource>();
     Services::Resolve<Orvane::Purchase::IGamePurchaseStore>();
+    // This screen loads before a start's first frame, whose work, the login and the player's data, comes before it
+    // draws. Asked for now, the largest pictures, those that cover the screen, are made meanwhile, and the screen shows
+    // sooner.
+    for (const Host::Image* image : Owner().GetComponentsInChildren<Host::Image>()) {
+        if (image->fit == Host::ImageFit::Cover && image->GetSprite()) {
+            m_picturesAhead.push_back(
+                Host::GetPicturesAhead().Ask(image->GetSprite(), Host::CoveringTheScreen(*image->GetSprite())));
+        }
+    }
     GameLoadingController::OnLoad();
 }
 

@@ -41,6 +41,8 @@ private:
     std::string m_sceneToLoad = "MainScene";
     std::shared_ptr<GameManager> m_gameManager;
     Operation m_modelOperation, m_termsOperation, m_sceneOperation;
+    /// The pictures that cover the screen, asked for ahead as it loads, for as long as it lives.
+    std::vector<std::shared_ptr<const void>> m_picturesAhead;
 };
 
 /// Scales a loading picture's rectangle down to the texture that it shows.

@@ -7,7 +7,10 @@
 #include "game/widgets/Difficulty.h"
 #include "host/Random.h"
 #include "host/assets/Fields.h"
+#include "host/assets/Resources.h"
+#include "host/render/PicturesAhead.h"
 #include "host/render/Screen.h"
+#include "host/render/Sprite.h"
 #include "host/scene/Messages.h"
 #include "host/scene/World.h"
 #include "support/Algorithms.h"
@@ -16,6 +19,12 @@ namespace M3Core {
 
 using Orvane::Dependency::Services;
 using Orvane::GUIControl::UIViewController;
+
+namespace {
+
+constexpr char kHintsTemplate[] = "Loading/LoadingHintsScreen";
+
+} // namespace
 
 void TransitionHintsScreen::Describe(Host::Fields& fields) {
     UIViewController::Describe(fields);
@@ -29,8 +38,18 @@ void TransitionHintsScreen::OnAppeared() {
     for (int index = 0; const auto& hint : m_hints) {
         hint->SetActive(index++ == shown);
     }
+    m_spriteBasedOnDifficulty->UpdateSprite(LevelShown(m_showCurrentLevel));
+}
+
+Host::AssetPtr<Host::Sprite> TransitionHintsScreen::PictureFor(bool showCurrentLevel) const {
+    return m_spriteBasedOnDifficulty
+               ? m_spriteBasedOnDifficulty->SpriteFor(LevelShown(showCurrentLevel)).value_or(nullptr)
+               : nullptr;
+}
+
+int TransitionHintsScreen::LevelShown(bool showCurrentLevel) {
     const int level = Services::Resolve<GameManager>()->LevelManager->CurrentLevelIndex;
-    m_spriteBasedOnDifficulty->UpdateSprite(m_showCurrentLevel ? level : std::max(level - 1, 0));
+    return showCurrentLevel ? level : std::max(level - 1, 0);
 }
 
 void TransitionScreen::DescribeMessages(Host::Messages& messages) {
@@ -41,6 +60,14 @@ void TransitionScreen::DescribeMessages(Host::Messages& messages) {
 void SceneTransitionManager::GoToMatch3(Callback callback) {
     Services::Instance()->StartCoroutine(
         SwitchScene("Game", true, std::move(callback), &SceneTransitionManager::OnMatch3Loaded));
+}
+
+std::shared_ptr<const void> SceneTransitionManager::PrepareGoToMatch3() const {
+    const Host::SceneObject* hints = Host::GetResources().LoadTemplate(kHintsTemplate);
+    const auto* screen = hints != nullptr ? hints->GetComponent<TransitionHintsScreen>() : nullptr;
+    const Host::AssetPtr<Host::Sprite> picture = screen != nullptr ? screen->PictureFor(true) : nullptr;
+    // The loading screen's picture covers the whole screen.
+    return picture ? Host::GetPicturesAhead().Ask(picture, Host::CoveringTheScreen(*picture)) : nullptr;
 }
 
 void SceneTransitionManager::GoToMap(bool showCurrentLevel, Callback callback) {
@@ -74,7 +101,7 @@ void SceneTransitionManager::FinishTransition(const Callback& callback) {
 
 Support::Coroutine SceneTransitionManager::SwitchScene(std::string scene, bool showCurrentLevel, Callback callback,
                                                        LoadedEvent loaded) {
-    const Host::Ref<UIViewController> screen = UIViewController::Of(InstantiateTemplate("Loading/LoadingHintsScreen"));
+    const Host::Ref<UIViewController> screen = UIViewController::Of(InstantiateTemplate(kHintsTemplate));
     m_loadingScreen = screen;
     if (auto* hints = dynamic_cast<TransitionHintsScreen*>(screen.Get())) {
         hints->Init(showCurrentLevel);

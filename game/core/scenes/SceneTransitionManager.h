@@ -5,6 +5,10 @@
 
 #include <functional>
 
+namespace Host {
+class Sprite;
+}
+
 namespace M3Core {
 
 namespace UI {
@@ -16,6 +20,8 @@ class TransitionHintsScreen : public Orvane::GUIControl::UIViewController {
 public:
     /// Whether it shows the difficulty of the current level, or of the one before.
     void Init(bool showCurrentLevel) { m_showCurrentLevel = showCurrentLevel; }
+    /// The picture that it shows once it has appeared after that `Init`; null when that level does not exist.
+    [[nodiscard]] Host::AssetPtr<Host::Sprite> PictureFor(bool showCurrentLevel) const;
 
     void Describe(Host::Fields& fields) override;
 
@@ -23,6 +29,8 @@ protected:
     void OnAppeared() override;
 
 private:
+    [[nodiscard]] static int LevelShown(bool showCurrentLevel);
+
     std::vector<Host::Ref<Host::SceneObject>> m_hints;
     Host::Ref<UI::SpriteBasedOnDifficulty> m_spriteBasedOnDifficulty;
     bool m_showCurrentLevel = false;
@@ -50,6 +58,9 @@ public:
     Support::Event<> OnMapLoaded, OnMatch3Loaded;
 
     void GoToMatch3(Callback callback = {});
+    /// Has the picture of the loading screen that `GoToMatch3` would show now made ahead, for as long as the result is
+    /// held: a switch then shows its loading screen at once, even where such a picture takes a while to make.
+    [[nodiscard]] std::shared_ptr<const void> PrepareGoToMatch3() const;
     void GoToMap(bool showCurrentLevel, Callback callback = {});
     void RemoveTransitionScreen();
 

@@ -62,6 +62,10 @@ void PreLevelStart::Init(int levelIndex, bool replay, bool shouldLoseLife) {
     ReloadBoosters();
     UpdateBoostersPositions();
     SetupGoals();
+    // Play shows the level's loading screen, whose large picture is made while the player looks at this popup.
+    if (const auto transitions = Services::Resolve<SceneTransitionManager>()) {
+        m_loadingPicture = transitions->PrepareGoToMatch3();
+    }
 }
 
 void PreLevelStart::SetupGoals() {

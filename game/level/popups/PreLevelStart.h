@@ -50,6 +50,8 @@ private:
     std::vector<Host::Ref<BoosterItemCell>> m_boosterItemList;
     int m_currentLevelId = 0;
     bool m_replayLevel = false;
+    /// Held while the popup shows, so that the loading screen that Play leads to shows at once.
+    std::shared_ptr<const void> m_loadingPicture;
 };
 
 } // namespace M3Core

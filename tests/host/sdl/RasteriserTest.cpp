@@ -1,6 +1,7 @@
 #include "host/sdl/Rasteriser.h"
 
 #include "host/render/DrawList.h"
+#include "host/render/PicturesAhead.h"
 #include "host/render/Sprite.h"
 #include "host/sdl/Painter.h"
 #include "support/Files.h"
@@ -141,6 +142,35 @@ TEST_F(PainterTest, APictureLeftUncoveredByAGapOrATranslucentCoverIsNotWhole) {
     DrawList translucent = Frame(false);
     translucent.AddQuad(cover.get(), {0, 0, 540, 720}, {1, 1, 1, 0.5f});
     EXPECT_FALSE(canvas.painter.Prepare(translucent).complete);
+}
+
+TEST_F(PainterTest, APictureAskedForAheadIsReadyForTheFirstFrameThatDrawsItAndIsKeptWhileAskedFor) {
+    Canvas canvas(&rasteriser);
+    // The magnification at which `Frame` draws the background.
+    const auto ahead = std::make_shared<const PicturesAhead::Picture>(
+        PicturesAhead::Picture{Sprite::FromTexture(background), 540.0f / 1440});
+    const std::shared_ptr<const PicturesAhead::Picture> asked[] = {ahead};
+    while (canvas.painter.MakeAhead(asked) > 0) {
+        std::this_thread::yield();
+    }
+    const DrawList bare = Frame(false);
+    Painter::Readiness readiness = canvas.painter.Prepare(bare);
+    EXPECT_EQ(readiness.pending, 0);
+    EXPECT_TRUE(readiness.complete);
+
+    // Far longer than a large picture that no frame shows is otherwise kept.
+    DrawList nothing;
+    nothing.Begin(Vector2(Canvas::kSize));
+    const auto paintFrames = [&](std::span<const std::shared_ptr<const PicturesAhead::Picture>> held) {
+        for (int frame = 0; frame < 300; ++frame) {
+            EXPECT_EQ(canvas.painter.MakeAhead(held), 0);
+            canvas.Paint(nothing);
+        }
+    };
+    paintFrames(asked);
+    EXPECT_EQ(canvas.painter.Prepare(bare).pending, 0) << "kept while asked for";
+    paintFrames({});
+    EXPECT_EQ(canvas.painter.Prepare(bare).pending, 1) << "let go once no longer asked for";
 }
 
 } // namespace

@@ -4,11 +4,15 @@
 #include "framework/social/websockets/NativeWebSockets.h"
 #include "tests/fixtures/framework_social/ChannelTest.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <thread>
@@ -17,6 +21,16 @@ namespace Orvane::WebSockets {
 namespace {
 
 using Testing::ClientKind;
+
+/// The hash of the certificate's subject, by which OpenSSL looks for an authority in a folder.
+unsigned long SubjectHash(const std::string& file) {
+    BIO* bio = BIO_new_file(file.c_str(), "r");
+    X509* certificate = bio != nullptr ? PEM_read_bio_X509(bio, nullptr, nullptr, nullptr) : nullptr;
+    const unsigned long hash = certificate != nullptr ? X509_subject_name_hash(certificate) : 0;
+    X509_free(certificate);
+    BIO_free(bio);
+    return hash;
+}
 
 /// Hears a client, and keeps what it hears.
 struct Recorder : Network::INetworkClientDelegate, Network::INetworkMessageReceiver {
@@ -154,12 +168,27 @@ TEST_P(WebSocketClientTest, ACertificateThatNoAuthorityVouchesForIsRefused) {
 
 TEST_P(WebSocketClientTest, ACertificateOfATrustedAuthorityIsAccepted) {
     Testing::SocialServer secure(Testing::TestCertificateFile(), Testing::TestKeyFile());
-    // The authorities are read when a socket is made, and no other thread of this test runs yet.
-    setenv("SSL_CERT_FILE", Testing::TestCertificateFile().c_str(), 1);
-    const auto client = Open({secure.Url()});
-    unsetenv("SSL_CERT_FILE");
-    ASSERT_TRUE(WaitUntil([&] { return client->Connected() || !recorder.errors.empty(); }));
-    EXPECT_TRUE(client->Connected()) << (recorder.errors.empty() ? "" : recorder.errors[0].Msg());
+    // OpenSSL finds an authority in a folder by the hash of its name.
+    const std::filesystem::path folder = DataFolder() / "authorities";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(Testing::TestCertificateFile(),
+                               folder / fmt::format("{:08x}.0", SubjectHash(Testing::TestCertificateFile())));
+    const std::pair<const char*, std::string> authorities[] = {
+        {"SSL_CERT_FILE", Testing::TestCertificateFile()},
+        {"SSL_CERT_DIR", folder.string()},
+    };
+    for (const auto& [variable, value] : authorities) {
+        SCOPED_TRACE(variable);
+        recorder.errors.clear();
+        // The authorities are read when a socket is made, and no other thread of this test runs yet.
+        setenv(variable, value.c_str(), 1);
+        const auto client = Open({secure.Url()});
+        unsetenv(variable);
+        ASSERT_TRUE(WaitUntil([&] { return client->Connected() || !recorder.errors.empty(); }));
+        EXPECT_TRUE(client->Connected()) << (recorder.errors.empty() ? "" : recorder.errors[0].Msg());
+        client->Disconnect();
+        RunSeconds(0.3f);
+    }
 }
 
 TEST_P(WebSocketClientTest, NoTextThatCameInBeforeADisconnectArrivesAfterIt) {
