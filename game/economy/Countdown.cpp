@@ -30,22 +30,28 @@ std::int64_t Since(double start, double seconds) {
     return static_cast<std::int64_t>(std::ceil(seconds - (SteadyNow() - start)));
 }
 
+/// The later of the two ends that what is left allows, in seconds from now: an end beyond it was stored under a
+/// calendar that read late, or the calendar reads early now, and either way the seconds left tell more. A few seconds
+/// over are the rounding of the two clocks.
+std::optional<std::int64_t> LaterAllowedEnd(std::pair<std::int64_t, std::int64_t> ends, std::int64_t most) {
+    std::optional<std::int64_t> until;
+    for (const std::int64_t end : {ends.first, ends.second}) {
+        const std::int64_t seconds = Bounded(Support::WrappingSubtract(end, Timestamp()));
+        if (seconds <= most + kRounding) {
+            until = std::max(until.value_or(seconds), seconds);
+        }
+    }
+    return until;
+}
+
 } // namespace
 
 const Countdown::Anchor& Countdown::Read(StoredCountdown stored, std::int64_t longest) const {
     if (!m_anchor || m_anchor->storedEnd != stored.end || m_anchor->storedLeft != stored.left ||
         m_anchor->storedLastEnd != stored.lastEnd) {
         const std::int64_t most = std::min(Bounded(longest), Bounded(stored.left.value_or(kLimit)));
-        // The later of the two ends that what is left allows: an end beyond it was stored under a calendar that read
-        // late, or the calendar reads early now, and either way the seconds left tell more. A few seconds over are
-        // the rounding of the two clocks.
-        std::optional<std::int64_t> until;
-        for (const std::int64_t end : {stored.end, stored.lastEnd.value_or(stored.end)}) {
-            const std::int64_t seconds = Bounded(Support::WrappingSubtract(end, Timestamp()));
-            if (seconds <= most + kRounding) {
-                until = std::max(until.value_or(seconds), seconds);
-            }
-        }
+        const std::pair ends(stored.end, stored.lastEnd.value_or(stored.end));
+        const std::optional<std::int64_t> until = LaterAllowedEnd(ends, most);
         const std::int64_t shown = until ? std::min(*until, most) : most;
         // A file saved before the seconds left were kept has only the calendar to go by.
         const std::int64_t left = stored.left ? most : shown;
@@ -53,11 +59,28 @@ const Countdown::Anchor& Countdown::Read(StoredCountdown stored, std::int64_t lo
                     .shown = static_cast<double>(shown),
                     .left = static_cast<double>(left),
                     .floor = stored.end,
+                    .untaken = until ? std::nullopt : std::optional(ends),
                     .storedEnd = stored.end,
                     .storedLeft = stored.left,
                     .storedLastEnd = stored.lastEnd};
+    } else if (m_anchor->untaken) {
+        TakeAnAllowedEnd();
     }
     return *m_anchor;
+}
+
+void Countdown::TakeAnAllowedEnd() const {
+    Anchor& anchor = *m_anchor;
+    const std::int64_t shown = Since(anchor.steadyTime, anchor.shown);
+    const std::optional<std::int64_t> until = LaterAllowedEnd(*anchor.untaken, shown);
+    if (!until) {
+        return;
+    }
+    const double now = SteadyNow();
+    anchor.left -= now - anchor.steadyTime;
+    anchor.shown = static_cast<double>(std::min(*until, shown));
+    anchor.steadyTime = now;
+    anchor.untaken.reset();
 }
 
 std::int64_t Countdown::Left(StoredCountdown stored, std::int64_t longest) const {
@@ -75,8 +98,13 @@ void Countdown::Extend(StoredCountdown stored, std::int64_t seconds, std::int64_
     const std::int64_t added = Bounded(seconds);
     const std::int64_t shown = Bounded(std::max<std::int64_t>(Since(anchor.steadyTime, anchor.shown), 0) + added);
     const std::int64_t left = Bounded(std::max<std::int64_t>(Since(anchor.steadyTime, anchor.left), 0) + added);
+    std::optional<std::pair<std::int64_t, std::int64_t>> untaken = anchor.untaken;
+    if (untaken) {
+        untaken = std::pair(Support::WrappingAdd(untaken->first, added), Support::WrappingAdd(untaken->second, added));
+    }
     // Whatever the calendar reads, the end that was due is at least the floor, and now it is that much later.
     StartAt(stored, Support::WrappingAdd(anchor.floor, added), shown, left);
+    m_anchor->untaken = untaken;
 }
 
 void Countdown::Keep(StoredCountdown stored, std::int64_t longest) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace M3Core {
 
@@ -27,7 +28,9 @@ struct StoredCountdown {
 /// reads. A start takes the later of the two that the seconds left allow, which counts the time away once the calendar
 /// is right again after either kind of spell, and else the seconds left: a calendar that reads early gives nothing, and
 /// one that reads late shows less until it is right again and takes nothing for good. Neither ever shows more than the
-/// least of the seconds left and what the purchases can have given.
+/// least of the seconds left and what the purchases can have given. The seconds left have not counted the time away,
+/// so a run that shows them takes either end as soon as the calendar allows it, as a start would: a calendar that read
+/// early at the start and is put right while the game runs gives back no time that a start has counted.
 class Countdown {
 public:
     /// Seconds left; negative once it has passed, by as long as it has been over.
@@ -48,11 +51,15 @@ private:
         double shown, left;
         /// No calendar that reads early moves the end before this.
         std::int64_t floor;
+        /// The two ends, while the calendar has allowed neither and only the seconds left are shown.
+        std::optional<std::pair<std::int64_t, std::int64_t>> untaken;
         std::int64_t storedEnd;
         std::optional<std::int64_t> storedLeft, storedLastEnd;
     };
 
     const Anchor& Read(StoredCountdown stored, std::int64_t longest) const;
+    /// Counts from the later end that the calendar allows now, if it allows one and it is the sooner.
+    void TakeAnAllowedEnd() const;
     /// Stores both ends for what is shown now, and counts on from here.
     void StartAt(StoredCountdown stored, std::int64_t floor, std::int64_t shown, std::int64_t left);
 

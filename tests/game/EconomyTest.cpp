@@ -118,6 +118,21 @@ TEST_F(EconomyTest, InfiniteLivesNeverBoughtStayOverAtEveryStartAndAPurchaseGive
     EXPECT_EQ(Lives().CooldownInfiniteLives(), 6000);
 }
 
+TEST_F(EconomyTest, ACalendarPutRightWhileTheGameRunsGivesBackNoTimeAwayThatAStartCounted) {
+    const auto period = [] { return Game().BoostersManager->GetSemidurableRemainingTime("SwapMulticolor"); };
+    Lives().AddInfiniteLives(3600);
+    Game().BoostersManager->AddSemiDurableTime("SwapMulticolor", 3600);
+    ComeBackAfter(600);
+    ASSERT_EQ(std::pair(Lives().CooldownInfiniteLives(), period()), std::pair(std::int64_t{3000}, 3000));
+    // Started with the calendar a day behind, as before the network sets it, and then put right.
+    ComeBackAfter(-86400);
+    MoveClock(86400);
+    RunFrames();
+    EXPECT_EQ(std::pair(Lives().CooldownInfiniteLives(), period()), std::pair(std::int64_t{3000}, 3000));
+    ComeBackAfter(0);
+    EXPECT_EQ(std::pair(Lives().CooldownInfiniteLives(), period()), std::pair(std::int64_t{3000}, 3000));
+}
+
 TEST_F(EconomyTest, ADocumentReadAnewResumesFromTheLaterEndThatTheSecondsLeftAllow) {
     const std::int64_t now = Orvane::Utils::TimeUtils::Timestamp();
     constexpr std::int64_t day = 86400;

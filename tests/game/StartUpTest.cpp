@@ -952,6 +952,9 @@ struct ClockMove {
     /// How long the game stays closed after the spell, with the calendar right, before it starts again: before the
     /// start with the calendar right when the spell ended with the game closed, else before the last restart.
     std::chrono::seconds away{};
+    /// How long the game stays closed before the spell, with the calendar right, and a start counts it: a start in the
+    /// spell has only the seconds left, which cannot.
+    std::chrono::seconds awayFirst{};
 };
 
 void PrintTo(const ClockMove& move, std::ostream* out) {
@@ -986,6 +989,9 @@ const ClockMove kClockMoves[] = {
     // the calendar behind. The time away is before the restart after it.
     {"BoughtAYearAheadThenRightAfterARestartThenAway", kYear, std::nullopt, {}, true, false, false, kAway},
     {"BoughtAYearAheadThenRightWhileRunningThenAway", kYear, std::nullopt, {}, false, false, false, kAway},
+    // The time away that a start counted is not given back once the calendar is right again.
+    {"AwayThenStartedADayBehindThenRightAfterARestart", {}, -kDay, kMinute, true, true, false, {}, kAway},
+    {"AwayThenStartedADayBehindThenRightWhileRunning", {}, -kDay, kMinute, false, true, false, {}, kAway},
 };
 
 /// What play sets and what the timers have left of it, on a calendar that the test moves.
@@ -1019,11 +1025,12 @@ protected:
         Resolve<Orvane::Rating::IAppRater>()->OnRequestResult(Orvane::Rating::RateRequestResult::Delay);
     }
 
-    /// Each timer shows no more than what was paid less the time gone by, and once `exact`, no less.
-    void ExpectLeftOfWhatWasPaid(bool exact, bool livesCameBack) const {
+    /// Each timer shows no more than what was paid less the time gone by, but for the time away that the game cannot
+    /// tell, and once `exact`, no less.
+    void ExpectLeftOfWhatWasPaid(bool exact, bool livesCameBack, std::chrono::seconds untold = {}) const {
         const auto gone = static_cast<std::int64_t>(Steady() - m_paidAt);
         const auto expect = [&](std::int64_t left, std::int64_t paid, const char* what) {
-            EXPECT_LE(left, paid - gone + 2) << what << " gives time";
+            EXPECT_LE(left, paid - gone + untold.count() + 2) << what << " gives time";
             if (exact) {
                 EXPECT_GE(left, paid - gone - 2) << what << " lost time";
             }
@@ -1314,13 +1321,19 @@ TEST_P(ClockTest, WhatWasPaidIsLeftLessTheTimeGoneByAndARoundTripGivesNothing) {
     SetClock(move.buying);
     Boot(true);
     ASSERT_NO_FATAL_FAILURE(SetEveryTimer());
+    if (move.awayFirst.count() != 0) {
+        SCOPED_TRACE("after a while away");
+        MoveClock({}, true, move.awayFirst);
+        ExpectLeftOfWhatWasPaid(true, move.livesComeBack);
+    }
     if (move.spell) {
         SCOPED_TRACE("in the spell");
         MoveClock(*move.spell, move.closed || move.startsInSpell);
         // What any change that the player makes in the spell asks for.
         Save();
         RunSeconds(static_cast<float>(move.spellLength.count()));
-        ExpectLeftOfWhatWasPaid(!move.closed && !move.startsInSpell, move.livesComeBack);
+        ExpectLeftOfWhatWasPaid(!move.closed && !move.startsInSpell, move.livesComeBack,
+                                move.startsInSpell ? move.awayFirst : std::chrono::seconds{});
     }
     const bool awayBeforeRight = move.spell && move.closed;
     SCOPED_TRACE("with the calendar right");
