@@ -1291,6 +1291,9 @@ TEST_P(ClockTest, WhatWasPaidIsLeftLessTheTimeGoneByAndARoundTripGivesNothing) {
     SetClock(move.buying);
     Boot(true);
     ASSERT_NO_FATAL_FAILURE(SetEveryTimer());
+    // Play goes on for a while with the calendar as it was at the purchase, so that a move of it after that has time
+    // gone by to give back.
+    RunSeconds(10);
     if (move.spell) {
         SCOPED_TRACE("in the spell");
         MoveClock(*move.spell, move.closed || move.startsInSpell);
