@@ -76,26 +76,62 @@ wait_loaded() {
     wait_until "${2:-120}" loaded "$1"
 }
 
-# Whether the process with the pid given has a handler of its own for the signal named.
+# Whether the process with the pid given has a handler of its own for the signal named. Read without a process of
+# its own, since it is asked of every game many times a second.
 catches() {
-    local caught
-    caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null) || return 1
-    [[ -n $caught ]] && (((16#$caught >> ($(kill -l "$2") - 1)) & 1))
+    local key='' caught=''
+    { while read -r key caught; do
+        [[ $key == SigCgt: ]] && break
+    done <"/proc/$1/status"; } 2>/dev/null
+    [[ $key == SigCgt: && -n $caught ]] && (((16#$caught >> (${signalNumbers[$2]} - 1)) & 1))
 }
 
-# Waits for the game to end on its own, and kills it if it does not.
+# The time in microseconds.
+now() {
+    echo "${EPOCHREALTIME//[.,]/}"
+}
+
+# Starts a game on the folder, with the sound server named, and sets `started` to its pid. Its status, and when it
+# ended, are written to <folder>.status as it ends: the shell forgets the status of a child once a later child is given
+# its number, which a busy machine reaches within a few minutes.
+start_game() {
+    rm -f "$2.pid" "$2.status"
+    (
+        DISPLAY=$display PULSE_SERVER=unix:$root/$1/socket sh -c 'echo $$ >"$0" && exec "$@"' "$2.pid" \
+            "$game" --data-dir "$2" >/dev/null 2>"$2.log"
+        echo "$? $(now)" >"$2.status"
+    ) &
+    until [[ -s $2.pid ]]; do
+        sleep 0.01
+    done
+    started=$(<"$2.pid")
+    pids+=("$started")
+}
+
+# Sends the signal named to the game with the pid given, and notes when in `sentAt`.
+signal_game() {
+    kill -"$1" "$2"
+    sentAt[$2]=$(now)
+}
+
+# Waits for the game on the folder to end on its own, within `secondsToEnd` of its signal, and kills it if it does
+# not; returns its status, or 255 when it did not end in time. One that ended while the script was busy with another
+# is timed as well.
 wait_end() {
-    local pid=$1
-    for _ in $(seq $((secondsToEnd * 10))); do
-        kill -0 "$pid" 2>/dev/null || break
+    local pid=$1 status=$2.status deadline=$((${sentAt[$1]:-$(now)} + secondsToEnd * 1000000)) code ended
+    while [[ ! -s $status ]] && (($(now) < deadline)); do
         sleep 0.1
     done
-    if kill -0 "$pid" 2>/dev/null; then
-        kill -9 "$pid"
-        wait "$pid" 2>/dev/null
+    if [[ ! -s $status ]]; then
+        kill -9 "$pid" 2>/dev/null
+        until [[ -s $status ]]; do
+            sleep 0.1
+        done
         return 255
     fi
-    wait "$pid"
+    read -r code ended <"$status"
+    ((ended <= deadline)) || return 255
+    return "$code"
 }
 
 # The window of the game with the pid given, set apart from the others by its place among the games, so that what is
@@ -168,11 +204,16 @@ start_display
 start_sound working
 start_sound hung
 
+signals=(HUP INT TERM USR1 USR2 ALRM)
+declare -A signalNumbers sentAt
+for signal in "${signals[@]}"; do
+    signalNumbers[$signal]=$(kill -l "$signal")
+done
+
 # A player who has answered the welcome, and turned the music off.
 player=$root/player
-DISPLAY=$display PULSE_SERVER=unix:$root/working/socket "$game" --data-dir "$player" >/dev/null 2>&1 &
-first=$!
-pids+=("$first")
+start_game working "$player"
+first=$started
 # The welcome comes once the game has drawn its first frames, which takes longer on a busy machine: the answer is
 # given again until the game has loaded.
 for _ in $(seq 30); do
@@ -183,8 +224,8 @@ for _ in $(seq 30); do
     wait_loaded "$player" 3 && break
 done
 loaded "$player" || fail "the welcome could not be answered: the game did not load"
-kill -TERM "$first"
-wait_end "$first"
+signal_game TERM "$first"
+wait_end "$first" "$player"
 sed -i 's/"MusicEnabled":true/"MusicEnabled":false/' "$player"/SavedData/*/model.json*
 if ! grep -q '"MusicEnabled":false' "$player"/SavedData/*/model.json; then
     fail "there is no player with the music turned off to start from"
@@ -194,7 +235,9 @@ fi
 # What any ending must leave: its save whole, and no sign of a crash.
 check_ending() {
     local row=$1 data=$2 status=$3 expected=$4 log=$5 left
-    if [[ $status != "$expected" ]]; then
+    if [[ $status == 255 ]]; then
+        fail "$row: did not end within $secondsToEnd seconds: $(cat "$log")"
+    elif [[ $status != "$expected" ]]; then
         fail "$row: expected status $expected, got $status: $(cat "$log")"
     fi
     left=$(find "$data" -name '*.writing-*' -o -path '*/crashes/*' -type f -o -name Breadcrumb.log)
@@ -207,13 +250,29 @@ check_ending() {
 # Starts a game on a copy of the player's folder, with the sound server named.
 launch() {
     cp -a "$player" "$2"
-    DISPLAY=$display PULSE_SERVER=unix:$root/$1/socket "$game" --data-dir "$2" >/dev/null 2>"$2.log" &
-    games+=($!)
-    pids+=($!)
+    start_game "$1" "$2"
+    games+=("$started")
+}
+
+# At the start, each game has its signal as soon as it catches it. All are watched together, so that one that never
+# catches its signal, and has it after a while, holds no other past its moment.
+signal_each_once_caught() {
+    local deadline=$((SECONDS + 120)) pending=("${!signals[@]}") waiting i
+    while ((${#pending[@]})); do
+        waiting=()
+        for i in "${pending[@]}"; do
+            if catches "${games[i]}" "${signals[i]}" || ((SECONDS >= deadline)); then
+                signal_game "${signals[i]}" "${games[i]}"
+            else
+                waiting+=("$i")
+            fi
+        done
+        pending=("${waiting[@]}")
+        sleep 0.05
+    done
 }
 
 # Starts one game for each signal, brings them all to the moment, and sends each its signal.
-signals=(HUP INT TERM USR1 USR2 ALRM)
 for sound in working hung; do
     for moment in start map level save; do
         # A server that hangs before the game starts holds the opening of the device; one that hangs once the device
@@ -230,9 +289,9 @@ for sound in working hung; do
             data=$root/$sound-$moment-${signals[i]}
             [[ $moment == save ]] && launch "$sound" "$data"
             case $moment in
-            # As soon as the game catches the signal: one that comes before the program has set up anything ends it
-            # as it ends any program.
-            start) wait_until 120 catches "${games[i]}" "${signals[i]}" ;;
+            # As soon as the game catches the signal, below: one that comes before the program has set up anything
+            # ends it as it ends any program.
+            start) continue ;;
             map)
                 wait_loaded "$data"
                 [[ $sound == hung && $i == 0 ]] && sleep 1 && kill -STOP "$(cat "$root/hung.pid")"
@@ -257,8 +316,9 @@ for sound in working hung; do
                 shopt -u nullglob globstar
                 ;;
             esac
-            [[ $moment != level ]] && kill -"${signals[i]}" "${games[i]}"
+            [[ $moment != level ]] && signal_game "${signals[i]}" "${games[i]}"
         done
+        [[ $moment == start ]] && signal_each_once_caught
         if [[ $moment == level ]]; then
             for i in "${!signals[@]}"; do
                 reach_level "${games[i]}" || fail "SIG${signals[i]} at the level, sound $sound: the level never showed"
@@ -267,12 +327,12 @@ for sound in working hung; do
             for i in "${!signals[@]}"; do
                 shows_level "${games[i]}" ||
                     fail "SIG${signals[i]} at the level, sound $sound: no level on screen when the signal came"
-                kill -"${signals[i]}" "${games[i]}"
+                signal_game "${signals[i]}" "${games[i]}"
             done
         fi
         for i in "${!signals[@]}"; do
             data=$root/$sound-$moment-${signals[i]}
-            wait_end "${games[i]}"
+            wait_end "${games[i]}" "$data"
             check_ending "SIG${signals[i]} at the $moment, sound $sound" "$data" $? 0 "$data.log"
         done
         [[ $sound == hung ]] && kill -CONT "$(cat "$root/hung.pid")"
@@ -282,16 +342,15 @@ done
 # SIGPIPE and SIGXFSZ end nothing: the write that meets a closed pipe or the size limit fails instead.
 data=$root/ignored
 cp -a "$player" "$data"
-DISPLAY=$display PULSE_SERVER=unix:$root/working/socket "$game" --data-dir "$data" >/dev/null 2>"$data.log" &
-played=$!
-pids+=("$played")
+start_game working "$data"
+played=$started
 wait_loaded "$data"
 kill -PIPE "$played"
 kill -XFSZ "$played"
 sleep 1
 kill -0 "$played" 2>/dev/null || fail "SIGPIPE or SIGXFSZ ended the game"
-kill -TERM "$played" 2>/dev/null
-wait_end "$played"
+signal_game TERM "$played" 2>/dev/null
+wait_end "$played" "$data"
 check_ending "SIGTERM after SIGPIPE and SIGXFSZ" "$data" $? 0 "$data.log"
 
 # The display going away on the map: its own X server, killed.
@@ -301,13 +360,13 @@ for sound in working hung; do
     start_display
     data=$root/$sound-display
     cp -a "$player" "$data"
-    DISPLAY=$display PULSE_SERVER=unix:$root/$sound/socket "$game" --data-dir "$data" >/dev/null 2>"$data.log" &
-    played=$!
-    pids+=("$played")
+    start_game "$sound" "$data"
+    played=$started
     wait_loaded "$data"
     [[ $sound == hung ]] && kill -STOP "$(cat "$root/hung.pid")"
     kill -TERM "$display_pid"
-    wait_end "$played"
+    sentAt[$played]=$(now)
+    wait_end "$played" "$data"
     check_ending "$row" "$data" $? 1 "$data.log"
     told="match3: the display $display has gone away, so the game has ended"
     [[ $(tail -1 "$data.log") == "$told" ]] || fail "$row: expected \"$told\" last, got: $(cat "$data.log")"

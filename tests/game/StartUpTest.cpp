@@ -1321,6 +1321,9 @@ TEST_P(ClockTest, WhatWasPaidIsLeftLessTheTimeGoneByAndARoundTripGivesNothing) {
     SetClock(move.buying);
     Boot(true);
     ASSERT_NO_FATAL_FAILURE(SetEveryTimer());
+    // Play goes on for a while with the calendar as it was at the purchase, so that a move of it after that has time
+    // gone by to give back.
+    RunSeconds(10);
     if (move.awayFirst.count() != 0) {
         SCOPED_TRACE("after a while away");
         MoveClock({}, true, move.awayFirst);
