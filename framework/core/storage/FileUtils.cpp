@@ -384,6 +384,8 @@ bool DeleteDirectory(const std::string& path) {
 
 void HandOnWrite(const std::string& path, std::string bytes, Handed handed) {
     CheckLocalPath(path);
+    // As a write made at once refuses it; the writer would replace the file whole, whatever its rights.
+    CheckWritablePath(path);
     if (!HandsOn()) {
         WriteAllText(path, bytes);
         if (handed) {

@@ -69,6 +69,8 @@ TEST_F(FilesTest, WritesCopiesAndDeletes) {
     EXPECT_THROW(CopyFile(At("absent"), At("a/b/c.json"), true), IOException);
     std::filesystem::permissions(At("a/b/c.json"), std::filesystem::perms::owner_read);
     EXPECT_THROW(WriteAllText(At("a/b/c.json"), "three"), IOException);
+    EXPECT_THROW(HandOnWrite(At("a/b/c.json"), "three"), IOException);
+    Host::GetSavedFileWriter().WaitUntilIdle();
     EXPECT_EQ(ReadAllText(At("a/b/c.json")), "one");
 
     CreateFile(At("other"), true);
