@@ -200,11 +200,11 @@ std::optional<Attr> TransitionAttrStorage::Load(const std::string& key) {
 }
 
 void TransitionAttrStorage::Save(const std::string& key, const Attr& attr) {
-    ChangeBoth(key, [&](IAttrStorage& storage) { storage.Save(key, attr); }, true);
+    ChangeBoth(key, [&](IAttrStorage& storage) { storage.Save(key, attr); });
 }
 
 void TransitionAttrStorage::Remove(const std::string& key) {
-    ChangeBoth(key, [&](IAttrStorage& storage) { storage.Remove(key); }, false);
+    ChangeBoth(key, [&](IAttrStorage& storage) { storage.Remove(key); });
 }
 
 void TransitionAttrStorage::SetKind(const std::string& key, const std::function<bool(const Attr&)>& holds) {
@@ -217,15 +217,13 @@ void TransitionAttrStorage::Flush() {
     To->Flush();
 }
 
-void TransitionAttrStorage::ChangeBoth(const std::string& key, const std::function<void(IAttrStorage&)>& change,
-                                       bool saved) {
+void TransitionAttrStorage::ChangeBoth(const std::string& key, const std::function<void(IAttrStorage&)>& change) {
     const auto old = From->Load(key);
     change(*From);
     try {
         change(*To);
-        if (saved) {
-            To->Flush();
-        }
+        // A storage that hands its changes on throws its failures only here, for a removal as for a save.
+        To->Flush();
     } catch (...) {
         if (Attr::IsNullOrEmpty(old)) {
             From->Remove(key);

@@ -93,8 +93,8 @@ public:
     void Flush() override;
 
 private:
-    /// Rolls the old storage back when the new one refuses the change; `saved` waits to know that a save reached it.
-    void ChangeBoth(const std::string& key, const std::function<void(IAttrStorage&)>& change, bool saved);
+    /// Rolls the old storage back when the new one refuses the change, which it waits to know has reached the new one.
+    void ChangeBoth(const std::string& key, const std::function<void(IAttrStorage&)>& change);
 };
 
 } // namespace Orvane::Attributes

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 namespace Orvane::IO::FileUtils {
@@ -71,14 +72,47 @@ bool HandsOn() {
     return Host::HasRuntime();
 }
 
-/// What nobody hears is told as a warning, as the failure of a write made at once is told by whoever catches it.
-Handed OrWarning(Handed handed) {
-    if (handed) {
-        return handed;
+/// Those who wait to hear of a write or removal of a file that was handed on, in the turn in which each was.
+struct Listeners {
+    std::uint64_t turns = 0;
+    std::map<std::string, std::vector<std::pair<std::uint64_t, Handed>>> byFile;
+};
+
+/// The runtime's listeners. Each change handed on holds them too, since the writer tells the last changes at the end
+/// of the runtime, after its other state has gone.
+struct RuntimeListeners {
+    std::shared_ptr<Listeners> listeners = std::make_shared<Listeners>();
+};
+
+/// What the writer tells of a write or removal. The writer never tells one that a newer one of the same file replaced
+/// while it waited, whose caller would then wait for ever: such a caller hears what became of the one that replaced
+/// it, since that is what the file holds. What nobody hears is told as a warning, as the failure of a write made at
+/// once is told by whoever catches it.
+Handed Hearing(const std::string& path, Handed handed) {
+    std::shared_ptr<Listeners> listeners = Host::PerRuntime<RuntimeListeners>().listeners;
+    const std::uint64_t turn = ++listeners->turns;
+    const bool heard = handed != nullptr;
+    if (heard) {
+        listeners->byFile[path].emplace_back(turn, std::move(handed));
     }
-    return [](const Host::SaveOutcome& outcome) {
-        if (!outcome.Saved() && !outcome.told) {
+    return [listeners = std::move(listeners), path, turn, heard](const Host::SaveOutcome& outcome) {
+        if (!heard && !outcome.Saved() && !outcome.told) {
             Host::LogWarning(outcome.failure);
+        }
+        std::vector<Handed> due;
+        if (const auto waiting = listeners->byFile.find(path); waiting != listeners->byFile.end()) {
+            auto& queue = waiting->second;
+            const auto later = std::ranges::find_if(queue, [&](const auto& listener) { return listener.first > turn; });
+            for (auto listener = queue.begin(); listener != later; ++listener) {
+                due.push_back(std::move(listener->second));
+            }
+            queue.erase(queue.begin(), later);
+            if (queue.empty()) {
+                listeners->byFile.erase(waiting);
+            }
+        }
+        for (const Handed& listener : due) {
+            listener(outcome);
         }
     };
 }
@@ -350,6 +384,8 @@ bool DeleteDirectory(const std::string& path) {
 
 void HandOnWrite(const std::string& path, std::string bytes, Handed handed) {
     CheckLocalPath(path);
+    // As a write made at once refuses it; the writer would replace the file whole, whatever its rights.
+    CheckWritablePath(path);
     if (!HandsOn()) {
         WriteAllText(path, bytes);
         if (handed) {
@@ -357,7 +393,7 @@ void HandOnWrite(const std::string& path, std::string bytes, Handed handed) {
         }
         return;
     }
-    Host::GetSavedFileWriter().Write(path, std::move(bytes), OrWarning(std::move(handed)));
+    Host::GetSavedFileWriter().Write(path, std::move(bytes), Hearing(path, std::move(handed)));
 }
 
 void HandOnRemoval(const std::string& path, Handed handed) {
@@ -369,7 +405,7 @@ void HandOnRemoval(const std::string& path, Handed handed) {
         }
         return;
     }
-    Host::GetSavedFileWriter().Remove(path, OrWarning(std::move(handed)));
+    Host::GetSavedFileWriter().Remove(path, Hearing(path, std::move(handed)));
 }
 
 bool HoldsAnyIn(const std::string& folder) {

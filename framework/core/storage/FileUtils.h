@@ -83,7 +83,8 @@ bool DeleteDirectory(const std::string& path);
 using Handed = std::function<void(const Host::SaveOutcome& outcome)>;
 
 /// Hands the write of a local file on to the runtime's writer, which replaces the file whole, with the folders that
-/// it needs; `handed` hears on the frame's thread what became of it, and without it a failure is a warning. Without a
+/// it needs; `handed` hears on the frame's thread what became of it, and without it a failure is a warning. A file that
+/// may not be written throws at once, as `WriteAllText` throws. Without a
 /// runtime, or off the frame's thread, writes at once as `WriteAllText` does, throws what that throws and tells
 /// `handed` before it returns.
 void HandOnWrite(const std::string& path, std::string bytes, Handed handed = nullptr);

@@ -15,6 +15,7 @@
 #include "host/render/Sprite.h"
 #include "host/scene/SceneObject.h"
 #include "support/Algorithms.h"
+#include "support/Exceptions.h"
 #include "support/Text.h"
 
 namespace Orvane::CrossPromotion {
@@ -326,12 +327,18 @@ Support::Coroutine CrossPromotionManager::DownloadAsset(std::string url) {
     }
     // Kept off the frame's thread, and ready once the picture is on the disk, where it is read by its path.
     const auto written = std::make_shared<std::optional<bool>>();
-    FileUtils::HandOnWrite(CachePath(url), std::move(download->bytes), [written](const Host::SaveOutcome& outcome) {
-        if (!outcome.Saved() && !outcome.told) {
-            Host::LogWarning(outcome.failure);
-        }
-        *written = outcome.Saved();
-    });
+    try {
+        FileUtils::HandOnWrite(CachePath(url), std::move(download->bytes), [written](const Host::SaveOutcome& outcome) {
+            if (!outcome.Saved() && !outcome.told) {
+                Host::LogWarning(outcome.failure);
+            }
+            *written = outcome.Saved();
+        });
+    } catch (const Support::IOException& refused) {
+        // Such as a cache file that may not be written: the picture failed as one that the disk refuses.
+        Host::LogWarning(refused.what());
+        *written = false;
+    }
     co_yield Support::WaitUntil{[written] { return written->has_value(); }};
     OnAssetDownloaded(url, **written);
 }

@@ -83,13 +83,14 @@ void FacebookLink::UpdateUserPhoto(std::shared_ptr<User> user, std::uint32_t pho
             Complete(callback, error);
             return;
         }
-        // Written off the frame's thread, while the file's reads find it at once; one that cannot be written is
-        // no photo.
+        // Written off the frame's thread, while the file's reads find it at once. One that cannot be written is no
+        // photo, and gives the user back the one that it had, unless a newer one has taken its place meanwhile.
         const std::string path = PhotoFile(*user, photoSize);
+        const std::string earlier = user->GetPhotoPath(LinkName);
         user->AddPhotoPath(path, std::string(LinkName));
         Utils::ImageUtils::SaveTextureToFile(*photo, path, [=](const Error& saved) {
-            if (saved.HasError()) {
-                user->AddPhotoPath({}, std::string(LinkName));
+            if (saved.HasError() && user->GetPhotoPath(LinkName) == path) {
+                user->AddPhotoPath(earlier, std::string(LinkName));
             }
             Complete(callback, saved);
         });

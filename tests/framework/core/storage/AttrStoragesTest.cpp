@@ -177,6 +177,18 @@ TEST_F(AttrStoragesTest, ATransitionCopiesBothWaysAndRollsBack) {
     EXPECT_EQ(to->values, from->values);
 }
 
+// A storage of files tells its failures only at a flush, and a transition waits for its removal as for its saves.
+TEST_F(AttrStoragesTest, ATransitionIntoFilesRollsBackARemovalThatTheDiskRefuses) {
+    const fs::path root = fs::weakly_canonical(DataFolder()) / "R";
+    const auto from = std::make_shared<Testing::MemoryAttrStorage>();
+    from->values = {{"new", 2}};
+    TransitionAttrStorage storage(from, std::make_shared<FileAttrStorage>(root));
+    fs::create_directories(root / "new" / "in the way");
+    EXPECT_THROW(storage.Remove("new"), Support::IOException);
+    EXPECT_THAT(TakeWarnings(), ElementsAre(testing::HasSubstr((root / "new").string())));
+    EXPECT_EQ(from->values, Json("{'new': 2}"));
+}
+
 // On a full disk the preferences fail every save, not only the first, and a transition relies on the throw to roll
 // its old storage back.
 TEST_F(AttrStoragesTest, TheStorageInThePreferencesThrowsAtEveryFailedSaveSoThatATransitionRollsBackEachTime) {

@@ -4,8 +4,10 @@
 #include "framework/core/storage/FileManager.h"
 #include "framework/core/storage/ImageUtils.h"
 #include "framework/core/storage/PathsManager.h"
+#include "host/platform/SavedFileWriter.h"
 #include "host/render/Sprite.h"
 #include "tests/fixtures/host/HostTest.h"
+#include "tests/fixtures/support/FailingWrites.h"
 #include "tests/fixtures/support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
@@ -16,6 +18,7 @@ namespace {
 
 using namespace std::string_literals;
 using Support::IOException;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::Pair;
 
@@ -66,6 +69,8 @@ TEST_F(FilesTest, WritesCopiesAndDeletes) {
     EXPECT_THROW(CopyFile(At("absent"), At("a/b/c.json"), true), IOException);
     std::filesystem::permissions(At("a/b/c.json"), std::filesystem::perms::owner_read);
     EXPECT_THROW(WriteAllText(At("a/b/c.json"), "three"), IOException);
+    EXPECT_THROW(HandOnWrite(At("a/b/c.json"), "three"), IOException);
+    Host::GetSavedFileWriter().WaitUntilIdle();
     EXPECT_EQ(ReadAllText(At("a/b/c.json")), "one");
 
     CreateFile(At("other"), true);
@@ -73,6 +78,37 @@ TEST_F(FilesTest, WritesCopiesAndDeletes) {
     EXPECT_FALSE(DeleteFile(At("absent")) || DeleteFile(At("a")));
     EXPECT_TRUE(DeleteDirectory(At("a/b")) && IsDirectoryEmpty(At("a")));
     EXPECT_EQ(GetFilesInDirectory(At("a/b")), std::nullopt);
+}
+
+// The writer tells nothing of a write that a newer one of the same file replaced while it waited; its caller hears
+// what became of the newer one instead, rather than wait for ever.
+TEST_F(FilesTest, EveryChangeHandedOnIsHeardAlsoWhenANewerOneReplacesIt) {
+    const std::filesystem::path folder = std::filesystem::weakly_canonical(DataFolder());
+    const std::string file = folder / "picture.png";
+    std::vector<std::string> heard;
+    const auto hear = [&heard](std::string change) {
+        return [&heard, change](const Host::SaveOutcome& outcome) {
+            heard.push_back(change + (outcome.Saved() ? " saved" : " failed"));
+        };
+    };
+    {
+        Testing::HangingDisk disk(
+            [&](const std::filesystem::path& name) { return name == folder || name.parent_path() == folder; });
+        HandOnWrite(file, "1", hear("first"));
+        ASSERT_TRUE(disk.WaitUntilHeld());
+        HandOnWrite(file, "2", hear("second"));
+        HandOnRemoval(file, hear("removal"));
+        HandOnWrite(file, "3", hear("third"));
+        EXPECT_EQ(ReadAllText(file), "3");
+        ASSERT_TRUE(disk.Release()) << "the frame's thread waited for the disk";
+        Host::GetSavedFileWriter().WaitUntilIdle();
+    }
+    EXPECT_THAT(heard, ElementsAre("first saved", "second saved", "removal saved", "third saved"));
+    EXPECT_EQ(ReadAllText(file), "3");
+
+    // The last are told as the runtime ends, once the rest of its state has gone.
+    HandOnWrite(file, "4", hear("last"));
+    Restart([&] { EXPECT_THAT(heard, Contains("last saved")); });
 }
 
 TEST_F(FilesTest, DecodesTextsAndRecognisesBinaries) {

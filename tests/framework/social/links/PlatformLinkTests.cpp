@@ -150,6 +150,16 @@ TEST_F(PlatformLinkTest, PhotosEndUpAsFiles) {
     EXPECT_THAT(bob->PhotoPath(), EndsWith("/QZLoginFacebook/7_64.png"));
     EXPECT_EQ(bob->GetPhotoPath("gc"), "2.png");
     EXPECT_EQ(bob->PhotoTexture()->Size(), Host::Vector2Int(3, 2));
+
+    // One that cannot be written is an error, and leaves the photo that the user had.
+    const std::string kept = bob->GetPhotoPath("fb");
+    std::filesystem::create_directories(IO::PathsManager::TemporaryDataPath() +
+                                        "/QZLoginFacebook/7_128.png/in the way");
+    fb.UpdateUserPhoto(bob, 128, Done());
+    SettleSaves();
+    ASSERT_THAT(results, SizeIs(4));
+    EXPECT_THAT(results.back().Msg(), StartsWith("Could not write the file. "));
+    EXPECT_EQ(bob->GetPhotoPath("fb"), kept);
 }
 
 TEST_F(PlatformLinkTest, FacebookIsAskedOnlyForItsOwnRecipients) {
