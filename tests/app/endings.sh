@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Ends the game, whose path is the argument, in every way that it can be ended from outside: each signal that asks a
-# program to end, at the start, on the map, in a level and while it saves, and its display going away, each with a
+# Ends the game, whose path is the first argument, in every way that it can be ended from outside: each signal that asks
+# a program to end, at the start, on the map, in a level and while it saves, and its display going away, each with a
 # sound server that works and with one that hangs. Every way runs the game's ending: its save is made and nothing is
 # left half-written, the crash reporter's mark says the game ended in order, a setting turned off stays off, and the
 # game exits in time with status 0, or 1 with one line for a display that has gone. SIGPIPE and SIGXFSZ end nothing.
+# The second argument is a library that, loaded into the game, holds its syncs while a file exists.
 set -um
 game=$1
+heldSyncs=$2
 here=$(dirname "$0")
 root=$(mktemp -d)
 pids=()
@@ -74,6 +76,16 @@ loaded() {
 
 wait_loaded() {
     wait_until "${2:-120}" loaded "$1"
+}
+
+# Whether a file in the folder is on its way to the disk; sets `writing` to one.
+find_writing() {
+    local found
+    shopt -s nullglob globstar dotglob
+    found=("$1"/**/*.writing-*)
+    shopt -u nullglob globstar dotglob
+    writing=${found[0]-}
+    [[ -n $writing ]]
 }
 
 # Whether the process with the pid given has a handler of its own for the signal named. Read without a process of
@@ -287,7 +299,10 @@ for sound in working hung; do
         fi
         for i in "${!signals[@]}"; do
             data=$root/$sound-$moment-${signals[i]}
-            [[ $moment == save ]] && launch "$sound" "$data"
+            if [[ $moment == save ]]; then
+                touch "$data.held"
+                LD_PRELOAD=$heldSyncs MATCH3_HOLD_SYNCS=$data.held launch "$sound" "$data"
+            fi
             case $moment in
             # As soon as the game catches the signal, below: one that comes before the program has set up anything
             # ends it as it ends any program.
@@ -306,17 +321,20 @@ for sound in working hung; do
                 sleep 2
                 enter_level "${games[i]}"
                 ;;
-            # A signal while the game writes its files as it loads.
+            # A signal while the game writes its files as it loads: its syncs are held from its start until the
+            # signal has come, and let go a second later, so that the ending begins with a write on its way.
             save)
-                shopt -s nullglob globstar
-                for _ in $(seq 20000); do
-                    writing=("$data"/**/*.writing-*)
-                    ((${#writing[@]})) && break
-                done
-                shopt -u nullglob globstar
+                wait_until 120 find_writing "$data" ||
+                    fail "SIG${signals[i]} at the save, sound $sound: the game wrote nothing as it loaded"
                 ;;
             esac
             [[ $moment != level ]] && signal_game "${signals[i]}" "${games[i]}"
+            if [[ $moment == save ]]; then
+                sleep 1
+                [[ -z $writing || -e $writing ]] ||
+                    fail "SIG${signals[i]} at the save, sound $sound: the save had ended before the signal came"
+                rm "$data.held"
+            fi
         done
         [[ $moment == start ]] && signal_each_once_caught
         if [[ $moment == level ]]; then
