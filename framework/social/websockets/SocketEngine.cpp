@@ -30,6 +30,20 @@ std::string CertificateAuthorities() {
     return file != nullptr && *file != '\0' ? file : X509_get_default_cert_file();
 }
 
+/// Where the library's error lines go on this thread while it makes a context: the last one says why it could not.
+/// Elsewhere they are dropped.
+thread_local std::string* t_startError = nullptr;
+
+void KeepStartError(int /*level*/, const char* line) {
+    if (t_startError != nullptr) {
+        std::string_view text(line);
+        while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
+            text.remove_suffix(1);
+        }
+        *t_startError = text;
+    }
+}
+
 /// Adds to the authorities read from their file those of OpenSSL's folder of them, or of the folder that its usual
 /// variable names, each read only when a server's chain names it: what OpenSSL's defaults add besides the file.
 void AddAuthorityFolder(SSL_CTX& context) {
@@ -42,7 +56,7 @@ void AddAuthorityFolder(SSL_CTX& context) {
 
 void SocketEngine::SilenceLibrary() {
     static std::once_flag once;
-    std::call_once(once, [] { lws_set_log_level(0, nullptr); });
+    std::call_once(once, [] { lws_set_log_level(LLL_ERR, &KeepStartError); });
 }
 
 std::optional<Endpoint> Endpoint::Parse(std::string_view url) {
@@ -108,9 +122,13 @@ SocketEngine::SocketEngine(ISocketListener& listener) : m_listener(listener) {
     info.gid = -1;
     info.uid = -1;
     info.user = this;
+    std::string startError;
+    t_startError = &startError;
     m_context = lws_create_context(&info);
+    t_startError = nullptr;
     if (m_context == nullptr) {
-        throw Support::InvalidOperationException("The WebSocket library could not start");
+        throw Support::InvalidOperationException("The WebSocket library could not start" +
+                                                 (startError.empty() ? std::string() : ": " + startError));
     }
 }
 

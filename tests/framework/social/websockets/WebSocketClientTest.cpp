@@ -2,12 +2,14 @@
 
 #include "framework/social/websockets/LibraryWebSocketClient.h"
 #include "framework/social/websockets/NativeWebSockets.h"
+#include "framework/social/websockets/SocketEngine.h"
 #include "tests/fixtures/framework_social/ChannelTest.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -414,6 +416,29 @@ TEST(EndpointTest, WebSocketUrlsAreTakenApart) {
     for (const char* bad : {"http://a/ws", "ws://", "ws://a:0/", "ws://a:99999/", "ws://a:1x/", "ws://[::1/", "a/ws"}) {
         EXPECT_FALSE(Endpoint::Parse(bad)) << bad;
     }
+}
+
+TEST(SocketEngineTest, ALibraryThatCannotStartSaysWhy) {
+    struct Deaf : ISocketListener {
+        void OnSocketOpen() override {}
+        void OnSocketClosed() override {}
+        void OnSocketText(std::string) override {}
+        void OnSocketFailure(int, std::string) override {}
+    } listener;
+    // No file may be opened while it starts, as when a process has used up its handles.
+    rlimit handles{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &handles), 0);
+    const rlimit none{0, handles.rlim_max};
+    std::string told;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+    try {
+        SocketEngine engine(listener);
+    } catch (const std::exception& error) {
+        told = error.what();
+    }
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &handles), 0);
+    const std::string start = "The WebSocket library could not start: ";
+    EXPECT_TRUE(told.starts_with(start) && told.size() > start.size()) << told;
 }
 
 } // namespace
