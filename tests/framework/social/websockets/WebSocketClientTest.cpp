@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -429,14 +430,23 @@ TEST(SocketEngineTest, ALibraryThatCannotStartSaysWhy) {
     rlimit handles{};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &handles), 0);
     const rlimit none{0, handles.rlim_max};
-    std::string told;
+    std::exception_ptr failure;
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
     try {
         SocketEngine engine(listener);
-    } catch (const std::exception& error) {
-        told = error.what();
+    } catch (...) {
+        failure = std::current_exception();
     }
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &handles), 0);
+    // Looked at only now: a sanitizer's checks of the error need handles of their own.
+    ASSERT_TRUE(failure) << "the library started with no handles";
+    std::string told;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        told = error.what();
+    } catch (...) {
+    }
     const std::string start = "The WebSocket library could not start: ";
     EXPECT_TRUE(told.starts_with(start) && told.size() > start.size()) << told;
 }
