@@ -20,7 +20,9 @@ fail() {
     failed=1
 }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$root/display" 2>/dev/null &
+# Without -noreset the server starts anew each time its last client leaves, as each look at its windows does, and
+# drops a client that connects meanwhile: a game that came then would find no display to show its box on.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$root/display" 2>/dev/null &
 pids+=($!)
 for _ in $(seq 600); do
     [[ -s $root/display ]] && break
@@ -69,7 +71,9 @@ check_box() {
     pids+=("$started")
     box=$(wait_for_box)
     if [[ -z $box ]]; then
-        fail "$row: no box was shown: $(cat "$root/told")"
+        local state="the game has ended"
+        kill -0 "$started" 2>/dev/null && state="the game still runs"
+        fail "$row: no box was shown, and $state: $(cat "$root/told")"
         kill -9 "$started" 2>/dev/null
         return
     fi
