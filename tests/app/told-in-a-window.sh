@@ -95,13 +95,22 @@ check_box() {
     [[ -z $(boxes) ]] || fail "$row, closed with $ending: the box is still there"
 }
 
-# A first game holds the data folder, stopped once it has saved there.
+# A first game holds the data folder, stopped once it has saved its preferences there with their last good copy, which
+# the last row needs: the copy is written after the file, so a game stopped in between would leave none to be refused.
 data=$root/data
 SDL_VIDEODRIVER=dummy "$game" --data-dir "$data" >/dev/null 2>&1 &
 first=$!
 pids+=("$first")
+saved() {
+    [[ -s $data/preferences.json && -s $data/preferences.json.bak ]]
+}
 for _ in $(seq 600); do
-    [[ -s $data/preferences.json ]] && break
+    if saved; then
+        # A save that came meanwhile may have removed the copy before writing the file anew.
+        kill -STOP "$first"
+        saved && break
+        kill -CONT "$first"
+    fi
     sleep 0.1
 done
 kill -STOP "$first"
