@@ -25,9 +25,10 @@ fail() {
     failed=1
 }
 
-# Starts an X server of its own and sets `display` to its name.
+# Starts an X server of its own and sets `display` to its name. It does not start anew when its last client leaves,
+# which would drop a game that connects meanwhile.
 start_display() {
-    Xvfb -displayfd 3 -screen 0 3300x1024x24 -nolisten tcp 3>"$root/display" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 3300x1024x24 -nolisten tcp -noreset 3>"$root/display" 2>/dev/null &
     display_pid=$!
     pids+=("$display_pid")
     for _ in $(seq 100); do

@@ -20,7 +20,9 @@ fail() {
     failed=1
 }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$root/display" 2>/dev/null &
+# Without -noreset the server starts anew each time its last client leaves, as each look at its windows does, and
+# drops a client that connects meanwhile: a game that came then would find no display to show its box on.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$root/display" 2>/dev/null &
 pids+=($!)
 for _ in $(seq 600); do
     [[ -s $root/display ]] && break
@@ -69,7 +71,9 @@ check_box() {
     pids+=("$started")
     box=$(wait_for_box)
     if [[ -z $box ]]; then
-        fail "$row: no box was shown: $(cat "$root/told")"
+        local state="the game has ended"
+        kill -0 "$started" 2>/dev/null && state="the game still runs"
+        fail "$row: no box was shown, and $state: $(cat "$root/told")"
         kill -9 "$started" 2>/dev/null
         return
     fi
@@ -91,13 +95,22 @@ check_box() {
     [[ -z $(boxes) ]] || fail "$row, closed with $ending: the box is still there"
 }
 
-# A first game holds the data folder, stopped once it has saved there.
+# A first game holds the data folder, stopped once it has saved its preferences there with their last good copy, which
+# the last row needs: the copy is written after the file, so a game stopped in between would leave none to be refused.
 data=$root/data
 SDL_VIDEODRIVER=dummy "$game" --data-dir "$data" >/dev/null 2>&1 &
 first=$!
 pids+=("$first")
+saved() {
+    [[ -s $data/preferences.json && -s $data/preferences.json.bak ]]
+}
 for _ in $(seq 600); do
-    [[ -s $data/preferences.json ]] && break
+    if saved; then
+        # A save that came meanwhile may have removed the copy before writing the file anew.
+        kill -STOP "$first"
+        saved && break
+        kill -CONT "$first"
+    fi
     sleep 0.1
 done
 kill -STOP "$first"
