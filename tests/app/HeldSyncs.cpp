@@ -1,24 +1,47 @@
 // Loaded before the C library, it holds every fsync for as long as the file named by MATCH3_HOLD_SYNCS exists, as a
 // disk that has stalled would, so that a test can act while a save is on its way and then let the disk go on:
 // `LD_PRELOAD=libheld_syncs.so MATCH3_HOLD_SYNCS=held match3 ...`. A sync is held for a minute at most.
+//
+// The game's crash handler syncs from a signal handler, so a sync calls only what is safe there: what it needs is
+// found as the library is loaded, before `main`, and the wait asks only for the file, the clock and a sleep. Nor does
+// it change `errno` for the code that the signal interrupted, or for the caller, which hears only the sync's own.
 #include <dlfcn.h>
+#include <time.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cerrno>
 #include <cstdlib>
-#include <thread>
 
 namespace {
 
+using Sync = int (*)(int);
+
+Sync g_next = nullptr;
+const char* g_hold = nullptr;
+
+void Find() {
+    g_hold = std::getenv("MATCH3_HOLD_SYNCS");
+    g_next = reinterpret_cast<Sync>(dlsym(RTLD_NEXT, "fsync"));
+}
+
+__attribute__((constructor)) void FindOnLoad() {
+    Find();
+}
+
+long long Milliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
 void WaitWhileHeld() {
-    static const char* const hold = std::getenv("MATCH3_HOLD_SYNCS");
-    if (hold == nullptr) {
+    if (g_hold == nullptr) {
         return;
     }
-    using namespace std::chrono_literals;
-    const auto giveUp = std::chrono::steady_clock::now() + 1min;
-    while (access(hold, F_OK) == 0 && std::chrono::steady_clock::now() < giveUp) {
-        std::this_thread::sleep_for(10ms);
+    const long long giveUp = Milliseconds() + 60'000;
+    while (access(g_hold, F_OK) == 0 && Milliseconds() < giveUp) {
+        const timespec pause{0, 10'000'000};
+        nanosleep(&pause, nullptr);
     }
 }
 
@@ -26,7 +49,12 @@ void WaitWhileHeld() {
 
 // Seen by the dynamic linker even in a build that hides its symbols by default.
 extern "C" __attribute__((visibility("default"))) int fsync(int handle) {
-    static auto* const next = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    if (g_next == nullptr) {
+        // Another library's constructor that syncs may run before this library's.
+        Find();
+    }
+    const int error = errno;
     WaitWhileHeld();
-    return next(handle);
+    errno = error;
+    return g_next(handle);
 }

@@ -255,6 +255,9 @@ check_ending() {
     fi
     left=$(find "$data" -name '*.writing-*' -o -path '*/crashes/*' -type f -o -name Breadcrumb.log)
     [[ -z $left ]] || fail "$row: left $left"
+    # An ending that gives up on a save says so: the game may live on, as it closes its sound, until the held write has
+    # ended and left nothing behind.
+    ! grep -q 'has not finished saving' "$log" || fail "$row: the ending did not wait for its saves: $(cat "$log")"
     [[ $(preference "$data" app_gone_background) == 1 ]] ||
         fail "$row: the crash reporter's mark says the game did not end in order"
     grep -q '"MusicEnabled":false' "$data"/SavedData/*/model.json || fail "$row: the music is on again"
