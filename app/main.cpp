@@ -52,6 +52,9 @@ std::string Play(const App::Options& options) {
         Host::GetWorld().LoadScene("Boot");
     }
     window.Run(runtime);
+    // What the game's parts save as they let go is saved within the ending's time, while the window still tells it.
+    singleLevel.reset();
+    runtime.End();
     if (const auto display = window.LostDisplay()) {
         return "the display " + *display + " has gone away, so the game has ended";
     }

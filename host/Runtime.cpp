@@ -59,6 +59,8 @@ struct Runtime::State {
     std::optional<SavedFileWriter> writer;
     /// The saves that an ending could not finish in time, which it has named, and waits for no more.
     std::set<std::filesystem::path> unsaved;
+    /// When the ending's time is over, from the moment that it began.
+    std::optional<std::chrono::steady_clock::time_point> endingDeadline;
     Console console;
     Clock clock;
     Random random{SecureSeed()};
@@ -79,6 +81,7 @@ struct Runtime::State {
     std::vector<std::pair<std::size_t, std::shared_ptr<void>>> statesInOrder;
     bool paused = false;
     bool focused = true;
+    bool ended = false;
 };
 
 namespace {
@@ -91,6 +94,23 @@ Runtime::State& Current() {
         throw Support::InvalidOperationException("There is no Host::Runtime.");
     }
     return *current;
+}
+
+void StartTheEnding(Runtime::State& state) {
+    if (!state.endingDeadline) {
+        state.endingDeadline = std::chrono::steady_clock::now() + Runtime::kLongestEndingSave;
+    }
+}
+
+/// How often the window is drawn again while the ending waits.
+constexpr auto kSavingFrame = std::chrono::milliseconds(50);
+
+std::string FileNames(const std::vector<std::filesystem::path>& files) {
+    std::vector<std::string> names;
+    for (const std::filesystem::path& file : files) {
+        names.push_back(file.filename().string());
+    }
+    return Support::Join(names, ", ");
 }
 
 void SavePreferences() {
@@ -137,6 +157,23 @@ Runtime::Runtime(RuntimeOptions options, std::optional<Support::FolderLock> data
 }
 
 Runtime::~Runtime() {
+    End();
+    current = nullptr;
+    isMainThread = false;
+    // A save that hangs goes on after the runtime. Until it is made, the data folder stays this game's, and its writes
+    // go through the folder's handle, so that none lands in the folder of a game that starts meanwhile.
+    if (m_state->writer && m_state->dataFolderLock) {
+        m_state->writer->KeepWhileSaving(std::make_shared<Support::FolderLock>(std::move(*m_state->dataFolderLock)));
+        m_state->dataFolderLock.reset();
+    }
+}
+
+void Runtime::End() {
+    if (std::exchange(m_state->ended, true)) {
+        return;
+    }
+    // What the game's parts save as they let go is made within the ending's time, which began at `Quit`.
+    StartTheEnding(*m_state);
     m_state->world.DestroyEverything();
     // Assets go first and last: they may hold on to per-runtime state, whose destructors may load assets.
     m_state->resources.UnloadAll();
@@ -150,14 +187,7 @@ Runtime::~Runtime() {
     m_state->resources.UnloadAll();
     SavePreferences();
     FinishSaving();
-    current = nullptr;
-    isMainThread = false;
-    // A save that hangs goes on after the runtime. Until it is made, the data folder stays this game's, and its writes
-    // go through the folder's handle, so that none lands in the folder of a game that starts meanwhile.
-    if (m_state->writer && m_state->dataFolderLock) {
-        m_state->writer->KeepWhileSaving(std::make_shared<Support::FolderLock>(std::move(*m_state->dataFolderLock)));
-        m_state->dataFolderLock.reset();
-    }
+    m_state->platform.whileSaving = nullptr;
 }
 
 void Runtime::RunFrame(float realSeconds) {
@@ -190,42 +220,71 @@ void Runtime::SetFocused(bool focused) {
 }
 
 void Runtime::Quit() {
+    StartTheEnding(*m_state);
     SetPaused(true);
     m_state->world.Broadcast(&Component::OnApplicationQuit);
     SavePreferences();
     FinishSaving();
 }
 
-void Runtime::FinishSaving(std::chrono::steady_clock::duration limit) {
+void Runtime::FinishSaving(std::optional<std::chrono::steady_clock::duration> given) {
     State& state = *m_state;
     if (!state.writer) {
         return;
     }
+    const auto now = std::chrono::steady_clock::now();
+    if (!given) {
+        StartTheEnding(state);
+    }
+    const auto deadline = given ? now + *given : *state.endingDeadline;
     // A file whose named save has since been made is named again should a later save of it hang.
     std::erase_if(state.unsaved, [&](const std::filesystem::path& file) { return !state.writer->Holds(file); });
     // While a save still hangs, waiting again would only hold the end as long again; once it is made, the saves after
     // it are given the time again.
     const bool hangs = !state.unsaved.empty();
-    const std::vector<std::filesystem::path> unsaved =
-        state.writer->Finish(hangs ? std::chrono::steady_clock::duration::zero() : limit);
-    std::vector<std::string> untold;
+    std::vector<std::filesystem::path> unsaved = state.writer->Finish(std::chrono::steady_clock::duration::zero());
+    // The window goes on drawing while it waits, and shows what it waits for.
+    while (!hangs && state.writer->Busy() && std::chrono::steady_clock::now() < deadline) {
+        if (state.platform.whileSaving) {
+            LogExceptions("showing the ending's saves", [&] { state.platform.whileSaving(FileNames(unsaved), false); });
+        }
+        unsaved = state.writer->Finish(std::min<std::chrono::steady_clock::duration>(
+            kSavingFrame,
+            std::max(deadline - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration{})));
+    }
+    // What was under way as the last wait ended may have been made since.
+    if (!state.writer->Busy()) {
+        unsaved = state.writer->Finish(std::chrono::steady_clock::duration::zero());
+    }
+    std::vector<std::filesystem::path> untold;
     for (const std::filesystem::path& file : unsaved) {
         if (state.unsaved.insert(file).second) {
-            untold.push_back(file.string());
+            untold.push_back(file);
         }
     }
     if (untold.empty()) {
         return;
     }
+    const auto limit = given ? *given : kLongestEndingSave;
     const auto seconds = std::chrono::duration_cast<std::chrono::duration<double>>(limit).count();
     const std::string waited =
         hangs ? std::string(" behind a save that still hangs") : fmt::format(" within {:g} seconds", seconds);
+    std::vector<std::string> names;
+    std::ranges::transform(untold, std::back_inserter(names), [](const auto& file) { return file.string(); });
     // Every ending names what it gives up on, also after an earlier one in the run has named others; the window tells
     // the spell once.
     LogError(fmt::format("The disk has not finished saving {}{}, so the game ends without waiting longer: what changed "
                          "there since the last save that was made may be lost",
-                         Support::Join(untold, ", "), waited));
+                         Support::Join(names, ", "), waited));
     GetSaveOutcomes().Failed("the ending's saves", "");
+    if (state.platform.failure.empty()) {
+        state.platform.failure = fmt::format("the disk did not finish saving {}{}: what changed there since the last "
+                                             "save that was made may be lost",
+                                             FileNames(untold), waited);
+    }
+    if (state.platform.whileSaving) {
+        LogExceptions("showing the ending's saves", [&] { state.platform.whileSaving(FileNames(untold), true); });
+    }
 }
 
 bool HasRuntime() {

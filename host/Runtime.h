@@ -43,7 +43,12 @@ public:
     explicit Runtime(RuntimeOptions options, std::optional<Support::FolderLock> dataFolderLock = std::nullopt);
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
+    /// Ends what `End` has not.
     ~Runtime();
+    /// The runtime's end, before the runtime itself goes: every scene object, asset and per-runtime state is let go of,
+    /// and what they save as they go is saved within the ending's time (`FinishSaving`), so that the caller can still
+    /// tell what that could not save (`Platform::failure`). Only the platform and the console are left to use.
+    void End();
 
     /// Posted work, input, start, update, routines, late update, drawing, end of frame, destruction, scene loads.
     void RunFrame(float realSeconds);
@@ -57,12 +62,17 @@ public:
     /// saves later must have written them here.
     void Quit();
 
-    /// How long the ending waits for the saves that the writer still holds, as for a disk that hangs.
+    /// The ending's one time: from the start of `Quit` (or of the runtime's end, without one) every save of the ending
+    /// is waited for within it, those that the runtime's end makes as the game's parts let go included, as for a disk
+    /// that hangs.
     static constexpr std::chrono::seconds kLongestEndingSave{10};
-    /// Waits for the saves that the writer holds, at most `limit`, and hears what they met. What is not saved by then
-    /// is named in one error line, which the window tells as a save that fails. While such a save still hangs, a later
-    /// ending waits no more and names only what it had not named. The runtime's end does this too.
-    void FinishSaving(std::chrono::steady_clock::duration limit = kLongestEndingSave);
+    /// Waits for the saves that the writer holds, at most `limit`, or by default until the ending's time is over, and
+    /// hears what they met. While it waits, what `Platform::whileSaving` names is called every few frames' time. What
+    /// is not saved by then is named in one error line, which the window tells as a save that fails, and it becomes the
+    /// program's failure, so that it ends with status 1 and the line is told once more where the player sees it.
+    /// While such a save still hangs, a later ending waits no more and names only what it had not named. The runtime's
+    /// end does this too.
+    void FinishSaving(std::optional<std::chrono::steady_clock::duration> limit = std::nullopt);
 
     struct State;
 

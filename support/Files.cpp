@@ -16,7 +16,9 @@
 #include <cerrno>
 #include <chrono>
 #include <mutex>
+#include <new>
 #include <system_error>
+#include <tuple>
 #include <vector>
 
 namespace Support {
@@ -131,10 +133,17 @@ bool LiesWithin(const fs::path& path, const fs::path& folder) {
     return std::ranges::mismatch(folder, path).in1 == folder.end();
 }
 
-bool IsInPlace(const HeldFolder& folder) {
-    // Its path may now name another folder, such as one that a second game has made and holds.
+/// Whether a held folder is still at its path: its path may now name another folder, such as one that a second game
+/// has made and holds. Nothing, with `errno` set, when the system cannot tell now: that says nothing about the folder.
+std::optional<bool> IsInPlace(const HeldFolder& folder) {
     struct stat status{};
-    return stat(folder.given.c_str(), &status) == 0 && status.st_dev == folder.device && status.st_ino == folder.inode;
+    if (stat(folder.given.c_str(), &status) != 0) {
+        if (Classify(errno) == CallError::Failed) {
+            return std::nullopt;
+        }
+        return false;
+    }
+    return status.st_dev == folder.device && status.st_ino == folder.inode;
 }
 
 /// Where a path leads, for the system's calls that take a folder's handle and a path relative to it. Below a held
@@ -144,10 +153,17 @@ class Place {
 public:
     /// Throws `FolderGoneException`, then `RepeatedIOException`, when the path lies below a held folder that has gone
     /// from its path.
+    /// Throws `IOException` with the system's error when it cannot tell now whether the folder is in its place: nothing
+    /// that depends on it is done this time.
     static Place Of(const fs::path& path) {
         HeldFolders& held = Held();
         const std::scoped_lock guard(held.mutex);
-        const auto [place, gone] = Find(held, path);
+        const auto [place, gone, unknown] = Find(held, path);
+        if (unknown) {
+            throw IOException("Cannot tell whether the folder " + unknown->path.string() +
+                                  " is in its place: " + std::generic_category().message(unknown->error),
+                              unknown->error);
+        }
         if (gone != nullptr) {
             if (std::exchange(gone->told, true)) {
                 throw RepeatedIOException(gone->whenGone);
@@ -157,12 +173,16 @@ public:
         return place;
     }
 
-    /// Nothing, and nothing said, when the path lies below a held folder that has gone.
+    /// Nothing, and nothing said, when the path lies below a held folder that has gone, or that the system cannot
+    /// tell is in its place now (with `errno` set).
     static std::optional<Place> OfInPlace(const fs::path& path) {
         HeldFolders& held = Held();
         const std::scoped_lock guard(held.mutex);
-        const auto [place, gone] = Find(held, path);
-        return gone != nullptr ? std::nullopt : std::optional<Place>(place);
+        const auto [place, gone, unknown] = Find(held, path);
+        if (unknown) {
+            errno = unknown->error;
+        }
+        return gone != nullptr || unknown ? std::nullopt : std::optional<Place>(place);
     }
 
     /// The handle that the path is relative to.
@@ -182,10 +202,17 @@ private:
     Place(std::shared_ptr<const HeldFolderHandles> handles, fs::path path)
         : m_handles(std::move(handles)), m_path(std::move(path)) {}
 
+    /// The held folder that a path lies below when the system cannot tell now whether it is in its place, and why.
+    struct Unknown {
+        fs::path path;
+        int error = 0;
+    };
+    using Found = std::tuple<Place, HeldFolder*, std::optional<Unknown>>;
+
     /// The place, and the held folder that has gone if it lies below one. The mutex is held.
-    static std::pair<Place, HeldFolder*> Find(HeldFolders& held, const fs::path& path) {
+    static Found Find(HeldFolders& held, const fs::path& path) {
         if (held.folders.empty()) {
-            return {Place(nullptr, path), nullptr};
+            return {Place(nullptr, path), nullptr, std::nullopt};
         }
         const fs::path normal = NormalPath(path);
         // The innermost, should one held folder lie in another.
@@ -197,14 +224,18 @@ private:
             }
         }
         if (holding == nullptr) {
-            return {Place(nullptr, path), nullptr};
+            return {Place(nullptr, path), nullptr, std::nullopt};
         }
-        if (!IsInPlace(*holding)) {
-            return {Place(nullptr, path), holding};
+        const std::optional<bool> inPlace = IsInPlace(*holding);
+        if (!inPlace) {
+            return {Place(nullptr, path), nullptr, Unknown{holding->path, errno}};
+        }
+        if (!*inPlace) {
+            return {Place(nullptr, path), holding, std::nullopt};
         }
         holding->told = false;
         const fs::path below = normal.lexically_relative(holding->path);
-        return {Place(holding->handles, below.empty() ? fs::path(".") : below), nullptr};
+        return {Place(holding->handles, below.empty() ? fs::path(".") : below), nullptr, std::nullopt};
     }
 
     std::shared_ptr<const HeldFolderHandles> m_handles;
@@ -315,7 +346,7 @@ bool MakeMissingFolders(const Place& wanted) {
             }
             continue;
         }
-        if (errno != ENOENT) {
+        if (Classify(errno) != CallError::Absent) {
             return false;
         }
         if (mkdirat(wanted.Folder(), folder.c_str(), S_IRWXU) != 0) {
@@ -391,15 +422,42 @@ bool RemoveTree(int folder, const char* name) {
 
 } // namespace
 
+CallError Classify(int error, bool folderIsOurs) {
+    if (error == ENOENT || (error == ENOTDIR && folderIsOurs)) {
+        return CallError::Absent;
+    }
+    return error == ELOOP ? CallError::Loop : CallError::Failed;
+}
+
+NameState LookAtName(const std::filesystem::path& path) {
+    struct stat status{};
+    if (lstat(path.c_str(), &status) == 0) {
+        return NameState::Taken;
+    }
+    return Classify(errno) == CallError::Failed ? NameState::Unknown : NameState::Free;
+}
+
 FileRead TryReadFile(const std::filesystem::path& path, std::uintmax_t largest) {
     const auto damaged = [&](const std::string& why) {
         return FileRead{.outcome = FileRead::Outcome::Damaged, .reason = "Cannot read " + path.string() + ": " + why};
     };
+    const auto failedWith = [&](int error, const std::string& why) {
+        return FileRead{.outcome = FileRead::Outcome::Failed,
+                        .reason = "Cannot read " + path.string() + ": " + why,
+                        .error = error};
+    };
     const auto failed = [&] {
         const int error = errno;
-        return FileRead{.outcome = FileRead::Outcome::Failed,
-                        .reason = "Cannot read " + path.string() + ": " + std::generic_category().message(error),
-                        .error = error};
+        return failedWith(error, std::generic_category().message(error));
+    };
+    const auto notFound = [&] {
+        switch (Classify(errno)) {
+        case CallError::Absent: return FileRead{};
+        // A loop of links names no file, and finds the same loop at every read.
+        case CallError::Loop: return damaged("it is not a regular file");
+        case CallError::Failed: break;
+        }
+        return failed();
     };
     const auto larger = [&](std::uintmax_t size) {
         return damaged("it holds " + std::to_string(size) + " bytes, more than the " + std::to_string(largest) +
@@ -408,11 +466,7 @@ FileRead TryReadFile(const std::filesystem::path& path, std::uintmax_t largest) 
     // Its kind is looked at before it is opened, since opening a FIFO or a device can wait for good or act on it.
     struct stat status{};
     if (stat(path.c_str(), &status) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) {
-            return {};
-        }
-        // A loop of links names no file, and finds the same loop at every read.
-        return errno == ELOOP ? damaged("it is not a regular file") : failed();
+        return notFound();
     }
     if (!S_ISREG(status.st_mode)) {
         return damaged("it is not a regular file");
@@ -421,10 +475,10 @@ FileRead TryReadFile(const std::filesystem::path& path, std::uintmax_t largest) 
         return larger(status.st_size);
     }
     // Without waiting, should another kind of file have taken its name in between; that one is then refused too.
+    // Another program may have removed it, or put a loop of links in its place, since it was looked at.
     const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (file < 0) {
-        // Another program may have removed it, or put a loop of links in its place, since it was looked at.
-        return errno == ENOENT ? FileRead{} : errno == ELOOP ? damaged("it is not a regular file") : failed();
+        return notFound();
     }
     const ScopeExit closer([file] { close(file); });
     if (fstat(file, &status) != 0) {
@@ -436,17 +490,83 @@ FileRead TryReadFile(const std::filesystem::path& path, std::uintmax_t largest) 
     if (std::cmp_greater(status.st_size, largest)) {
         return larger(status.st_size);
     }
+    // The size that the system gives is what a whole read holds. The buffer is one allocation of that size, whose
+    // failure, as any failure of the system, says nothing about the file.
+    auto size = static_cast<std::size_t>(status.st_size);
     FileRead read{.outcome = FileRead::Outcome::Bytes};
-    std::array<char, 16384> buffer;
-    while (const ssize_t count = ::read(file, buffer.data(), buffer.size())) {
-        if (count < 0 && errno != EINTR) {
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[size + 1]);
+    if (buffer == nullptr) {
+        return failedWith(ENOMEM, std::generic_category().message(ENOMEM));
+    }
+    std::size_t held = 0;
+    bool triedAgain = false;
+    for (;;) {
+        // One byte more than the size, so that a file that has grown since is seen to.
+        const ssize_t count = ::read(file, buffer.get() + held, size + 1 - held);
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
             return failed();
         }
-        read.bytes.append(buffer.data(), std::max<ssize_t>(count, 0));
-        // It may grow while it is read.
-        if (read.bytes.size() > largest) {
-            return larger(read.bytes.size());
+        held += static_cast<std::size_t>(count);
+        if (held > size) {
+            // It grows while it is read: the rest is read as it comes, up to what a read may take.
+            try {
+                read.bytes.assign(buffer.get(), held);
+                buffer.reset();
+                std::array<char, 16384> more;
+                while (const ssize_t next = ::read(file, more.data(), more.size())) {
+                    if (next < 0 && errno != EINTR) {
+                        return failed();
+                    }
+                    read.bytes.append(more.data(), std::max<ssize_t>(next, 0));
+                    if (read.bytes.size() > largest) {
+                        return larger(read.bytes.size());
+                    }
+                }
+            } catch (const std::bad_alloc&) {
+                return failedWith(ENOMEM, std::generic_category().message(ENOMEM));
+            }
+            return read.bytes.size() > largest ? larger(read.bytes.size()) : read;
         }
+        if (count > 0) {
+            continue;
+        }
+        if (held == size) {
+            break;
+        }
+        // The end came before the size: the file is that short only when the system now says so too. Otherwise the
+        // read stopped short, which says nothing about the bytes after it.
+        struct stat now{};
+        if (fstat(file, &now) != 0) {
+            return failed();
+        }
+        if (std::cmp_equal(now.st_size, held)) {
+            break;
+        }
+        if (std::exchange(triedAgain, true)) {
+            return failedWith(EIO, "its read stopped at " + std::to_string(held) + " of its " +
+                                       std::to_string(now.st_size) + " bytes");
+        }
+        if (std::cmp_less(now.st_size, held) || std::cmp_greater(now.st_size, largest)) {
+            continue;
+        }
+        // It may have grown since it was looked at: the buffer takes its size now.
+        if (std::cmp_greater(now.st_size, size)) {
+            std::unique_ptr<char[]> larger(new (std::nothrow) char[static_cast<std::size_t>(now.st_size) + 1]);
+            if (larger == nullptr) {
+                return failedWith(ENOMEM, std::generic_category().message(ENOMEM));
+            }
+            std::copy_n(buffer.get(), held, larger.get());
+            buffer = std::move(larger);
+            size = static_cast<std::size_t>(now.st_size);
+        }
+    }
+    try {
+        read.bytes.assign(buffer.get(), held);
+    } catch (const std::bad_alloc&) {
+        return failedWith(ENOMEM, std::generic_category().message(ENOMEM));
     }
     return read;
 }
@@ -547,7 +667,7 @@ bool RemoveFile(const std::filesystem::path& path) {
     if (unlinkat(place.Folder(), place.Path(), 0) == 0) {
         return true;
     }
-    if (errno == ENOENT) {
+    if (Classify(errno) == CallError::Absent) {
         return false;
     }
     ThrowFailure("remove", path, place);
@@ -564,7 +684,7 @@ bool RemoveFolder(const std::filesystem::path& folder) {
     } else if (handle.IsOpen() && RemoveTree(handle.Get(), name.c_str())) {
         return true;
     }
-    if (errno == ENOENT) {
+    if (Classify(errno) == CallError::Absent) {
         return false;
     }
     ThrowFailure("remove", folder, place);

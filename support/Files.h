@@ -13,6 +13,28 @@
 
 namespace Support {
 
+/// What a failed system call of the file layer says about the path it was given. Every call below goes through
+/// `Classify`, so that no call site decides alone what an error means.
+enum class CallError {
+    /// Nothing has the name: ENOENT, and ENOTDIR where the folder that should hold it is ours.
+    Absent,
+    /// The name leads round a loop of links (ELOOP), which every later call finds the same.
+    Loop,
+    /// Anything else: the system could not do it now (no permission, too few handles, no memory, an I/O error...),
+    /// which says nothing about the bytes or the name.
+    Failed,
+};
+
+/// What an error number of a failed call means. `folderIsOurs` is whether the folders above the path are the game's
+/// own, where a file in the place of a folder is the same as no file.
+[[nodiscard]] CallError Classify(int error, bool folderIsOurs = true);
+
+/// What lies at a name, looked at without following a link there.
+enum class NameState { Free, Taken, Unknown };
+
+/// Whether something has the name, by `lstat`; `Unknown` when the system cannot tell now, with `errno` set.
+[[nodiscard]] NameState LookAtName(const std::filesystem::path& path);
+
 /// What one read of a file found. Damage says something about what lies at the path: it is no regular file (a FIFO, a
 /// socket, a device, a folder, a link to one or a loop of links), or it holds more than the reader takes; reading
 /// again finds the same. A failure says nothing about it: the system could not give the bytes now (no permission, too
@@ -30,7 +52,9 @@ struct FileRead {
 };
 
 /// Reads a file once. A file that is no regular file, or that is larger than `largest` when it is looked at, is never
-/// opened, since opening a FIFO or a device can wait for good or act on it.
+/// opened, since opening a FIFO or a device can wait for good or act on it. It is read up to the size that the system
+/// gives for it: a read that ends before that size is tried once more from where it stopped, and is a failure when it
+/// stops there again, unless the system then gives the file that smaller size. No memory for its bytes is a failure.
 [[nodiscard]] FileRead TryReadFile(const std::filesystem::path& path,
                                    std::uintmax_t largest = std::numeric_limits<std::uintmax_t>::max());
 

@@ -75,6 +75,10 @@ struct Platform {
     bool quitRequested = false;
     /// Why the program cannot go on: its last line, after which it ends with status 1. Empty for an ordinary end.
     std::string failure;
+    /// Called while the ending waits for the saves, with the names of the files that it waits for (none while only
+    /// copies follow), and once more with those that could not be saved, `lost`, when its time is over, so that the
+    /// window goes on drawing and tells it. Null where nothing shows it.
+    std::function<void(const std::string& files, bool lost)> whileSaving;
     /// While set, a content error that reaches the log ends the program, with the error as its failure. So it is while
     /// the game starts, since nothing that the player does then can mend the content, and a retry would only fail
     /// again.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -17,9 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// What a job makes of its file: a save of the player's data with its copy, a write of one file, its removal, or other
-/// work named after what it makes.
-enum class Kind { Save, Write, Removal, Work };
+/// What a job makes of its file: a save of the player's data, the save's last good copy that follows it, a write of one
+/// file, its removal, or other work named after what it makes.
+enum class Kind { Save, Copy, Write, Removal, Work };
 
 struct Job {
     fs::path file;
@@ -27,6 +28,8 @@ struct Job {
     /// Shared with the record of a job under way, which a read of the file may consult meanwhile.
     std::shared_ptr<const std::string> bytes;
     std::optional<std::string> copyBytes;
+    /// The number that a save's file was written under, which its copy takes too.
+    std::uint64_t number = 0;
     std::function<void()> work;
     SavedFileWriter::Done done;
 };
@@ -36,6 +39,12 @@ struct UnderWay {
     fs::path file;
     Kind kind;
     std::shared_ptr<const std::string> bytes;
+};
+
+/// What the writer last put in a file: the owner's bytes, under the number of their save.
+struct Written {
+    std::string bytes;
+    std::uint64_t number = 0;
 };
 
 /// Names a file alike however it was written, as the writer compares them.
@@ -55,6 +64,7 @@ std::optional<HeldFile> Leaves(const fs::path& file, Kind kind, const std::share
     case Kind::Write: return HeldFile{file, *bytes};
     case Kind::Removal: return HeldFile{file, std::nullopt};
     case Kind::Save:
+    case Kind::Copy:
     case Kind::Work: break;
     }
     return std::nullopt;
@@ -78,6 +88,13 @@ struct SavedFileWriter::Shared {
     std::condition_variable changed;
     /// In the order in which the files were first handed on; at most one for each file.
     std::deque<Job> waiting;
+    /// The copies that follow saves whose files are in place, made only while no file waits, so that a copy never
+    /// holds back the newest change of another file; at most one for each file, which a newer save of it drops.
+    std::deque<Job> copies;
+    /// The bytes that the last save of each file and of its copy put there, so that a save that would write them again
+    /// writes nothing. Forgotten when the file is read, written otherwise or a save of it fails.
+    std::map<fs::path, Written> inPlace;
+    std::map<fs::path, Written> copied;
     /// The jobs being made, on the writer's thread or on the frame's as it settles one.
     std::vector<UnderWay> underWay;
     std::vector<Made> made;
@@ -89,12 +106,18 @@ struct SavedFileWriter::Shared {
     /// Let go of as the last of the writer and its thread ends.
     std::shared_ptr<void> keptWhileSaving;
 
-    [[nodiscard]] bool Idle() const { return waiting.empty() && underWay.empty() && !running; }
+    [[nodiscard]] bool Idle() const { return waiting.empty() && copies.empty() && underWay.empty() && !running; }
+    /// Whether every file handed on is in place, its copy aside.
+    [[nodiscard]] bool FilesInPlace() const {
+        return waiting.empty() &&
+               std::ranges::none_of(underWay, [](const UnderWay& job) { return job.kind != Kind::Copy; });
+    }
     [[nodiscard]] bool IsUnderWay(const fs::path& file) const {
         return std::ranges::find(underWay, file, &UnderWay::file) != underWay.end();
     }
     [[nodiscard]] bool Holds(const fs::path& file) const {
-        return IsUnderWay(file) || std::ranges::find(waiting, file, &Job::file) != waiting.end();
+        return IsUnderWay(file) || std::ranges::find(waiting, file, &Job::file) != waiting.end() ||
+               std::ranges::find(copies, file, &Job::file) != copies.end();
     }
     /// The newest of what is held of the file: one that waits was handed on after one under way.
     [[nodiscard]] std::optional<HeldFile> Newest(const fs::path& file) const {
@@ -112,30 +135,126 @@ namespace {
 
 using Shared = SavedFileWriter::Shared;
 
-void MakeJob(const Job& job) {
+std::optional<std::string_view> CopyBytesOf(const Job& job) {
+    return job.copyBytes ? std::optional<std::string_view>(*job.copyBytes) : std::nullopt;
+}
+
+/// The bytes that the copy of a save holds once it is written.
+const std::string& CopiedBytes(const Job& job) {
+    return job.copyBytes ? *job.copyBytes : *job.bytes;
+}
+
+/// Remembers what the file holds once the job is made, or forgets it when that is not known.
+void Note(Shared& shared, const Job& job, bool made) {
+    const std::scoped_lock lock(shared.mutex);
     switch (job.kind) {
     case Kind::Save:
-        WriteSavedFile(job.file, *job.bytes,
-                       job.copyBytes ? std::optional<std::string_view>(*job.copyBytes) : std::nullopt);
+        if (made) {
+            shared.inPlace[job.file] = {*job.bytes, job.number};
+        } else {
+            shared.inPlace.erase(job.file);
+        }
         break;
+    case Kind::Copy:
+        if (made) {
+            shared.copied[job.file] = {CopiedBytes(job), job.number};
+        } else {
+            shared.copied.erase(job.file);
+        }
+        break;
+    case Kind::Write:
+    case Kind::Removal:
+    case Kind::Work:
+        shared.inPlace.erase(job.file);
+        shared.copied.erase(job.file);
+        break;
+    }
+}
+
+/// Whether the job would write what its file holds already: the bytes that the writer last put there, at a file that
+/// is still there with their size. A file that another program removed or replaced is written again; any doubt, such
+/// as a failing look at it, writes it.
+bool WritesNothingNew(Shared& shared, Job& job) {
+    if (job.kind != Kind::Save && job.kind != Kind::Copy) {
+        return false;
+    }
+    const std::string& bytes = job.kind == Kind::Save ? *job.bytes : CopiedBytes(job);
+    std::uint64_t number = 0;
+    {
+        const std::scoped_lock lock(shared.mutex);
+        const auto& held = job.kind == Kind::Save ? shared.inPlace : shared.copied;
+        const auto found = held.find(job.file);
+        if (found == held.end() || found->second.bytes != bytes) {
+            return false;
+        }
+        number = found->second.number;
+    }
+    std::error_code failed;
+    const fs::path at = job.kind == Kind::Save ? job.file : LastGoodCopyOf(job.file);
+    const bool regular = fs::is_regular_file(fs::symlink_status(at, failed));
+    const std::uintmax_t size = regular ? fs::file_size(at, failed) : 0;
+    if (!regular || failed || size != SavedFileSize(bytes, number)) {
+        return false;
+    }
+    // A save that its file holds already hands on its copy under the number that the file was written under.
+    if (job.kind == Kind::Save) {
+        job.number = number;
+    }
+    return true;
+}
+
+/// Makes the job; false when a copy could not be written, which its save has warned of.
+bool MakeJob(Job& job) {
+    switch (job.kind) {
+    case Kind::Save: job.number = WriteSavedFileInPlace(job.file, *job.bytes); break;
+    case Kind::Copy: return WriteSavedCopy(job.file, *job.bytes, CopyBytesOf(job), job.number);
     case Kind::Write: Support::WriteFileAtomically(job.file, *job.bytes); break;
     case Kind::Removal: (void)Support::RemoveFile(job.file); break;
     case Kind::Work: job.work(); break;
     }
+    return true;
 }
 
-/// Makes one job, a save as `WriteSavedFile` does, on whichever thread calls it, keeping what it would log.
-Made MakeSave(Job& job, SavedFilesOfTheRun& run) {
+/// Hands on the copy that follows a save whose file is in place, unless it holds those bytes already.
+void CopyLater(Shared& shared, const Job& save) {
+    Job copy{
+        .file = save.file, .kind = Kind::Copy, .bytes = save.bytes, .copyBytes = save.copyBytes, .number = save.number};
+    if (WritesNothingNew(shared, copy)) {
+        return;
+    }
+    const std::scoped_lock lock(shared.mutex);
+    if (const auto waiting = std::ranges::find(shared.copies, copy.file, &Job::file); waiting != shared.copies.end()) {
+        *waiting = std::move(copy);
+    } else {
+        shared.copies.push_back(std::move(copy));
+    }
+}
+
+/// Makes one job on whichever thread calls it, keeping what it would log: a save puts its file in place, as
+/// `WriteSavedFile` does, and hands on its copy to follow; a save or copy of the bytes that its file holds already
+/// writes nothing.
+Made MakeSave(Job& job, Shared& shared) {
     Made made{.done = std::move(job.done)};
-    const SavingForTheRun saving(run, made.warnings);
+    if (WritesNothingNew(shared, job)) {
+        if (job.kind == Kind::Save) {
+            CopyLater(shared, job);
+        }
+        return made;
+    }
+    const SavingForTheRun saving(*shared.run, made.warnings);
     try {
-        MakeJob(job);
+        Note(shared, job, MakeJob(job));
+        if (job.kind == Kind::Save) {
+            CopyLater(shared, job);
+        }
+        return made;
     } catch (const Support::RepeatedIOException& told) {
         made.outcome = {.failure = told.what(), .told = true};
     } catch (const std::exception& failure) {
         // Whatever the disk or the work throws, such as a lack of memory, fails that job alone.
         made.outcome = {.failure = failure.what()};
     }
+    Note(shared, job, false);
     return made;
 }
 
@@ -160,23 +279,27 @@ void Hear(Shared& shared) {
 }
 
 /// Marks a save as made, for the frame's thread to hear of.
-void Finished(Shared& shared, const fs::path& file, Made made) {
+void Finished(Shared& shared, const fs::path& file, Kind kind, Made made) {
     const std::scoped_lock lock(shared.mutex);
-    shared.underWay.erase(std::ranges::find(shared.underWay, file, &UnderWay::file));
+    shared.underWay.erase(std::ranges::find_if(
+        shared.underWay, [&](const UnderWay& job) { return job.file == file && job.kind == kind; }));
     shared.made.push_back(std::move(made));
     shared.changed.notify_all();
 }
 
-/// The writer's thread: it makes the saves that wait, in turn, and ends when none is left.
+/// The writer's thread: it makes the saves that wait, in turn, then the copies that follow them, and ends when none is
+/// left. A file that waits goes before any copy, so that the newest change of a file is put in place as soon as the
+/// job under way ends.
 void MakeWhatWaits(const std::shared_ptr<Shared>& shared) {
     std::unique_lock lock(shared->mutex);
-    while (!shared->waiting.empty()) {
-        Job job = std::move(shared->waiting.front());
-        shared->waiting.pop_front();
+    while (!shared->waiting.empty() || !shared->copies.empty()) {
+        std::deque<Job>& from = !shared->waiting.empty() ? shared->waiting : shared->copies;
+        Job job = std::move(from.front());
+        from.pop_front();
         shared->underWay.push_back({job.file, job.kind, job.bytes});
         lock.unlock();
-        Made made = MakeSave(job, *shared->run);
-        Finished(*shared, job.file, std::move(made));
+        Made made = MakeSave(job, *shared);
+        Finished(*shared, job.file, job.kind, std::move(made));
         shared->frameThread->Post([weak = std::weak_ptr(shared)] {
             if (const std::shared_ptr<Shared> alive = weak.lock()) {
                 Hear(*alive);
@@ -192,6 +315,10 @@ void MakeWhatWaits(const std::shared_ptr<Shared>& shared) {
 void HandOn(const std::shared_ptr<Shared>& shared, Job job) {
     job.file = Normal(job.file);
     const std::scoped_lock lock(shared->mutex);
+    // A newer save of the file writes its own copy; one that waits still holds the older state.
+    if (job.kind == Kind::Save) {
+        std::erase_if(shared->copies, [&](const Job& copy) { return copy.file == job.file; });
+    }
     if (const auto waiting = std::ranges::find(shared->waiting, job.file, &Job::file);
         waiting != shared->waiting.end()) {
         // It keeps its place, so that what was handed on after the one that it replaces still follows it.
@@ -254,6 +381,11 @@ bool SavedFileWriter::Holds(const fs::path& file) const {
     return m_shared->Holds(Normal(file));
 }
 
+bool SavedFileWriter::Busy() const {
+    const std::scoped_lock lock(m_shared->mutex);
+    return !m_shared->Idle();
+}
+
 bool SavedFileWriter::HoldsAnyIn(const fs::path& folder) const {
     return !NewestIn(folder).empty();
 }
@@ -286,18 +418,29 @@ std::vector<HeldFile> SavedFileWriter::NewestIn(const fs::path& folder) const {
 void SavedFileWriter::Settle(const fs::path& given) {
     const fs::path file = Normal(given);
     std::unique_lock lock(m_shared->mutex);
-    m_shared->changed.wait(lock, [&] { return !m_shared->IsUnderWay(file); });
-    const auto waiting = std::ranges::find(m_shared->waiting, file, &Job::file);
-    if (waiting != m_shared->waiting.end()) {
+    // A read finds what the disk holds, which may differ from what was last written there, as once it is set aside.
+    const auto forget = [&] {
+        m_shared->inPlace.erase(file);
+        m_shared->copied.erase(file);
+    };
+    // The file first, then its copy, which its save hands on as it is made.
+    for (std::deque<Job>* from : {&m_shared->waiting, &m_shared->copies}) {
+        m_shared->changed.wait(lock, [&] { return !m_shared->IsUnderWay(file); });
+        forget();
+        const auto waiting = std::ranges::find(*from, file, &Job::file);
+        if (waiting == from->end()) {
+            continue;
+        }
         Job job = std::move(*waiting);
-        m_shared->waiting.erase(waiting);
+        from->erase(waiting);
         m_shared->underWay.push_back({job.file, job.kind, job.bytes});
         lock.unlock();
-        Made made = MakeSave(job, *m_shared->run);
-        Finished(*m_shared, file, std::move(made));
-    } else {
-        lock.unlock();
+        Made made = MakeSave(job, *m_shared);
+        Finished(*m_shared, file, job.kind, std::move(made));
+        lock.lock();
     }
+    forget();
+    lock.unlock();
     Hear(*m_shared);
 }
 
@@ -307,29 +450,41 @@ std::vector<fs::path> SavedFileWriter::Finish(std::chrono::steady_clock::duratio
         forever ? std::chrono::steady_clock::time_point::max() : std::chrono::steady_clock::now() + limit;
     for (;;) {
         std::vector<fs::path> unsaved;
+        bool idle = false;
         {
             std::unique_lock lock(m_shared->mutex);
-            const auto idle = [&] { return m_shared->Idle(); };
+            const auto isIdle = [&] { return m_shared->Idle(); };
             if (forever) {
-                m_shared->changed.wait(lock, idle);
+                m_shared->changed.wait(lock, isIdle);
             } else {
-                (void)m_shared->changed.wait_until(lock, deadline, idle);
+                (void)m_shared->changed.wait_until(lock, deadline, isIdle);
             }
-            if (m_shared->Idle()) {
+            idle = m_shared->Idle();
+            if (idle) {
                 // It has set `running` aside under the lock, and only returns.
                 if (m_shared->thread.joinable()) {
                     m_shared->thread.join();
                 }
             } else {
-                std::ranges::transform(m_shared->underWay, std::back_inserter(unsaved), &UnderWay::file);
-                std::ranges::transform(m_shared->waiting, std::back_inserter(unsaved), &Job::file);
+                // A copy that has not followed its file loses nothing: the file is in place.
+                for (const UnderWay& job : m_shared->underWay) {
+                    if (job.kind != Kind::Copy) {
+                        unsaved.push_back(job.file);
+                    }
+                }
+                // A file whose newer save waits behind the one under way is named once.
+                for (const Job& job : m_shared->waiting) {
+                    if (std::ranges::find(unsaved, job.file) == unsaved.end()) {
+                        unsaved.push_back(job.file);
+                    }
+                }
             }
         }
         Hear(*m_shared);
         // What its owner heard may have handed on more, such as the removal of what a record now written was made
         // from: the same time covers that too.
         const std::scoped_lock lock(m_shared->mutex);
-        if (!unsaved.empty() || m_shared->Idle()) {
+        if (!idle || m_shared->Idle()) {
             return unsaved;
         }
     }

@@ -31,10 +31,13 @@ struct HeldFile {
 
 /// Writes the files of the player's data, and the game's other files below the data folder, on a thread of its own, so
 /// that no frame waits for the disk. The frame's thread makes the bytes of a save and hands them on; the writer makes
-/// each save as `WriteSavedFile` does, the file before its copy, in the order in which the files were handed on. A
-/// newer save, write or removal of a file replaces one that still waits; one under way is finished first. What a save
-/// meets (its warnings, its failure) comes back to the frame's thread at the start of a frame, or when the frame's
-/// thread waits for the writer.
+/// each save as `WriteSavedFile` does, in the order in which the files were handed on. A save is made once its file is
+/// synced in its place: its copy follows later, once no file waits, so that a slow disk puts the newest change of each
+/// file in place as soon as the job under way ends. A newer save, write or removal of a file replaces one that still
+/// waits (and a newer save the copy that waits to follow an older one); one under way is finished first. A save of
+/// the bytes that the writer last put in the file, or its copy, writes nothing there. What a save meets (its warnings,
+/// its failure) comes back to the frame's thread at the start of a frame, or when the frame's thread waits for the
+/// writer.
 ///
 /// The frame's thread and the writer share only the queue. The writer's thread ends whenever nothing waits, and a new
 /// one starts with the next save, so that a program that waits for the writer to be idle runs on one thread again.
@@ -51,8 +54,9 @@ public:
     ~SavedFileWriter();
 
     /// Hands a save of the file, and of its last good copy with `copyBytes` when they differ, to the writer. `done`
-    /// hears on the frame's thread what became of it; it is not called when a newer save, write or removal of the file
-    /// replaces this one while it waits, and that one is heard instead. So it is with the others below.
+    /// hears on the frame's thread what became of the file, once it is in place; it is not called when a newer save,
+    /// write or removal of the file replaces this one while it waits, and that one is heard instead. So it is with the
+    /// others below.
     void Save(std::filesystem::path file, std::string bytes, std::optional<std::string> copyBytes = std::nullopt,
               Done done = nullptr);
 
@@ -67,8 +71,10 @@ public:
     /// frame's thread uses, and logs nothing; it throws `Support::IOException` when it fails.
     void Do(std::filesystem::path made, std::function<void()> work, Done done = nullptr);
 
-    /// Whether a save, write, removal or work of the file waits or is under way.
+    /// Whether a save, write, removal or work of the file, or its save's copy, waits or is under way.
     [[nodiscard]] bool Holds(const std::filesystem::path& file) const;
+    /// Whether anything at all waits or is under way, the copies that follow saves included.
+    [[nodiscard]] bool Busy() const;
     /// Whether the writer holds a write or removal of a file directly in the folder.
     [[nodiscard]] bool HoldsAnyIn(const std::filesystem::path& folder) const;
     /// What the file holds once the newest write or removal of it that waits or is under way is made, so that a read
@@ -77,13 +83,14 @@ public:
     /// The same for each file directly in the folder that the writer holds a write or removal of.
     [[nodiscard]] std::vector<HeldFile> NewestIn(const std::filesystem::path& folder) const;
 
-    /// Makes the file's save that waits or is under way before it returns, so that a read finds what it wrote: one
-    /// under way is waited for, and one that waits is made on this thread at once, never after a save of another file.
+    /// Makes the file's save that waits or is under way, and its copy, before it returns, so that a read finds what it
+    /// wrote: one under way is waited for, and one that waits is made on this thread at once, never after a save of
+    /// another file. The next save of the file writes it whatever it holds, as the read may have found it changed.
     void Settle(const std::filesystem::path& file);
 
-    /// Waits until every save handed on has been made, or until `limit` has passed, and hears what they met. The files
-    /// whose saves, writes, removals or work are not made by then, in the order in which they were handed on; empty
-    /// when all are made.
+    /// Waits until every save handed on has been made, its copy too, or until `limit` has passed, and hears what they
+    /// met. The files whose saves, writes, removals or work are not made by then, in the order in which they were
+    /// handed on; empty when all are made, even if a copy has not followed its file yet (`Busy` tells).
     std::vector<std::filesystem::path> Finish(std::chrono::steady_clock::duration limit);
     /// Waits for every save handed on, however long that takes, and until the writer's thread has ended.
     void WaitUntilIdle() { (void)Finish(std::chrono::steady_clock::duration::max()); }

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <set>
 #include <system_error>
+#include <variant>
 
 namespace Host {
 namespace {
@@ -42,8 +43,13 @@ struct Reading {
     /// How it is named in messages: "its last good copy", or the name that it was set aside under.
     std::string called;
     bool present = false;
-    /// The bytes, unless the file is missing, is no regular file or is larger than any save.
+    /// The owner's document, unless the file is missing, is no regular file or is larger than any save: its bytes
+    /// without the save number.
     std::optional<std::string> text;
+    /// Its bytes as they lie on the disk, which is what is set aside or written in the place of another.
+    std::optional<std::string> raw;
+    /// The number of the save that wrote it; nothing for a file that an earlier build wrote, or that is damaged.
+    std::optional<std::uint64_t> number;
     /// Why it cannot be used; empty when it can.
     std::string damage;
     /// Why it is not whole, though it can be used.
@@ -69,6 +75,46 @@ struct Reading {
     std::_Exit(1);
 }
 
+/// Each save numbers the file and its copy alike, one more than the last save of the pair, as the document's first
+/// member, which no owner reads: `{"saveNumber":12,...}`. A file whose number is that of its copy or higher is newer
+/// than the copy, and is read as it is.
+constexpr std::string_view kSaveNumberStart = "{\"saveNumber\":";
+
+/// The save number at the start of a file's bytes, and the owner's document without it.
+std::pair<std::optional<std::uint64_t>, std::string> SplitSaveNumber(std::string bytes) {
+    if (!bytes.starts_with(kSaveNumberStart)) {
+        return {std::nullopt, std::move(bytes)};
+    }
+    std::size_t end = kSaveNumberStart.size();
+    std::uint64_t number = 0;
+    while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9' && end - kSaveNumberStart.size() < 19) {
+        number = number * 10 + static_cast<std::uint64_t>(bytes[end] - '0');
+        ++end;
+    }
+    if (end == kSaveNumberStart.size() || end == bytes.size() || (bytes[end] != ',' && bytes[end] != '}')) {
+        return {std::nullopt, std::move(bytes)};
+    }
+    // The object's brace stays, and the closing one too when the number was its only member.
+    bytes.erase(1, end - (bytes[end] == ',' ? 0 : 1));
+    return {number, std::move(bytes)};
+}
+
+/// The owner's document with the save number as its first member; one that is no object goes unnumbered.
+std::string WithSaveNumber(std::string_view document, std::uint64_t number) {
+    if (!document.starts_with('{')) {
+        return std::string(document);
+    }
+    std::string_view rest = document.substr(1);
+    std::size_t space = 0;
+    while (space < rest.size() &&
+           (rest[space] == ' ' || rest[space] == '\n' || rest[space] == '\t' || rest[space] == '\r')) {
+        ++space;
+    }
+    const bool empty = space < rest.size() && rest[space] == '}';
+    return std::string(kSaveNumberStart) + std::to_string(number) +
+           (empty ? std::string(rest.substr(space)) : "," + std::string(rest));
+}
+
 /// One read of the file's bytes, and one more should the system fail to give them.
 Support::FileRead ReadBytes(const fs::path& file) {
     Support::FileRead read = Support::TryReadFile(file, kLargestSavedFile);
@@ -91,7 +137,10 @@ Reading Understand(const fs::path& file, std::string called, Support::FileRead r
     case Support::FileRead::Outcome::Bytes: break;
     }
     reading.present = true;
-    reading.text = std::move(read.bytes);
+    reading.raw = read.bytes;
+    auto [number, document] = SplitSaveNumber(std::move(read.bytes));
+    reading.text = std::move(document);
+    reading.number = number;
     try {
         reading.skipped = reader.read(*reading.text, file.string());
         // A JSON text ends at a NUL for its reader, which never sees what follows.
@@ -152,11 +201,6 @@ fs::path SetAsideName(const fs::path& file, int number) {
     return file.string() + ".unreadable" + (number > 1 ? std::to_string(number) : "");
 }
 
-bool IsTaken(const fs::path& name) {
-    std::error_code error;
-    return fs::exists(fs::symlink_status(name, error));
-}
-
 /// Whether what lies at a name holds these bytes; nothing when the system cannot tell now.
 std::optional<bool> HoldsTheBytes(const fs::path& name, const std::string& bytes) {
     const Support::FileRead read = Support::TryReadFile(name, bytes.size());
@@ -184,6 +228,8 @@ struct SavedFilesOfTheRun {
     std::map<fs::path, ToSetAside> waitingToBeSetAside;
     /// The files whose last good copy could not be written at their last save.
     std::set<fs::path> unwritableCopies;
+    /// By file, the highest save number that the run has read or written of the file and its copy.
+    std::map<fs::path, std::uint64_t> saveNumbers;
 };
 
 namespace {
@@ -215,7 +261,12 @@ Aside SetAside(const ToSetAside& what) {
     Aside aside{.moved = !what.bytes};
     for (int number = 1; !aside.name; ++number) {
         const fs::path name = SetAsideName(what.file, number);
-        if (IsTaken(name)) {
+        const Support::NameState state = Support::LookAtName(name);
+        // A name that the system cannot look at now may hold anything: nothing is set aside over it this time.
+        if (state == Support::NameState::Unknown) {
+            break;
+        }
+        if (state == Support::NameState::Taken) {
             if (!what.bytes) {
                 continue;
             }
@@ -251,7 +302,7 @@ Aside SetAside(const ToSetAside& what) {
 }
 
 Aside SetAside(const fs::path& file, const Reading& reading) {
-    return SetAside({file, reading.path, reading.text});
+    return SetAside({file, reading.path, reading.raw});
 }
 
 /// Sets aside what waits to be set aside at that name, so that it can be overwritten. False when it still cannot be.
@@ -310,7 +361,7 @@ bool ReadInPlaceOfMissing(const fs::path& file, const Reading& copy) {
     }
     std::string outcome = copy.called + " is read and written in its place";
     try {
-        Support::WriteFileAtomically(file, *copy.text);
+        Support::WriteFileAtomically(file, *copy.raw);
     } catch (const Support::IOException& exception) {
         outcome = copy.called + " is read, but cannot be written in its place (" + exception.what() + ")";
     }
@@ -328,14 +379,17 @@ void ReadOverTheCopy(const fs::path& file, const Reading& reading, const Reading
         try {
             (void)reader.read(*copy.text, copy.path.string());
             if (reader.readOver) {
-                const std::string merged = reader.readOver(*reading.text, file.string());
+                // As new as the copy that it takes members from.
+                std::string merged = reader.readOver(*reading.text, file.string());
+                if (copy.number) {
+                    merged = WithSaveNumber(merged, *copy.number);
+                }
                 Warn(file.string() + reading.WhatIsWrong() + " and " +
                      SetAsideAndReplace(file, reading, merged, "those members are read from " + copy.called) + ": " +
                      reading.Reasons());
             } else {
                 Warn(file.string() + reading.WhatIsWrong() + " and " +
-                     SetAsideAndReplace(file, reading, *copy.text, copy.called + " is read") + ": " +
-                     reading.Reasons());
+                     SetAsideAndReplace(file, reading, *copy.raw, copy.called + " is read") + ": " + reading.Reasons());
             }
             return;
         } catch (const Support::Exception&) {
@@ -351,7 +405,7 @@ void ReadOverTheCopy(const fs::path& file, const Reading& reading, const Reading
 bool ReadInPlaceOfDamaged(const fs::path& file, const Reading& reading, const Reading& copy) {
     if (copy.Usable()) {
         Warn(file.string() + reading.WhatIsWrong() + " and " +
-             SetAsideAndReplace(file, reading, *copy.text, copy.called + " is read") + ": " + reading.Reasons());
+             SetAsideAndReplace(file, reading, *copy.raw, copy.called + " is read") + ": " + reading.Reasons());
         SetAsideDamagedCopy(file, copy);
         return true;
     }
@@ -361,24 +415,46 @@ bool ReadInPlaceOfDamaged(const fs::path& file, const Reading& reading, const Re
     return false;
 }
 
-/// What an earlier run set aside of the file, newest first: only these names, and only regular files.
-std::vector<fs::path> SetAsideNamesNewestFirst(const fs::path& file) {
+/// What an earlier run set aside of the file, newest first: only these names, and only regular files. When the
+/// system cannot list the folder or look at such a name now, a failed read that names the folder or the name.
+std::variant<std::vector<fs::path>, Support::FileRead> SetAsideNamesNewestFirst(const fs::path& file) {
+    const auto failed = [](const fs::path& at, const std::error_code& error) {
+        return Support::FileRead{.outcome = Support::FileRead::Outcome::Failed,
+                                 .reason = "Cannot read " + at.string() + ": " + error.message(),
+                                 .error = error.value()};
+    };
     std::vector<std::pair<fs::file_time_type, fs::path>> names;
     const std::string prefix = file.filename().string() + ".unreadable";
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
     std::error_code error;
-    for (fs::directory_iterator next(file.parent_path().empty() ? fs::path(".") : file.parent_path(), error), end;
-         !error && next != end; next.increment(error)) {
+    fs::directory_iterator next(folder, error);
+    for (const fs::directory_iterator end; !error && next != end; next.increment(error)) {
         const std::string name = next->path().filename().string();
         const std::string_view number = std::string_view(name).substr(std::min(name.size(), prefix.size()));
-        std::error_code unknown;
-        if (!name.starts_with(prefix) || !std::ranges::all_of(number, [](char c) { return c >= '0' && c <= '9'; }) ||
-            !next->is_regular_file(unknown) || next->is_symlink(unknown)) {
+        if (!name.starts_with(prefix) || !std::ranges::all_of(number, [](char c) { return c >= '0' && c <= '9'; })) {
             continue;
         }
-        const fs::file_time_type time = next->last_write_time(unknown);
+        std::error_code unknown;
+        const fs::file_status status = fs::symlink_status(next->path(), unknown);
+        if (unknown && Support::Classify(unknown.value()) == Support::CallError::Absent) {
+            continue;
+        }
+        if (unknown) {
+            return failed(next->path(), unknown);
+        }
+        if (!fs::is_regular_file(status)) {
+            continue;
+        }
+        const fs::file_time_type time = fs::last_write_time(next->path(), unknown);
+        if (unknown && Support::Classify(unknown.value()) != Support::CallError::Absent) {
+            return failed(next->path(), unknown);
+        }
         if (!unknown) {
             names.emplace_back(time, next->path());
         }
+    }
+    if (error && Support::Classify(error.value()) != Support::CallError::Absent) {
+        return failed(folder, error);
     }
     std::ranges::sort(names, std::greater<>());
     std::vector<fs::path> paths;
@@ -389,11 +465,29 @@ std::vector<fs::path> SetAsideNamesNewestFirst(const fs::path& file) {
 }
 
 /// The newest whole one of what earlier runs set aside of the file, read by the owner, when neither the file nor its
-/// copy is whole: an earlier build set aside a whole file that the system could not give it for a moment. One that
-/// cannot be read now is passed over, as it is no part of the pair.
-std::optional<Reading> ReadNewestWholeSetAside(const fs::path& file, const SavedFileReader& reader) {
-    for (const fs::path& name : SetAsideNamesNewestFirst(file)) {
-        Support::FileRead read = Support::TryReadFile(name, kLargestSavedFile);
+/// copy is whole: an earlier build set aside a whole file that the system could not give it for a moment. One that the
+/// system cannot give now, or a folder that it cannot list, may be that whole file: it is a failure of the read as
+/// one of the pair's is (`FailedAgain` at a later read in the run).
+std::optional<Reading> ReadNewestWholeSetAside(const fs::path& file, const SavedFileReader& reader, bool readBefore) {
+    const auto fail = [&](Support::FileRead failed) {
+        if (readBefore) {
+            throw FailedAgain{std::move(failed)};
+        }
+        EndTheRunAt(file, failed);
+    };
+    auto listed = SetAsideNamesNewestFirst(file);
+    if (std::holds_alternative<Support::FileRead>(listed)) {
+        // Listed once more, as a read is.
+        listed = SetAsideNamesNewestFirst(file);
+        if (auto* again = std::get_if<Support::FileRead>(&listed)) {
+            fail(std::move(*again));
+        }
+    }
+    for (const fs::path& name : std::get<std::vector<fs::path>>(listed)) {
+        Support::FileRead read = ReadBytes(name);
+        if (read.outcome == Support::FileRead::Outcome::Failed) {
+            fail(std::move(read));
+        }
         if (read.outcome != Support::FileRead::Outcome::Bytes) {
             continue;
         }
@@ -425,99 +519,42 @@ void NoteCopyWritten(const fs::path& file, const Support::IOException* failure) 
     }
 }
 
-/// What an older copy may bring back that the text a save writes lacks, as a warning says it.
-struct BroughtBack {
-    std::string said;
-    /// The system cannot give the copy now, so it may hold anything at all: a later start that can read it takes what
-    /// it holds.
-    bool unreadable = false;
-};
-
-/// A member that an older copy holds and the text that a save writes lacks, by name, or anything at all when the copy
-/// cannot be read now. None when it is missing, cannot be read as a document or holds nothing more.
-std::optional<BroughtBack> MemberOnlyIn(const fs::path& copy, std::string_view saved) {
-    try {
-        const Support::FileRead older = Support::TryReadFile(copy, kLargestSavedFile);
-        if (older.outcome == Support::FileRead::Outcome::Failed) {
-            return BroughtBack{"cannot be read now (" + std::generic_category().message(older.error) +
-                                   "), so it may hold a member that the file no longer holds",
-                               true};
-        }
-        if (older.outcome != Support::FileRead::Outcome::Bytes || older.bytes == saved) {
-            return std::nullopt;
-        }
-        const Json copied = Json::Parse(older.bytes);
-        const Json file = Json::Parse(saved);
-        if (copied.As<Json::Object>() == nullptr || file.As<Json::Object>() == nullptr) {
-            return std::nullopt;
-        }
-        for (const Json::Member& member : *copied.As<Json::Object>()) {
-            if (file.Find(member.key) == nullptr) {
-                return BroughtBack{"holds \"" + member.key + "\", which the file no longer holds"};
-            }
-        }
-    } catch (const Support::Exception&) {
-        // Then it brings nothing back.
-    }
-    return std::nullopt;
-}
-
-/// Removes a copy that holds an older save, where the system lets it.
-void RemoveOlderCopy(const fs::path& copy) {
-    try {
-        Support::RemoveFile(copy);
-    } catch (const Support::IOException&) {
-        // The write that follows meets the same failure, and tells it.
-    }
-}
-
-/// A kill between the file's write and its copy's would leave the copy holding a member that the save removes, and the
-/// next start would bring it back: such a copy is removed first, once what it held is set aside, and the file is its
-/// own best until the copy follows. The sync of the folder after the file's rename makes the removal last as well. Not
-/// while the copy holds values that wait for their owner's judgement, of which it may hold the one good one.
-///
-/// A copy that the system cannot give now may hold such a member too, but it may as well be the one good save there
-/// is: the file may be damaged, and the same want of handles or permission may refuse the file's write. So such a copy
-/// is left, and true returned: the caller removes it once the file holds the save whole, just before the copy's own
-/// write would replace it.
-bool RemoveCopyThatAKillWouldBringBack(const fs::path& file, std::string_view bytes) {
-    const fs::path copy = LastGoodCopyOf(file);
-    if (!SetAsideWhatWaits(copy)) {
-        return false;
-    }
-    const std::optional<BroughtBack> bringsBack = MemberOnlyIn(copy, bytes);
-    if (!bringsBack || bringsBack->unreadable) {
-        return bringsBack.has_value();
-    }
-    RemoveOlderCopy(copy);
-    return false;
-}
-
-/// A copy that could not be written holds an older save. Since a member that the file lacks comes from its copy at
-/// the next start, one that the game removed would come back: such a copy is removed, as it was read whole or kept.
-/// Not while it holds values that wait for their owner's judgement, of which it may hold the one good one.
-void RemoveCopyThatWouldBringBack(const fs::path& file, std::string_view bytes) {
-    const fs::path copy = LastGoodCopyOf(file);
-    try {
-        // A copy at the path of a held folder that has gone may be a second game's.
-        Support::RequireHeldFolderInPlace(copy);
-    } catch (const Support::RepeatedIOException&) {
-        return;
-    } catch (const Support::IOException& gone) {
-        Warn(gone.what());
+/// Remembers the highest save number of the pair that the run has met, which the next save goes past.
+void NoteSaveNumbers(const fs::path& file, std::initializer_list<std::optional<std::uint64_t>> numbers) {
+    SavedFilesOfTheRun* run = Run();
+    if (run == nullptr) {
         return;
     }
-    if (const std::optional<BroughtBack> bringsBack = MemberOnlyIn(copy, bytes)) {
-        std::string outcome = "is removed, so that no start brings it back";
-        try {
-            Support::RemoveFile(copy);
-        } catch (const Support::RepeatedIOException&) {
-            return;
-        } catch (const Support::IOException& exception) {
-            outcome = std::string("cannot be removed, so a start may bring it back: ") + exception.what();
-        }
-        Warn("The older last good copy of " + file.string() + " " + bringsBack->said + ", and " + outcome);
+    const std::scoped_lock lock(run->mutex);
+    std::uint64_t& highest = run->saveNumbers[file];
+    for (const std::optional<std::uint64_t>& number : numbers) {
+        highest = std::max(highest, number.value_or(0));
     }
+}
+
+/// The number of the next save of the file: one more than any that the run has met of the pair, or, for a save that
+/// no read of the run came before, than what the pair holds now. Throws `Support::IOException` when the system cannot
+/// give the pair's numbers now, which a save cannot go without: a lower one would make the file older than its copy.
+std::uint64_t NextSaveNumber(const fs::path& file) {
+    SavedFilesOfTheRun* run = Run();
+    if (run != nullptr) {
+        const std::scoped_lock lock(run->mutex);
+        if (const auto found = run->saveNumbers.find(file); found != run->saveNumbers.end()) {
+            return ++found->second;
+        }
+    }
+    std::uint64_t highest = 0;
+    for (const fs::path& path : {file, LastGoodCopyOf(file)}) {
+        Support::FileRead read = Support::TryReadFile(path, kLargestSavedFile);
+        if (read.outcome == Support::FileRead::Outcome::Failed) {
+            throw Support::IOException(read.reason, read.error);
+        }
+        if (read.outcome == Support::FileRead::Outcome::Bytes) {
+            highest = std::max(highest, SplitSaveNumber(std::move(read.bytes)).first.value_or(0));
+        }
+    }
+    NoteSaveNumbers(file, {highest + 1});
+    return highest + 1;
 }
 
 } // namespace
@@ -540,49 +577,81 @@ fs::path LastGoodCopyOf(const fs::path& file) {
     return file.string() + ".bak";
 }
 
-void WriteSavedFile(const fs::path& file, std::string_view bytes, std::optional<std::string_view> copyBytes) {
-    const auto setAsideWhatWaits = [](const fs::path& at) {
-        if (!SetAsideWhatWaits(at)) {
-            throw Support::IOException("Cannot write " + at.string() +
-                                       ": what it held is not whole and cannot be set aside beside it yet");
-        }
-    };
+namespace {
+
+void SetAsideWhatWaitsAt(const fs::path& at) {
+    if (!SetAsideWhatWaits(at)) {
+        throw Support::IOException("Cannot write " + at.string() +
+                                   ": what it held is not whole and cannot be set aside beside it yet");
+    }
+}
+
+} // namespace
+
+std::uint64_t WriteSavedFileInPlace(const fs::path& file, std::string_view bytes) {
     // Nothing is set aside at the path of a held folder that has gone, where it may be a second game's.
     Support::RequireHeldFolderInPlace(file);
     // The copy follows the file, so that it never holds what the file has not held.
-    setAsideWhatWaits(file);
-    const bool copyFollows = !copyBytes || *copyBytes == bytes;
-    const bool removeOnceWritten = copyFollows && RemoveCopyThatAKillWouldBringBack(file, bytes);
-    Support::WriteFileAtomically(file, bytes);
-    if (removeOnceWritten) {
-        RemoveOlderCopy(LastGoodCopyOf(file));
-    }
+    SetAsideWhatWaitsAt(file);
+    // Both carry the save's number, so that the file, once synced in its place, reads as newer than an older copy
+    // whatever that holds more: the copy is never removed, and a kill, a crash or a failure at any step leaves the
+    // newest whole save of the pair readable.
+    const std::uint64_t number = NextSaveNumber(file);
+    Support::WriteFileAtomically(file, WithSaveNumber(bytes, number));
+    return number;
+}
+
+bool WriteSavedCopy(const fs::path& file, std::string_view bytes, std::optional<std::string_view> copyBytes,
+                    std::uint64_t number) {
     try {
-        setAsideWhatWaits(LastGoodCopyOf(file));
-        try {
-            Support::WriteFileAtomically(LastGoodCopyOf(file), copyBytes.value_or(bytes));
-        } catch (const Support::IOException&) {
-            if (copyFollows) {
-                RemoveCopyThatWouldBringBack(file, bytes);
-            }
-            throw;
-        }
+        SetAsideWhatWaitsAt(LastGoodCopyOf(file));
+        Support::WriteFileAtomically(LastGoodCopyOf(file), WithSaveNumber(copyBytes.value_or(bytes), number));
         NoteCopyWritten(file, nullptr);
+        return true;
     } catch (const Support::IOException& exception) {
         NoteCopyWritten(file, &exception);
+        return false;
     }
+}
+
+void WriteSavedFile(const fs::path& file, std::string_view bytes, std::optional<std::string_view> copyBytes) {
+    const std::uint64_t number = WriteSavedFileInPlace(file, bytes);
+    (void)WriteSavedCopy(file, bytes, copyBytes, number);
+}
+
+std::uintmax_t SavedFileSize(std::string_view bytes, std::uint64_t number) {
+    return WithSaveNumber(bytes, number).size();
 }
 
 bool ReadSavedFile(const fs::path& file, const SavedFileReader& reader) {
     // A read comes again with a later login, and the files at the path of a held folder that has gone since may be a
     // second game's, which are neither this game's to read nor to set aside.
-    try {
-        Support::RequireHeldFolderInPlace(file);
-    } catch (const Support::RepeatedIOException&) {
-        return false;
-    } catch (const Support::IOException& gone) {
-        Warn(gone.what());
-        return false;
+    // When the system cannot tell now whether the folder is in its place, that is a failure of the read.
+    for (int attempt = 0;; ++attempt) {
+        try {
+            Support::RequireHeldFolderInPlace(file);
+            break;
+        } catch (const Support::FolderGoneException& gone) {
+            Warn(gone.what());
+            return false;
+        } catch (const Support::RepeatedIOException&) {
+            return false;
+        } catch (const Support::IOException& unknown) {
+            if (attempt == 0) {
+                continue;
+            }
+            const Support::FileRead failed{
+                .outcome = Support::FileRead::Outcome::Failed, .reason = unknown.what(), .error = unknown.Error()};
+            if (HasRuntime() && PerRuntime<ReadInThisRun>().files.contains(file)) {
+                if (PerRuntime<ReadInThisRun>().told.insert(file).second) {
+                    Warn(failed.reason + "; " + file.string() +
+                         " is not read again in this run, and nothing of it is set aside: the game goes on with what "
+                         "it holds");
+                }
+                return false;
+            }
+            EndTheRunAt(file, failed);
+        }
     }
     // What a save of the file that waits or is under way writes is what the read must find.
     if (HasRuntime()) {
@@ -604,9 +673,13 @@ bool ReadSavedFile(const fs::path& file, const SavedFileReader& reader) {
     }
     const Reading& copy = *readCopy;
     Reading& reading = *readFile;
-    if (reading.Usable() && copy.Whole()) {
+    // A file that a save numbered at least as high as its copy is the newer of the two, and whole as it is: what the
+    // copy holds more is what that save removed. An older or unnumbered file takes what it lacks from a whole copy.
+    const bool newerThanTheCopy = reading.number && (!copy.number || *reading.number >= *copy.number);
+    if (reading.Usable() && copy.Whole() && !newerThanTheCopy) {
         NoteMembersOnlyInTheCopy(reading, copy);
     }
+    NoteSaveNumbers(file, {reading.number, copy.number});
     if (reading.Whole()) {
         SetAsideDamagedCopy(file, copy);
         return true;
@@ -614,7 +687,16 @@ bool ReadSavedFile(const fs::path& file, const SavedFileReader& reader) {
     // What is read in place of the file names what was set aside in its warning.
     std::optional<Reading> aside;
     if (!copy.Whole()) {
-        aside = ReadNewestWholeSetAside(file, reader);
+        try {
+            aside = ReadNewestWholeSetAside(file, reader, readBefore);
+        } catch (const FailedAgain& failed) {
+            if (PerRuntime<ReadInThisRun>().told.insert(file).second) {
+                Warn(failed.read.reason + "; " + file.string() +
+                     " is not read again in this run, and nothing of it is set aside: the game goes on with what it "
+                     "holds");
+            }
+            return false;
+        }
         // The owner may have read what was set aside and is not whole; it holds the pair's best again.
         if (!aside && reading.Usable()) {
             (void)reader.read(*reading.text, file.string());
@@ -641,7 +723,14 @@ std::optional<std::string> ReadSavedBytes(const fs::path& file, const fs::path& 
     if (read.outcome == Support::FileRead::Outcome::Failed) {
         EndTheRunAt(file, read);
     }
-    return read.outcome == Support::FileRead::Outcome::Bytes ? std::optional(std::move(read.bytes)) : std::nullopt;
+    if (read.outcome != Support::FileRead::Outcome::Bytes) {
+        return std::nullopt;
+    }
+    return SplitSaveNumber(std::move(read.bytes)).second;
+}
+
+std::string SavedDocument(std::string bytes) {
+    return SplitSaveNumber(std::move(bytes)).second;
 }
 
 std::optional<fs::path> SetAsideRefused(const fs::path& file, const std::string& bytes) {

@@ -30,13 +30,23 @@ inline constexpr std::uintmax_t kLargestSavedFile = std::uintmax_t{16} << 20;
 /// The last good copy of a file of the player's data, which lies beside it.
 [[nodiscard]] std::filesystem::path LastGoodCopyOf(const std::filesystem::path& file);
 
-/// Writes a file of the player's data, then its last good copy, with the same bytes unless `copyBytes` are given.
-/// Neither is overwritten while what it held, not read whole, waits to be set aside beside it: that is tried first.
-/// Throws `Support::IOException` when the file cannot be written. A copy that cannot be written, while the file is
-/// saved, is a warning, given once a run for each file; when it holds a member that the file no longer holds, which a
-/// start would bring back, it is removed, unless values that wait for their owner's judgement made it differ.
+/// Writes a file of the player's data, then its last good copy, with the same bytes unless `copyBytes` are given, both
+/// under the save's number, one more than the pair's last. Neither is overwritten while what it held, not read whole,
+/// waits to be set aside beside it: that is tried first. Throws `Support::IOException` when the file cannot be
+/// written. A copy that cannot be written, while the file is saved, is a warning, given once a run for each file; the
+/// copy is never removed, since the file's number tells that it is the newer of the two.
 void WriteSavedFile(const std::filesystem::path& file, std::string_view bytes,
                     std::optional<std::string_view> copyBytes = std::nullopt);
+
+/// The two steps of `WriteSavedFile`, for a writer that lets the copy follow later: the file, which throws when it
+/// cannot be written and gives the number it was saved under, and then its copy under that number, false when that
+/// could not be written (which is warned of as there).
+std::uint64_t WriteSavedFileInPlace(const std::filesystem::path& file, std::string_view bytes);
+bool WriteSavedCopy(const std::filesystem::path& file, std::string_view bytes,
+                    std::optional<std::string_view> copyBytes, std::uint64_t number);
+
+/// The size on the disk of the owner's bytes saved under the number.
+[[nodiscard]] std::uintmax_t SavedFileSize(std::string_view bytes, std::uint64_t number);
 
 /// Reads a file of the player's data and its last good copy, and gives the owner the best that the two hold: the file
 /// when it is whole; else the file's members, with those of the wrong kind and those that it lacks from a whole copy;
@@ -58,6 +68,10 @@ bool ReadSavedFile(const std::filesystem::path& file, const SavedFileReader& rea
 /// cannot give them twice.
 [[nodiscard]] std::optional<std::string> ReadSavedBytes(const std::filesystem::path& file,
                                                         const std::filesystem::path& path = {});
+
+/// The owner's document in the bytes of a file of the player's data or its copy: without the save number that each
+/// save writes as its first member. Bytes without one are the document as they are.
+[[nodiscard]] std::string SavedDocument(std::string bytes);
 
 /// Sets bytes that a file held, and that its owner refuses, aside beside it before the next save overwrites them,
 /// unless a file beside it holds them already: a start that finds the same damage again sets nothing more aside. That

@@ -4,9 +4,11 @@
 #include "host/Console.h"
 #include "host/input/Input.h"
 #include "host/platform/EndingSignals.h"
+#include "host/render/DrawList.h"
 #include "host/render/FrameChanges.h"
 #include "host/render/PicturesAhead.h"
 #include "host/render/Screen.h"
+#include "host/render/Text.h"
 #include "host/sdl/DisplayLoss.h"
 #include "host/sdl/Glyphs.h"
 #include "host/sdl/Painter.h"
@@ -24,6 +26,9 @@ using SteadyClock = std::chrono::steady_clock;
 
 /// How long a minimised window waits for an event before it looks for an ending signal, which does not wake SDL.
 constexpr int kMillisecondsToHearASignal = 100;
+
+/// How long the window shows what the ending could not save before it closes.
+constexpr auto kTimeToReadWhatIsLost = std::chrono::seconds(3);
 
 constexpr std::pair<SDL_Keycode, Key> kKeys[] = {{SDLK_ESCAPE, Key::Escape},  {SDLK_RETURN, Key::Enter},
                                                  {SDLK_KP_ENTER, Key::Enter}, {SDLK_BACKSPACE, Key::Backspace},
@@ -131,7 +136,8 @@ struct Window::Parts {
     Vector2Int canvasSize;
     FrameChanges changes;
     bool exposed = true;
-    std::optional<SteadyClock::time_point> lastFrame;
+    /// When the last frame began, on the clock that counts a sleep of the machine.
+    std::optional<std::chrono::duration<double>> lastFrame;
     SteadyClock::time_point nextFrame;
     std::unique_ptr<IGlyphSource> glyphs = CreateGlyphSource();
     Sdl::Speakers speakers;
@@ -233,6 +239,54 @@ struct Window::Parts {
         exposed = false;
     }
 
+    /// Draws the last frame again with a band across it that tells what the ending waits to save, or, `lost`, what it
+    /// could not save; the game's own frames have ended. Events are taken, so that the system sees the window answer,
+    /// and else let be: the ending is under way.
+    void ShowSaving(const std::string& files, bool lost) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) {
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                exposed = true;
+            }
+        }
+        if (Sdl::LostDisplay() || minimized) {
+            return;
+        }
+        const std::string text = lost ? "Not saved: " + files + ". What changed there since its last save is lost."
+                                 : files.empty() ? std::string("Saving...")
+                                                 : "Saving " + files + "...";
+        const Vector2 size(GetScreen().Size());
+        if (text != savingText || !savingList || savingList->ScreenSize() != size) {
+            savingText = text;
+            savingList.emplace();
+            savingList->Begin(size);
+            // As tall as its text, across the middle of the window.
+            const float fontSize = std::max(size.x / 24, 14.0f);
+            TextLayout layout;
+            layout.Build(text, {.fontSize = fontSize}, size.x * 0.9f);
+            const float height = layout.Size().y + fontSize;
+            savingBand = {0, std::round((size.y - height) / 2), size.x, std::round(height)};
+            savingList->AddQuad(nullptr, savingBand, lost ? Color{0.45f, 0.05f, 0.05f, 1} : Color{0.1f, 0.1f, 0.1f, 1});
+            layout.Draw(*savingList, savingBand, Color{1, 1, 1, 1});
+        }
+        if (!painter.Prepare(*savingList).complete) {
+            return;
+        }
+        if (canvas) {
+            SDL_RenderCopy(renderer.get(), canvas.get(), nullptr, nullptr);
+        }
+        painter.Paint(*savingList, static_cast<int>(size.y), std::span(&savingBand, 1));
+        SDL_RenderPresent(renderer.get());
+        // The next frame that the game draws, should there be one, paints the whole window again.
+        changes.Forget();
+    }
+
+    bool toldWhatIsLost = false;
+    /// What the ending's band shows, made again only when that changes.
+    std::string savingText;
+    std::optional<DrawList> savingList;
+    Rect savingBand;
+
     /// Blocks for as long as the window is minimised.
     void HandleEvents(Runtime& runtime) {
         SDL_Event event;
@@ -286,6 +340,19 @@ void Window::Connect() {
         GetPlatform().system.graphicsDevice = info.name;
         GetPlatform().system.maxTextureSize = info.max_texture_width;
     }
+    GetPlatform().whileSaving = [parts = m_parts.get()](const std::string& files, bool lost) {
+        parts->ShowSaving(files, lost);
+        // Long enough to be read before the window closes, however the game was asked to end, once, where it shows:
+        // the ending's time is over, and what it gives up on later is only added to the band. A player who started the
+        // game from a desktop's menu is shown the line again in a box of its own.
+        if (lost && !Sdl::LostDisplay() && !parts->minimized && !std::exchange(parts->toldWhatIsLost, true)) {
+            const auto until = SteadyClock::now() + kTimeToReadWhatIsLost;
+            while (SteadyClock::now() < until) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                parts->ShowSaving(files, lost);
+            }
+        }
+    };
     m_parts->links = GetPlatform().UrlOpened.Subscribe([](const std::string& url) {
         // The system's opener would take a leading dash for an option.
         if (url.starts_with('-') || SDL_OpenURL(url.c_str()) != 0) {
@@ -310,11 +377,13 @@ bool Window::RunFrame(Runtime& runtime) {
     // Before the frame's own work, so that what was asked for before the first frame is made while that runs.
     parts.painter.MakeAhead(GetPicturesAhead().Held());
     const auto now = SteadyClock::now();
+    const std::chrono::duration<double> lived = LivedTime();
     if (!parts.lastFrame) {
-        parts.lastFrame = parts.nextFrame = now;
+        parts.lastFrame = lived;
+        parts.nextFrame = now;
     }
     parts.MeasureScreen();
-    runtime.RunFrame(std::chrono::duration<float>(now - std::exchange(*parts.lastFrame, now)).count());
+    runtime.RunFrame(std::chrono::duration<float>(lived - std::exchange(*parts.lastFrame, lived)).count());
     parts.Show(runtime.LastDrawList());
 
     if (const int rate = GetClock().TargetFrameRate(); rate > 0) {

@@ -111,7 +111,7 @@ TEST_F(GameDataTest, AnUnreadableSectionFileIsSetAsideAndWrittenAgain) {
     Game().LoadGameData(std::nullopt);
     EXPECT_THAT(TakeWarnings(), Contains(HasSubstr("set aside")));
     EXPECT_EQ(Support::ReadFile(file.string() + ".unreadable"), whole.substr(0, whole.size() / 2));
-    EXPECT_EQ(Support::ReadFile(file), whole);
+    EXPECT_EQ(Host::SavedDocument(Support::ReadFile(file).value()), Host::SavedDocument(whole));
     EXPECT_TRUE(Game().GlobalsManager->Get("LEGAL_VERSION"));
 }
 
@@ -162,6 +162,9 @@ TEST_F(GameDataTest, ASaveThatFailsForWantOfHandlesIsToldOnceAsAFullDiskIs) {
                 },
                 EMFILE, -1);
             for (int i = 0; i < 2; ++i) {
+                // A save of the bytes last written would write nothing.
+                bool& music = Game().GameDataLoader->GetGameModel()->Settings->MusicEnabled;
+                music = !music;
                 EXPECT_EQ(Game().GameDataLoader->OnAutoSync()["_lives"]["_maxLives"].ToInt(), 5) << row;
                 SettleSaves();
             }
@@ -203,8 +206,8 @@ TEST_F(GameDataTest, APairThatCannotBeReadAtALaterLoginIsLeftAloneAndTheGameGoes
     EXPECT_THAT(TakeWarnings(),
                 testing::ElementsAre(testing::AllOf(HasSubstr(file.string()), HasSubstr(std::strerror(EIO)),
                                                     HasSubstr("the game goes on with what it holds"))));
-    EXPECT_EQ(Support::ReadFile(file), whole);
-    EXPECT_EQ(Support::ReadFile(Host::LastGoodCopyOf(file)), whole);
+    EXPECT_EQ(Host::SavedDocument(Support::ReadFile(file).value()), whole);
+    EXPECT_EQ(Support::ReadFile(Host::LastGoodCopyOf(file)), Support::ReadFile(file));
     EXPECT_FALSE(std::filesystem::exists(file.string() + ".unreadable"));
 }
 
@@ -217,7 +220,7 @@ TEST_F(GameDataTest, AMissingSaveIsReadFromItsLastGoodCopyWithAWarning) {
     Game().LoadGameData(std::nullopt);
     EXPECT_EQ(Game().PlayerModel->Level, 7);
     EXPECT_THAT(TakeWarnings(), testing::ElementsAre(HasSubstr("model.json is missing; its last good copy is read")));
-    EXPECT_EQ(Support::ReadFile(GameDataLoader::ModelFilePath()), whole);
+    EXPECT_EQ(Host::SavedDocument(Support::ReadFile(GameDataLoader::ModelFilePath()).value()), whole);
 }
 
 TEST_F(GameDataTest, AMemberOfTheWrongKindComesFromAStaleCopyAndEverythingElseFromTheFile) {

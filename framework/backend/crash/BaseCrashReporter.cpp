@@ -19,7 +19,9 @@
 
 #include <algorithm>
 #include <span>
+#include <system_error>
 #include <utility>
+#include <variant>
 
 namespace Orvane::Crash {
 
@@ -100,10 +102,18 @@ void AddRetries(const std::string& uuid, int count) {
     Host::GetPreferences().SetInt(RetriesKey(uuid), std::max(Retries(uuid) + count, 0));
 }
 
-/// In seconds since the epoch, as a crash's time is; 0 when it cannot be known.
-std::int64_t WrittenAt(const std::string& path) {
+/// When a record was written, in seconds since the epoch, as a crash's time is; 0 when it has gone, and nothing, with
+/// the system's reason, when the system cannot tell now.
+std::variant<std::int64_t, std::string> WrittenAt(const std::string& path) {
     struct stat status{};
-    return stat(path.c_str(), &status) == 0 ? status.st_mtime : 0;
+    if (stat(path.c_str(), &status) == 0) {
+        return std::int64_t{status.st_mtime};
+    }
+    const int error = errno;
+    if (Support::Classify(error) == Support::CallError::Absent) {
+        return std::int64_t{0};
+    }
+    return "Cannot look at " + path + ": " + std::generic_category().message(error);
 }
 
 std::vector<std::string> KeysOf(const std::unique_ptr<FileAttrStorage>& storage) {
@@ -351,7 +361,13 @@ void BaseCrashReporter::KeepNewestCrashes() {
         reports.push_back({report->Timestamp, report->Uuid, report});
     }
     for (const std::string& uuid : KeysOf(m_crashStorage)) {
-        reports.push_back({WrittenAt(m_crashStorage->GetPath(uuid)), uuid, nullptr});
+        const auto written = WrittenAt(m_crashStorage->GetPath(uuid));
+        if (const auto* unknown = std::get_if<std::string>(&written)) {
+            // Which records are the oldest is not known now: none is removed before a later start can tell.
+            Host::LogWarning("Crash reporter: " + *unknown + "; no crash report is removed in this run");
+            return;
+        }
+        reports.push_back({std::get<std::int64_t>(written), uuid, nullptr});
     }
     std::ranges::stable_sort(reports, std::ranges::greater(), &Kept::time);
     const std::size_t kept = std::min<std::size_t>(reports.size(), std::max(MaxKeptCrashes, 0));

@@ -12,6 +12,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -117,10 +118,21 @@ Handed Hearing(const std::string& path, Handed handed) {
     };
 }
 
+/// What lies at a path, following links: nothing there when the system says so, and no file of either kind at a loop
+/// of links. Any other failure says nothing about the path, and throws `IOException`, so that nothing that depends on
+/// it is done this time.
 fs::file_status StatusOf(const std::string& path) {
-    std::error_code missing;
-    return fs::status(path, missing);
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (error && Support::Classify(error.value()) == Support::CallError::Failed) {
+        throw IOException("Cannot look at " + path + ": " + error.message(), error.value());
+    }
+    return status;
 }
+
+/// Whether a listing that the system could not give whole has been said since the last whole one, so that a folder
+/// that stays unreadable is said once.
+std::atomic<bool> g_listingFailureTold = false;
 
 void ThrowIf(const std::error_code& error, const std::string& path) {
     if (error) {
@@ -274,13 +286,25 @@ std::optional<std::vector<std::string>> GetFilesInDirectory(const std::string& p
                 files.push_back(entry.path());
             }
         }
-    } catch (const fs::filesystem_error&) {
-        // A folder that a write handed on makes is not there yet.
-        if (std::ranges::none_of(held, [](const Host::HeldFile& file) { return file.bytes.has_value(); })) {
+    } catch (const fs::filesystem_error& failure) {
+        // A folder that a write handed on makes is not there yet. Any other failure to open or read the folder says
+        // nothing about what it holds: a part of it is no listing.
+        const bool absent = Support::Classify(failure.code().value()) == Support::CallError::Absent;
+        if (!absent || std::ranges::none_of(held, [](const Host::HeldFile& file) { return file.bytes.has_value(); })) {
+            if (!absent && !g_listingFailureTold.exchange(true)) {
+                Host::LogWarning("Cannot list " + folder.string() + ": " + failure.code().message());
+            }
             Base::DebugUtils::Stop();
             return std::nullopt;
         }
+    } catch (const IOException& failure) {
+        // A file in it that the system cannot look at now may be one of them or not.
+        if (!g_listingFailureTold.exchange(true)) {
+            Host::LogWarning(std::string("Cannot list ") + folder.string() + ": " + failure.what());
+        }
+        return std::nullopt;
     }
+    g_listingFailureTold = false;
     for (const Host::HeldFile& file : held) {
         const std::string name = folder / file.file.filename();
         std::erase(files, name);

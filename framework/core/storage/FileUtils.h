@@ -38,6 +38,9 @@ void CheckWritablePath(const std::string& path);
 /// Adds the file name to a path that stands for a folder.
 [[nodiscard]] std::string SetDefaultFileName(const std::string& path, std::string_view fileName);
 
+/// These and the checks of a path below them throw `IOException` when the system cannot tell now what lies there (an
+/// I/O error, no permission, too few handles...): that says nothing about the path, neither that it is there nor that
+/// it is not.
 [[nodiscard]] bool ExistsFile(const std::string& path);
 [[nodiscard]] bool ExistsDirectory(const std::string& path);
 [[nodiscard]] bool IsDirectoryEmpty(const std::string& path);
@@ -45,7 +48,8 @@ void CheckWritablePath(const std::string& path);
 [[nodiscard]] std::int64_t FileSize(const std::string& path);
 /// Whether two zero bytes in a row lie within the first 512.
 [[nodiscard]] bool IsBinary(const std::string& path);
-/// The full paths of the files directly in a folder, sorted. Nothing when it cannot be listed.
+/// The full paths of the files directly in a folder, sorted. Nothing when it cannot be listed whole now, as when one
+/// of its files cannot be looked at, which is said once until a listing is whole again.
 [[nodiscard]] std::optional<std::vector<std::string>> GetFilesInDirectory(const std::string& path);
 
 /// A finished request for a URL.

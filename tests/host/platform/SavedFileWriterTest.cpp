@@ -57,10 +57,10 @@ TEST_F(SavedFileWriterTest, ASaveWritesTheFileBeforeItsCopyAndANewerOneReplacesO
         held.Release();
         writer.WaitUntilIdle();
     }
-    EXPECT_THAT(renamed, ElementsAre(file, LastGoodCopyOf(file), file, LastGoodCopyOf(file)))
-        << "the second save is never made";
-    EXPECT_EQ(Support::ReadFile(file), R"({"v":3})");
-    EXPECT_EQ(Support::ReadFile(LastGoodCopyOf(file)), R"({"v":3})");
+    EXPECT_THAT(renamed, ElementsAre(file, file, LastGoodCopyOf(file)))
+        << "the second save is never made, nor the first one's copy, which the third's file overtakes";
+    EXPECT_EQ(ReadSavedBytes(file), R"({"v":3})");
+    EXPECT_EQ(ReadSavedBytes(file, LastGoodCopyOf(file)), R"({"v":3})");
     EXPECT_FALSE(writer.Holds(file));
 }
 
@@ -102,11 +102,70 @@ TEST_F(SavedFileWriterTest, WritesAndRemovalsKeepTheirTurnAndAReadFindsWhatTheyL
         disk.Release();
         writer.WaitUntilIdle();
     }
-    EXPECT_THAT(renamed, ElementsAre(held, LastGoodCopyOf(held), record)) << "the replaced write is never made";
+    EXPECT_THAT(renamed, ElementsAre(held, record, LastGoodCopyOf(held)))
+        << "the replaced write is never made, and the save's copy follows the files";
     EXPECT_THAT(Support::ReadFile(record), Optional(std::string("bytes")));
     EXPECT_FALSE(fs::exists(removed));
     EXPECT_FALSE(fs::exists(replaced));
     EXPECT_FALSE(writer.Newest(record)) << "the disk tells";
+}
+
+// A slow disk, as a network's, is never kept busy by saves that change nothing, and the newest change of each file is
+// put in place as soon as the job under way ends: the copies follow once no file waits.
+TEST_F(SavedFileWriterTest, ASaveThatChangesNothingWritesNothingAndEachFileGoesInPlaceBeforeTheCopies) {
+    const fs::path held = slow / "a.json";
+    const fs::path other = fast / "b.json";
+    const fs::path third = fast / "c.json";
+    std::vector<fs::path> renamed;
+    const Testing::FailingWrites watched([&](Testing::FailingWrites::Step step, const fs::path& name) {
+        if (step == Testing::FailingWrites::Step::Rename) {
+            renamed.push_back(name);
+        }
+        return false;
+    });
+    SavedFileWriter& writer = GetSavedFileWriter();
+    std::vector<std::string> heard;
+    const auto hear = [&](std::string name) {
+        return
+            [&heard, name](const SaveOutcome& outcome) { heard.push_back(name + (outcome.Saved() ? "" : " failed")); };
+    };
+    {
+        Testing::HeldSyncs disk = HoldTheSlowDisk();
+        writer.Save(held, R"({"v":1})", std::nullopt, hear("a"));
+        ASSERT_TRUE(disk.WaitUntilHeld());
+        writer.Save(other, R"({"v":1})", std::nullopt, hear("b"));
+        writer.Save(third, R"({"v":1})", std::nullopt, hear("c"));
+        disk.Release();
+        writer.WaitUntilIdle();
+    }
+    EXPECT_THAT(renamed,
+                ElementsAre(held, other, third, LastGoodCopyOf(held), LastGoodCopyOf(other), LastGoodCopyOf(third)));
+    EXPECT_THAT(heard, ElementsAre("a", "b", "c"));
+
+    // The same bytes again write nothing, yet are heard as saved; a new copy alone writes the copy alone.
+    renamed.clear();
+    heard.clear();
+    writer.Save(held, R"({"v":1})", std::nullopt, hear("a"));
+    writer.Save(other, R"({"v":1})", R"({"v":0})", hear("b"));
+    writer.WaitUntilIdle();
+    EXPECT_THAT(renamed, ElementsAre(LastGoodCopyOf(other)));
+    EXPECT_THAT(heard, ElementsAre("a", "b"));
+    EXPECT_EQ(ReadSavedBytes(other, LastGoodCopyOf(other)), R"({"v":0})");
+
+    // A read finds what the disk holds, which may no longer be what was written there: the next save writes again.
+    Support::WriteFileAtomically(held, R"({"v":9})");
+    EXPECT_THAT(ReadSavedBytes(held), Optional(std::string(R"({"v":9})")));
+    renamed.clear();
+    writer.Save(held, R"({"v":1})");
+    writer.WaitUntilIdle();
+    EXPECT_THAT(renamed, ElementsAre(held, LastGoodCopyOf(held)));
+    EXPECT_EQ(ReadSavedBytes(held), R"({"v":1})");
+
+    // Nor is a file that another program has removed left missing.
+    fs::remove(held);
+    writer.Save(held, R"({"v":1})");
+    writer.WaitUntilIdle();
+    EXPECT_EQ(ReadSavedBytes(held), R"({"v":1})");
 }
 
 TEST_F(SavedFileWriterTest, AReadWaitsForTheSaveOfItsOwnFileAndNeverForAnothers) {
@@ -145,12 +204,22 @@ TEST_F(SavedFileWriterTest, TheEndingWaitsForASaveThatHangsOnlyAsLongAsItsLimitA
         ASSERT_TRUE(disk.WaitUntilHeld());
         writer.Save(behind, R"({"v":1})");
 
+        // The window goes on drawing while the ending waits, and is told what it waits for, then what it lost.
+        std::vector<std::pair<std::string, bool>> shown;
+        GetPlatform().whileSaving = [&](const std::string& files, bool lost) { shown.emplace_back(files, lost); };
         const auto start = std::chrono::steady_clock::now();
         GetRuntime().FinishSaving(300ms);
         const auto waited = std::chrono::steady_clock::now() - start;
+        GetPlatform().whileSaving = nullptr;
         EXPECT_GE(waited, 300ms);
         EXPECT_LT(waited, 5s);
         EXPECT_TRUE(GetSaveOutcomes().Failing()) << "the window tells it";
+        ASSERT_GE(shown.size(), 3U) << "drawn every few frames' time";
+        EXPECT_EQ(shown.front(), std::pair(std::string("a.json, b.json"), false));
+        EXPECT_EQ(shown.back(), std::pair(std::string("a.json, b.json"), true));
+        EXPECT_THAT(GetPlatform().failure, AllOf(HasSubstr("a.json, b.json"), HasSubstr("may be lost")))
+            << "the game ends with status 1, the line where the player sees it";
+        GetPlatform().failure.clear();
 
         // Nor does a second ending wait for it again, or tell it again; it names a save handed on since, which waits
         // behind it.
@@ -164,8 +233,8 @@ TEST_F(SavedFileWriterTest, TheEndingWaitsForASaveThatHangsOnlyAsLongAsItsLimitA
         EXPECT_THAT(TakeErrors(),
                     ElementsAre(AllOf(HasSubstr(hung.string()), HasSubstr(behind.string()), HasSubstr("0.3 seconds")),
                                 AllOf(HasSubstr(later.string()), testing::Not(HasSubstr(hung.string())))));
-        EXPECT_EQ(Support::ReadFile(hung), R"({"v":1})");
-        EXPECT_EQ(Support::ReadFile(behind), R"({"v":1})");
+        EXPECT_EQ(ReadSavedBytes(hung), R"({"v":1})");
+        EXPECT_EQ(ReadSavedBytes(behind), R"({"v":1})");
     }
 
     // Once the saves that hung are made, an ending waits its time again, and names what hangs then.
@@ -179,7 +248,37 @@ TEST_F(SavedFileWriterTest, TheEndingWaitsForASaveThatHangsOnlyAsLongAsItsLimitA
     stuck.Release();
     writer.WaitUntilIdle();
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr(next.string())));
-    EXPECT_EQ(Support::ReadFile(next), R"({"v":1})");
+    EXPECT_EQ(ReadSavedBytes(next), R"({"v":1})");
+}
+
+// The ending has one time, from the quit on: what the game's parts save as they let go at the runtime's end, as the
+// crash reporter does, is waited for only as long as the quit left, never for a time of its own. It takes the ending's
+// whole time, 10 seconds.
+TEST_F(SavedFileWriterTest, TheRuntimesEndSavesWithinTheTimeThatTheQuitBegan) {
+    SavedFileWriter& writer = GetSavedFileWriter();
+    const auto start = std::chrono::steady_clock::now();
+    const auto onTheSlowDisk = [this](const fs::path& name) { return name.parent_path() == slow; };
+    std::optional<Testing::HeldSyncs> disk;
+    disk.emplace(onTheSlowDisk);
+    writer.Save(slow / "a.json", R"({"v":1})");
+    ASSERT_TRUE(disk->WaitUntilHeld());
+    // The quit's save is made late in its time; what the end saves then hangs.
+    std::thread release([&] {
+        std::this_thread::sleep_until(start + Runtime::kLongestEndingSave - 2s);
+        disk->Release();
+    });
+    GetRuntime().Quit();
+    release.join();
+    EXPECT_THAT(TakeErrors(), IsEmpty());
+    disk.reset();
+    disk.emplace(onTheSlowDisk);
+    writer.Save(slow / "b.json", R"({"v":1})");
+    ASSERT_TRUE(disk->WaitUntilHeld());
+    GetRuntime().FinishSaving();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, Runtime::kLongestEndingSave + 1s);
+    disk->Release();
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("b.json")));
+    GetPlatform().failure.clear();
 }
 
 // A save that hangs goes on after the game has ended, with the saves behind it. Until they are made the data folder
@@ -210,7 +309,7 @@ TEST_F(SavedFileWriterTest, ASaveThatHangsPastTheEndKeepsTheDataFolderThisGamesU
     std::this_thread::sleep_for(200ms);
     EXPECT_FALSE(fs::exists(LastGoodCopyOf(hung)));
     EXPECT_FALSE(fs::exists(behind));
-    EXPECT_THAT(Support::ReadFile(moved / "slow" / "a.json"), Optional(std::string(R"({"v":1})")));
+    EXPECT_THAT(ReadSavedBytes(moved / "slow" / "a.json"), Optional(std::string(R"({"v":1})")));
     EXPECT_THAT(TakeErrors(), ElementsAre(AllOf(HasSubstr(hung.string()), HasSubstr(behind.string()))));
     fs::remove_all(moved);
 }

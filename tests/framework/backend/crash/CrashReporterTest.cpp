@@ -442,6 +442,37 @@ TEST_F(CrashReporterTest, ARecordThatCannotBeReadNowIsKeptForALaterStart) {
     EXPECT_EQ(Sent(2), Testing::Json("[{'message': 'kept'}]"));
 }
 
+// Which records are the oldest is not known while one of their times cannot be told: none goes at that start, whichever
+// call on the newest record fails.
+TEST_F(CrashReporterTest, ARecordWhoseTimeCannotBeToldNowIsNotTakenForTheOldest) {
+    const auto leave = [&] {
+        IO::PathsManager::Init();
+        for (int time = 101; time <= 111; ++time) {
+            const fs::path record = File(fmt::format("logs/crashes/{}", time));
+            Support::WriteFileAtomically(record, fmt::format(R"({{"crash": {{"uuid": "u{}"}}}})", time));
+            const utimbuf at{.actime = time, .modtime = time};
+            ASSERT_EQ(utime(record.c_str(), &at), 0);
+        }
+    };
+    bool hit = true;
+    int n = 1;
+    for (; hit; ++n) {
+        ASSERT_LT(n, 100);
+        leave();
+        {
+            const Testing::NthCallFails newest(File("logs/crashes/111"), n, EIO);
+            StartRun();
+            Events().TriggerGameWasLoaded();
+            SettleSaves();
+            hit = newest.Hit();
+        }
+        TakeWarnings();
+        ASSERT_TRUE(exists(File("logs/crashes/111"))) << "the newest record is removed when call " << n << " fails";
+    }
+    EXPECT_GT(n, 2);
+    EXPECT_FALSE(exists(File("logs/crashes/101")));
+}
+
 TEST_F(CrashReporterTest, ACrashThatThreeStartsHaveNotSentGoesBeforeTheLogin) {
     StartAfterLeaving({{"crashes/12.crash", "dump"}});
     int passes = 0;

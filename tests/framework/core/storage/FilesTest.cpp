@@ -13,6 +13,8 @@
 #include <gmock/gmock.h>
 #include <zlib.h>
 
+#include <functional>
+
 namespace Orvane::IO::FileUtils {
 namespace {
 
@@ -78,6 +80,33 @@ TEST_F(FilesTest, WritesCopiesAndDeletes) {
     EXPECT_FALSE(DeleteFile(At("absent")) || DeleteFile(At("a")));
     EXPECT_TRUE(DeleteDirectory(At("a/b")) && IsDirectoryEmpty(At("a")));
     EXPECT_EQ(GetFilesInDirectory(At("a/b")), std::nullopt);
+}
+
+// A look at a path that the system cannot give now says nothing about it: neither that the file is gone, nor that a
+// listing without it is whole.
+TEST_F(FilesTest, ALookThatFailsIsNoAnswer) {
+    WriteTree({{"a/one", "1"}, {"a/two", "2"}});
+    const std::pair<const char*, std::function<void()>> looks[] = {
+        {"ExistsFile", [&] { (void)ExistsFile(At("a/one")); }},
+        {"ExistsDirectory", [&] { (void)ExistsDirectory(At("a")); }},
+        {"IsWritable", [&] { (void)IsWritable(At("a/one")); }},
+        {"DeleteFile", [&] { (void)DeleteFile(At("a/one")); }},
+    };
+    for (const auto& [name, look] : looks) {
+        const Testing::NthCallFails fails(At("a"), 1, EIO, false, "stat");
+        EXPECT_THROW(look(), IOException) << name;
+        EXPECT_TRUE(fails.Hit()) << name;
+    }
+    for (const int nth : {1, 2}) {
+        const Testing::NthCallFails fails(At("a"), nth, EIO, false, "stat");
+        EXPECT_EQ(GetFilesInDirectory(At("a")), std::nullopt) << nth;
+        EXPECT_TRUE(fails.Hit()) << nth;
+    }
+    // What is not there, and a loop of links, are answers.
+    std::filesystem::create_symlink(At("a/loop"), At("a/loop"));
+    EXPECT_FALSE(ExistsFile(At("a/absent")) || ExistsFile(At("a/loop")) || ExistsFile(At("a/one/below")));
+    EXPECT_THAT(GetFilesInDirectory(At("a")), testing::Optional(ElementsAre(At("a/one"), At("a/two"))));
+    EXPECT_TRUE(ExistsFile(At("a/one")));
 }
 
 // The writer tells nothing of a write that a newer one of the same file replaced while it waited; its caller hears
