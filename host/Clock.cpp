@@ -1,5 +1,7 @@
 #include "host/Clock.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <cmath>
 #include <ctime>
@@ -18,6 +20,17 @@ std::chrono::seconds Clock::UtcOffset() const {
     std::tm local{};
     localtime_r(&now, &local);
     return std::chrono::seconds(local.tm_gmtoff);
+}
+
+std::chrono::duration<double> LivedTime() {
+#ifdef CLOCK_BOOTTIME
+    timespec now{};
+    if (clock_gettime(CLOCK_BOOTTIME, &now) == 0) {
+        return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+    }
+#endif
+    // A system without it has no sleep that the steady clock would miss, or none that it can tell of.
+    return std::chrono::steady_clock::now().time_since_epoch();
 }
 
 void Clock::SetWallTime(WallTimePoint time, std::chrono::seconds utcOffset) {

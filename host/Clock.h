@@ -18,7 +18,7 @@ public:
     [[nodiscard]] float SmoothDeltaTime() const { return m_smoothDelta; }
     [[nodiscard]] float Time() const { return static_cast<float>(m_time); }
     [[nodiscard]] float UnscaledTime() const { return static_cast<float>(m_realTime); }
-    /// Since the start; never jumps.
+    /// Since the start; never jumps, and the window counts the time that the machine sleeps in it (`LivedTime`).
     [[nodiscard]] double RealTime() const { return m_realTime; }
     /// The calendar time, in UTC.
     [[nodiscard]] WallTimePoint WallTime() const { return m_wallTime; }
@@ -49,5 +49,10 @@ private:
 };
 
 [[nodiscard]] Clock& GetClock();
+
+/// The system's clock of time lived through, in seconds from an arbitrary start: it never jumps with the calendar, and
+/// it goes on while the machine sleeps, so that a laptop closed with the game running counts as time away, as a closed
+/// game does. The one reading of it that the program makes; the frames' real time is measured with it.
+[[nodiscard]] std::chrono::duration<double> LivedTime();
 
 } // namespace Host

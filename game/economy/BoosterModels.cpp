@@ -73,9 +73,9 @@ namespace Boosters {
 void BoosterModel::Describe(Host::Fields& fields) {
     fields("_boosterId", BoosterId);
     fields("_amount", Amount);
-    fields("_timestampSemidurable", TimestampSemidurable);
-    fields("_secondsLeftSemidurable", SemidurableLeft);
-    fields("_lastEndSemidurable", SemidurableLastEnd);
+    fields(kCountdowns[0].end, TimestampSemidurable);
+    fields(kCountdowns[0].left, SemidurableLeft);
+    fields(kCountdowns[0].lastEnd, SemidurableLastEnd);
     fields("_unlockedOnStore", UnlockedOnStore);
 }
 

@@ -79,6 +79,9 @@ struct BoosterModel {
     std::optional<std::int64_t> SemidurableLastEnd;
     bool UnlockedOnStore = false;
 
+    static constexpr CountdownKeys kCountdowns[] = {
+        {"_timestampSemidurable", "_secondsLeftSemidurable", "_lastEndSemidurable"}};
+
     [[nodiscard]] StoredCountdown Semidurable() { return {TimestampSemidurable, SemidurableLeft, SemidurableLastEnd}; }
 
     void Describe(Host::Fields& fields);

@@ -18,7 +18,8 @@ constexpr std::int64_t kLimit = std::int64_t{1} << 50;
 // More than the two clocks' roundings can put between an end and the seconds left that were stored with it.
 constexpr std::int64_t kRounding = 60;
 
-double SteadyNow() {
+/// The run's real time, which never jumps with the calendar and counts the machine's sleep.
+double RunNow() {
     return Host::GetClock().RealTime();
 }
 
@@ -27,7 +28,7 @@ std::int64_t Bounded(std::int64_t seconds) {
 }
 
 std::int64_t Since(double start, double seconds) {
-    return static_cast<std::int64_t>(std::ceil(seconds - (SteadyNow() - start)));
+    return static_cast<std::int64_t>(std::ceil(seconds - (RunNow() - start)));
 }
 
 /// The later of the two ends that what is left allows, in seconds from now: an end beyond it was stored under a
@@ -44,18 +45,26 @@ std::optional<std::int64_t> LaterAllowedEnd(std::pair<std::int64_t, std::int64_t
     return until;
 }
 
+/// Whether the seconds left and the last end were kept with the end: the game never stores an end before its last
+/// end, so one that a server, an older build or an edit changed may be read only from its end.
+bool KeptTogether(StoredCountdown stored) {
+    return stored.left && stored.lastEnd &&
+           Bounded(Support::WrappingSubtract(*stored.lastEnd, stored.end)) <= kRounding;
+}
+
 } // namespace
 
 const Countdown::Anchor& Countdown::Read(StoredCountdown stored, std::int64_t longest) const {
     if (!m_anchor || m_anchor->storedEnd != stored.end || m_anchor->storedLeft != stored.left ||
         m_anchor->storedLastEnd != stored.lastEnd) {
-        const std::int64_t most = std::min(Bounded(longest), Bounded(stored.left.value_or(kLimit)));
-        const std::pair ends(stored.end, stored.lastEnd.value_or(stored.end));
+        const bool together = KeptTogether(stored);
+        const std::int64_t most = std::min(Bounded(longest), together ? Bounded(*stored.left) : kLimit);
+        const std::pair ends(stored.end, together ? *stored.lastEnd : stored.end);
         const std::optional<std::int64_t> until = LaterAllowedEnd(ends, most);
         const std::int64_t shown = until ? std::min(*until, most) : most;
-        // A file saved before the seconds left were kept has only the calendar to go by.
-        const std::int64_t left = stored.left ? most : shown;
-        m_anchor = {.steadyTime = SteadyNow(),
+        // A document whose end is all there is to go by has only the calendar.
+        const std::int64_t left = together ? most : shown;
+        m_anchor = {.runTime = RunNow(),
                     .shown = static_cast<double>(shown),
                     .left = static_cast<double>(left),
                     .floor = stored.end,
@@ -71,21 +80,21 @@ const Countdown::Anchor& Countdown::Read(StoredCountdown stored, std::int64_t lo
 
 void Countdown::TakeAnAllowedEnd() const {
     Anchor& anchor = *m_anchor;
-    const std::int64_t shown = Since(anchor.steadyTime, anchor.shown);
+    const std::int64_t shown = Since(anchor.runTime, anchor.shown);
     const std::optional<std::int64_t> until = LaterAllowedEnd(*anchor.untaken, shown);
     if (!until) {
         return;
     }
-    const double now = SteadyNow();
-    anchor.left -= now - anchor.steadyTime;
+    const double now = RunNow();
+    anchor.left -= now - anchor.runTime;
     anchor.shown = static_cast<double>(std::min(*until, shown));
-    anchor.steadyTime = now;
+    anchor.runTime = now;
     anchor.untaken.reset();
 }
 
 std::int64_t Countdown::Left(StoredCountdown stored, std::int64_t longest) const {
     const Anchor& anchor = Read(stored, longest);
-    return Since(anchor.steadyTime, anchor.shown);
+    return Since(anchor.runTime, anchor.shown);
 }
 
 void Countdown::Restart(StoredCountdown stored, std::int64_t seconds) {
@@ -96,8 +105,21 @@ void Countdown::Restart(StoredCountdown stored, std::int64_t seconds) {
 void Countdown::Extend(StoredCountdown stored, std::int64_t seconds, std::int64_t longest) {
     const Anchor& anchor = Read(stored, longest);
     const std::int64_t added = Bounded(seconds);
-    const std::int64_t shown = Bounded(std::max<std::int64_t>(Since(anchor.steadyTime, anchor.shown), 0) + added);
-    const std::int64_t left = Bounded(std::max<std::int64_t>(Since(anchor.steadyTime, anchor.left), 0) + added);
+    const std::int64_t shownNow = Since(anchor.runTime, anchor.shown);
+    const std::int64_t shown = Bounded(std::max<std::int64_t>(shownNow, 0) + added);
+    const std::int64_t left = Bounded(std::max<std::int64_t>(Since(anchor.runTime, anchor.left), 0) + added);
+    if (shownNow <= 0) {
+        // Over already, so it starts anew from now, and no time away before can take from it. Its end is as late as
+        // the calendar can be now: the ends that it has not taken tell how far it reads behind, if it does.
+        std::int64_t behind = 0;
+        if (anchor.untaken) {
+            for (const std::int64_t end : {anchor.untaken->first, anchor.untaken->second}) {
+                behind = std::max(behind, Bounded(Support::WrappingSubtract(end, Timestamp())) - shownNow);
+            }
+        }
+        StartAt(stored, Support::WrappingAdd(Timestamp(), Bounded(behind + added)), shown, left);
+        return;
+    }
     std::optional<std::pair<std::int64_t, std::int64_t>> untaken = anchor.untaken;
     if (untaken) {
         untaken = std::pair(Support::WrappingAdd(untaken->first, added), Support::WrappingAdd(untaken->second, added));
@@ -109,7 +131,7 @@ void Countdown::Extend(StoredCountdown stored, std::int64_t seconds, std::int64_
 
 void Countdown::Keep(StoredCountdown stored, std::int64_t longest) {
     const Anchor& anchor = Read(stored, longest);
-    const std::int64_t byCalendar = Support::WrappingAdd(Timestamp(), Since(anchor.steadyTime, anchor.shown));
+    const std::int64_t byCalendar = Support::WrappingAdd(Timestamp(), Since(anchor.runTime, anchor.shown));
     // The two clocks' fractions of a second move each end by one either way from one look to the next, which is no
     // change to store.
     const auto settle = [](std::int64_t& end, std::int64_t seconds) {
@@ -122,7 +144,7 @@ void Countdown::Keep(StoredCountdown stored, std::int64_t longest) {
         stored.lastEnd = byCalendar;
     }
     settle(*stored.lastEnd, byCalendar);
-    stored.left = Since(anchor.steadyTime, anchor.left);
+    stored.left = Since(anchor.runTime, anchor.left);
     m_anchor->storedEnd = stored.end;
     m_anchor->storedLeft = stored.left;
     m_anchor->storedLastEnd = stored.lastEnd;
@@ -133,7 +155,7 @@ void Countdown::StartAt(StoredCountdown stored, std::int64_t floor, std::int64_t
     stored.end = std::max(floor, byCalendar);
     stored.lastEnd = byCalendar;
     stored.left = left;
-    m_anchor = {.steadyTime = SteadyNow(),
+    m_anchor = {.runTime = RunNow(),
                 .shown = static_cast<double>(shown),
                 .left = static_cast<double>(left),
                 .floor = floor,

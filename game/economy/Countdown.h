@@ -2,35 +2,51 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace M3Core {
+
+/// The keys under which a document stores one countdown. The seconds left and the last end mean something only with
+/// the end that they were kept with, so a document from elsewhere gives the three together or none of them.
+struct CountdownKeys {
+    std::string_view end, left, lastEnd;
+};
+
+/// The key of the end that the member under `key` of a `Record` is kept with, if it is the seconds left or the last end
+/// of one of the countdowns that the record lists in `kCountdowns`.
+template <class Record>
+[[nodiscard]] constexpr std::optional<std::string_view> EndKeptWith(std::string_view key) {
+    if constexpr (requires { Record::kCountdowns; }) {
+        for (const CountdownKeys& keys : Record::kCountdowns) {
+            if (key == keys.left || key == keys.lastEnd) {
+                return keys.end;
+            }
+        }
+    }
+    return std::nullopt;
+}
 
 /// A time that the game set ahead, as the document stores it, in seconds since the epoch and seconds.
 struct StoredCountdown {
     /// Its end on the calendar, which a calendar that reads early never moves before what the document held when the
     /// run read it, or what the game set in the run.
     std::int64_t& end;
-    /// The seconds that were left at the last look (absent in files saved before it was kept).
+    /// The seconds that were left at the last look, which count only with the end that they were kept with.
     std::optional<std::int64_t>& left;
-    /// The end as the calendar of the last look had it, moved either way (absent in files saved before it was kept).
+    /// The end as the calendar of the last look had it, moved either way, and never after the end.
     std::optional<std::int64_t>& lastEnd;
 };
 
-/// Counts a stored time down with the steady clock once a run has read it, so that a calendar set back or forward
-/// while the game runs neither shortens nor lengthens it.
+/// Counts a stored time down with the run's real time once a run has read it, on the clock that counts the machine's
+/// sleep, so that a calendar moved while the game runs neither shortens nor lengthens it, and a closed lid uses it up.
 ///
-/// Between runs only the calendar tells how long the game was closed, and one reading of it cannot tell a calendar that
-/// reads early now from an end that a calendar reading late stored: so two ends are stored. The end is never moved
-/// before what the document held when the run read it, so that a calendar that reads early while the game runs or at
-/// its start takes nothing. Within that floor it follows the calendar, so a calendar set forward and back again while
-/// the game runs leaves it where it was. The last end is the calendar's now plus what is left, whatever the calendar
-/// reads. A start takes the later of the two that the seconds left allow, which counts the time away once the calendar
-/// is right again after either kind of spell, and else the seconds left: a calendar that reads early gives nothing, and
-/// one that reads late shows less until it is right again and takes nothing for good. Neither ever shows more than the
-/// least of the seconds left and what the purchases can have given. The seconds left have not counted the time away,
-/// so a run that shows them takes either end as soon as the calendar allows it, as a start would: a calendar that read
-/// early at the start and is put right while the game runs gives back no time that a start has counted.
+/// Between runs only the calendar tells the time away, and one reading of it cannot tell a calendar that reads early
+/// now from an end stored under one that read late. So the end is never moved before where the run found it or set it,
+/// the last end follows the calendar, and a start takes the later of the two that the seconds left allow, else the
+/// seconds left, never more than what the purchases can have given; a run that could take neither takes one as soon as
+/// the calendar allows it. docs/architecture.md tells what the player meets, and the economy's tests tell it as
+/// stories.
 class Countdown {
 public:
     /// Seconds left; negative once it has passed, by as long as it has been over.
@@ -46,8 +62,8 @@ private:
     /// Where the counting started from, and what the document held then, so that a document changed or replaced from
     /// elsewhere is read anew.
     struct Anchor {
-        double steadyTime;
-        /// What the calendar allowed too, and what only the steady clock has taken from.
+        double runTime;
+        /// What the calendar allowed too, and what only the run's real time has taken from.
         double shown, left;
         /// No calendar that reads early moves the end before this.
         std::int64_t floor;

@@ -2,6 +2,7 @@
 
 #include "game/core/data/GameModel.h"
 #include "game/economy/BoosterModels.h"
+#include "game/economy/LivesManager.h"
 #include "game/economy/ResourcesManager.h"
 #include "host/assets/Json.h"
 
@@ -55,6 +56,14 @@ std::vector<DocumentCount> CountsOf(GameModel& model) {
     if (model.Player) {
         counts.push_back(PlayerCount(*model.Player, &Player::PlayerModel::Level, "_level"));
         counts.push_back(PlayerCount(*model.Player, &Player::PlayerModel::LevelAttempts, "_levelAttempts"));
+    }
+    if (model.Lives) {
+        counts.push_back(
+            {.place = "_lives._maxLives",
+             .range = {.min = 1, .max = kMostLives},
+             .value = &model.Lives->MaxLives,
+             .find = [](GameModel& other) { return other.Lives ? &other.Lives->MaxLives : nullptr; },
+             .locate = [](const Host::Json& document) { return MemberOf(document.Find("_lives"), "_maxLives"); }});
     }
     if (model.Resources) {
         for (GameResources::ResourceModel& resource : model.Resources->Resources) {

@@ -9,6 +9,8 @@
 #include "host/assets/Fields.h"
 #include "support/Numbers.h"
 
+#include <fmt/format.h>
+
 namespace M3Core::Lives {
 
 using GameResources::ResourcesManager;
@@ -19,12 +21,12 @@ bool LivesModel::HasInfiniteLives() const {
 }
 
 void LivesModel::Describe(Host::Fields& fields) {
-    fields("_timeStampInfiniteLives", TimeStampInfiniteLives);
-    fields("_timeStampNextLive", TimeStampNextLife);
-    fields("_secondsLeftInfiniteLives", InfiniteLivesLeft);
-    fields("_secondsLeftNextLive", NextLifeLeft);
-    fields("_lastEndInfiniteLives", InfiniteLivesLastEnd);
-    fields("_lastEndNextLive", NextLifeLastEnd);
+    fields(kInfiniteLivesKeys.end, TimeStampInfiniteLives);
+    fields(kNextLifeKeys.end, TimeStampNextLife);
+    fields(kInfiniteLivesKeys.left, InfiniteLivesLeft);
+    fields(kNextLifeKeys.left, NextLifeLeft);
+    fields(kInfiniteLivesKeys.lastEnd, InfiniteLivesLastEnd);
+    fields(kNextLifeKeys.lastEnd, NextLifeLastEnd);
     fields("_maxLives", MaxLives);
     fields("_cooldownBetweenLives", CooldownBetweenLives);
     fields("_livesPrice", LivesPrice);
@@ -52,8 +54,9 @@ void LivesModel::OnLoaded() {
 }
 
 void LivesConfig::Check() const {
-    if (MaxLives < 1) {
-        throw Host::ContentError("_maxLives", "expected at least 1 life, found " + std::to_string(MaxLives));
+    if (MaxLives < 1 || MaxLives > kMostLives) {
+        throw Host::ContentError("_maxLives",
+                                 fmt::format("expected from 1 to {} lives, found {}", kMostLives, MaxLives));
     }
     if (CooldownBetweenLives < 1) {
         throw Host::ContentError("_cooldownBetweenLives",

@@ -21,6 +21,11 @@ struct LivesModel {
     std::int64_t CooldownBetweenLives = 0;
     int LivesPrice = 0;
 
+    static constexpr CountdownKeys kInfiniteLivesKeys{"_timeStampInfiniteLives", "_secondsLeftInfiniteLives",
+                                                      "_lastEndInfiniteLives"};
+    static constexpr CountdownKeys kNextLifeKeys{"_timeStampNextLive", "_secondsLeftNextLive", "_lastEndNextLive"};
+    static constexpr CountdownKeys kCountdowns[] = {kInfiniteLivesKeys, kNextLifeKeys};
+
     [[nodiscard]] bool HasInfiniteLives() const;
     [[nodiscard]] StoredCountdown InfiniteLives() {
         return {TimeStampInfiniteLives, InfiniteLivesLeft, InfiniteLivesLastEnd};
@@ -62,8 +67,8 @@ public:
     [[nodiscard]] bool HadInfiniteLives() const { return m_hadInfiniteLives; }
     [[nodiscard]] int LivesPrice() const { return m_livesModel->LivesPrice; }
 
-    /// Seconds, counted with the steady clock while the game runs. The first two are negative once their time has
-    /// passed.
+    /// Seconds, counted with the run's real time, which counts the machine's sleep. The first two are negative once
+    /// their time has passed.
     [[nodiscard]] std::int64_t CooldownNextLife() const;
     [[nodiscard]] std::int64_t CooldownInfiniteLives() const;
     [[nodiscard]] std::int64_t TimeRemainingToFillLives() const;

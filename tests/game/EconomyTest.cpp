@@ -1,3 +1,4 @@
+#include "framework/core/attributes/Json.h"
 #include "framework/core/utils/TimeUtils.h"
 #include "game/core/config/StepFunctions.h"
 #include "game/core/data/GameDataLoader.h"
@@ -36,7 +37,9 @@ struct EconomyTest : Testing::GameTest {
     }
 
     void ComeBackAfter(int seconds) {
-        Game().GameDataLoader->SaveModelLocally();
+        // As the ending's save does, which holds what the timers have left then.
+        Game().GameDataLoader->KeepTimesAtNextSave();
+        (void)Game().GameDataLoader->OnAutoSync();
         SettleSaves();
         MoveClock(seconds);
         RestartGame();
@@ -148,7 +151,9 @@ TEST_F(EconomyTest, ADocumentReadAnewResumesFromTheLaterEndThatTheSecondsLeftAll
     const Stored rows[] = {
         {"saved before the seconds left were kept", now + 3600, std::nullopt, std::nullopt, 3600},
         {"saved before the last end was kept, time away", now + 3600, 7200, std::nullopt, 3600},
-        {"saved before the last end was kept, the calendar early now", now + day, 7200, std::nullopt, 7200},
+        // Seconds left without the last end that they were kept with go by the end alone.
+        {"saved before the last end was kept, the calendar early now", now + day, 7200, std::nullopt, longest},
+        {"the last end later than the end, which the game never stores", now + 600, 7200, now + 7200, 600},
         {"the end stored under a calendar ahead", now + 365 * day, 7200, now + 3600, 3600},
         {"the last end stored under a calendar behind", now + 3600, 7200, now + 3600 - day, 3600},
         {"the calendar early now", now + day + 7200, 7200, now + day + 7200, 7200},
@@ -169,6 +174,267 @@ TEST_F(EconomyTest, ADocumentReadAnewResumesFromTheLaterEndThatTheSecondsLeftAll
         EXPECT_EQ(Lives().CooldownInfiniteLives(), row.shown) << row.what;
     }
 }
+
+/// One step of a story of the timers, as the player lives it. The calendar is set as an offset from the right time,
+/// which goes on with the time that passes, asleep or awake, running or closed.
+struct TimeStep {
+    enum Kind {
+        /// Infinite lives and a booster's period, bought for that many seconds.
+        Buy,
+        /// The game runs on for that many seconds.
+        Run,
+        /// The machine sleeps for that many seconds with the game running: the calendar goes on, and the window
+        /// gives the game one frame as long as the sleep, which here is all that tells it from `Run`. That the window
+        /// reads a sleep at all, with the clock that counts one, only a run of the game shows (tests/app/asleep.sh).
+        Sleep,
+        /// The calendar is set that far from the right time while the game runs.
+        Calendar,
+        /// The game is closed for that many seconds, and starts again with the calendar `then` from the right time.
+        Close,
+        /// A level lost, which costs a life.
+        Lose,
+        /// A login reply whose player is further on, with the lives part given as text, and the booster part if
+        /// given: "{now}" stands for the time of the reply.
+        Server,
+    } kind;
+    std::int64_t seconds = 0, then = 0;
+    const char* lives = nullptr;
+    const char* boosters = nullptr;
+};
+
+struct TimeStory {
+    const char* name;
+    std::vector<TimeStep> steps;
+    /// What the player has at the end: the seconds of infinite lives and of the period, or `kOver` for one that is
+    /// over, the lives, and the seconds until the next one, for lives below the cap.
+    std::int64_t infiniteLives, period;
+    int lives = 5;
+    std::int64_t nextLife = 0;
+};
+
+void PrintTo(const TimeStory& story, std::ostream* out) {
+    *out << story.name;
+}
+
+constexpr std::int64_t kOver = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t kMinute = 60, kDay = 86400, kYear = 365 * kDay, kEightHours = 8 * 3600;
+constexpr std::int64_t kHour = 3600;
+
+TimeStep Buy(std::int64_t seconds = kHour) {
+    return {TimeStep::Buy, seconds};
+}
+TimeStep Run(std::int64_t seconds) {
+    return {TimeStep::Run, seconds};
+}
+TimeStep Sleep(std::int64_t seconds) {
+    return {TimeStep::Sleep, seconds};
+}
+TimeStep Calendar(std::int64_t offset) {
+    return {TimeStep::Calendar, offset};
+}
+TimeStep Close(std::int64_t away, std::int64_t then = 0) {
+    return {TimeStep::Close, away, then};
+}
+TimeStep Server(const char* lives, const char* boosters = nullptr) {
+    return {TimeStep::Server, 0, 0, lives, boosters};
+}
+const TimeStep kLose{TimeStep::Lose};
+
+// Each story runs 10 s between its moves, so that a move has time gone by to give back or take.
+const TimeStory kTimeStories[] = {
+    // The calendar moved while the game runs changes nothing: only the time that passes counts.
+    // Set back for good by less than the time away, a start cannot tell a calendar behind now from one that was
+    // behind at the save, and takes the reading that gives: the lesser of the two comes back.
+    {"BackAMinuteWhileRunningForGood", {Buy(), Run(10), Calendar(-kMinute), Run(10), Close(600, -kMinute)}, 3040, 3040},
+    {"BackADayWhileRunningForAMoment",
+     {Buy(), Run(10), Calendar(-kDay), Run(10), Calendar(0), Run(10), Close(600)},
+     2970,
+     2970},
+    {"BackADayWhileRunningThenRightAtTheNextStart", {Buy(), Run(10), Calendar(-kDay), Run(10), Close(600)}, 2980, 2980},
+    {"BackAYearWhileRunningForGood", {Buy(), Run(10), Calendar(-kYear), Run(10), Close(600, -kYear)}, 2980, 2980},
+    {"ForwardADayWhileRunningForAMoment",
+     {Buy(), Run(10), Calendar(kDay), Run(10), Calendar(0), Run(10), Close(600)},
+     2970,
+     2970},
+    {"ForwardAYearWhileRunningForGood", {Buy(), Run(10), Calendar(kYear), Run(10), Close(600, kYear)}, 2980, 2980},
+    {"ForwardADayWhileRunningThenRightAtTheNextStart",
+     {Buy(), Run(10), Calendar(kDay), Run(10), Close(600)},
+     3580,
+     3580},
+    // Between runs only the calendar tells the time away. A start with it behind cannot count the time away until it
+    // is right, in the run or at a later start; one with it ahead cannot be told from that much more time away.
+    {"BackADayBetweenRunsForGood", {Buy(), Run(10), Close(600, -kDay), Run(10), Close(600, -kDay)}, 2980, 2980},
+    {"BackADayBetweenRunsThenRightWhileRunning",
+     {Buy(), Run(10), Close(600, -kDay), Run(10), Calendar(0), Run(10)},
+     2970,
+     2970},
+    {"BackADayBetweenRunsThenRightAtTheNextStart",
+     {Buy(), Run(10), Close(600, -kDay), Run(10), Close(600)},
+     2380,
+     2380},
+    {"ForwardAMinuteBetweenRunsForAMoment", {Buy(), Run(10), Close(600, kMinute), Run(10), Close(600)}, 2380, 2380},
+    {"ForwardAYearBetweenRuns", {Buy(), Run(10), Close(600, kYear)}, kOver, kOver},
+    // Asleep is time away, running or not.
+    {"AsleepAMinuteWhileRunning", {Buy(), Run(10), Sleep(kMinute), Run(10)}, 3520, 3520},
+    {"AsleepEightHoursWhileRunningThenClosed",
+     {kLose, kLose, Buy(40000), Run(10), Sleep(kEightHours), Run(10), Close(600)},
+     40000 - 20 - kEightHours - 600,
+     40000 - 20 - kEightHours - 600},
+    {"AsleepEightHoursWithLivesDue", {kLose, kLose, Run(300), Sleep(kEightHours)}, kOver, kOver},
+    // What was paid keeps its seconds, whenever it was bought and whatever the calendar did.
+    {"BoughtBeforeDuringAndAfterACalendarSetBack",
+     {Buy(), Run(10), Calendar(-kDay), Buy(), Run(10), Calendar(0), Buy(), Run(10), Close(600)},
+     3 * kHour - 630,
+     3 * kHour - 630},
+    {"BoughtAfterOneRanOutAtAStartADayBehindThenRightWhileRunning",
+     {Buy(kMinute), Run(120), Close(600, -kDay), Buy(), Run(10), Calendar(0), Run(10)},
+     3580,
+     3580},
+    {"BoughtAfterOneRanOutAtAStartADayBehindThenRightAtTheNextStart",
+     {Buy(kMinute), Run(120), Close(0, -kDay), Buy(), Run(10), Close(600)},
+     2990,
+     2990},
+    // The time away before such a start, which it could not count, is counted at the next start with the calendar
+    // right, and comes out of the purchase: one reading cannot tell it from the time away after.
+    {"BoughtAfterOneRanOutAtAStartADayBehindAfterAWhileAwayThenRightAtTheNextStart",
+     {Buy(kMinute), Run(120), Close(600, -kDay), Buy(), Run(10), Close(600)},
+     2390,
+     2390},
+    {"BoughtWithTheCalendarRightThenBackADayWhileRunningThenRight",
+     {Buy(kMinute), Run(120), Buy(), Run(10), Calendar(-kDay), Run(10), Close(600), Run(10)},
+     2970,
+     2970},
+    {"BoughtAtAStartADayAheadThenRightWhileRunning",
+     {Close(600, kDay), Buy(), Run(10), Calendar(0), Run(10), Close(600)},
+     2980,
+     2980},
+    {"BoughtAtAStartADayAheadThenRightAtTheNextStart", {Close(600, kDay), Buy(), Run(10), Close(600)}, 3590, 3590},
+    // A server's document further on: its ends with their seconds left, or its ends alone, which are read from the
+    // calendar; members that were not kept together are read from the end as well.
+    {"AServersDocumentWithTheEndsOnly",
+     {Buy(), Server(R"({"_timeStampNextLive": {now-1125}, "_timeStampInfiniteLives": {now+20000}})")},
+     20000,
+     3600,
+     3,
+     675},
+    {"AServersDocumentWithAllFourMembers",
+     {Buy(), Server(R"({"_timeStampNextLive": {now-1125}, "_secondsLeftNextLive": -1125,
+        "_lastEndNextLive": {now-1125}, "_timeStampInfiniteLives": {now+20000},
+        "_secondsLeftInfiniteLives": 20000, "_lastEndInfiniteLives": {now+20000}})")},
+     20000,
+     3600,
+     3,
+     675},
+    {"AServersDocumentWhoseMembersDisagree",
+     {Buy(), Server(R"({"_timeStampNextLive": {now-1125}, "_secondsLeftNextLive": 500,
+        "_lastEndNextLive": {now+500}, "_timeStampInfiniteLives": {now-100},
+        "_secondsLeftInfiniteLives": 20000, "_lastEndInfiniteLives": {now+20000}})")},
+     kOver,
+     3600,
+     3,
+     675},
+    // The same for a booster's period.
+    {"AServersDocumentWithAPeriodsEndOnly",
+     {Buy(), Server(R"({"_timeStampNextLive": {now-1125}, "_timeStampInfiniteLives": {now+20000}})",
+                    R"({"_boosterId": "SwapMulticolor", "_amount": 0, "_timestampSemidurable": {now+20000}})")},
+     20000,
+     20000,
+     3,
+     675},
+    {"AServersDocumentWithAPeriodsThreeMembers",
+     {Buy(), Server(R"({"_timeStampNextLive": {now-1125}, "_timeStampInfiniteLives": {now-100}})",
+                    R"({"_boosterId": "SwapMulticolor", "_amount": 0, "_timestampSemidurable": {now+20000},
+                        "_secondsLeftSemidurable": 20000, "_lastEndSemidurable": {now+20000}})")},
+     kOver,
+     20000,
+     3,
+     675},
+    {"AServersDocumentWhosePeriodsMembersDisagree",
+     {Buy(),
+      Server(
+          R"({"_timeStampNextLive": {now-1125}, "_timeStampInfiniteLives": {now+500}, "_secondsLeftInfiniteLives": 20000})",
+          R"({"_boosterId": "SwapMulticolor", "_amount": 0, "_timestampSemidurable": {now-100},
+                        "_secondsLeftSemidurable": 20000, "_lastEndSemidurable": {now+20000}})")},
+     500,
+     kOver,
+     3,
+     675},
+};
+
+class TimeStoryTest : public EconomyTest, public testing::WithParamInterface<TimeStory> {
+protected:
+    void Take(const TimeStep& step) {
+        switch (step.kind) {
+        case TimeStep::Buy:
+            Lives().AddInfiniteLives(step.seconds);
+            Game().BoostersManager->AddSemiDurableTime("SwapMulticolor", static_cast<int>(step.seconds));
+            break;
+        case TimeStep::Run:
+        case TimeStep::Sleep: Wait(static_cast<float>(step.seconds)); break;
+        case TimeStep::Calendar:
+            MoveClock(static_cast<int>(step.seconds - std::exchange(m_offset, step.seconds)));
+            RunFrames();
+            break;
+        case TimeStep::Close:
+            ComeBackAfter(static_cast<int>(step.seconds + step.then - std::exchange(m_offset, step.then)));
+            break;
+        case TimeStep::Lose: Play("Lose"); break;
+        case TimeStep::Server: Reply(step.lives, step.boosters); break;
+        }
+    }
+
+    /// A login reply from a server whose player is further on, with one life, that lives part and, if given, that
+    /// booster part.
+    void Reply(const char* livesPart, const char* boosters) {
+        const std::int64_t now = Orvane::Utils::TimeUtils::Timestamp();
+        std::string lives = livesPart;
+        if (boosters != nullptr) {
+            lives += std::string(R"(, "_boosters": {"_boosters": [)") + boosters + "]}";
+        }
+        for (const auto& [mark, plus] :
+             {std::pair("{now-1125}", -1125), {"{now+20000}", 20000}, {"{now+500}", 500}, {"{now-100}", -100}}) {
+            for (std::size_t at = lives.find(mark); at != std::string::npos; at = lives.find(mark)) {
+                lives.replace(at, std::string_view(mark).size(), std::to_string(now + plus));
+            }
+        }
+        const std::string user = R"({"_player": {"_level": )" + std::to_string(Game().PlayerModel->Level + 5) +
+                                 R"(}, "_resources": {"_resources": [{"_name": "Lives", "_amount": 1}]}, "_lives": )" +
+                                 lives + "}";
+        const auto parsed = Orvane::Attributes::JsonAttrParser().ParseString(user);
+        ASSERT_TRUE(parsed) << user;
+        // What the server left out is the device's, as its file holds it.
+        (void)Game().GameDataLoader->OnAutoSync();
+        SettleSaves();
+        Game().LoadGameData(Orvane::Attributes::AttrDic{{"user", *parsed}});
+        RunFrames();
+    }
+
+    std::int64_t m_offset = 0;
+};
+
+TEST_P(TimeStoryTest, LeavesThePlayerWhatTheTimeThatPassedLeft) {
+    const TimeStory& story = GetParam();
+    for (const TimeStep& step : story.steps) {
+        ASSERT_NO_FATAL_FAILURE(Take(step));
+    }
+    // The frames of 1/60 s in between, and the whole seconds of a restart, are each worth a second or two.
+    const auto expect = [](std::int64_t left, std::int64_t expected, const char* what) {
+        if (expected == kOver) {
+            EXPECT_LE(left, 0) << what;
+        } else {
+            EXPECT_NEAR(static_cast<double>(left), static_cast<double>(expected), 3) << what;
+        }
+    };
+    expect(Lives().CooldownInfiniteLives(), story.infiniteLives, "infinite lives");
+    expect(Game().BoostersManager->GetSemidurableRemainingTime("SwapMulticolor"), story.period, "the period");
+    EXPECT_EQ(Lives().LivesAmount(), story.lives);
+    if (story.lives < 5) {
+        expect(Lives().CooldownNextLife(), story.nextLife, "the next life");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, TimeStoryTest, testing::ValuesIn(kTimeStories),
+                         [](const testing::TestParamInfo<TimeStory>& info) { return std::string(info.param.name); });
 
 TEST_F(EconomyTest, KillingTheGameInALevelCostsALifeUnlessItWouldBeBack) {
     // Started at the cap, the life is lost only while it would not be back; started below it, always.

@@ -20,9 +20,7 @@ constexpr std::int64_t kTicksPerMillisecond = 10'000;
 
 /// A clock that never jumps. A server's scheduler may run without the host.
 std::int64_t NowInTicks() {
-    const double seconds =
-        Host::HasRuntime() ? Host::GetClock().RealTime()
-                           : std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    const double seconds = Host::HasRuntime() ? Host::GetClock().RealTime() : Host::LivedTime().count();
     return Support::Truncate<std::int64_t>(seconds * kTicksPerSecond + 0.5);
 }
 
