@@ -117,6 +117,10 @@ void LockstepClient::Update(int elapsed) {
         return;
     }
     const int stops = m_stops;
+    Updating.Raise(elapsed);
+    if (StoppedSince(stops)) {
+        return;
+    }
     const int scaled = ScaledTime(elapsed, ClientConfig->SpeedFactor);
     m_time += scaled;
     if (m_time >= 0 && !m_simStartedCalled) {

@@ -44,6 +44,8 @@ public:
     Support::Event<const Base::Error&, const ClientCommandData&> CommandFailed;
     /// The client was started; true when it starts behind.
     Support::Event<bool> StartScheduled;
+    /// An update of a running client begins, with the milliseconds given, before its time moves on.
+    Support::Event<int> Updating;
 
     [[nodiscard]] bool Running() const { return m_running; }
     [[nodiscard]] State GetState() const { return m_state; }

@@ -33,6 +33,7 @@ LockstepNetworkClient::LockstepNetworkClient(std::shared_ptr<Network::INetworkCl
     Network->AddDelegate(this);
     Lockstep->CommandAdded.Add(this, &LockstepNetworkClient::OnCommandAdded);
     Lockstep->StartScheduled.Add(this, &LockstepNetworkClient::OnStartScheduled);
+    Lockstep->Updating.Add(this, &LockstepNetworkClient::OnLockstepUpdating);
 }
 
 std::uint8_t LockstepNetworkClient::PlayerNumber() const {
@@ -77,39 +78,41 @@ void LockstepNetworkClient::Dispose() {
     Network->RemoveDelegate(this);
     Lockstep->CommandAdded.Remove(this, &LockstepNetworkClient::OnCommandAdded);
     Lockstep->StartScheduled.Remove(this, &LockstepNetworkClient::OnStartScheduled);
+    Lockstep->Updating.Remove(this, &LockstepNetworkClient::OnLockstepUpdating);
 }
 
+// Each message is read whole before anything is done with it, so that one that fails its reading, as a damaged or
+// cut one does, is dropped with nothing of it applied.
 void LockstepNetworkClient::OnMessageReceived(const NetworkMessageData& data, IO::IReader& reader) {
     switch (data.MessageType) {
+    // Turns carry no number: the clock numbers them as they come. Once one is lost every later one would be taken for
+    // the one before it, so the client takes none until it has left and joined again, and the server has sent it the
+    // turns after the last one it holds.
     case LockstepMsgType::Turn: {
         auto turn = std::make_shared<ClientTurnData>();
-        turn->Deserialize(*CommandFactory, reader);
-        Lockstep->AddConfirmedTurn(turn);
-        break;
-    }
-    case LockstepMsgType::EmptyTurns: Lockstep->AddConfirmedEmptyTurns(IO::Read<EmptyTurnsMessage>(reader)); break;
-    case LockstepMsgType::ClientSetup: {
-        ClientSetupMessage setup;
-        setup.Deserialize(reader);
-        // The clock divides by both durations and steps by them: a zero would crash it and a negative one would
-        // never let an update end.
-        if (setup.Config->SimulationStepDuration <= 0 || setup.Config->CommandStepDuration <= 0) {
-            throw Support::FormatException("A match's step durations must be positive.");
+        if (!m_dropped.Read([&] { turn->Deserialize(*CommandFactory, reader); })) {
+            if (!m_outOfStep) {
+                LoseStep();
+            }
+        } else if (!m_outOfStep) {
+            Lockstep->AddConfirmedTurn(turn);
         }
-        m_clientSetupReceived = true;
-        Lockstep->Config = setup.Config;
-        Lockstep->GameParams = setup.GameParams;
-        TrySendPlayerReady();
         break;
     }
+    case LockstepMsgType::EmptyTurns: {
+        EmptyTurnsMessage empty;
+        if (!m_dropped.Read([&] { empty.Deserialize(reader); })) {
+            if (!m_outOfStep) {
+                LoseStep();
+            }
+        } else if (!m_outOfStep) {
+            Lockstep->AddConfirmedEmptyTurns(empty);
+        }
+        break;
+    }
+    case LockstepMsgType::ClientSetup: ReceiveSetup(reader); break;
     case LockstepMsgType::ClientStart: ReceiveStart(reader); break;
-    case LockstepMsgType::ClientEnd: {
-        SendStatistics();
-        const auto end = IO::Read<AttrMessage>(reader);
-        EndReceived.Raise(end.Data);
-        Lockstep->Stop();
-        break;
-    }
+    case LockstepMsgType::ClientEnd: ReceiveEnd(reader); break;
     default:
         if (m_receiver) {
             m_receiver->OnMessageReceived(data, reader);
@@ -118,8 +121,64 @@ void LockstepNetworkClient::OnMessageReceived(const NetworkMessageData& data, IO
     }
 }
 
+void LockstepNetworkClient::LoseStep() {
+    if (Lockstep->Running()) {
+        m_outOfStep = true;
+        m_rejoinPending = true;
+    }
+}
+
+// Leaving from inside the transport's message callback would clear the handlers that it is calling, so the client
+// leaves and joins again from the clock's next update. A readiness or a start lost on the way leaves it waiting, so
+// it tries again after a while.
+void LockstepNetworkClient::OnLockstepUpdating(int elapsed) {
+    if (!m_outOfStep) {
+        return;
+    }
+    m_outOfStepTime += elapsed;
+    if (!m_rejoinPending && m_outOfStepTime < RejoinRetryTime) {
+        return;
+    }
+    m_rejoinPending = false;
+    m_outOfStepTime = 0;
+    Network->Disconnect();
+    Network->Connect();
+    SendPlayerReady();
+}
+
+void LockstepNetworkClient::ReceiveSetup(IO::IReader& reader) {
+    ClientSetupMessage setup;
+    const bool read = m_dropped.Read([&] {
+        setup.Deserialize(reader);
+        // The clock divides by both durations and steps by them: a zero would crash it and a negative one would
+        // never let an update end.
+        if (setup.Config->SimulationStepDuration <= 0 || setup.Config->CommandStepDuration <= 0) {
+            throw Support::FormatException("A match's step durations must be positive.");
+        }
+    });
+    if (!read) {
+        // A client on its way back for lost turns tries again, or it would wait for a start that never comes.
+        if (m_outOfStep) {
+            LoseStep();
+        }
+        return;
+    }
+    m_clientSetupReceived = true;
+    Lockstep->Config = setup.Config;
+    Lockstep->GameParams = setup.GameParams;
+    TrySendPlayerReady();
+}
+
 void LockstepNetworkClient::ReceiveStart(IO::IReader& reader) {
-    const auto start = IO::Read<ClientStartMessage>(reader);
+    ClientStartMessage start;
+    if (!m_dropped.Read([&] { start.Deserialize(reader); })) {
+        if (m_outOfStep) {
+            LoseStep();
+        }
+        return;
+    }
+    // The turns that follow are those after the last one this client holds.
+    m_outOfStep = false;
     const int startTime = start.StartTime + Network->GetDelay(start.ServerTimestamp);
     m_playerIds = start.PlayerIds;
     const auto own = std::ranges::find(m_playerIds, PlayerId);
@@ -128,6 +187,16 @@ void LockstepNetworkClient::ReceiveStart(IO::IReader& reader) {
                                  : std::uint8_t{255};
     Lockstep->Start(startTime);
     StartScheduled.Raise(startTime);
+}
+
+void LockstepNetworkClient::ReceiveEnd(IO::IReader& reader) {
+    AttrMessage end;
+    if (!m_dropped.Read([&] { end.Deserialize(reader); })) {
+        return;
+    }
+    SendStatistics();
+    EndReceived.Raise(end.Data);
+    Lockstep->Stop();
 }
 
 void LockstepNetworkClient::OnCommandAdded(const ClientCommandData& command) {

@@ -2,6 +2,7 @@
 
 #include "framework/core/attributes/Attr.h"
 #include "framework/core/base/Error.h"
+#include "framework/core/network/DroppedMessages.h"
 #include "framework/core/network/INetworkClient.h"
 #include "support/Event.h"
 
@@ -38,6 +39,8 @@ public:
     /// A random token unless the host sets the player's own.
     std::string PlayerId;
     std::string ClientVersion;
+    /// Milliseconds of the clock that a client gone back for lost turns waits for its new start before it tries again.
+    int RejoinRetryTime = 3000;
 
     /// The clock was started at that time.
     Support::Event<int> StartScheduled;
@@ -52,6 +55,8 @@ public:
     /// The players of the last start, in player-number order.
     [[nodiscard]] const std::vector<std::string>& PlayerIds() const { return m_playerIds; }
     [[nodiscard]] bool Running() const;
+    /// The server's messages that could not be read.
+    [[nodiscard]] const Network::DroppedMessages& Dropped() const { return m_dropped; }
 
     void RegisterReceiver(Network::INetworkMessageReceiver* receiver) { m_receiver = receiver; }
 
@@ -71,15 +76,25 @@ public:
 
 private:
     void TrySendPlayerReady();
+    /// A turn could not be read: the client is out of step with the match until it joins again.
+    void LoseStep();
+    void ReceiveSetup(IO::IReader& reader);
     void ReceiveStart(IO::IReader& reader);
+    void ReceiveEnd(IO::IReader& reader);
     void SendStatistics();
     void OnCommandAdded(const ClientCommandData& command);
+    void OnLockstepUpdating(int elapsed);
     void OnStartScheduled(bool reconnect);
 
     Support::Ref<Network::INetworkMessageReceiver> m_receiver;
     bool m_sendPlayerReadyPending = false;
     bool m_clientSetupReceived = false;
     std::vector<std::string> m_playerIds;
+    /// A turn was lost, so the turns after it are not taken until the server has sent them again on a rejoin.
+    bool m_outOfStep = false;
+    bool m_rejoinPending = false;
+    int m_outOfStepTime = 0;
+    Network::DroppedMessages m_dropped{"Lockstep client"};
 };
 
 } // namespace Orvane::Lockstep

@@ -222,8 +222,9 @@ void LockstepNetworkServer::OnMessageReceived(const NetworkMessageData& data, IO
         case LockstepMsgType::Command: ReceiveCommand(clientId, reader); return;
         default: break;
         }
-    } catch (const Support::Exception&) {
+    } catch (const Support::Exception& damage) {
         // A malformed body from a peer is dropped; it must not take the match down with it.
+        m_dropped.Drop(damage);
         return;
     }
     if (m_receiver) {

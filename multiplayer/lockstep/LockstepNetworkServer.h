@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/backend/tracking/IServerEventTracker.h"
+#include "framework/core/network/DroppedMessages.h"
 #include "framework/core/network/INetworkServer.h"
 #include "multiplayer/lockstep/LockstepServer.h"
 #include "multiplayer/matchmaking/MatchmakingServer.h"
@@ -84,6 +85,8 @@ public:
     [[nodiscard]] int PlayerCount() const { return m_clientCount; }
     [[nodiscard]] int ClientCount() const { return m_clientCount; }
     [[nodiscard]] int ReadyPlayerCount() const;
+    /// The players' messages that could not be read.
+    [[nodiscard]] const Network::DroppedMessages& Dropped() const { return m_dropped; }
     [[nodiscard]] int FinishedPlayerCount() const;
     [[nodiscard]] int UpdateTime() const { return m_serverLockstep.UpdateTime(); }
     [[nodiscard]] int ClientUpdateTime() const { return UpdateTime() - ServerConfig->ClientSimulationDelay; }
@@ -168,6 +171,7 @@ private:
     std::vector<ClientData> m_clients;
     std::unordered_map<std::uint32_t, std::uint8_t> m_commandSenders;
     Support::Ref<Network::INetworkMessageReceiver> m_receiver;
+    Network::DroppedMessages m_dropped{"Lockstep server"};
     Support::Ref<LockstepClient> m_localClient;
     LockstepCommandFactory* m_localFactory = nullptr;
     ClientData m_localClientData;

@@ -1,6 +1,7 @@
 #include "framework/backend/tracking/OrvaneEventTracker.h"
 
 #include "framework/backend/commands/Command.h"
+#include "framework/backend/commands/Packet.h"
 #include "framework/core/attributes/AttrUtils.h"
 #include "framework/core/attributes/Json.h"
 #include "framework/core/scheduling/StepCallback.h"
@@ -119,6 +120,13 @@ void OrvaneEventTracker::Dispose() {
 
 void OrvaneEventTracker::TrackSystemEvent(const std::string& name, AttrDic data, Base::ErrorDelegate delivered) {
     DataSetup.Raise(data);
+    if (m_pendingEvents.size() >= MaxPendingEvents) {
+        const auto oldest = m_pendingEvents.front();
+        m_pendingEvents.erase(m_pendingEvents.begin());
+        if (oldest->ResponseDelegate) {
+            Guarded([&] { oldest->ResponseDelegate(Error(NotSentMessage)); });
+        }
+    }
     m_pendingEvents.push_back(std::make_shared<Event>(name, data, std::move(delivered)));
 }
 
@@ -141,7 +149,40 @@ void OrvaneEventTracker::TrackEvent(const std::string& name, AttrDic data, Base:
     if (delivered) {
         finished = [delivered = std::move(delivered)](const Attr&, const Error& error) { delivered(error); };
     }
-    CommandQueue->Add(std::make_shared<ServerSync::EventCommand>(name, data), std::move(finished));
+    MakeRoomInQueue();
+    const auto command = std::make_shared<ServerSync::EventCommand>(name, data);
+    m_queuedEvents.push_back(command);
+    CommandQueue->Add(command, std::move(finished));
+}
+
+void OrvaneEventTracker::MakeRoomInQueue() {
+    if (m_queuedEvents.size() < MaxPendingEvents) {
+        return;
+    }
+    // The queue lets go of an event once it is answered, or when it is reset.
+    std::erase_if(m_queuedEvents, [](const auto& queued) { return queued.expired(); });
+    if (m_queuedEvents.size() < MaxPendingEvents) {
+        return;
+    }
+    // The oldest that still waits in the queue's open packet; those already sent wait for their answer.
+    for (auto queued = m_queuedEvents.begin(); queued != m_queuedEvents.end(); ++queued) {
+        std::vector<ServerSync::CommandFinished> finished;
+        const auto command = queued->lock();
+        const int removed = CommandQueue->Remove([&](const ServerSync::PackedCommand& entry) {
+            if (entry.Command != command) {
+                return false;
+            }
+            finished = entry.Finished;
+            return true;
+        });
+        if (removed > 0) {
+            m_queuedEvents.erase(queued);
+            for (const auto& callback : finished) {
+                Guarded([&] { callback(Attr(), Error(NotSentMessage)); });
+            }
+            return;
+        }
+    }
 }
 
 void OrvaneEventTracker::TrackFunnel(const FunnelOperation& operation) {

@@ -12,6 +12,7 @@
 #include "framework/http/IHttpClient.h"
 
 #include <array>
+#include <deque>
 #include <map>
 
 namespace Orvane::ServerEvents {
@@ -41,6 +42,11 @@ public:
     static constexpr float DefaultTimeout = 30;
     static constexpr float DefaultBackoffMultiplier = 1.1f;
     static constexpr int DefaultMaxOutOfSyncInterval = 0;
+    /// Events that wait, as they do for as long as there is no session, are at most this many on each way out (sent
+    /// directly, or in the command queue's open packet); the oldest gives way to a new one, and its callback hears
+    /// `NotSentMessage`. Each holds its data and the device's.
+    static constexpr std::size_t MaxPendingEvents = 1000;
+    static constexpr const char* NotSentMessage = "Too many events waiting to be sent.";
 
     OrvaneEventTracker(std::shared_ptr<Utils::IUpdateScheduler> scheduler, bool autoStart);
 
@@ -99,6 +105,8 @@ private:
     [[nodiscard]] bool IsAuthorized(std::string_view name) const;
     [[nodiscard]] std::string SessionId() const;
     void AddDeviceBlock(Attributes::AttrDic data) const;
+    /// Withdraws the oldest event that still waits in the command queue, once `MaxPendingEvents` do.
+    void MakeRoomInQueue();
 
     void EndSend();
     void SendPass(bool authorized, std::function<void()> done);
@@ -116,6 +124,8 @@ private:
     std::shared_ptr<Utils::IUpdateScheduler> m_scheduler;
     std::vector<Support::Subscription> m_appEventHandlers;
     std::vector<std::shared_ptr<Event>> m_pendingEvents;
+    /// The events given to the command queue, oldest first, for as long as it holds them.
+    std::deque<std::weak_ptr<ServerSync::Command>> m_queuedEvents;
     std::shared_ptr<Batch> m_authorizedBatch;
     ServerSync::SyncState m_sync;
     int m_nextEventNum = StartEventNum;

@@ -172,18 +172,22 @@ void WAMPConnection::OnNetworkError(const Base::Error&) {
     ResetToInitialState();
 }
 
+// A message that breaks the protocol's structure is dropped where it lands: one bad text from a router must not end
+// the frame that polls the socket.
 void WAMPConnection::OnMessageReceived(const Network::NetworkMessageData&, IO::IReader& reader) {
-    const std::optional<Attr> parsed = m_parser.ParseString(reader.ReadString());
-    if (!parsed || !parsed->IsList()) {
-        Fail("Invalid WAMP message structure. It should be a AttrList.");
-    }
-    const AttrList message = parsed->AsList();
-    if (message.Count() == 0 || !message.Get(0).IsValue()) {
-        Fail("Missing message type field in message: " + message.ToString());
-    }
-    if (!m_stopped) {
-        Dispatch(message);
-    }
+    static_cast<void>(m_dropped.Read([&] {
+        const std::optional<Attr> parsed = m_parser.ParseString(reader.ReadString());
+        if (!parsed || !parsed->IsList()) {
+            Fail("Invalid WAMP message structure. It should be a AttrList.");
+        }
+        const AttrList message = parsed->AsList();
+        if (message.Count() == 0 || !message.Get(0).IsValue()) {
+            Fail("Missing message type field in message: " + message.ToString());
+        }
+        if (!m_stopped) {
+            Dispatch(message);
+        }
+    }));
 }
 
 void WAMPConnection::Dispatch(const AttrList& message) {
@@ -213,7 +217,7 @@ void WAMPConnection::Dispatch(const AttrList& message) {
     case MsgCode::INVOCATION:
     case MsgCode::INTERRUPT:
     case MsgCode::YIELD: Fail("Received invalid WAMP message code: " + std::to_string(code));
-    default: throw Support::ArgumentOutOfRangeException("");
+    default: throw Support::ArgumentOutOfRangeException("Received unknown WAMP message code: " + std::to_string(code));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/attributes/Json.h"
+#include "framework/core/network/DroppedMessages.h"
 #include "framework/core/network/INetworkClient.h"
 #include "framework/social/wamp/WAMPRoleCaller.h"
 #include "framework/social/wamp/WAMPRolePublisher.h"
@@ -62,6 +63,8 @@ public:
     std::shared_ptr<LeaveRequest> Leave(OnLeft completion, const std::string& reason);
 
     [[nodiscard]] bool HasActiveSession() const { return m_sessionId != 0; }
+    /// The router's messages that broke the protocol's structure.
+    [[nodiscard]] const Network::DroppedMessages& Dropped() const { return m_dropped; }
     [[nodiscard]] std::int64_t SessionId() const { return m_sessionId; }
     /// The counter is shared by the roles, and starts again from 0 at every reset.
     std::int64_t GetAndIncrementRequestId() { return m_requestId++; }
@@ -107,6 +110,7 @@ private:
     std::int64_t m_sessionId = 0;
     std::int64_t m_requestId = 0;
     Attributes::JsonAttrParser m_parser;
+    Network::DroppedMessages m_dropped{"Real-time session"};
     Attributes::JsonAttrSerializer m_serializer;
 
     Publisher::WAMPRolePublisher m_publisher{*this};

@@ -332,14 +332,14 @@ void PhotonNetworkBase::OnEventReceived(std::uint8_t code, const RoomEventConten
 
 std::optional<IO::Bytes> PhotonNetworkBase::Unpack(const RoomEventContent& content) {
     const auto* bytes = std::get_if<IO::Bytes>(&content);
-    if (bytes == nullptr) {
-        return std::nullopt;
-    }
-    try {
-        return HttpEncoding::Decode(*bytes, HttpEncoding::LZ4, MaxMessageSize);
-    } catch (const Support::Exception&) {
-        return std::nullopt;
-    }
+    std::optional<IO::Bytes> body;
+    static_cast<void>(m_dropped.Read([&] {
+        if (bytes == nullptr) {
+            throw Support::FormatException("A framework event carries no bytes.");
+        }
+        body = HttpEncoding::Decode(*bytes, HttpEncoding::LZ4, MaxMessageSize);
+    }));
+    return body;
 }
 
 IO::Bytes PhotonNetworkBase::Pack(const IO::Bytes& body) {

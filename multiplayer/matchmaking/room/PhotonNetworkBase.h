@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/base/Error.h"
+#include "framework/core/network/DroppedMessages.h"
 #include "framework/core/network/INetworkMessage.h"
 #include "framework/core/serialization/SystemBinaryWriter.h"
 #include "host/scene/Component.h"
@@ -118,14 +119,15 @@ protected:
     /// Whether a failure notice from that actor is to be believed.
     [[nodiscard]] virtual bool AcceptsFailureFrom(int sender) const = 0;
 
-    /// The body of a framework event, or nothing for one that is not well formed.
-    [[nodiscard]] static std::optional<IO::Bytes> Unpack(const RoomEventContent& content);
+    /// The body of a framework event, or nothing for one that is not well formed, which is counted as dropped.
+    [[nodiscard]] std::optional<IO::Bytes> Unpack(const RoomEventContent& content);
     [[nodiscard]] static IO::Bytes Pack(const IO::Bytes& body);
     void Raise(std::uint8_t code, const RoomEventContent& content, bool reliable, const RoomEventTargets& targets);
     /// The actor in the room's "server" property, or 0.
     [[nodiscard]] int ServerActor() const;
 
     std::shared_ptr<IRoomClient> m_room;
+    Network::DroppedMessages m_dropped{"Room transport"};
     ConnState m_state = ConnState::Disconnected;
 
 private:

@@ -153,7 +153,10 @@ void HostNetNetworkClient::OnMessage(std::uint16_t id, IO::SystemBinaryReader& r
 }
 
 void HostNetNetworkClient::OnFail(IO::SystemBinaryReader& reader) {
-    const Base::Error err = Base::Error::FromString(reader.ReadString());
+    Base::Error err;
+    if (!m_dropped.Read([&] { err = Base::Error::FromString(reader.ReadString()); })) {
+        return;
+    }
     m_delegates.ForEach([&err](INetworkClientDelegate& dlg) { dlg.OnNetworkError(err); });
     Disconnect();
 }

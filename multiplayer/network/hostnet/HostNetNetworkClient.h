@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/network/DroppedMessages.h"
 #include "framework/core/scheduling/IUpdateScheduler.h"
 #include "framework/core/serialization/SystemBinaryReader.h"
 #include "multiplayer/network/NetworkEndpointBases.h"
@@ -59,6 +60,7 @@ private:
     int m_serverPort;
     std::shared_ptr<Utils::IUpdateScheduler> m_scheduler;
     std::bitset<65536> m_handlers;
+    DroppedMessages m_dropped{"Engine networking client"};
 };
 
 } // namespace Orvane::Network

@@ -138,7 +138,10 @@ void MultiMatchController::OnMessageReceived(const NetworkMessageData& data, IO:
     }
     const std::uint8_t sender = data.ClientIds->front();
     if (data.MessageType == m_connectMessageType) {
-        CreateOrJoinMatch(sender, IO::Read<MatchConnectMessage>(reader).MatchId);
+        MatchConnectMessage connect;
+        if (m_dropped.Read([&] { connect.Deserialize(reader); })) {
+            CreateOrJoinMatch(sender, connect.MatchId);
+        }
         return;
     }
     MatchInfo* match = GetMatch(sender);

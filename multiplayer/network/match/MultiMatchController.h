@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/network/DroppedMessages.h"
 #include "framework/core/network/INetworkServer.h"
 #include "framework/core/serialization/INetworkShareable.h"
 
@@ -83,6 +84,7 @@ private:
     std::shared_ptr<INetworkMatchDelegateFactory> m_factory;
     std::vector<std::shared_ptr<MatchInfo>> m_matches;
     bool m_disposed = false;
+    DroppedMessages m_dropped{"Match connections"};
 };
 
 } // namespace Orvane::Network

@@ -64,7 +64,10 @@ void NetworkStatsClient::RestartStats() {
 
 void NetworkStatsClient::OnMessageReceived(const NetworkMessageData& data, IO::IReader& reader) {
     if (data.MessageType == LatencyMessageType) {
-        const auto stamp = IO::Read<NetworkLatencyMessage>(reader);
+        NetworkLatencyMessage stamp;
+        if (!m_dropped.Read([&] { stamp.Deserialize(reader); })) {
+            return;
+        }
         AddSample(m_client->GetDelay(stamp.Timestamp));
     }
     ReceiveMessage(data, reader);

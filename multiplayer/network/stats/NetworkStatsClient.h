@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/network/DroppedMessages.h"
 #include "framework/core/scheduling/IUpdateScheduler.h"
 #include "multiplayer/network/NetworkDecorators.h"
 #include "multiplayer/network/stats/NetworkStatsBase.h"
@@ -51,6 +52,7 @@ private:
 
     std::shared_ptr<Utils::IUpdateScheduler> m_scheduler;
     std::vector<int> m_latencies;
+    DroppedMessages m_dropped{"Latency stamps"};
 };
 
 } // namespace Orvane::Network

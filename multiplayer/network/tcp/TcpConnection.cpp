@@ -4,6 +4,11 @@
 
 namespace Orvane::Network {
 
+void TcpConnection::Restart() {
+    m_made = true;
+    m_lastHeard = m_lastSent = Clock::now();
+}
+
 void TcpConnection::SendFrame(std::uint8_t type, std::span<const std::uint8_t> payload) {
     if (!m_open) {
         return;
@@ -12,13 +17,19 @@ void TcpConnection::SendFrame(std::uint8_t type, std::span<const std::uint8_t> p
         Close();
         return;
     }
-    const auto length = static_cast<std::uint32_t>(payload.size());
+    Queue(type, static_cast<std::uint32_t>(payload.size()), payload);
+    if (m_made) {
+        Flush();
+    }
+}
+
+void TcpConnection::Queue(std::uint8_t type, std::uint32_t length, std::span<const std::uint8_t> payload) {
     m_pending.push_back(type);
     for (int shift = 0; shift < 32; shift += 8) {
         m_pending.push_back(static_cast<std::uint8_t>(length >> shift));
     }
     m_pending.insert(m_pending.end(), payload.begin(), payload.end());
-    Flush();
+    m_lastSent = Clock::now();
 }
 
 void TcpConnection::Flush() {
@@ -47,9 +58,26 @@ bool TcpConnection::Pump() {
             Close();
         } else if (*received == 0) {
             break;
-        } else if (!m_reader.Receive(std::span(chunk).first(*received))) {
-            Close();
+        } else {
+            m_lastHeard = Clock::now();
+            if (!m_reader.Receive(std::span(chunk).first(*received))) {
+                Close();
+            }
         }
+    }
+    if (!m_open) {
+        return false;
+    }
+    // Read first, so that a pass that comes late still counts what waited for it.
+    const auto now = Clock::now();
+    if (now - m_lastHeard > m_silenceTimeout) {
+        Close();
+        return false;
+    }
+    if (now - m_lastSent >= m_silenceTimeout / 5 && m_pending.size() < MaxPending) {
+        Queue(TcpSocketMessageReader::KeepAliveType,
+              static_cast<std::uint32_t>(TcpSocketMessageReader::KeepAliveLength), {});
+        Flush();
     }
     return m_open;
 }

@@ -4,34 +4,59 @@
 #include "multiplayer/network/tcp/TcpSocket.h"
 #include "multiplayer/network/tcp/TcpSocketMessageReader.h"
 
+#include <chrono>
+
 namespace Orvane::Network {
 
 /// One end of a TCP connection: its socket, its frame reader and what is still to be written. Writing never blocks:
 /// what the system does not take waits here for the next pass, and a peer that lets `MaxPending` bytes pile up is
 /// dropped.
+///
+/// The system keeps a connection up for as long as the peer's machine answers, even when the peer's program has
+/// stopped, so each end says it is there: a keep-alive goes out whenever nothing else has for a fifth of the silence
+/// time-out, and a peer that has sent nothing at all for the whole time-out is dropped as gone.
 class TcpConnection {
 public:
+    using Clock = std::chrono::steady_clock;
+
     static constexpr std::size_t MaxPending = std::size_t{1} << 24;
+    static constexpr std::chrono::milliseconds DefaultSilenceTimeout{5000};
 
-    TcpConnection(TcpSocket socket, std::uint8_t clientId) : m_socket(std::move(socket)), m_reader(clientId) {}
+    TcpConnection(TcpSocket socket, std::uint8_t clientId,
+                  std::chrono::milliseconds silenceTimeout = DefaultSilenceTimeout)
+        : m_socket(std::move(socket)), m_reader(clientId), m_silenceTimeout(silenceTimeout) {}
 
+    [[nodiscard]] const TcpSocket& Socket() const { return m_socket; }
     [[nodiscard]] TcpSocketMessageReader& Reader() { return m_reader; }
     [[nodiscard]] bool Open() const { return m_open; }
 
+    /// For a connection that is still being made: frames wait until `Restart`, so that a failed attempt loses none of
+    /// them and `Redial` can carry them over another.
+    void AwaitConnect() { m_made = false; }
+    /// Goes on with another attempt at the connection, in place of the one that failed.
+    void Redial(TcpSocket socket) { m_socket = std::move(socket); }
+    /// Starts the silence clock again, for a connection that has only now been made.
+    void Restart();
     /// Queues one frame, and writes what the system takes at once.
     void SendFrame(std::uint8_t type, std::span<const std::uint8_t> payload);
-    /// Writes what waits, then hands every byte that has come in to the reader. False once the connection is over:
-    /// closed by the peer, broken, too far behind in reading, or sending malformed frames.
+    /// Writes what waits, then hands every byte that has come in to the reader, then says it is there when it has
+    /// been quiet. False once the connection is over: closed by the peer, broken, too far behind in reading, sending
+    /// malformed frames, or silent for too long.
     bool Pump();
     void Close();
 
 private:
+    void Queue(std::uint8_t type, std::uint32_t length, std::span<const std::uint8_t> payload);
     void Flush();
 
     TcpSocket m_socket;
     TcpSocketMessageReader m_reader;
     IO::Bytes m_pending;
+    std::chrono::milliseconds m_silenceTimeout;
+    Clock::time_point m_lastHeard = Clock::now();
+    Clock::time_point m_lastSent = Clock::now();
     bool m_open = true;
+    bool m_made = true;
 };
 
 } // namespace Orvane::Network

@@ -7,6 +7,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -45,31 +46,82 @@ void TcpSocket::Close() {
     }
 }
 
-TcpSocket TcpSocket::Connect(const std::string& host, int port) {
+std::vector<TcpSocket::Address> TcpSocket::Resolve(const std::string& host, int port) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
-    if (const int failed = getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found); failed != 0) {
-        throw SocketException(failed, "Cannot resolve " + host + ": " + gai_strerror(failed));
+    if (const int code = getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found); code != 0) {
+        throw SocketException(code, "Cannot resolve " + host + ": " + gai_strerror(code));
     }
-    int error = ECONNREFUSED;
+    std::vector<Address> addresses;
     for (const addrinfo* address = found; address != nullptr; address = address->ai_next) {
-        const int fd = socket(address->ai_family, address->ai_socktype, address->ai_protocol);
-        if (fd < 0) {
+        if (address->ai_addrlen <= sizeof(sockaddr_storage)) {
+            Address& added = addresses.emplace_back();
+            std::memcpy(&added.Storage, address->ai_addr, address->ai_addrlen);
+            added.Size = address->ai_addrlen;
+        }
+    }
+    freeaddrinfo(found);
+    return addresses;
+}
+
+TcpSocket TcpSocket::StartConnect(std::vector<Address>& addresses, const std::string& what) {
+    int error = ECONNREFUSED;
+    while (!addresses.empty()) {
+        const Address address = addresses.front();
+        addresses.erase(addresses.begin());
+        const auto* remote = reinterpret_cast<const sockaddr*>(&address.Storage);
+        TcpSocket socket(::socket(remote->sa_family, SOCK_STREAM, 0));
+        if (!socket.IsOpen()) {
             error = errno;
             continue;
         }
-        if (connect(fd, address->ai_addr, address->ai_addrlen) == 0) {
-            freeaddrinfo(found);
-            Prepare(fd);
-            return TcpSocket(fd);
+        Prepare(socket.m_fd);
+        if (connect(socket.m_fd, remote, address.Size) != 0 && errno != EINPROGRESS) {
+            error = errno;
+            continue;
         }
-        error = errno;
-        ::close(fd);
+        // A refusal that is known at once, as on loopback, moves on to the next address at once.
+        if (socket.ConnectProgress(error) != Progress::Failed) {
+            return socket;
+        }
     }
-    freeaddrinfo(found);
-    ThrowSocketError(error, "Cannot connect to " + host + ":" + std::to_string(port));
+    ThrowSocketError(error, what);
+}
+
+TcpSocket TcpSocket::StartConnect(const std::string& host, int port) {
+    auto addresses = Resolve(host, port);
+    return StartConnect(addresses, "Cannot connect to " + host + ":" + std::to_string(port));
+}
+
+TcpSocket TcpSocket::Connect(const std::string& host, int port) {
+    TcpSocket socket = StartConnect(host, port);
+    pollfd wait{socket.m_fd, POLLOUT, 0};
+    while (poll(&wait, 1, -1) < 0 && errno == EINTR) {
+    }
+    int error = 0;
+    if (socket.ConnectProgress(error) != Progress::Made) {
+        ThrowSocketError(error, "Cannot connect to " + host + ":" + std::to_string(port));
+    }
+    return socket;
+}
+
+TcpSocket::Progress TcpSocket::ConnectProgress(int& error) const {
+    pollfd ready{m_fd, POLLOUT, 0};
+    if (poll(&ready, 1, 0) <= 0) {
+        return Progress::Pending;
+    }
+    int code = 0;
+    socklen_t size = sizeof code;
+    if (getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &code, &size) != 0) {
+        code = errno;
+    }
+    if (code != 0) {
+        error = code;
+        return Progress::Failed;
+    }
+    return Progress::Made;
 }
 
 TcpSocket TcpSocket::Listen(const std::string& address, int port) {

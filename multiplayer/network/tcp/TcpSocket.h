@@ -1,10 +1,13 @@
 #pragma once
 
+#include <sys/socket.h>
+
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Orvane::Network {
 
@@ -16,8 +19,29 @@ public:
     TcpSocket& operator=(TcpSocket&& other) noexcept;
     ~TcpSocket() { Close(); }
 
+    /// How far a connection begun by `StartConnect` has come.
+    enum class Progress { Pending, Made, Failed };
+
+    /// One address of a host, as the system gives it.
+    struct Address {
+        sockaddr_storage Storage{};
+        socklen_t Size = 0;
+    };
+
+    /// The host's addresses, in the order the system gives them. Throws `SocketException` when it cannot be resolved.
+    [[nodiscard]] static std::vector<Address> Resolve(const std::string& host, int port);
+    /// Begins a connection without waiting for it, to the first of `addresses` that does not fail at once; that one and
+    /// those before it are taken off the front, so that what is left can be tried should it fail later. Throws
+    /// `SocketException`, naming `what`, when every one fails at once, as a refused one on loopback does; a failure
+    /// that comes later shows in `ConnectProgress`.
+    [[nodiscard]] static TcpSocket StartConnect(std::vector<Address>& addresses, const std::string& what);
+    /// The same over every address of the host.
+    [[nodiscard]] static TcpSocket StartConnect(const std::string& host, int port);
     /// Blocks until the connection is made; throws `SocketException` when it cannot be.
     [[nodiscard]] static TcpSocket Connect(const std::string& host, int port);
+
+    /// Looks without waiting; `error` gets the system's error number of a failure.
+    [[nodiscard]] Progress ConnectProgress(int& error) const;
     /// Listens on a numeric address; port 0 takes a free one. Throws `SocketException`.
     [[nodiscard]] static TcpSocket Listen(const std::string& address, int port);
 

@@ -1,6 +1,7 @@
 #include "multiplayer/network/tcp/TcpSocketMessageReader.h"
 
 #include <cstring>
+#include <string>
 
 namespace Orvane::Network {
 
@@ -16,6 +17,10 @@ bool TcpSocketMessageReader::Receive(std::span<const std::uint8_t> bytes) {
         std::uint32_t length = 0;
         for (int i = 4; i >= 1; --i) {
             length = (length << 8) | header[i];
+        }
+        if (header[0] == KeepAliveType && static_cast<std::int32_t>(length) == KeepAliveLength) {
+            start += HeaderLength;
+            continue;
         }
         m_type = header[0];
         m_length = static_cast<std::int32_t>(length);
@@ -35,6 +40,11 @@ bool TcpSocketMessageReader::Receive(std::span<const std::uint8_t> bytes) {
     m_buffer.erase(m_buffer.begin(), m_buffer.begin() + static_cast<std::ptrdiff_t>(start));
     dispatch.RethrowFirst();
     return true;
+}
+
+Support::FormatException TcpSocketMessageReader::Fault() const {
+    return Support::FormatException("A frame of type " + std::to_string(m_type) + " gives a length of " +
+                                    std::to_string(m_length) + ": the connection was ended.");
 }
 
 } // namespace Orvane::Network

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "multiplayer/network/FrameDispatch.h"
+#include "support/Exceptions.h"
 
 namespace Orvane::Network {
 
@@ -8,11 +9,15 @@ namespace Orvane::Network {
 /// payload. Bytes may come in any pieces; each finished frame is raised at once, in order.
 ///
 /// A frame whose length is negative or beyond `MaxLength` stops the reader for good, so that the connection can be
-/// dropped: nothing after it could be trusted.
+/// dropped: nothing after it could be trusted. The one exception is the keep-alive, a bare header of type
+/// `KeepAliveType` and length `KeepAliveLength` that says only that the peer is still there: it is consumed and raises
+/// nothing. No message can take that shape, so the keep-alive costs no message type.
 class TcpSocketMessageReader : public Support::Object {
 public:
     static constexpr int HeaderLength = 5;
     static constexpr int MaxLength = 1 << 22;
+    static constexpr std::uint8_t KeepAliveType = 0;
+    static constexpr std::int32_t KeepAliveLength = -1;
 
     /// The id to name as the sender; 0 for none, as on a client.
     explicit TcpSocketMessageReader(std::uint8_t clientId) : m_clientId(clientId) {}
@@ -23,6 +28,8 @@ public:
     [[nodiscard]] std::uint8_t Type() const { return m_type; }
     [[nodiscard]] int Length() const { return m_length; }
     [[nodiscard]] bool Malformed() const { return m_malformed; }
+    /// What made the stream malformed, for the transport's count of what it could not read.
+    [[nodiscard]] Support::FormatException Fault() const;
 
     /// The reader is good for the call only, and covers the payload alone.
     FrameDispatch::MessageEvent MessageReceived;

@@ -1,5 +1,6 @@
 #include "multiplayer/network/tcp/TcpSocketNetworkClient.h"
 
+#include "multiplayer/network/SocketException.h"
 #include "multiplayer/network/tcp/TcpConnection.h"
 #include "multiplayer/network/tcp/TcpSocketNetworkMessage.h"
 #include "support/Exceptions.h"
@@ -24,9 +25,12 @@ void TcpSocketNetworkClient::Connect() {
     if (m_connecting || m_connected) {
         return;
     }
-    auto socket = TcpSocket::Connect(m_serverAddress, m_serverPort);
+    m_addresses = TcpSocket::Resolve(m_serverAddress, m_serverPort);
+    auto socket = TcpSocket::StartConnect(m_addresses, Describe());
     m_connecting = true;
-    m_connection = std::make_shared<TcpConnection>(std::move(socket), 0);
+    m_connectStarted = TcpConnection::Clock::now();
+    m_connection = std::make_shared<TcpConnection>(std::move(socket), 0, SilenceTimeout);
+    m_connection->AwaitConnect();
     m_connection->Reader().MessageReceived.Add(this, &TcpSocketNetworkClient::OnMessage);
     if (m_scheduler) {
         m_scheduler->Add(static_cast<Utils::IUpdateable*>(this), Utils::UpdateableTimeMode::GameTimeUnscaled, 0);
@@ -73,23 +77,56 @@ void TcpSocketNetworkClient::Dispose() {
 }
 
 void TcpSocketNetworkClient::Update() {
-    if (m_connecting && m_connection && !m_connection->Open()) {
-        // Lost before it was announced, as when a first send found it broken.
-        Disconnect();
+    if (m_connecting && !Establish()) {
         return;
-    }
-    if (m_connecting && m_connection && m_connection->Open()) {
-        m_connecting = false;
-        m_connected = true;
-        m_delegates.ForEach([](INetworkClientDelegate& dlg) { dlg.OnClientConnected(); });
     }
     if (!m_connected) {
         return;
     }
     const auto connection = m_connection;
     if (!connection->Pump() && m_connected && connection == m_connection) {
+        if (connection->Reader().Malformed()) {
+            m_dropped.Drop(connection->Reader().Fault());
+        }
         Disconnect();
     }
+}
+
+std::string TcpSocketNetworkClient::Describe() const {
+    return "Cannot connect to " + m_serverAddress + ":" + std::to_string(m_serverPort);
+}
+
+bool TcpSocketNetworkClient::Establish() {
+    if (!m_connection || !m_connection->Open()) {
+        // Lost before it was announced, as when more was sent meanwhile than it may hold.
+        Disconnect();
+        return false;
+    }
+    int error = 0;
+    const auto progress = m_connection->Socket().ConnectProgress(error);
+    const bool inTime = TcpConnection::Clock::now() - m_connectStarted <= ConnectTimeout;
+    if (progress == TcpSocket::Progress::Pending && inTime) {
+        return false;
+    }
+    if (progress == TcpSocket::Progress::Failed && inTime && !m_addresses.empty()) {
+        // The host's next address, as a blocking connect would go on to it; the time-out covers them all.
+        try {
+            m_connection->Redial(TcpSocket::StartConnect(m_addresses, Describe()));
+            return false;
+        } catch (const SocketException&) {
+            // Every address left failed at once.
+        }
+    }
+    if (progress != TcpSocket::Progress::Made) {
+        // Refused, unreachable or unanswered: the end of a connection that never began, as the UDP client tells it.
+        Disconnect();
+        return false;
+    }
+    m_connecting = false;
+    m_connected = true;
+    m_connection->Restart();
+    m_delegates.ForEach([](INetworkClientDelegate& dlg) { dlg.OnClientConnected(); });
+    return true;
 }
 
 void TcpSocketNetworkClient::OnMessage(const NetworkMessageData& data, IO::IReader& reader) {

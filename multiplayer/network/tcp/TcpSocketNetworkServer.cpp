@@ -104,7 +104,7 @@ void TcpSocketNetworkServer::Accept() {
         if (!id) {
             continue; // every id is in use: the connection closes unannounced
         }
-        auto connection = std::make_shared<TcpConnection>(std::move(*socket), *id);
+        auto connection = std::make_shared<TcpConnection>(std::move(*socket), *id, SilenceTimeout);
         connection->Reader().MessageReceived.Add(this, &TcpSocketNetworkServer::OnMessage);
         m_clients.push_back({std::move(connection), *id});
         m_delegates.ForEach([id = *id](INetworkServerDelegate& dlg) { dlg.OnClientConnected(id); });
@@ -117,6 +117,9 @@ void TcpSocketNetworkServer::DropClosed() {
             continue;
         }
         const std::uint8_t id = m_clients[i].Id;
+        if (const auto& reader = m_clients[i].TcpClient->Reader(); reader.Malformed()) {
+            m_dropped.Drop(reader.Fault());
+        }
         m_clients.erase(m_clients.begin() + i);
         m_delegates.ForEach([id](INetworkServerDelegate& dlg) { dlg.OnClientDisconnected(id); });
     }

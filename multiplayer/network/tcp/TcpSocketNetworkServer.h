@@ -1,17 +1,17 @@
 #pragma once
 
+#include "framework/core/network/DroppedMessages.h"
 #include "framework/core/scheduling/IUpdateScheduler.h"
 #include "multiplayer/network/NetworkEndpointBases.h"
-#include "multiplayer/network/tcp/TcpSocket.h"
+#include "multiplayer/network/tcp/TcpConnection.h"
 
 #include <vector>
 
 namespace Orvane::Network {
 
-class TcpConnection;
-
 /// A server of TCP connections, each message one frame. It works in the scheduler's pass only, by polling: it accepts,
-/// drops the connections that are over, and reads what has come in.
+/// drops the connections that are over, or whose client has been silent for `SilenceTimeout`, and reads what has come
+/// in.
 ///
 /// Ids run 1, 2, 3, ... in order of acceptance; once they pass 255 they go round again, skipping those in use, and a
 /// connection that finds no free id is refused.
@@ -19,6 +19,9 @@ class TcpSocketNetworkServer : public NetworkServerBase<>, public Utils::IUpdate
 public:
     static constexpr const char* DefaultAddress = "127.0.0.1";
     static constexpr int DefaultPort = 8888;
+
+    /// Read as each client is accepted.
+    std::chrono::milliseconds SilenceTimeout = TcpConnection::DefaultSilenceTimeout;
 
     struct ClientData {
         std::shared_ptr<TcpConnection> TcpClient;
@@ -50,6 +53,9 @@ public:
     /// The port it listens on, once started.
     [[nodiscard]] int Port() const { return m_port; }
     [[nodiscard]] const std::vector<ClientData>& Clients() const { return m_clients; }
+    /// The connections ended for a frame that could not be read; one count for all of them, so that many bad peers
+    /// still give one line of log a while.
+    [[nodiscard]] const DroppedMessages& Dropped() const { return m_dropped; }
 
 private:
     void Accept();
@@ -64,6 +70,7 @@ private:
     TcpSocket m_listener;
     std::vector<ClientData> m_clients;
     std::uint8_t m_nextClientId = 1;
+    DroppedMessages m_dropped{"TCP server"};
 };
 
 } // namespace Orvane::Network

@@ -91,6 +91,7 @@ void UdpSocketNetworkClient::Dispatch(const EnetEvent& event, EnetHost& host) {
         m_delegates.ForEach(
             [code = event.Code](INetworkClientDelegate& dlg) { dlg.OnNetworkError(Base::Error(code)); });
     } else if (m_connected && !m_disconnecting && !m_reader->Receive(event.Data)) {
+        m_dropped.Drop(Support::FormatException("An empty datagram holds no message."));
         host.DisconnectNow(event.Peer);
         m_disconnecting = true;
     }

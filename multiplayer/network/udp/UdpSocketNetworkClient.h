@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/network/DroppedMessages.h"
 #include "framework/core/scheduling/IUpdateScheduler.h"
 #include "multiplayer/network/NetworkEndpointBases.h"
 #include "multiplayer/network/enet/EnetHost.h"
@@ -36,6 +37,9 @@ public:
 
     void Update() override;
 
+    /// Connections ended for a datagram that holds no message.
+    [[nodiscard]] const DroppedMessages& Dropped() const { return m_dropped; }
+
 private:
     void OnMessage(const NetworkMessageData& data, IO::IReader& reader);
     /// `host` is the one that queued the event, which a handler may have let go of meanwhile.
@@ -53,6 +57,7 @@ private:
     bool m_refused = false;
     /// From a call of `Disconnect`, or a malformed datagram, to the end of the connection: nothing more is delivered.
     bool m_disconnecting = false;
+    DroppedMessages m_dropped{"UDP client"};
 };
 
 } // namespace Orvane::Network

@@ -3,6 +3,7 @@
 #include "framework/core/utils/TimeUtils.h"
 #include "multiplayer/network/SocketException.h"
 #include "multiplayer/network/udp/UdpSocketNetworkMessage.h"
+#include "support/Exceptions.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -141,6 +142,7 @@ void UdpSocketNetworkServer::OnPacket(EnetPeerId peer, std::span<const std::uint
     }
     const auto reader = found->Reader;
     if (!reader->Receive(packet)) {
+        m_dropped.Drop(Support::FormatException("An empty datagram holds no message."));
         // The peer ends here, though the library may still hold datagrams that it sent after this one.
         m_manager->DisconnectNow(peer);
         OnPeerDisconnected(peer);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/network/DroppedMessages.h"
 #include "framework/core/scheduling/IUpdateScheduler.h"
 #include "multiplayer/network/NetworkEndpointBases.h"
 #include "multiplayer/network/enet/EnetHost.h"
@@ -53,6 +54,9 @@ public:
 
     void Update() override;
 
+    /// Connections ended for a datagram that holds no message.
+    [[nodiscard]] const DroppedMessages& Dropped() const { return m_dropped; }
+
     [[nodiscard]] const std::vector<ClientData>& Clients() const { return m_clients; }
 
 private:
@@ -70,6 +74,7 @@ private:
     std::string m_connectionKey;
     int m_updateTime;
     std::uint8_t m_nextClientId = 1;
+    DroppedMessages m_dropped{"UDP server"};
 };
 
 } // namespace Orvane::Network

@@ -27,11 +27,14 @@ bool NetworkActionProcessor::ApplyActionReceived(const Network::NetworkMessageDa
 }
 
 bool NetworkActionProcessor::ApplyActionReceived(std::uint8_t code, NetworkSceneMemento& memento, IO::IReader& reader) {
+    const auto action = ReadAction(code, reader);
+    return action && ApplyAction(*action, memento);
+}
+
+NetworkActionPointer NetworkActionProcessor::ReadAction(std::uint8_t code, IO::IReader& reader) {
     std::shared_ptr<NetworkAction> action;
-    if (!m_actionParser.TryParseRaw(code, reader, action) || !action) {
-        return false;
-    }
-    return ApplyAction(*action, memento);
+    m_actionParser.TryParseRaw(code, reader, action);
+    return action;
 }
 
 bool NetworkActionProcessor::ApplyAction(const NetworkAction& action, NetworkSceneMemento& memento) {

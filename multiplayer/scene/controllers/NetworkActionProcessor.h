@@ -99,6 +99,9 @@ public:
     bool ApplyActionReceived(const Network::NetworkMessageData& header, std::shared_ptr<NetworkScene> oldScene,
                              float delta, float threshold, std::uint8_t clientId, IO::IReader& reader);
     bool ApplyActionReceived(std::uint8_t code, NetworkSceneMemento& memento, IO::IReader& reader);
+    /// The action that a message of that code carries, or none for a code without a registered action. Bytes that
+    /// cannot be read as the action throw.
+    [[nodiscard]] NetworkActionPointer ReadAction(std::uint8_t code, IO::IReader& reader);
 
     /// True when a handler took the action.
     bool ApplyAction(const NetworkAction& action, NetworkSceneMemento& memento);

@@ -108,18 +108,33 @@ void NetworkClientSceneController::OnMessageReceived(const Network::NetworkMessa
     }
     if (data.MessageType == SceneMsgType::ConnectEvent) {
         ConnectEvent connect;
-        connect.Deserialize(reader);
+        if (!m_dropped.Read([&] { connect.Deserialize(reader); })) {
+            return;
+        }
         m_serverTimestamp = connect.Timestamp;
     }
-    if (!m_actions->ApplyActionReceived(data, reader) && m_receiver != nullptr) {
+    NetworkActionPointer action;
+    if (!m_dropped.Read([&] { action = m_actions->ReadAction(data.MessageType, reader); })) {
+        return;
+    }
+    if ((!action || !m_actions->ApplyAction(*action)) && m_receiver != nullptr) {
         m_receiver->OnMessageReceived(data, reader);
     }
 }
 
+// An update whose scene cannot be read is dropped before the view scene sees any of it. What the parse scene took of
+// it before the failure is the server's own, and goes to the view with the next update. The actions that follow are
+// read one by one, since a receiver of the game's may take some of them as they come.
 void NetworkClientSceneController::ApplySceneUpdate(const Network::NetworkMessageData& data, IO::IReader& reader) {
-    IO::ParseDiff<std::shared_ptr<NetworkScene>>(*m_parser, m_scene, reader);
     UpdateSceneEvent header;
-    header.Deserialize(reader);
+    int count = 0;
+    if (!m_dropped.Read([&] {
+            IO::ParseDiff<std::shared_ptr<NetworkScene>>(*m_parser, m_scene, reader);
+            header.Deserialize(reader);
+            count = IO::ReadCount(reader);
+        })) {
+        return;
+    }
     m_serverTimestamp = header.Timestamp;
     m_clientScene->Copy(
         *m_scene,
@@ -139,15 +154,21 @@ void NetworkClientSceneController::ApplySceneUpdate(const Network::NetworkMessag
     OnActionFromServer(header.LastAction);
     ServerUpdated.Raise();
 
-    const int count = IO::ReadCount(reader);
     for (int i = 0; i < count && m_actions; ++i) {
-        Network::NetworkMessageData action{.MessageType = reader.ReadByte(), .ClientIds = data.ClientIds};
-        if (!m_actions->ApplyActionReceived(action, reader)) {
+        Network::NetworkMessageData header{.ClientIds = data.ClientIds};
+        NetworkActionPointer action;
+        // The list carries no lengths, so nothing after an action that cannot be read can be either.
+        if (!m_dropped.Read([&] {
+                header.MessageType = reader.ReadByte();
+                action = m_actions->ReadAction(header.MessageType, reader);
+            })) {
+            return;
+        }
+        if (!action || !m_actions->ApplyAction(*action)) {
             if (m_receiver == nullptr) {
-                // The list carries no lengths, so nothing after an unknown action can be read.
                 return;
             }
-            m_receiver->OnMessageReceived(action, reader);
+            m_receiver->OnMessageReceived(header, reader);
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/network/DroppedMessages.h"
 #include "framework/core/network/INetworkMessage.h"
 #include "multiplayer/scene/controllers/NetworkActionProcessor.h"
 #include "multiplayer/scene/model/NetworkScene.h"
@@ -37,6 +38,8 @@ public:
 
     [[nodiscard]] const std::shared_ptr<NetworkSceneContext>& Context() const { return m_context; }
     [[nodiscard]] NetworkActionProcessor* Actions() const { return m_actions.get(); }
+    /// The messages from the other end that could not be read.
+    [[nodiscard]] const Network::DroppedMessages& Dropped() const { return m_dropped; }
 
     /// Every object gets a clone.
     void RegisterBehaviour(NetworkSceneObject& templateObject, const std::shared_ptr<INetworkBehaviour>& behaviour);
@@ -88,6 +91,7 @@ protected:
     std::shared_ptr<NetworkScene> m_activeScene;
     std::vector<std::shared_ptr<NetworkSceneObject>> m_pendingSceneObjectAdded;
     std::shared_ptr<NetworkSceneContext> m_context;
+    Network::DroppedMessages m_dropped{"Scene replication"};
 
 private:
     struct Prototypes {

@@ -180,18 +180,25 @@ void NetworkServerSceneController::OnMessageReceived(const Network::NetworkMessa
     ClientData* client = m_clientData.Find(sender);
     if (data.MessageType == SceneMsgType::UpdateSceneAckEvent) {
         UpdateSceneAckEvent ack;
-        ack.Deserialize(reader);
-        if (client != nullptr) {
+        if (m_dropped.Read([&] { ack.Deserialize(reader); }) && client != nullptr) {
             client->LastAckTimestamp = ack.Timestamp;
             client->Scene = GetSceneForTimestamp(ack.Timestamp);
+        }
+        return;
+    }
+    NetworkActionPointer action;
+    // An action that cannot be read still counts as the sender's next one, as it counted it when it sent it.
+    if (!m_dropped.Read([&] { action = m_actions->ReadAction(data.MessageType, reader); })) {
+        if (client != nullptr) {
+            ++client->LastReceivedAction;
         }
         return;
     }
     const float threshold = m_syncController->SyncInterval * static_cast<float>(BufferSize);
     const auto oldScene = client != nullptr ? m_scene : nullptr;
     const float delta = client != nullptr ? m_timestamp - client->LastAckTimestamp : 0;
-    const bool handled = m_actions->ApplyActionReceived(data, oldScene, delta, threshold, sender, reader);
-    if (handled) {
+    NetworkSceneMemento memento(m_scene, oldScene, delta, threshold, sender);
+    if (action && m_actions->ApplyAction(*action, memento)) {
         // The handler may have let the client go.
         if (ClientData* still = m_clientData.Find(sender)) {
             ++still->LastReceivedAction;

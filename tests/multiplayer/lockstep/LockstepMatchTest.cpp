@@ -4,6 +4,7 @@
 #include "tests/fixtures/framework_core/WrittenBytes.h"
 #include "tests/fixtures/host/HostTest.h"
 #include "tests/fixtures/multiplayer_lockstep/MatchHarness.h"
+#include "tests/fixtures/multiplayer_network/FaultTransport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -129,6 +130,89 @@ INSTANTIATE_TEST_SUITE_P(Sockets, LockstepSocketMatchTest, ::testing::ValuesIn([
                              return kinds;
                          }()),
                          [](const auto& info) { return info.param.Name; });
+
+class LockstepFaultMatchTest : public LockstepMatchTest,
+                               public ::testing::WithParamInterface<Network::FaultyTransport> {};
+
+// Over a link that delays, loses (and so sends again), reorders, doubles and cuts, every transport still brings each
+// player the same turns.
+TEST_P(LockstepFaultMatchTest, FourLaggedPlayersWithRejoinsEndAsTheirReplayDoes) {
+    SCOPED_TRACE(::testing::PrintToString(GetParam().Schedule));
+    const auto rig = GetParam().Make();
+    MatchHarness match(4, 0.06f, 0.04f, rig.get());
+    PlayAndCompare(match);
+}
+
+INSTANTIATE_TEST_SUITE_P(, LockstepFaultMatchTest,
+                         ::testing::ValuesIn(Network::FaultyTransports(Network::WholeFaultSchedules())),
+                         [](const auto& info) { return info.param.Name(); });
+
+class LockstepDamageTest : public LockstepMatchTest, public ::testing::WithParamInterface<Network::FaultyTransport> {};
+
+// Over a link that damages messages, whatever cannot be read is dropped where it lands: nothing leaves an update, the
+// match server goes on with the players, and a player that lost a turn so comes back for it, so that everyone still
+// plays the same turns.
+TEST_P(LockstepDamageTest, BrokenMessagesAreDroppedAndThePlayersStayInStep) {
+    SCOPED_TRACE(::testing::PrintToString(GetParam().Schedule));
+    const auto rig = GetParam().Make();
+    MatchHarness match(4, 0.02f, 0.01f, rig.get());
+    match.Begin();
+    for (int frame = 0; frame < 6000 && !match.server->Running(); ++frame) {
+        match.Step(10);
+    }
+    const auto dropped = [&] {
+        std::uint64_t count = match.server->Dropped().Count();
+        for (const HarnessPlayer& player : match.players) {
+            count += player.client->Dropped().Count();
+        }
+        return count;
+    };
+    // Over sockets on a busy machine little may pass in a given number of frames: play until the link has damaged
+    // something and a reader has dropped it, within a bound that still ends a run where that never happens.
+    Utils::XRandom random(5);
+    for (int frame = 0; frame < 1500 || (frame < 6000 && (rig->Link().Damaged == 0 || dropped() == 0)); ++frame) {
+        const int player = static_cast<int>(random.Range(0, 4));
+        if (match.players[player].lockstep->Running()) {
+            match.Move(player, static_cast<int>(random.Range(1, 100)));
+        }
+        match.Step(10);
+    }
+    EXPECT_GT(rig->Link().Damaged, 0);
+    EXPECT_GT(dropped(), 0u);
+    EXPECT_GT(match.server->ReadyPlayerCount(), 0);
+
+    // Whoever came back for lost turns catches up once the moves stop; the turns sent again may be damaged too, and
+    // are then asked for once more.
+    std::size_t played = 0;
+    for (const HarnessPlayer& player : match.players) {
+        played = std::max(played, player.game->HashAfterTurn.size());
+    }
+    for (int frame = 0; frame < 6000 && CommonTurns(match) < played; ++frame) {
+        match.Step(10);
+    }
+    const std::size_t turns = CommonTurns(match);
+    ASSERT_GE(turns, played);
+    ASSERT_GT(turns, 100u);
+    const std::vector<std::uint64_t>& reference = match.players[0].game->HashAfterTurn;
+    for (const HarnessPlayer& player : match.players) {
+        EXPECT_TRUE(std::equal(reference.begin(), reference.begin() + static_cast<std::ptrdiff_t>(turns),
+                               player.game->HashAfterTurn.begin()))
+            << "player " << &player - match.players.data();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, LockstepDamageTest, ::testing::ValuesIn([] {
+                             std::vector<Network::FaultSchedule> damaging;
+                             std::ranges::copy_if(Network::FaultSchedules(), std::back_inserter(damaging),
+                                                  &Network::FaultSchedule::Damages);
+                             // A turn with a byte changed may still read as another turn: nothing in a turn shows it,
+                             // so the players can only be held equal over damage that a reader sees.
+                             for (Network::FaultSchedule& schedule : damaging) {
+                                 schedule.Change = 0;
+                             }
+                             return Network::FaultyTransports(damaging);
+                         }()),
+                         [](const auto& info) { return info.param.Name(); });
 
 } // namespace
 } // namespace Orvane::Lockstep

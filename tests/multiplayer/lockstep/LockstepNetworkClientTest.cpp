@@ -2,8 +2,10 @@
 
 #include "multiplayer/lockstep/LockstepClient.h"
 #include "multiplayer/lockstep/LockstepMessages.h"
+#include "multiplayer/network/NetworkMessageSenderExtensions.h"
 #include "multiplayer/network/stats/NetworkStatsClient.h"
 #include "support/Exceptions.h"
+#include "tests/fixtures/framework_core/WrittenBytes.h"
 #include "tests/fixtures/host/HostTest.h"
 #include "tests/fixtures/multiplayer_lockstep/Peer.h"
 #include "tests/fixtures/multiplayer_lockstep/TestCommands.h"
@@ -90,8 +92,10 @@ TEST_F(LockstepNetworkClientTest, ASetupWithoutPositiveDurationsIsRefused) {
         auto config = std::make_shared<LockstepConfig>();
         config->SimulationStepDuration = step;
         config->CommandStepDuration = turn;
-        EXPECT_THROW(Send(Type::ClientSetup, ClientSetupMessage(config)), Support::FormatException) << step << turn;
+        EXPECT_NO_THROW(Send(Type::ClientSetup, ClientSetupMessage(config))) << step << turn;
     }
+    EXPECT_EQ(client->Dropped().Count(), 4u);
+    EXPECT_EQ(client->Dropped().LastReason(), "A match's step durations must be positive.");
     EXPECT_EQ(Sent(Type::PlayerReady), 0);
     EXPECT_EQ(lockstep->Config->SimulationStepDuration, 10);
     EXPECT_EQ(lockstep->Config->CommandStepDuration, 100);
@@ -151,6 +155,72 @@ TEST_F(LockstepNetworkClientTest, TheEndStopsTheClockAndHandsOverTheResult) {
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_TRUE((*ends[0])["won"].ToBool());
     EXPECT_EQ(tracks.size(), 1u) << "no statistics without a statistics client";
+}
+
+// A message cut short or damaged on its way, as a link can deliver one that its checks let through, is dropped where
+// it lands: nothing of it is applied, nothing is thrown out of the transport's update, and the next whole one works.
+TEST_F(LockstepNetworkClientTest, ABrokenMessageIsDroppedAndCounted) {
+    std::vector<std::optional<Attributes::Attr>> ends;
+    const auto ended =
+        client->EndReceived.Subscribe([&](const std::optional<Attributes::Attr>& end) { ends.push_back(end); });
+    client->SendPlayerReady();
+    ServerTurnData turn;
+    turn.AddCommand(ServerCommandData(7, 0, IO::Bytes{kMoveCode, 3, 0, 0, 0}));
+    const auto bytes = [](const IO::INetworkShareable& body) {
+        return IO::WrittenBytes([&](IO::IWriter& writer) { body.Serialize(writer); });
+    };
+    struct Row {
+        const char* name;
+        std::uint8_t type;
+        IO::Bytes body;
+    };
+    const Row rows[] = {
+        {"setup", Type::ClientSetup, bytes(ClientSetupMessage())},
+        {"start", Type::ClientStart, bytes(ClientStartMessage(0, 0, {"me"}))},
+        {"empty turns", Type::EmptyTurns, bytes(EmptyTurnsMessage(2))},
+        {"turn", Type::Turn, bytes(turn)},
+        {"end", Type::ClientEnd, bytes(AttrMessage(AttrDic{{"won", true}}))},
+    };
+    const auto state = [&] {
+        return std::tuple(lockstep->Running(), lockstep->TurnBuffer(), Sent(Type::PlayerReady), ends.size(),
+                          client->PlayerIds());
+    };
+    std::uint64_t dropped = 0;
+    for (const Row& row : rows) {
+        auto before = state();
+        std::vector<IO::Bytes> broken;
+        for (std::size_t cut = 0; cut < row.body.size(); ++cut) {
+            broken.emplace_back(row.body.begin(), row.body.begin() + static_cast<std::ptrdiff_t>(cut));
+        }
+        if (row.type == Type::Turn) {
+            // A count of commands that promises more than the body holds.
+            broken.push_back(row.body);
+            broken.back()[0] = 0xff;
+        }
+        for (const IO::Bytes& body : broken) {
+            EXPECT_NO_THROW(Network::NetworkMessageSenderExtensions::SendMessage(*transport, {row.type}, body))
+                << row.name << " of " << body.size() << " bytes";
+            EXPECT_EQ(state(), before) << row.name << " of " << body.size() << " bytes";
+        }
+        dropped += broken.size();
+        EXPECT_EQ(client->Dropped().Count(), dropped) << row.name;
+        if (row.type == Type::Turn || row.type == Type::EmptyTurns) {
+            // Turns after a lost one would be taken for the ones before them: the client takes none until it has left
+            // and joined again, on its next update, and been started afresh.
+            Network::NetworkMessageSenderExtensions::SendMessage(*transport, {row.type}, row.body);
+            EXPECT_EQ(state(), before) << row.name << " after a lost one";
+            const int ready = Sent(Type::PlayerReady);
+            lockstep->Update(0);
+            Send(Type::ClientSetup, ClientSetupMessage());
+            EXPECT_EQ(Sent(Type::PlayerReady), ready + 1) << row.name;
+            Send(Type::ClientStart, ClientStartMessage(0, 0, {"me"}));
+            before = state();
+        }
+        Network::NetworkMessageSenderExtensions::SendMessage(*transport, {row.type}, row.body);
+        EXPECT_NE(state(), before) << row.name;
+    }
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_TRUE((*ends[0])["won"].ToBool());
 }
 
 class LockstepStatsClientTest : public LockstepNetworkClientTest {

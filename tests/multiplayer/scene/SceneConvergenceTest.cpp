@@ -1,7 +1,10 @@
 #include "multiplayer/scene/controllers/NetworkClientSceneController.h"
 #include "multiplayer/scene/controllers/NetworkServerSceneController.h"
+#include "multiplayer/scene/messages/SceneMessages.h"
 #include "multiplayer/scene/model/NetworkSceneContext.h"
 #include "tests/fixtures/host/HostTest.h"
+#include "tests/fixtures/multiplayer_network/FaultTransport.h"
+#include "tests/fixtures/multiplayer_network/NetworkRecorders.h"
 #include "tests/fixtures/multiplayer_network/TransportRig.h"
 #include "tests/fixtures/multiplayer_scene/SceneFixtures.h"
 
@@ -40,8 +43,17 @@ struct Peer {
 struct Mode {
     std::string transport;
     bool prediction;
+    /// The link's faults, if it has any.
+    std::optional<Network::FaultSchedule> faults;
+
+    [[nodiscard]] std::string Name() const {
+        return transport + (prediction ? "WithPrediction" : "") + (faults ? "_" + faults->Name : "");
+    }
     friend void PrintTo(const Mode& mode, std::ostream* out) {
-        *out << mode.transport << (mode.prediction ? "WithPrediction" : "");
+        *out << mode.Name();
+        if (mode.faults) {
+            *out << " (seed " << mode.faults->Seed << ")";
+        }
     }
 };
 
@@ -50,7 +62,8 @@ protected:
     void SetUp() override {
         for (auto& kind : Network::AllTransports()) {
             if (kind.Name == GetParam().transport) {
-                rig = kind.Make();
+                rig = GetParam().faults ? std::make_unique<Network::FaultRig>(kind.Make(), *GetParam().faults)
+                                        : kind.Make();
             }
         }
         ASSERT_NE(rig, nullptr);
@@ -85,7 +98,7 @@ protected:
         for (auto& peer : peers) {
             peer.controller->Update(kFrame);
         }
-        rig->Pump();
+        rig->Pump(kFrame);
     }
 
     RVector RandomPosition() {
@@ -180,6 +193,41 @@ protected:
         return {};
     }
 
+    /// The server changes its scene at random while clients come and go and act, then every client must come to
+    /// the server's scene.
+    void PlayAndConverge() {
+        for (int frame = 0; frame < 900; ++frame) {
+            RandomServerStep();
+            for (int i = 0; i < static_cast<int>(peers.size()); ++i) {
+                auto& peer = peers[i];
+                // The first joins at once, the others late; the second leaves and comes back.
+                if (!peer.joined && frame == i * 150) {
+                    peer.client->Connect();
+                    peer.joined = true;
+                }
+                if (i == 1 && frame == 500) {
+                    peer.client->Disconnect();
+                    peer.joined = false;
+                }
+                if (i == 1 && frame == 520) {
+                    peer.client->Connect();
+                    peer.joined = true;
+                }
+                RandomClientStep(i);
+            }
+            Frame();
+        }
+        ASSERT_GT(controller->Scene()->SyncObjectsCount(), 5);
+        const bool converged = rig->PumpUntil([&] {
+            Frame();
+            return std::ranges::all_of(peers, [&](const Peer& peer) { return Difference(peer).empty(); });
+        });
+        for (const auto& peer : peers) {
+            EXPECT_EQ(Difference(peer), "");
+        }
+        EXPECT_TRUE(converged);
+    }
+
     std::unique_ptr<Network::TransportRig> rig;
     std::shared_ptr<Network::INetworkServer> server;
     std::shared_ptr<NetworkServerSceneController> controller;
@@ -189,36 +237,7 @@ protected:
 };
 
 TEST_P(SceneConvergenceTest, EveryClientEndsWithTheServersScene) {
-    for (int frame = 0; frame < 900; ++frame) {
-        RandomServerStep();
-        for (int i = 0; i < static_cast<int>(peers.size()); ++i) {
-            auto& peer = peers[i];
-            // The first joins at once, the others late; the second leaves and comes back.
-            if (!peer.joined && frame == i * 150) {
-                peer.client->Connect();
-                peer.joined = true;
-            }
-            if (i == 1 && frame == 500) {
-                peer.client->Disconnect();
-                peer.joined = false;
-            }
-            if (i == 1 && frame == 520) {
-                peer.client->Connect();
-                peer.joined = true;
-            }
-            RandomClientStep(i);
-        }
-        Frame();
-    }
-    ASSERT_GT(controller->Scene()->SyncObjectsCount(), 5);
-    const bool converged = rig->PumpUntil([&] {
-        Frame();
-        return std::ranges::all_of(peers, [&](const Peer& peer) { return Difference(peer).empty(); });
-    });
-    for (const auto& peer : peers) {
-        EXPECT_EQ(Difference(peer), "");
-    }
-    EXPECT_TRUE(converged);
+    PlayAndConverge();
 }
 
 TEST_P(SceneConvergenceTest, ASlowObjectStillMovesOnTheClients) {
@@ -284,9 +303,103 @@ TEST_P(SceneConvergenceTest, AClientJoiningBetweenSyncsKeepsNoGhosts) {
 INSTANTIATE_TEST_SUITE_P(, SceneConvergenceTest,
                          testing::Values(Mode{"InProcess", false}, Mode{"InProcess", true}, Mode{"Tcp", false},
                                          Mode{"Tcp", true}),
-                         [](const auto& info) {
-                             return info.param.transport + (info.param.prediction ? "WithPrediction" : "");
-                         });
+                         [](const auto& info) { return info.param.Name(); });
+
+// An update cut short on its way is dropped before the client's view sees any of it, and the next whole one is read.
+TEST_P(SceneConvergenceTest, ACutUpdateIsDroppedAndTheNextWholeOneIsRead) {
+    const auto listener = rig->MakeClient();
+    Network::RecordingReceiver updates;
+    listener->RegisterReceiver(&updates);
+    listener->Connect();
+    for (int i = 0; i < 3; ++i) {
+        Transform start(RandomPosition());
+        controller->Instantiate(1, &start)->AddBehaviour(std::make_shared<Health>());
+    }
+    const auto update = [&]() -> const Network::ReceivedMessage* {
+        for (const auto& message : updates.Messages) {
+            if (message.Data.MessageType == SceneMsgType::UpdateSceneEvent && message.Body.size() > 40) {
+                return &message;
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(rig->PumpUntil([&] {
+        Frame();
+        return update() != nullptr;
+    }));
+    const IO::Bytes whole = update()->Body;
+    auto& reader = *peers[2].controller;
+    for (std::size_t cut = 0; cut < whole.size(); ++cut) {
+        IO::SystemBinaryReader body(IO::Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut)));
+        EXPECT_NO_THROW(reader.OnMessageReceived({SceneMsgType::UpdateSceneEvent}, body)) << cut << " bytes";
+        EXPECT_EQ(reader.Scene()->SyncObjectsCount(), 0) << cut << " bytes";
+    }
+    EXPECT_EQ(reader.Dropped().Count(), whole.size());
+    IO::SystemBinaryReader body(whole);
+    reader.OnMessageReceived({SceneMsgType::UpdateSceneEvent}, body);
+    EXPECT_EQ(Difference(peers[2]), "");
+    listener->Dispose();
+}
+
+/// The same over a link that delays, loses (and so sends again), reorders and cuts, on every transport.
+class SceneFaultConvergenceTest : public SceneConvergenceTest {};
+
+TEST_P(SceneFaultConvergenceTest, EveryClientEndsWithTheServersScene) {
+    SCOPED_TRACE(testing::PrintToString(GetParam()));
+    PlayAndConverge();
+}
+
+INSTANTIATE_TEST_SUITE_P(, SceneFaultConvergenceTest, testing::ValuesIn([] {
+                             std::vector<Mode> modes;
+                             for (const auto& kind : Network::FaultyTransports(Network::WholeFaultSchedules())) {
+                                 modes.push_back({kind.Transport.Name, true, kind.Schedule});
+                             }
+                             return modes;
+                         }()),
+                         [](const auto& info) { return info.param.Name(); });
+
+/// Over a link that damages messages, what cannot be read is dropped where it lands and nothing leaves an update.
+class SceneDamageTest : public SceneConvergenceTest {};
+
+TEST_P(SceneDamageTest, BrokenUpdatesAndActionsAreDroppedAndCounted) {
+    SCOPED_TRACE(testing::PrintToString(GetParam()));
+    for (auto& peer : peers) {
+        peer.client->Connect();
+        peer.joined = true;
+    }
+    const auto dropped = [&] {
+        std::uint64_t count = controller->Dropped().Count();
+        for (const auto& peer : peers) {
+            count += peer.controller->Dropped().Count();
+        }
+        return count;
+    };
+    const auto& link = static_cast<Network::FaultRig&>(*rig).Link();
+    // Over real sockets on a busy machine little may pass in a given number of frames: play until the link has damaged
+    // something and a reader has dropped it, within a bound that still ends a run where that never happens.
+    for (int frame = 0; frame < 600 || (frame < 6000 && (link.Damaged == 0 || dropped() == 0)); ++frame) {
+        RandomServerStep();
+        for (int i = 0; i < static_cast<int>(peers.size()); ++i) {
+            RandomClientStep(i);
+        }
+        Frame();
+    }
+    EXPECT_GT(link.Damaged, 0);
+    EXPECT_GT(dropped(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(, SceneDamageTest, testing::ValuesIn([] {
+                             std::vector<Mode> modes;
+                             for (const auto& schedule : Network::FaultSchedules()) {
+                                 if (schedule.Damages()) {
+                                     for (const auto& kind : Network::FaultyTransports({schedule})) {
+                                         modes.push_back({kind.Transport.Name, true, kind.Schedule});
+                                     }
+                                 }
+                             }
+                             return modes;
+                         }()),
+                         [](const auto& info) { return info.param.Name(); });
 
 } // namespace
 } // namespace Orvane::Multiplayer

@@ -107,6 +107,56 @@ TEST_F(EventTrackerTest, AuthorizedEventsWaitForASessionAndKeepTheirNumbers) {
     EXPECT_THAT(errors, IsEmpty());
 }
 
+TEST_F(EventTrackerTest, EventsWaitingForASessionAreBoundedOldestOutFirst) {
+    login->session.clear();
+    std::vector<std::string> dropped;
+    const auto count = static_cast<int>(OrvaneEventTracker::MaxPendingEvents);
+    for (int i = 0; i < count + 2; ++i) {
+        tracker->TrackEvent("e" + std::to_string(i), {},
+                            [&dropped, i](const Error& error) { dropped.push_back(std::to_string(i) + error.Msg()); });
+        if (i % 100 == 0) {
+            tracker->Send();
+        }
+    }
+    EXPECT_THAT(dropped, ElementsAre("0Too many events waiting to be sent.", "1Too many events waiting to be sent."));
+
+    login->session = "now";
+    tracker->Send();
+    const Attr events = Sent()["events"];
+    ASSERT_EQ(events.AsList().Count(), OrvaneEventTracker::MaxPendingEvents);
+    EXPECT_EQ(events[0]["type"].ToString(), "e2");
+    EXPECT_EQ(events[count - 1]["type"].ToString(), "e" + std::to_string(count + 1));
+    EXPECT_EQ(events[0]["num"].ToInt(), 3) << "the numbers of those dropped stay unused, so the gap shows";
+}
+
+TEST_F(EventTrackerTest, EventsWaitingInTheCommandQueueAreBoundedOldestOutFirst) {
+    const auto queue = std::make_shared<ServerSync::CommandQueue>(nullptr, http);
+    queue->LoginData = login;
+    tracker->CommandQueue = queue;
+    login->session.clear();
+    queue->Add(std::make_shared<ServerSync::Command>("buy"));
+    std::vector<std::string> dropped;
+    const auto count = static_cast<int>(OrvaneEventTracker::MaxPendingEvents);
+    for (int i = 0; i < count + 2; ++i) {
+        tracker->TrackEvent("e" + std::to_string(i), {},
+                            [&dropped, i](const Error& error) { dropped.push_back(std::to_string(i) + error.Msg()); });
+        if (i % 100 == 0) {
+            queue->Send();
+        }
+    }
+    EXPECT_THAT(dropped, ElementsAre("0Too many events waiting to be sent.", "1Too many events waiting to be sent."));
+    EXPECT_EQ(SentCount(), 0);
+
+    login->session = "now";
+    queue->Flush();
+    queue->Send();
+    const Attr commands = Sent()["commands"];
+    ASSERT_EQ(commands.AsList().Count(), OrvaneEventTracker::MaxPendingEvents + 1);
+    EXPECT_EQ(commands[0]["cmd"].ToString(), "buy") << "the game's own commands are never dropped";
+    EXPECT_EQ(commands[1]["args"]["type"].ToString(), "e2");
+    EXPECT_EQ(commands[count]["args"]["type"].ToString(), "e" + std::to_string(count + 1));
+}
+
 TEST_F(EventTrackerTest, OnlyTheCurrentSessionCanBeLost) {
     tracker->TrackUrgentSystemEvent("a");
     login->session = "next";

@@ -2,6 +2,7 @@
 
 #include "tests/fixtures/framework_social/ChannelTest.h"
 #include "tests/fixtures/framework_social/FakeWebSocketClient.h"
+#include "tests/fixtures/framework_social/FaultWebSocketClient.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,108 @@ TEST_P(ConnectionManagerSocketTest, EveryCallEndsOnceThoughTheConnectionIsCutAtR
 }
 
 INSTANTIATE_TEST_SUITE_P(BothClients, ConnectionManagerSocketTest,
+                         ::testing::Values(ClientKind::Polled, ClientKind::Threaded),
+                         [](const auto& info) { return Testing::ToString(info.param); });
+
+/// The manager on each WebSocket client behind a faulty link, under each schedule of the table in turn.
+class ConnectionManagerFaultTest : public Testing::ChannelTest {
+protected:
+    struct Channel {
+        std::unique_ptr<Network::FaultLink> link;
+        std::shared_ptr<ConnectionManager> manager;
+    };
+
+    Channel Open(const Network::FaultSchedule& schedule) {
+        Channel channel;
+        channel.link = std::make_unique<Network::FaultLink>(schedule, Resolve<Utils::IUpdateScheduler>());
+        channel.manager = std::make_shared<ConnectionManager>(
+            std::make_shared<Testing::FaultWebSocketClient>(MakeClient({server.Url()}), *channel.link));
+        channel.manager->SetScheduler(Resolve<Utils::IUpdateScheduler>());
+        channel.manager->SetForcedUser(ConnectionManager::UserData{7, "token", ""});
+        channel.manager->Reconnect();
+        return channel;
+    }
+
+    /// Makes calls, one a frame, and waits until the condition holds over how often each one has ended. Whole answers
+    /// are checked.
+    std::vector<int> Call(ConnectionManager& manager, int calls, bool whole,
+                          const std::function<bool(const std::vector<int>&)>& done) {
+        std::vector<int> completions(calls);
+        for (int i = 0; i < calls; ++i) {
+            manager.Call("echo", std::nullopt, AttrDic{{"n", i}},
+                         [&completions, i, whole](const Error& error, const WAMP::OptionalList&,
+                                                  const WAMP::OptionalDic& kwargs) {
+                             if (whole) {
+                                 EXPECT_FALSE(error.HasError()) << error.ToString();
+                                 EXPECT_EQ(kwargs.value()["result"]["ok"].ToInt(), 1);
+                             }
+                             ++completions[i];
+                         });
+            RunFrames();
+        }
+        static_cast<void>(WaitUntil([&] { return done(completions); }));
+        return completions;
+    }
+};
+
+// Whatever the link does short of damage, the session joins, every call gets its one answer and a push arrives.
+TEST_P(ConnectionManagerFaultTest, CallsAndPushesComeThroughOnceEach) {
+    server.SetServices(R"({"notification": {"topics": [{"subscription_id": 77}]}})");
+    server.SetResult("echo", R"({"result": {"ok": 1}})");
+    for (const Network::FaultSchedule& schedule : Network::WholeFaultSchedules()) {
+        SCOPED_TRACE(testing::PrintToString(schedule));
+        const std::size_t hellos = server.ReceivedOf(1).size();
+        Channel channel = Open(schedule);
+        ConnectionManager& manager = *channel.manager;
+        ASSERT_TRUE(WaitUntil([&] { return manager.IsConnected(); }));
+        int pushed = 0;
+        const auto notified =
+            manager.OnNotificationReceived.Subscribe([&](int, const std::string&, const AttrDic&) { ++pushed; });
+        const auto completions = Call(manager, 40, true, [](const std::vector<int>& counts) {
+            return std::ranges::all_of(counts, [](int count) { return count > 0; });
+        });
+        RunSeconds(0.2f);
+        EXPECT_TRUE(std::ranges::all_of(completions, [](int count) { return count == 1; }));
+        EXPECT_EQ(server.ReceivedOf(1).size(), hellos + 1) << "joined once";
+        server.Push(R"([36, 77, 1, {}, [], {"type": 120, "from": "ann"}])");
+        EXPECT_TRUE(WaitUntil([&] { return pushed == 1; }));
+        EXPECT_EQ(manager.Session().Dropped().Count(), 0u);
+        manager.Dispose();
+        server.DropConnections();
+        ASSERT_TRUE(WaitUntil([&] { return !server.Dropping() && server.OpenConnections() == 0; }));
+    }
+}
+
+// Over a link that damages texts, what breaks the protocol is dropped where it lands and counted; nothing leaves the
+// update, no call ends twice and the session stays.
+TEST_P(ConnectionManagerFaultTest, DamagedTextsAreDroppedAndTheSessionGoesOn) {
+    server.SetResult("echo", R"({"result": {"ok": 1}})");
+    for (const Network::FaultSchedule& schedule : Network::FaultSchedules()) {
+        if (!schedule.Damages()) {
+            continue;
+        }
+        SCOPED_TRACE(testing::PrintToString(schedule));
+        // The welcome comes whole: nothing asks for a join again whose answer was lost.
+        auto whole = schedule;
+        whole.Corrupt = 0;
+        Channel channel = Open(whole);
+        ConnectionManager& manager = *channel.manager;
+        ASSERT_TRUE(WaitUntil([&] { return manager.IsConnected(); }));
+        channel.link->Schedule().Corrupt = 0.3f;
+        const auto completions = Call(manager, 60, false, [&](const std::vector<int>&) {
+            return manager.Session().Dropped().Count() > 0 && channel.link->Damaged > 5;
+        });
+        RunSeconds(0.2f);
+        EXPECT_TRUE(std::ranges::all_of(completions, [](int count) { return count <= 1; }));
+        EXPECT_GT(manager.Session().Dropped().Count(), 0u);
+        EXPECT_TRUE(manager.IsConnected());
+        manager.Dispose();
+        server.DropConnections();
+        ASSERT_TRUE(WaitUntil([&] { return !server.Dropping() && server.OpenConnections() == 0; }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothClients, ConnectionManagerFaultTest,
                          ::testing::Values(ClientKind::Polled, ClientKind::Threaded),
                          [](const auto& info) { return Testing::ToString(info.param); });
 

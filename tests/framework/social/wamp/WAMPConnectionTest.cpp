@@ -84,7 +84,7 @@ TEST_F(WAMPConnectionTest, TheRoutersGoodbyeIsAnsweredUnlessTheClientSaidItFirst
     EXPECT_EQ(reason, "wamp.close.goodbye_and_out");
 }
 
-TEST_F(WAMPConnectionTest, MessagesThatBreakTheStructureThrow) {
+TEST_F(WAMPConnectionTest, MessagesThatBreakTheStructureAreDroppedAndCounted) {
     const std::pair<const char*, const char*> cases[] = {
         {"{}", "Invalid WAMP message structure. It should be a AttrList."},
         {"[]", "Missing message type field in message: []"},
@@ -100,16 +100,19 @@ TEST_F(WAMPConnectionTest, MessagesThatBreakTheStructureThrow) {
                                "SUBSCRIBE, UNSUBSCRIBE"},
         {"[1, '', {}]", "Received invalid WAMP message code: 1"},
         {"[48, 1, {}, 'p']", "Received invalid WAMP message code: 48"},
+        {"[51, 1, {}]", "Received unknown WAMP message code: 51"},
+        {"[2, 4", "Invalid WELCOME message structure - length must be 3"},
     };
+    std::uint64_t dropped = 0;
     for (const auto& [text, message] : cases) {
-        try {
-            client.Receive(text);
-            ADD_FAILURE() << text << " was taken";
-        } catch (const std::exception& exception) {
-            EXPECT_EQ(exception.what(), std::string(message)) << text;
-        }
+        EXPECT_NO_THROW(client.Receive(text)) << text;
+        EXPECT_EQ(session.Dropped().Count(), ++dropped) << text;
+        EXPECT_EQ(session.Dropped().LastReason(), message) << text;
     }
-    EXPECT_THROW(client.Receive("[51, 1, {}]"), Support::ArgumentOutOfRangeException);
+    // The session is as it was: a join still goes through.
+    Join();
+    EXPECT_TRUE(session.HasActiveSession());
+    EXPECT_EQ(session.Dropped().Count(), dropped);
 }
 
 TEST_F(WAMPConnectionTest, ACallIsSentWithItsIdAndGetsItsResult) {

@@ -9,8 +9,13 @@
 #include "tests/fixtures/multiplayer_network/NetworkRecorders.h"
 #include "tests/fixtures/multiplayer_network/TransportRig.h"
 
+#include <arpa/inet.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace Orvane::Network {
 namespace {
@@ -75,10 +80,11 @@ TEST_F(TcpTransportTest, FramesAreCutFromTheStreamHoweverTheBytesArrive) {
     PumpFor(10);
     EXPECT_EQ(inbox.Messages.size(), 1U);
 
-    Write(peer, {0, 0, 9, 8, 6, 1, 0, 0, 0, 7});
+    Write(peer, {0, 0, 9, 8, 0, 0xFF, 0xFF, 0xFF, 0xFF, 6, 1, 0, 0, 0, 7});
     ASSERT_TRUE(PumpUntil([&] { return inbox.Messages.size() == 3; }));
     EXPECT_EQ(inbox.Messages[1].Body, (Bytes{9, 8}));
     EXPECT_EQ(inbox.Messages[2].Body, Bytes{7}) << "a short frame after a long one shows none of the long one";
+    EXPECT_EQ(inbox.Messages[2].Data.MessageType, 6) << "and a keep-alive between them is no message";
     EXPECT_EQ(inbox.Messages[2].Data.ClientIds, Bytes{1});
     EXPECT_EQ(inbox.Messages[2].Data.MessageLength, 0);
 }
@@ -101,6 +107,29 @@ TEST_F(TcpTransportTest, IdsCountOnAndAMalformedFrameDropsOnlyItsConnection) {
     EXPECT_THAT(serverLog.Take(),
                 testing::UnorderedElementsAre("disconnected 3", "disconnected 1", "message 2 from 4"));
     EXPECT_EQ(server->Clients().size(), 1U);
+    EXPECT_EQ(server->Dropped().Count(), 2U);
+    EXPECT_THAT(TakeWarnings(), ElementsAre(testing::HasSubstr("TCP server: dropped 1 message")));
+}
+
+// A client whose server sends a frame it cannot read ends the connection, and counts it.
+TEST_F(TcpTransportTest, AMalformedFrameFromTheServerEndsTheClientsConnectionAndIsCounted) {
+    const TcpSocket listener = TcpSocket::Listen("127.0.0.1", 0);
+    TcpSocketNetworkClient client(Scheduler, "127.0.0.1", listener.LocalPort());
+    ClientRecorder log;
+    client.AddDelegate(&log);
+    client.Connect();
+    std::optional<TcpSocket> peer;
+    ASSERT_TRUE(PumpUntil([&] {
+        if (!peer) {
+            peer = listener.Accept();
+        }
+        return peer && client.Connected();
+    }));
+    Write(*peer, {3, 0xFE, 0xFF, 0xFF, 0xFF});
+    ASSERT_TRUE(PumpUntil([&] { return !client.Connected(); }));
+    EXPECT_EQ(client.Dropped().Count(), 1U);
+    EXPECT_THAT(client.Dropped().LastReason(), testing::HasSubstr("type 3 gives a length of -2"));
+    EXPECT_THAT(TakeWarnings(), ElementsAre(testing::HasSubstr("TCP client: dropped 1 message")));
 }
 
 TEST_F(TcpTransportTest, IdsGoRoundPastTwoHundredAndFiftyFiveSkippingNoneAndThoseInUse) {
@@ -190,6 +219,196 @@ TEST_F(TcpTransportTest, SocketFailuresReachTheCaller) {
     client.AddDelegate(&log);
     EXPECT_THROW(client.Connect(), SocketException);
     EXPECT_THAT(log.Log, ElementsAre("registered"));
+}
+
+TEST_F(TcpTransportTest, APartFrameIsNoSignOfLifeOnceItStopsWhileKeepAlivesInPiecesAre) {
+    server->SilenceTimeout = std::chrono::milliseconds(500);
+    const TcpSocket halted = Dial();
+    const TcpSocket alive = Dial();
+    Write(halted, {5, 3, 0, 0, 0, 1});
+
+    // A frame whose payload has the keep-alive's shape, in three pieces, then keep-alives cut in two.
+    Write(alive, {6, 5, 0});
+    PumpFor(200);
+    Write(alive, {0, 0, 0, 0xFF});
+    PumpFor(200);
+    Write(alive, {0xFF, 0xFF, 0xFF});
+    for (int beat = 0; beat < 4; ++beat) {
+        PumpFor(200);
+        Write(alive, {0, 0xFF, 0xFF});
+        PumpFor(100);
+        Write(alive, {0xFF, 0xFF});
+    }
+    EXPECT_THAT(serverLog.Log, testing::UnorderedElementsAre("started", "connected 1", "connected 2",
+                                                             "message 6 from 2", "disconnected 1"));
+    ASSERT_EQ(inbox.Messages.size(), 1U);
+    EXPECT_EQ(inbox.Messages[0].Data.MessageType, 6);
+    EXPECT_EQ(inbox.Messages[0].Body, (Bytes{0, 0xFF, 0xFF, 0xFF, 0xFF})) << "inside a payload they are the payload";
+}
+
+/// A loopback listener of the system's own that never accepts: with a backlog of 0 it holds one connection, and the
+/// system drops every handshake after that one unanswered, as a host that has gone would.
+class FullListener {
+public:
+    FullListener() {
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(m_fd, reinterpret_cast<const sockaddr*>(&local), sizeof local);
+        listen(m_fd, 0);
+        socklen_t size = sizeof local;
+        getsockname(m_fd, reinterpret_cast<sockaddr*>(&local), &size);
+        port = ntohs(local.sin_port);
+        // Fills the queue until a handshake goes unanswered.
+        while (std::ssize(m_fillers) < 8) {
+            const int fd = m_fillers.emplace_back(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
+            connect(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local);
+            pollfd made{fd, POLLOUT, 0};
+            if (poll(&made, 1, 500) == 0) {
+                full = true;
+                break;
+            }
+        }
+    }
+    ~FullListener() {
+        for (const int fd : m_fillers) {
+            close(fd);
+        }
+        close(m_fd);
+    }
+
+    int port = 0;
+    bool full = false;
+
+private:
+    int m_fd = socket(AF_INET, SOCK_STREAM, 0);
+    std::vector<int> m_fillers;
+};
+
+void Quicken(TcpSocketNetworkClient& client) {
+    client.SilenceTimeout = std::chrono::milliseconds(500);
+    client.ConnectTimeout = std::chrono::milliseconds(300);
+}
+
+TEST_F(TcpTransportTest, APeerThatFallsSilentIsReportedGoneOnEitherEndWhileAQuietOneStays) {
+    server->SilenceTimeout = std::chrono::milliseconds(500);
+    TcpSocketNetworkClient quiet(Scheduler, "127.0.0.1", server->Port());
+    Quicken(quiet);
+    quiet.Connect();
+    ASSERT_TRUE(PumpUntil([&] { return quiet.Connected() && serverLog.Log.size() == 2; }));
+    const TcpSocket silent = Dial();
+
+    // A listener that accepts a client and then never says a word.
+    const TcpSocket listener = TcpSocket::Listen("127.0.0.1", 0);
+    TcpSocketNetworkClient client(Scheduler, "127.0.0.1", listener.LocalPort());
+    Quicken(client);
+    ClientRecorder log;
+    client.AddDelegate(&log);
+    client.Connect();
+    ASSERT_TRUE(PumpUntil([&] { return client.Connected(); }));
+    const auto accepted = listener.Accept();
+    ASSERT_TRUE(accepted);
+
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(PumpUntil([&] { return !client.Connected() && serverLog.Log.back() == "disconnected 2"; }));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_THAT(log.Log, ElementsAre("registered", "connected", "disconnected"));
+
+    PumpFor(1500);
+    EXPECT_TRUE(quiet.Connected()) << "the keep-alives hold a quiet connection up";
+    EXPECT_THAT(serverLog.Log, ElementsAre("started", "connected 1", "connected 2", "disconnected 2"));
+    Bytes heard = ReadSome(*accepted);
+    ASSERT_GE(heard.size(), 5U);
+    EXPECT_EQ(Bytes(heard.begin(), heard.begin() + 5), (Bytes{0, 0xFF, 0xFF, 0xFF, 0xFF})) << "its keep-alive";
+    quiet.Dispose();
+}
+
+TEST_F(TcpTransportTest, AConnectThatIsNeverAnsweredReturnsAtOnceAndEndsAfterItsTimeOut) {
+    const FullListener gone;
+    ASSERT_TRUE(gone.full);
+    TcpSocketNetworkClient client(Scheduler, "127.0.0.1", gone.port);
+    Quicken(client);
+    ClientRecorder log;
+    client.AddDelegate(&log);
+    const auto start = std::chrono::steady_clock::now();
+    client.Connect();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    ASSERT_TRUE(PumpUntil([&] { return log.Log.size() == 2; }));
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, std::chrono::milliseconds(300));
+    EXPECT_LT(took, std::chrono::seconds(2));
+    EXPECT_THAT(log.Log, ElementsAre("registered", "disconnected"));
+    EXPECT_FALSE(client.Connected());
+}
+
+TEST_F(TcpTransportTest, AConnectRefusedLaterEndsAtThatPassAndWhatWasSentMeanwhileWaits) {
+    auto gone = std::make_optional<FullListener>();
+    ASSERT_TRUE(gone->full);
+    TcpSocketNetworkClient client(Scheduler, "127.0.0.1", gone->port);
+    ClientRecorder log;
+    client.AddDelegate(&log);
+    client.Connect();
+    SendMessage(client, {4}, Bytes{1});
+    PumpFor(100);
+    // Once the listener has gone, the system's next try at the handshake is refused.
+    gone.reset();
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(PumpUntil([&] { return log.Log.size() == 2; }));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4)) << "long before the time-out";
+    EXPECT_THAT(log.Log, ElementsAre("registered", "disconnected"));
+
+    TcpSocketNetworkClient made(Scheduler, "127.0.0.1", server->Port());
+    made.Connect();
+    SendMessage(made, {4}, Bytes{2});
+    ASSERT_TRUE(PumpUntil([&] { return inbox.Messages.size() == 1; }));
+    EXPECT_EQ(inbox.Messages[0].Body, Bytes{2});
+    made.Dispose();
+}
+
+TEST_F(TcpTransportTest, AnAddressThatFailsLaterGivesWayToTheNext) {
+    auto gone = std::make_optional<FullListener>();
+    ASSERT_TRUE(gone->full);
+    auto addresses = TcpSocket::Resolve("127.0.0.1", gone->port);
+    const auto next = TcpSocket::Resolve("127.0.0.1", server->Port());
+    addresses.insert(addresses.end(), next.begin(), next.end());
+    const TcpSocket first = TcpSocket::StartConnect(addresses, "first");
+    EXPECT_EQ(addresses.size(), 1U) << "the next address waits";
+    gone.reset();
+    int error = 0;
+    ASSERT_TRUE(PumpUntil([&] { return first.ConnectProgress(error) == TcpSocket::Progress::Failed; }));
+    EXPECT_EQ(error, ECONNREFUSED);
+
+    const TcpSocket second = TcpSocket::StartConnect(addresses, "second");
+    EXPECT_TRUE(addresses.empty());
+    ASSERT_TRUE(PumpUntil([&] { return serverLog.Log.size() == 2; }));
+    EXPECT_EQ(second.ConnectProgress(error), TcpSocket::Progress::Made);
+
+    const int port = server->Port();
+    server->Stop();
+    auto refused = TcpSocket::Resolve("127.0.0.1", port);
+    refused.insert(refused.end(), refused.begin(), refused.end());
+    EXPECT_THROW((void)TcpSocket::StartConnect(refused, "every address refused at once"), SocketException);
+    EXPECT_TRUE(refused.empty());
+}
+
+TEST(TcpSocketMessageReaderTest, OnlyTheOneKeepAliveShapeIsForgiven) {
+    struct Case {
+        Bytes header;
+        bool malformed;
+    };
+    for (const auto& [header, malformed] :
+         {Case{{0, 0xFF, 0xFF, 0xFF, 0xFF}, false}, Case{{0, 0xFE, 0xFF, 0xFF, 0xFF}, true},
+          Case{{1, 0xFF, 0xFF, 0xFF, 0xFF}, true}}) {
+        TcpSocketMessageReader reader(0);
+        int heard = 0;
+        const auto subscription =
+            reader.MessageReceived.Subscribe([&](const NetworkMessageData&, IO::IReader&) { ++heard; });
+        for (const std::uint8_t byte : header) {
+            reader.Receive(Bytes{byte});
+        }
+        EXPECT_EQ(reader.Receive(Bytes{2, 0, 0, 0, 0}), !malformed) << static_cast<int>(header[1]);
+        EXPECT_EQ(heard, malformed ? 0 : 1);
+    }
 }
 
 TEST(TcpSocketMessageReaderTest, AHandlersExceptionComesOutAfterTheWholePiece) {

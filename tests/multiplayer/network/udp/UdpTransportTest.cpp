@@ -136,6 +136,7 @@ TEST_F(UdpTransportTest, AnEmptyDatagramDropsOnlyItsPeerAndWhatItSentAfter) {
     PumpFor(50);
     EXPECT_THAT(serverLog.Take(),
                 testing::UnorderedElementsAre("connected 1", "connected 2", "disconnected 1", "message 3 from 2"));
+    EXPECT_EQ(server->Dropped().Count(), 1U);
 }
 
 TEST_F(UdpTransportTest, AClientHearsNothingMoreOfAServerAfterAnEmptyDatagram) {
@@ -167,6 +168,7 @@ TEST_F(UdpTransportTest, AClientHearsNothingMoreOfAServerAfterAnEmptyDatagram) {
     PumpFor(50);
     EXPECT_THAT(received.Messages, IsEmpty());
     EXPECT_THAT(log.Log, ElementsAre("registered", "connected", "disconnected"));
+    EXPECT_EQ(client.Dropped().Count(), 1U);
 }
 
 TEST_F(UdpTransportTest, AnUnreliableMessageLargerThanAPacketStillArrivesOnLoopback) {
