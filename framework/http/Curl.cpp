@@ -9,6 +9,9 @@
 #include <curl/curl.h>
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <deque>
 
@@ -30,6 +33,20 @@ constexpr int kPeerFailedVerification = 51;
 bool HasInvalidHost(const UrlParts& url) {
     const std::string_view host = url.HostAndPort();
     return host.substr(0, host.find(':')).ends_with(".invalid");
+}
+
+/// The bytes that the bodies of all transfers hold, until they are taken or dropped.
+std::atomic<std::size_t> g_bytesHeld{0};
+std::atomic<std::size_t> g_maxBytesHeld{Curl::kMaxBytesInFlight};
+
+bool Hold(std::size_t size) {
+    std::size_t held = g_bytesHeld.load();
+    do {
+        if (held > g_maxBytesHeld || size > g_maxBytesHeld - held) {
+            return false;
+        }
+    } while (!g_bytesHeld.compare_exchange_weak(held, held + size));
+    return true;
 }
 
 } // namespace
@@ -63,7 +80,10 @@ struct Curl::Transfer {
     }
 
     static std::size_t OnHeader(char* data, std::size_t, std::size_t size, Transfer* self);
+    [[nodiscard]] bool RedirectsElsewhere(std::string_view line) const;
     static std::size_t OnBody(char* data, std::size_t, std::size_t size, Transfer* self);
+    /// Hands the body on, or drops it, and frees its share of what all transfers may hold.
+    [[nodiscard]] IO::Bytes TakeBody();
     static std::size_t OnUpload(char* buffer, std::size_t, std::size_t capacity, Transfer* self);
     static int OnProgress(Transfer* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded);
 
@@ -78,6 +98,9 @@ struct Curl::Transfer {
     Clock::time_point lastActivity;
 
     std::string statusLine, headerLines;
+    /// A redirect to another scheme, host or port is refused: the request's body and headers, which may hold the
+    /// player's secrets, are meant for its own server alone.
+    bool leftItsServer = false;
     IO::Bytes body;
     std::array<char, CURL_ERROR_SIZE> errorText{};
     bool finished = false;
@@ -117,6 +140,7 @@ Curl::Transfer::~Transfer() {
     }
     curl_easy_cleanup(easy);
     curl_slist_free_all(headerList);
+    (void)TakeBody();
 }
 
 void Curl::Transfer::Configure(const Client& owner) {
@@ -181,7 +205,10 @@ void Curl::Transfer::Detach(Client& owner) {
 
 void Curl::Transfer::Finish(Client& owner, CURLcode code, const std::string& message) {
     finished = true;
-    if (code != CURLE_OK) {
+    if (leftItsServer) {
+        error = Base::Error(HttpResponse::BadRequestError,
+                            "The server sent the request on to another address, and it is not sent there.");
+    } else if (code != CURLE_OK) {
         error = Base::Error(StatusOfError(code), message.empty() ? curl_easy_strerror(code) : message);
     }
     Detach(owner);
@@ -203,27 +230,74 @@ std::size_t Curl::Transfer::OnHeader(char* data, std::size_t, std::size_t size, 
         self->headerLines.clear();
     } else {
         self->headerLines += line;
+        if (self->RedirectsElsewhere(line)) {
+            self->leftItsServer = true;
+            return 0;
+        }
     }
     constexpr std::size_t kMaxHeaderBytes = 100 * 1024;
     return self->headerLines.size() <= kMaxHeaderBytes ? size : 0;
 }
 
+bool Curl::Transfer::RedirectsElsewhere(std::string_view line) const {
+    constexpr std::string_view kLocation = "location:";
+    const std::size_t space = statusLine.find(' ');
+    const auto lower = [](std::string_view text) {
+        std::string lowered(text);
+        std::ranges::transform(lowered, lowered.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
+        return lowered;
+    };
+    if (space == std::string::npos || statusLine.compare(space + 1, 1, "3") != 0 ||
+        lower(line.substr(0, kLocation.size())) != kLocation) {
+        return false;
+    }
+    // Where the redirect leads, read as the library reads it: relative to the address that it answers.
+    const char* current = Get<const char*>(CURLINFO_EFFECTIVE_URL);
+    const auto origin = [&lower](const char* base, const std::string& address) {
+        std::array<std::string, 3> parts;
+        CURLU* url = curl_url();
+        if (base != nullptr) {
+            (void)curl_url_set(url, CURLUPART_URL, base, 0);
+        }
+        if (curl_url_set(url, CURLUPART_URL, address.c_str(), 0) == CURLUE_OK) {
+            const CURLUPart kinds[] = {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT};
+            for (std::size_t index = 0; index < parts.size(); ++index) {
+                char* part = nullptr;
+                if (curl_url_get(url, kinds[index], &part, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+                    parts[index] = lower(part);
+                }
+                curl_free(part);
+            }
+        }
+        curl_url_cleanup(url);
+        return parts;
+    };
+    const std::string target(Support::Trim(line.substr(kLocation.size())));
+    return target.empty() || origin(current, target) != origin(nullptr, request.Url);
+}
+
 std::size_t Curl::Transfer::OnBody(char* data, std::size_t, std::size_t size, Transfer* self) {
     self->lastActivity = Clock::now();
-    if (self->body.size() + size > HttpEncoding::kMaxBodySize) {
+    if (self->body.size() + size > HttpEncoding::kMaxBodySize || !Hold(size)) {
         // The transfer ends with an error, and what came of the body is no document that anyone could read.
-        IO::Bytes().swap(self->body);
+        (void)self->TakeBody();
         return 0;
     }
     if (self->body.empty()) {
         // A body of a stated length is held once, rather than grown and copied on the way to it.
         const curl_off_t length = self->Get<curl_off_t>(CURLINFO_CONTENT_LENGTH_DOWNLOAD_T);
-        if (length > 0 && std::cmp_less_equal(length, HttpEncoding::kMaxBodySize)) {
+        if (length > 0 && std::cmp_less_equal(length, HttpEncoding::kMaxBodySize) &&
+            std::cmp_less_equal(length + g_bytesHeld.load(), g_maxBytesHeld.load())) {
             self->body.reserve(static_cast<std::size_t>(length));
         }
     }
     self->body.insert(self->body.end(), data, data + size);
     return size;
+}
+
+IO::Bytes Curl::Transfer::TakeBody() {
+    g_bytesHeld -= body.size();
+    return std::exchange(body, {});
 }
 
 std::size_t Curl::Transfer::OnUpload(char* buffer, std::size_t, std::size_t capacity, Transfer* self) {
@@ -306,6 +380,10 @@ void Curl::SetPause(bool pause) {
     for (Transfer* transfer : m_client->running) {
         transfer->lastActivity = Clock::now();
     }
+}
+
+void Curl::SetMaxBytesInFlight(std::size_t bytes) {
+    g_maxBytesHeld = bytes;
 }
 
 void Curl::SetVerbose(bool verbose) {
@@ -418,7 +496,7 @@ Base::Error Curl::Connection::GetError() const {
 }
 
 IO::Bytes Curl::Connection::Incoming() {
-    return std::exchange(m_transfer->body, {});
+    return m_transfer->TakeBody();
 }
 
 HttpResponse Curl::Connection::TakeResponse(bool cancelled) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/http/HttpEncoding.h"
 #include "framework/http/HttpRequest.h"
 #include "framework/http/HttpResponse.h"
 
@@ -33,6 +34,13 @@ public:
         /// For logs: without secrets, and with only the size of the body.
         [[nodiscard]] std::string ToString() const;
     };
+
+    /// The most that the bodies of all transfers under way may hold together, those of every client counted: each
+    /// body alone is capped, and this keeps many at once from taking the game's memory. A transfer whose body would
+    /// pass it ends as one that passes its own cap does.
+    static constexpr std::size_t kMaxBytesInFlight = 2 * HttpEncoding::kMaxBodySize;
+    /// Puts another bound in place of `kMaxBytesInFlight`, for all clients.
+    static void SetMaxBytesInFlight(std::size_t bytes);
 
     explicit Curl(bool enableHttp2 = false);
     ~Curl();

@@ -608,7 +608,8 @@ struct Beside {
                 continue;
             }
             if (S_ISREG(status.st_mode) && std::cmp_less(status.st_size, kHuge)) {
-                beside.texts[name] = Support::ReadFile(entry.path()).value();
+                // The saves' numbers aside: a save of the same document is the same text.
+                beside.texts[name] = Host::SavedDocument(Support::ReadFile(entry.path()).value());
             } else {
                 beside.others.insert({status.st_dev, status.st_ino});
             }
@@ -713,10 +714,10 @@ protected:
         RunFrames(5);
         const SavedPair& pair = GetParam();
         m_file = pair.preferences ? DataFolder() / "preferences.json" : GameData::GameDataLoader::ModelFilePath();
-        m_older = Support::ReadFile(m_file).value();
+        m_older = Host::SavedDocument(Support::ReadFile(m_file).value());
         m_olderCoins = Coins();
         ASSERT_NO_FATAL_FAILURE(SaveProgress());
-        m_whole = Support::ReadFile(m_file).value();
+        m_whole = Host::SavedDocument(Support::ReadFile(m_file).value());
         m_coins = Coins();
         m_player = Resolve<Orvane::Login::ILoginData>()->UserId();
     }
@@ -1238,7 +1239,7 @@ private:
         // Each save writes a new file in the place of the last, and the ending's holds the timers as they are then.
         const SavedDocument after = ReadTheDocument();
         EXPECT_NE(after.file, before.file) << "the ending made no save";
-        EXPECT_EQ(after.text, Game().GameDataLoader->GetGameModel()->ToJson());
+        EXPECT_EQ(Host::SavedDocument(after.text), Game().GameDataLoader->GetGameModel()->ToJson());
         const auto closing = std::chrono::steady_clock::now();
         {
             // A device that holds the ending for good is let go after a while, so that the test can tell of it.
@@ -1593,8 +1594,35 @@ const ServerReply kServerReplies[] = {
      .level = 2,
      .coins = 777,
      .lives = 3},
+    {.name = "ACapOfLivesBeyondTheMost",
+     .sections = {{"LivesConfig", R"({"_version": 9, "_maxLives": 1000000, "_cooldownBetweenLives": 900})"}},
+     .level = 2,
+     .coins = 777,
+     .lives = 3},
+    {.name = "APlayersCapOfLivesBeyondTheMost",
+     .further = [](Host::Json& document) { document["_lives"]["_maxLives"] = 1'000'000; },
+     .member = "_lives._maxLives"},
     {.name = "AnEmptyLevelList",
      .sections = {{"LevelListConfig", R"({"_version": 9, "_levelLists": [{"_id": "baseline", "_list": []}]})"}},
+     .level = 2,
+     .coins = 777,
+     .lives = 3},
+    {.name = "AListOfLevelsThatTheGameDoesNotHave",
+     .sections = {{"LevelListConfig",
+                   R"({"_version": 9, "_levelLists": [{"_id": "baseline", "_list": ["Levels/900", "Levels/901"]}]})"}},
+     .level = 2,
+     .coins = 777,
+     .lives = 3},
+    {.name = "ASectionsListWithABrokenItem",
+     .sections =
+         {{"LevelListConfig",
+           R"({"_version": 9, "_levelLists": [{"_id": "baseline", "_list": ["Levels/001", 5, "Levels/003"]}]})"}},
+     .level = 2,
+     .coins = 777,
+     .lives = 3},
+    {.name = "ASectionsObjectWithABrokenMember",
+     .sections = {{"LevelListConfig",
+                   R"({"_version": 9, "_levelLists": [{"_id": 7, "_list": ["Levels/001", "Levels/003"]}]})"}},
      .level = 2,
      .coins = 777,
      .lives = 3},
@@ -1660,6 +1688,19 @@ const ServerReply kServerReplies[] = {
          },
      .member = "_boosters._boosters.SwapMulticolor._amount",
      .warned = "_boosters._boosters"},
+    {.name = "AResourceNamedByANumber",
+     .further =
+         [](Host::Json& document) {
+             // The device's coins have no item of the server's to answer for them; the server's lives are whole.
+             for (Host::Json& item : *document["_resources"]["_resources"].As<Host::Json::Array>()) {
+                 if (*item["_name"].As<std::string>() == "Coins") {
+                     item["_name"] = 5;
+                 }
+             }
+         },
+     .coins = 777,
+     .member = "_resources._resources.Coins",
+     .warned = "_resources._resources"},
 };
 
 class ServerReplyTest : public StartingGame, public testing::WithParamInterface<ServerReply> {
@@ -1764,6 +1805,175 @@ TEST_P(ServerReplyTest, OnlyAWholeReplyInRangeReplacesWhatThePlayerHas) {
 
 INSTANTIATE_TEST_SUITE_P(, ServerReplyTest, testing::ValuesIn(kServerReplies),
                          [](const testing::TestParamInfo<ServerReply>& info) { return std::string(info.param.name); });
+
+/// A reply to the login of a player at level 4 who has logged in before, and the screen that the player ends on: the
+/// map, or a dialog that says why and whose button leads on to the map once the backend answers as it should.
+struct LoginReply {
+    const char* name;
+    int status = 200;
+    /// The body, in place of the backend's own reply; single quotes stand for double ones.
+    const char* body = nullptr;
+    /// Changes the backend's own reply.
+    void (*shape)(Host::Json& reply) = nullptr;
+    /// The title of the dialog; none for the map.
+    const char* dialog = nullptr;
+    /// The dialog comes back after its answer, since nothing can go on without what it asks.
+    bool staysUntilDone = false;
+    /// The button that leads on.
+    std::size_t button = 0;
+};
+
+void PrintTo(const LoginReply& reply, std::ostream* out) {
+    *out << reply.name;
+}
+
+constexpr char kLoginError[] = "Login Error";
+
+const LoginReply kLoginReplies[] = {
+    {.name = "Whole"},
+    {.name = "LooseToLinked", .status = 264},
+    {.name = "LinkedToLoose", .status = 265},
+    {.name = "LinkedToSame", .status = 266},
+    {.name = "LinkedToLinked", .status = 267},
+    {.name = "UpgradeNeeded", .status = 285, .body = "{}", .dialog = "Force Upgrade", .staysUntilDone = true},
+    {.name = "UpgradeNeededThoughOnlySuggested",
+     .status = 285,
+     .body = "{'generic_data': {'suggested_upgrade': {'message': 'Try the new one', 'version': '9'}}}",
+     .dialog = "Suggested Upgrade",
+     .button = 1},
+    {.name = "DeviceNotSupported", .status = 478, .body = "{}", .dialog = kLoginError},
+    {.name = "TokenRefused", .status = 480, .body = "{}", .dialog = "Invalid Security token"},
+    {.name = "Status481", .status = 481, .body = "{}", .dialog = kLoginError},
+    {.name = "SessionInvalid", .status = 482, .body = "{}", .dialog = kLoginError},
+    {.name = "LinkDataInvalid", .status = 483, .body = "{}", .dialog = kLoginError},
+    {.name = "ProviderTokenInvalid", .status = 484, .body = "{}", .dialog = kLoginError},
+    {.name = "Status485", .status = 485, .body = "{}", .dialog = kLoginError},
+    {.name = "PrivilegeTokenInvalid", .status = 486, .body = "{}", .dialog = kLoginError},
+    {.name = "Maintenance",
+     .status = 503,
+     .body = "{'generic_data': {'maintenance_data': {'title': 'Back soon', 'message': 'M', 'button': 'B'}}}",
+     .dialog = "Back soon"},
+    {.name = "MaintenanceWithoutANotice", .status = 503, .body = "", .dialog = "Maintenance Mode"},
+    {.name = "AnErrorOfTheBackend",
+     .status = 503,
+     .body = "{'error': {'code': 7, 'message': 'x'}}",
+     .dialog = kLoginError},
+    {.name = "NoLoginData", .shape = [](Host::Json& reply) { (void)reply.Take("login_data"); }},
+    {.name = "LoginDataOfTheWrongKind",
+     .shape = [](Host::Json& reply) { reply["login_data"] = 5; },
+     .dialog = kLoginError},
+    {.name = "NoUserId",
+     .shape = [](Host::Json& reply) { (void)reply["login_data"].Take("user_id"); },
+     .dialog = kLoginError},
+    {.name = "NoGameData", .shape = [](Host::Json& reply) { (void)reply.Take("game_data"); }},
+    {.name = "GameDataOfTheWrongKind", .shape = [](Host::Json& reply) { reply["game_data"] = "none"; }},
+    {.name = "NoUserInTheGameData", .shape = [](Host::Json& reply) { (void)reply["game_data"].Take("user"); }},
+    {.name = "NoGenericData", .shape = [](Host::Json& reply) { (void)reply.Take("generic_data"); }},
+    {.name = "GenericDataOfTheWrongKind", .shape = [](Host::Json& reply) { reply["generic_data"] = 5; }},
+    {.name = "NothingInIt", .shape = [](Host::Json& reply) { reply = Host::Json::Object{}; }},
+    {.name = "AnEmptyBody", .body = "", .dialog = kLoginError},
+    {.name = "NoObject", .body = "[]", .dialog = kLoginError},
+};
+
+class LoginReplyTest : public StartingGame, public testing::WithParamInterface<LoginReply> {
+protected:
+    LoginReplyTest() : StartingGame(Backend::Loopback) {}
+
+    /// The title of the dialog that the loading screen shows, or none once the map is there.
+    std::optional<std::string> Ending() {
+        std::optional<std::string> title;
+        EXPECT_TRUE(WaitUntil([&] {
+            for (const char* path : {"AlertView/Frame/Title", "GUI_MaintenanceModePopup/Frame/Title"}) {
+                if (const Host::SceneObject* shown = TryFindUI(path); shown != nullptr && shown->ActiveInHierarchy()) {
+                    title = TextOf(path);
+                    return true;
+                }
+            }
+            return TryFindUI("Lives") != nullptr && IsReachable(FindUI("Lives"));
+        }));
+        RunSeconds(0.4f);
+        (void)TakeErrors();
+        (void)TakeWarnings();
+        return title;
+    }
+
+    void PressButton(int index) {
+        if (const Host::SceneObject* alert = TryFindUI("AlertView/Frame/Buttons")) {
+            ClickUI(*this, alert->GetTransform().GetChild(index).Owner());
+        } else {
+            ClickUI(*this, "GUI_MaintenanceModePopup/Frame/Retry");
+        }
+        RunSeconds(0.4f);
+    }
+};
+
+TEST_P(LoginReplyTest, EveryReplyLeadsToTheMapOrToADialogThatLeadsOn) {
+    const LoginReply& reply = GetParam();
+    Boot(true);
+    ASSERT_NO_FATAL_FAILURE(SaveProgress());
+    RestartGame();
+    backend->Intercept([&reply](const ServedRequest& request, const std::function<Testing::Reply()>& serve) {
+        Testing::Reply answer = serve();
+        if (!request.path.ends_with("/user/login")) {
+            return answer;
+        }
+        answer.status = reply.status;
+        if (reply.body != nullptr) {
+            answer.body = Support::ReplaceAll(reply.body, "'", "\"");
+        } else if (reply.shape != nullptr) {
+            Host::Json whole = Host::Json::Parse(answer.body);
+            reply.shape(whole);
+            answer.body = whole.ToString();
+        }
+        return answer;
+    });
+    Host::GetWorld().LoadScene("Boot");
+
+    EXPECT_EQ(Ending(), reply.dialog != nullptr ? std::optional<std::string>(reply.dialog) : std::nullopt);
+    if (reply.dialog != nullptr) {
+        backend->Intercept(nullptr);
+        PressButton(reply.button);
+        EXPECT_EQ(Ending(), reply.staysUntilDone ? std::optional<std::string>(reply.dialog) : std::nullopt);
+    }
+    if (!reply.staysUntilDone) {
+        ASSERT_TRUE(Game().PlayerModel);
+        EXPECT_EQ(Level(), 4);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, LoginReplyTest, testing::ValuesIn(kLoginReplies),
+                         [](const testing::TestParamInfo<LoginReply>& info) { return std::string(info.param.name); });
+
+class RefusedTokenTest : public StartingGame {
+protected:
+    RefusedTokenTest() : StartingGame(Backend::Loopback) {}
+};
+
+// What a player who never reached the backend has played stays theirs when the backend then refuses the token and the
+// game takes a new identity.
+TEST_F(RefusedTokenTest, APlayerWhoOnlyPlayedOfflineKeepsTheProgress) {
+    backend->Next("/user/login", Testing::Reply{.fault = Testing::Reply::Fault::Drop}, 1);
+    Boot(true);
+    ASSERT_TRUE(backend->Requests("/user/login").size() == 1);
+    const std::uint64_t offline = Resolve<Orvane::Login::ILoginData>()->UserId();
+    Game().PlayerModel->Level = 4;
+    Game().CoinsManager->AddCoins(25, {});
+    const int coins = Coins();
+    Save();
+    RunFrames(5);
+
+    RestartGame();
+    backend->Next("/user/login", JsonReply("{}", 480), 1);
+    Boot(false);
+    EXPECT_NE(Resolve<Orvane::Login::ILoginData>()->UserId(), offline);
+    EXPECT_EQ(Level(), 4);
+    EXPECT_EQ(Coins(), coins);
+
+    RestartGame();
+    Boot(false);
+    EXPECT_EQ(Level(), 4);
+    EXPECT_EQ(Coins(), coins);
+}
 
 std::string NameOf(const testing::TestParamInfo<Backend>& info) {
     switch (info.param) {

@@ -82,9 +82,9 @@ void GameErrorHandler::RestartGame() {
 void GameErrorHandler::ShowMaintenance(const std::optional<Login::MaintenanceData>& data,
                                        std::function<void()> finished) {
     const Login::MaintenanceData notice = data.value_or(Login::MaintenanceData());
-    const std::string title = GivenOr(notice.Title, MaintenanceModeTitle);
+    const std::string title = GivenOr(notice.Title, MaintenanceModeTitle, kMostTitle);
     const std::string message = GivenOr(notice.Message, MaintenanceModeMessage);
-    const std::string button = GivenOr(notice.Button, MaintenanceModeButton);
+    const std::string button = GivenOr(notice.Button, MaintenanceModeButton, kMostButton);
     if (!m_popups) {
         return ShowDialog(*m_alert, {title, message, IfNotEmpty(m_signature), {button}},
                           [finished](int) { CallIfSet(finished); });
@@ -152,8 +152,19 @@ std::string GameErrorHandler::Translate(const ErrorText& text) const {
     return m_locale->Get(text.Key, text.Def);
 }
 
-std::string GameErrorHandler::GivenOr(const std::string& given, const ErrorText& fallback) const {
-    return given.empty() ? Translate(fallback) : given;
+std::string GameErrorHandler::GivenOr(const std::string& given, const ErrorText& fallback, std::size_t most) const {
+    return given.empty() ? Translate(fallback) : ShownText(given, most);
+}
+
+std::string GameErrorHandler::ShownText(std::string_view text, std::size_t most) {
+    // Counted in characters, and cut between them, so that no character is split.
+    std::size_t end = 0;
+    for (std::size_t count = 0; end < text.size() && count < most; ++count) {
+        do {
+            ++end;
+        } while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80);
+    }
+    return end < text.size() ? std::string(text.substr(0, end)) + "\u2026" : std::string(text);
 }
 
 std::string GameErrorHandler::ErrorMessage(const Error& error, const ErrorText& fallback) const {

@@ -46,7 +46,12 @@ private:
     void ReloadPopups();
     void RestartGame();
     [[nodiscard]] std::string Translate(const ErrorText& text) const;
-    [[nodiscard]] std::string GivenOr(const std::string& given, const ErrorText& fallback) const;
+    /// What a dialog shows of a text from the server: as much as its place holds, since a reply may hold a text of
+    /// any length, and each dialog lays out what it is given whole.
+    static constexpr std::size_t kMostTitle = 60, kMostMessage = 400, kMostButton = 24;
+    [[nodiscard]] std::string GivenOr(const std::string& given, const ErrorText& fallback,
+                                      std::size_t most = kMostMessage) const;
+    [[nodiscard]] static std::string ShownText(std::string_view text, std::size_t most);
     [[nodiscard]] std::string ErrorMessage(const Base::Error& error, const ErrorText& fallback) const;
     [[nodiscard]] std::string SignatureWithCode(const Base::Error& error) const;
 

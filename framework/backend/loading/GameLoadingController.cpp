@@ -134,7 +134,7 @@ void GameLoadingController::OnLoginError(ErrorType type, const Base::Error& erro
         ErrorHandler->ShowMaintenance(settings ? settings->Maintenance : std::nullopt, retry);
         break;
     case ErrorType::InvalidSecurityToken: ErrorHandler->ShowInvalidSecurityToken(retry); break;
-    case ErrorType::Upgrade: ShowForcedUpgrade(); break;
+    case ErrorType::Upgrade: ShowUpgradeNeeded(); break;
     case ErrorType::Connection: ErrorHandler->ShowConnection(error, retry); break;
     default:
         ErrorHandler->ShowLogin(error, retry, m_currentRetriesToShowSupportButton++ >= RetriesToShowSupportButton);
@@ -148,15 +148,23 @@ void GameLoadingController::OnLoginErrorAnswered() {
     }
 }
 
-// Nothing goes on past it, so the question comes back when the store's address was refused.
-void GameLoadingController::ShowForcedUpgrade() {
+// A needed upgrade holds the list, so its question comes back after every answer: the player who returns from the
+// store, or whose store's address was refused, still learns why the game does not go on. Only where the reply's notice
+// merely suggests the upgrade may the player put it off, and "Later" then logs in again, as every other login
+// error's answer does. A notice that says neither counts as forced, since the status says that the upgrade is needed.
+void GameLoadingController::ShowUpgradeNeeded() {
     const auto settings = Login->Data();
-    ErrorHandler->ShowUpgrade(settings ? settings->Upgrade
-                                       : Orvane::Login::UpgradeData{.Type = Orvane::Login::UpgradeType::Forced},
-                              Weakly(this, [this](bool upgrade) {
-                                  if (!OnUpgradeAnswered(upgrade)) {
-                                      ShowForcedUpgrade();
+    Orvane::Login::UpgradeData upgrade = settings ? settings->Upgrade : Orvane::Login::UpgradeData{};
+    const bool mayWait = upgrade.Type == Orvane::Login::UpgradeType::Suggested;
+    if (!mayWait) {
+        upgrade.Type = Orvane::Login::UpgradeType::Forced;
+    }
+    ErrorHandler->ShowUpgrade(upgrade, Weakly(this, [this, mayWait](bool upgrade) {
+                                  if (mayWait && !upgrade) {
+                                      return OnLoginErrorAnswered();
                                   }
+                                  (void)OnUpgradeAnswered(upgrade);
+                                  ShowUpgradeNeeded();
                               }));
 }
 

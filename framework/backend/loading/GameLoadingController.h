@@ -61,7 +61,7 @@ private:
     void ShowNotices(const Orvane::Login::GenericData& data);
     void OnLoginError(Orvane::Login::ErrorType type, const Base::Error& error, const Attributes::Attr& data);
     void OnLoginErrorAnswered();
-    void ShowForcedUpgrade();
+    void ShowUpgradeNeeded();
     /// False when the store's address was refused.
     bool OnUpgradeAnswered(bool upgrade);
 

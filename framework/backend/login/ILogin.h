@@ -79,6 +79,9 @@ public:
     virtual void Login(Base::ErrorDelegate callback) = 0;
     /// Forgets the stored id, so that the next login is a new player's.
     virtual void ClearStoredUser() = 0;
+    /// The id of the identity that this run's login gave up when the backend refused the token of a player who had
+    /// never logged in, so that what the device kept for that id can go on under the new one; 0 for none.
+    [[nodiscard]] virtual std::uint64_t ReplacedUserId() const { return 0; }
     /// Empty for no backend.
     virtual void SetBaseUrl(std::string_view url) = 0;
     virtual void AddLink(std::shared_ptr<ILink> link) = 0;

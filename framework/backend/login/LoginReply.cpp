@@ -40,6 +40,7 @@ struct OrvaneLogin::ReplyState {
     bool changed = false;
     /// A version that has to be upgraded gets none.
     bool withholdsGameData = false;
+    bool gameDataHanded = false;
 };
 
 Error OrvaneLogin::StartWithoutReply(const std::function<void()>& tellGame) {
@@ -109,6 +110,12 @@ Error OrvaneLogin::ReadReply(IStreamReader& reader, ReplyState& state) {
             return error;
         }
     }
+    // A reply without game data starts the game as an offline start does, on what the device holds, rather than leave
+    // it waiting for data that will not come.
+    if (!state.gameDataHanded && NewUserStreamEvent().HasHandlers()) {
+        bool accepted = true;
+        NewUserStreamEvent().Raise(nullptr, accepted);
+    }
     if (m_user) {
         NewUserEvent().Raise(state.gameData, state.changed);
         NewUserChangeEvent().Raise(state.changed);
@@ -132,6 +139,7 @@ Error OrvaneLogin::ReadLoginData(const Attr& data, ReplyState& state) {
 Error OrvaneLogin::ReadGameData(IStreamReader& reader, ReplyState& state) {
     bool accepted = true;
     if (NewUserStreamEvent().HasHandlers()) {
+        state.gameDataHanded = true;
         NewUserStreamEvent().Raise(&reader, accepted);
     } else if (NewUserEvent().HasHandlers()) {
         state.gameData = reader.ParseElement();

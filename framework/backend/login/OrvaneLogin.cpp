@@ -260,6 +260,9 @@ void OrvaneLogin::OnLoginResponse(const HttpResponse& response, const ErrorDeleg
     m_loginConnection.reset();
     const int status = response.StatusCode();
     if (status == InvalidSecurityTokenError && !m_identity.UserHasRegistered()) {
+        if (m_replacedUserId == 0) {
+            m_replacedUserId = UserId();
+        }
         ClearStoredUser();
         --m_securityTokenRetries;
         Attempt(callback, response.ErrorCode());

@@ -16,6 +16,7 @@
 #include "game/tutorial/TutorialData.h"
 #include "host/Console.h"
 #include "host/assets/Fields.h"
+#include "support/Exceptions.h"
 #include "support/Text.h"
 
 namespace M3Core {
@@ -27,6 +28,11 @@ void Apply(GameData::Config::BaseConfig& section, const SerializedConfig& config
         // A trial on a copy, so that a failure half way leaves the section as it was. The reading that counts warns.
         const auto trial = Host::DeepCopy(section);
         skipped = Host::ReadFieldJson(*trial, config.Data);
+        // A member skipped within a list or an object leaves there a value that nobody sent, beside those that were
+        // sent: the section that the device has stays whole rather than take such a mixture.
+        if (!skipped.empty()) {
+            throw Support::FormatException("it holds a member that does not read whole");
+        }
         trial->Check();
     } catch (const Support::Exception& exception) {
         // A member skipped on the way may be what left the section unplayable.

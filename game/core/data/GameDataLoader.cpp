@@ -86,30 +86,77 @@ std::optional<std::string> NotWhole(const Host::Fields::Field& field, const Host
     return std::nullopt;
 }
 
+/// A list whose items are told apart by a name, and judged one by one against the device's item of that name.
+struct NamedItems {
+    std::string_view key;
+    std::string_view nameKey;
+};
+
+/// Why the server's list of named items cannot be judged item by item, or nothing when it can: each item must be an
+/// object that holds a name of its own, since an item without one has no item of the device to answer for it, and
+/// taking the list would lose what the device holds under that name.
+std::optional<std::string> UnnamedItem(const Host::Json& sent, const NamedItems& items, const std::string& place) {
+    const auto* list = sent.As<Host::Json::Array>();
+    if (list == nullptr) {
+        return std::nullopt;
+    }
+    for (const Host::Json& item : *list) {
+        const Host::Json* name = item.Find(items.nameKey);
+        const std::string* text = name != nullptr ? name->As<std::string>() : nullptr;
+        if (text == nullptr || text->empty()) {
+            return fmt::format("The server's player document holds an item of {} without a name: {:.60}", place,
+                               item.ToString());
+        }
+    }
+    return std::nullopt;
+}
+
 /// Each member of a record of the server's document that the server left out, or sent as a value that does not read
 /// whole, takes the value of the device's record, with a warning that names it. Without a record on the device, a
 /// member of the wrong kind keeps what the reader left, and the warning is the reader's. True when the list `byItems`
 /// is the server's, read as a whole, so that its items stand in the order that the server sent them.
 template <class Record>
 bool KeepMembersNotSent(Record& record, const Record* local, const Host::Json* sent, const std::string& place,
-                        std::string_view byItems = {}) {
+                        std::optional<NamedItems> byItems = std::nullopt) {
     bool itemsSent = false;
     const Host::Fields fields = Host::Fields::Of(record);
     const std::optional<Host::Fields> kept = local != nullptr ? std::optional(Host::Fields::Of(*local)) : std::nullopt;
+    std::map<std::string_view, std::optional<std::string>> notWhole;
+    for (const Host::Fields::Field& field : fields.All()) {
+        const Host::Json* value = sent != nullptr ? sent->Find(field.key) : nullptr;
+        const bool named = byItems && field.key == byItems->key;
+        const std::string member = place + "." + std::string(field.key);
+        std::optional<std::string> why = NotWhole(field, value, member, named);
+        if (!why && named) {
+            why = UnnamedItem(*value, *byItems, member);
+        }
+        notWhole[field.key] = std::move(why);
+    }
     for (std::size_t index = 0; index < fields.All().size(); ++index) {
         const Host::Fields::Field& field = fields.All()[index];
-        const Host::Json* value = sent != nullptr ? sent->Find(field.key) : nullptr;
-        const std::optional<std::string> why =
-            NotWhole(field, value, place + "." + std::string(field.key), field.key == byItems);
+        const bool named = byItems && field.key == byItems->key;
+        const std::optional<std::string>& why = notWhole[field.key];
+        // The seconds left and the last end of a timer go with its end: the server's with the server's end, even when
+        // it left them out, and the device's with the device's.
+        if (const std::optional<std::string_view> end = M3Core::EndKeptWith<Record>(field.key)) {
+            if (!notWhole[*end]) {
+                continue;
+            }
+            if (kept) {
+                Host::FieldCopier copier;
+                field.operations->copy(field.value, kept->All()[index].value, copier);
+            }
+            continue;
+        }
         if (!why) {
-            itemsSent = itemsSent || field.key == byItems;
+            itemsSent = itemsSent || named;
             continue;
         }
         if (kept) {
             Host::FieldCopier copier;
             field.operations->copy(field.value, kept->All()[index].value, copier);
             Host::LogWarning(fmt::format("{}; the device's value is kept", *why));
-        } else if (value != nullptr) {
+        } else if (sent != nullptr && sent->Find(field.key) != nullptr) {
             Host::LogWarning(*why);
         }
     }
@@ -151,7 +198,7 @@ void KeepItemMembersNotSent(Items& items, const Local& local, const Host::Json& 
 /// sent, each member that it did not send whole. True when the part's list `byItems` is the server's.
 template <class Part>
 bool KeepPartNotSent(std::shared_ptr<Part>& part, const std::shared_ptr<Part>& local, const Host::Json& document,
-                     std::string_view key, std::string_view byItems = {}) {
+                     std::string_view key, std::optional<NamedItems> byItems = std::nullopt) {
     if (!local) {
         return false;
     }
@@ -167,17 +214,19 @@ bool KeepPartNotSent(std::shared_ptr<Part>& part, const std::shared_ptr<Part>& l
 /// Where the server's document is further on than the device's, what it did not send whole stays as the device has
 /// it: the rest is the server's.
 void KeepLocalMembersOfServer(GameModel& remote, const Host::Json& document, const GameModel& local) {
-    if (KeepPartNotSent(remote.Boosters, local.Boosters, document, "_boosters", "_boosters")) {
+    if (KeepPartNotSent(remote.Boosters, local.Boosters, document, "_boosters",
+                        NamedItems{"_boosters", "_boosterId"})) {
         KeepItemMembersNotSent(remote.Boosters->Boosters, local.Boosters->Boosters, *document.Find("_boosters"),
                                "_boosters", "_boosters", [](const auto& booster) { return booster.BoosterId; });
     }
     (void)KeepPartNotSent(remote.Lives, local.Lives, document, "_lives");
     (void)KeepPartNotSent(remote.Player, local.Player, document, "_player");
-    if (KeepPartNotSent(remote.Resources, local.Resources, document, "_resources", "_resources")) {
+    if (KeepPartNotSent(remote.Resources, local.Resources, document, "_resources", NamedItems{"_resources", "_name"})) {
         KeepItemMembersNotSent(remote.Resources->Resources, local.Resources->Resources, *document.Find("_resources"),
                                "_resources", "_resources", [](const auto& resource) { return resource.Name; });
     }
-    if (KeepPartNotSent(remote.TutorialList, local.TutorialList, document, "_tutorialList", "_tutorials")) {
+    if (KeepPartNotSent(remote.TutorialList, local.TutorialList, document, "_tutorialList",
+                        NamedItems{"_tutorials", "_tutorialId"})) {
         KeepItemMembersNotSent(remote.TutorialList->Tutorials(), local.TutorialList->Tutorials(),
                                *document.Find("_tutorialList"), "_tutorials", "_tutorialList",
                                [](const auto& tutorial) { return tutorial.TutorialId(); });
@@ -310,7 +359,10 @@ void GameDataLoader::LoadModel(const RemoteData& remoteAttrModel) {
 std::shared_ptr<GameModel> GameDataLoader::GetFinalModel(const RemoteData& remoteAttrModel) const {
     switch (ModelLoadingMode) {
     case ConfigLoadingMode::UseNewest: {
-        const std::shared_ptr<GameModel> local = GetSavedModel();
+        std::shared_ptr<GameModel> local = GetSavedModel();
+        if (!local) {
+            local = GetModelOfReplacedIdentity();
+        }
         const std::string text = RemoteText(remoteAttrModel);
         std::vector<std::string> skipped;
         const std::shared_ptr<GameModel> chosen = MergeModels(local, ReadRemoteModel(text, skipped));
@@ -349,7 +401,25 @@ void GameDataLoader::CheckServerDocument(GameModel& remote, const std::string& t
     KeepLocalCountsOfServer(remote, document, local);
 }
 
-std::shared_ptr<GameModel> GameDataLoader::GetSavedModel() {
+std::shared_ptr<GameModel> GameDataLoader::GetModelOfReplacedIdentity() {
+    const auto login = Orvane::Dependency::Services::Resolve<Orvane::Login::ILogin>();
+    const std::uint64_t replaced = login ? login->ReplacedUserId() : 0;
+    if (replaced == 0 || replaced == login->UserId() || !IsAbsentWithItsCopy(ModelFilePath())) {
+        return nullptr;
+    }
+    const fs::path file = JsonPath() / std::to_string(replaced) / ModelFilePath().filename();
+    auto model = GetSavedModel(file);
+    if (model) {
+        Host::LogWarning(fmt::format("The backend refused the identity {} of a player who has only played on this "
+                                     "device; the progress kept for it goes on under the new identity {}",
+                                     replaced, login->UserId()));
+        // At once, so that the next start finds it under the new identity whatever this one does.
+        Host::GetSavedFileWriter().Save(ModelFilePath(), model->ToJson(), std::nullopt, HearProgressSaved);
+    }
+    return model;
+}
+
+std::shared_ptr<GameModel> GameDataLoader::GetSavedModel(const fs::path& file) {
     std::shared_ptr<GameModel> model;
     const Host::SavedFileReader reader{
         .read =
@@ -382,7 +452,7 @@ std::shared_ptr<GameModel> GameDataLoader::GetSavedModel() {
                 return model->ToJson();
             },
     };
-    return Host::ReadSavedFile(ModelFilePath(), reader) ? model : nullptr;
+    return Host::ReadSavedFile(file, reader) ? model : nullptr;
 }
 
 std::shared_ptr<GameModel> GameDataLoader::MergeModels(std::shared_ptr<GameModel> local,

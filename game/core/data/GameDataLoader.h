@@ -41,7 +41,11 @@ public:
     [[nodiscard]] std::shared_ptr<M3Core::GameModel> GetFinalModel(const RemoteData& remoteAttrModel) const;
     /// Null when there is none. A file that cannot be understood is set aside, never deleted, and its last good copy
     /// is read in its place.
-    [[nodiscard]] static std::shared_ptr<M3Core::GameModel> GetSavedModel();
+    [[nodiscard]] static std::shared_ptr<M3Core::GameModel> GetSavedModel() { return GetSavedModel(ModelFilePath()); }
+    [[nodiscard]] static std::shared_ptr<M3Core::GameModel> GetSavedModel(const std::filesystem::path& file);
+    /// The document that the device kept for an identity that the login gave up for a new one, when the new one has
+    /// none on the device: it is the same player's, who has only played here. Null otherwise.
+    [[nodiscard]] static std::shared_ptr<M3Core::GameModel> GetModelOfReplacedIdentity();
     /// The one whose player is further, taken whole; the local one of equals. Null when neither has a player.
     [[nodiscard]] static std::shared_ptr<M3Core::GameModel> MergeModels(std::shared_ptr<M3Core::GameModel> local,
                                                                         std::shared_ptr<M3Core::GameModel> remote);

@@ -87,6 +87,39 @@ TEST_F(HttpClientTest, FailuresBecomeStatuses) {
     EXPECT_EQ(responses.back().StatusCode(), 400);
 }
 
+// The body of a login holds the player's security token, which only the backend it was meant for may read.
+TEST_F(HttpClientTest, ARedirectIsFollowedOnlyOnItsOwnServer) {
+    LoopbackServer elsewhere;
+    elsewhere.On("", Reply{.body = "taken"});
+    server.On("/there", [](const auto& request) { return Reply{.body = request.body}; });
+    const std::string port = server.Url().substr(server.Url().rfind(':'));
+    const std::pair<std::string, std::string> cases[] = {{"/there", "security_token=secret"},
+                                                         {server.Url("there"), "security_token=secret"},
+                                                         {elsewhere.Url("there"), ""},
+                                                         {"http://localhost" + port + "there", ""},
+                                                         {"https://127.0.0.1" + port + "there", ""}};
+    for (const auto& [location, body] : cases) {
+        SCOPED_TRACE(location);
+        server.On("/login", Reply{.status = 307, .headers = {{"Location", location}}});
+        HttpRequest request(server.Url("login"), POST);
+        request.SetBody("security_token=secret");
+
+        const HttpResponse response = Exchange(*client, request);
+
+        EXPECT_EQ(response.StatusCode(), body.empty() ? 400 : 200);
+        EXPECT_EQ(response.BodyText(), body);
+    }
+    // A stream is sent by the same transfers, and is held to its server as well.
+    server.On("/login", Reply{.status = 307, .headers = {{"Location", elsewhere.Url("there")}}});
+    HttpRequest request(server.Url("login"));
+    responses.clear();
+    const auto streams = Make<CurlHttpStreamClient>();
+    const auto stream = streams->Connect(request, Collect());
+    ASSERT_TRUE(WaitUntil([&] { return !responses.empty(); }));
+    EXPECT_EQ(responses[0].StatusCode(), 400);
+    EXPECT_THAT(elsewhere.Requests(), IsEmpty());
+}
+
 TEST_F(HttpClientTest, ASilentServerTimesOut) {
     server.SetHolding(true);
     HttpRequest whole = Get("a"), idle = Get("b");
@@ -145,6 +178,45 @@ TEST(CurlTest, ATransferCancelledAfterItsHeaderIsNoSuccess) {
 
     curl.Dispose();
     EXPECT_THROW(curl.Update(), Support::InvalidOperationException);
+}
+
+// Each reply here is well under its own cap, but three held at once would pass what all may hold together, whether
+// they come to one client or to two. The bound is made small, so that the test need not move hundreds of megabytes.
+TEST(CurlTest, RepliesUnderWayShareOneBudget) {
+    constexpr std::size_t kBudget = 1024 * 1024, kSize = kBudget / 8 * 3;
+    Curl::SetMaxBytesInFlight(kBudget);
+    const std::shared_ptr<void> restore(nullptr, [](void*) { Curl::SetMaxBytesInFlight(Curl::kMaxBytesInFlight); });
+    LoopbackServer server;
+    server.On("", Reply{.body = std::string(kSize, 'x')});
+    Curl first, second;
+    const auto Start = [&](Curl& curl) {
+        auto transfer = curl.CreateConnection();
+        transfer->Send(Curl::RequestStruct(HttpRequest(server.Url())));
+        return transfer;
+    };
+    std::unique_ptr<Curl::Connection> transfers[] = {Start(first), Start(second), Start(first)};
+    const auto Finish = [&](Curl::Connection& transfer) {
+        while (!transfer.Update()) {
+            first.Update();
+            second.Update();
+            first.Wait();
+        }
+    };
+    for (const auto& transfer : transfers) {
+        Finish(*transfer);
+    }
+
+    std::vector<std::pair<int, std::size_t>> outcomes;
+    for (const auto& transfer : transfers) {
+        const HttpResponse response = transfer->TakeResponse();
+        outcomes.emplace_back(response.StatusCode(), response.Body().size());
+    }
+    EXPECT_THAT(outcomes, UnorderedElementsAre(Pair(200, kSize), Pair(200, kSize), Pair(Ne(200), 0)));
+
+    // What was taken is held no more.
+    const auto again = Start(second);
+    Finish(*again);
+    EXPECT_EQ(again->TakeResponse().Body().size(), kSize);
 }
 
 TEST(CurlTest, TheRequestRecordAndTheErrorNumbersAreWhatTheLibraryExpects) {

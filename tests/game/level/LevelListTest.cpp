@@ -1,9 +1,12 @@
+#include "engine/data/LevelData.h"
 #include "engine/level/Level.h"
 #include "game/core/config/ABTestingConfig.h"
 #include "game/core/data/GameModel.h"
 #include "game/level/LevelManager.h"
 #include "host/assets/Resources.h"
 #include "tests/fixtures/game/GameTest.h"
+
+#include <gmock/gmock.h>
 
 namespace Testing {
 namespace {
@@ -85,6 +88,22 @@ TEST_F(LevelListTest, LevelsPastTheEndOrBeforeTheStartAreAbsent) {
     Vesk::Level& first = manager.CreateLevel(2);
     EXPECT_EQ(&manager.CreateLevel(1), &first);
     EXPECT_EQ(first.ID(), 2);
+}
+
+TEST_F(LevelListTest, ALevelThatTheGameDoesNotHaveIsLeftOutWithAWarning) {
+    Configure("baseline",
+              R"([{"_id": "baseline", "_list": ["Levels/001", "Levels/of/a/later/version", "Levels/003"]}])");
+    EXPECT_EQ(Start().TotalLevels(), 2);
+    EXPECT_EQ(m_manager->GetLevelData(1)->Id(), 3);
+    EXPECT_THAT(TakeWarnings(), testing::ElementsAre(testing::HasSubstr("Levels/of/a/later/version")));
+
+    // A stored list that holds nothing that the game has is chosen again.
+    M3Core::Levels::LevelDataReference gone;
+    gone.Path = "Levels/gone";
+    m_model->LevelsList.List = {gone};
+    Configure("baseline");
+    EXPECT_EQ(Start().TotalLevels(), 3);
+    EXPECT_THAT(TakeWarnings(), testing::ElementsAre(testing::HasSubstr("Levels/gone")));
 }
 
 TEST_F(LevelListTest, WithoutAnyListNothingIsBuilt) {

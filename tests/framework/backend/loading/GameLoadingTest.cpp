@@ -88,6 +88,26 @@ TEST_F(ErrorDialogTest, AnErrorIsToldInTheBestWordsAtHand) {
     EXPECT_TRUE(alert->shown.back()->disposed);
 }
 
+// A reply may hold a text of any length, and a dialog lays out whole what it is given.
+TEST_F(ErrorDialogTest, ATextFromTheServerIsCutToWhatItsDialogShows) {
+    const std::string megabyte(1 << 20, 'x');
+    std::string accented;
+    for (int i = 0; i < 1000; ++i) {
+        accented += "\u00e9";
+    }
+    handler->ShowMaintenance(Login::MaintenanceData{.Title = megabyte, .Message = accented, .Button = megabyte}, [] {});
+    EXPECT_EQ(alert->Last().Title, std::string(60, 'x') + "\u2026");
+    EXPECT_EQ(alert->Last().Message, accented.substr(0, 800) + "\u2026");
+    EXPECT_THAT(alert->Last().Buttons, ElementsAre(std::string(24, 'x') + "\u2026"));
+
+    Error error(7, "raw");
+    error.SetClientMsg(megabyte);
+    handler->ShowLogin(error, nullptr, false);
+    EXPECT_EQ(alert->Last().Message, std::string(400, 'x') + "\u2026");
+    handler->ShowUpgrade(Login::UpgradeData{.Type = UpgradeType::Forced, .Message = "Get the new one"}, nullptr);
+    EXPECT_EQ(alert->Last().Message, "Get the new one");
+}
+
 TEST_F(ErrorDialogTest, SendersAreStoppedAndTheAnswerRestartsTheGame) {
     ServerSync::CommandQueue queue(Resolve<Utils::IUpdateScheduler>(), http);
     ServerEvents::OrvaneEventTracker tracker(Resolve<Utils::IUpdateScheduler>(), true);
@@ -248,6 +268,22 @@ TEST_F(GameLoadingTest, AForcedUpgradeIsNotPassedEvenWithEarlierGameData) {
     RunSeconds(5);
     EXPECT_THAT(log, ElementsAre("https://store.test/"));
     EXPECT_EQ(login->attempts, 1);
+}
+
+// The backend asks for an upgrade but its notice only suggests one: the player may put it off, and is not left on a
+// screen with nothing to do.
+TEST_F(GameLoadingTest, AnUpgradeNeededButOnlySuggestedCanBePutOffAndLogsInAgain) {
+    Register("data", 1)->Finish();
+    RunFrames(3);
+    login->data->Upgrade.Type = UpgradeType::Suggested;
+    login->Fail(ErrorType::Upgrade, Error(285));
+    EXPECT_THAT(alert->Last().Buttons, ElementsAre("Upgrade", "Later"));
+    alert->Press(1);
+    RunFrames(3);
+    EXPECT_EQ(login->attempts, 2);
+    login->Succeed();
+    RunFrames(5);
+    EXPECT_THAT(log, ElementsAre("data", "loaded"));
 }
 
 TEST_F(GameLoadingTest, AStoreAddressThatIsNoWebPageIsRefusedAndTheUpgradeCanBeAnsweredAgain) {
