@@ -2,7 +2,9 @@
 
 #include "support/Exceptions.h"
 
+#include <fmt/format.h>
 #include <unicode/coll.h>
+#include <unicode/numfmt.h>
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
@@ -93,6 +95,27 @@ int Collate(std::string_view a, std::string_view b) {
         throw InvalidOperationException("ICU has no collation data.");
     }
     return collator->compareUTF8(a, b, status);
+}
+
+std::string FormatCurrency(double amount, std::string_view currency, const std::string& locale) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale wanted = icu::Locale::forLanguageTag(locale, status);
+    const std::unique_ptr<icu::NumberFormat> format(
+        U_SUCCESS(status) ? icu::NumberFormat::createCurrencyInstance(wanted, status) : nullptr);
+    const std::u16string code = ToUtf16(currency);
+    if (format && U_SUCCESS(status) && code.size() == 3) {
+        format->setCurrency(code.c_str(), status);
+    }
+    // For a language that it has no data for, ICU falls back to the process's default locale, which differs from
+    // machine to machine: such a price is written in no locale's form.
+    const bool known = format && U_SUCCESS(status) &&
+                       std::string_view(format->getLocale(ULOC_VALID_LOCALE, status).getLanguage()) ==
+                           std::string_view(wanted.getLanguage());
+    if (!known || U_FAILURE(status) || code.size() != 3) {
+        return fmt::format("{:.2f} {}", amount, currency);
+    }
+    icu::UnicodeString text;
+    return FromIcu(format->format(amount, text));
 }
 
 std::u16string ToUtf16(std::string_view text) {

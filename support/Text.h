@@ -27,6 +27,9 @@ inline constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
 [[nodiscard]] bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 /// Dictionary order: negative, zero or positive.
 [[nodiscard]] int Collate(std::string_view a, std::string_view b);
+/// A price as a locale writes it ("en": "$0.99", "es": "0,99 US$"), for an ISO 4217 currency code such as "USD".
+/// A language that ICU has no data for, or a code that is not three letters, gives the amount with the code after it.
+[[nodiscard]] std::string FormatCurrency(double amount, std::string_view currency, const std::string& locale);
 
 /// Malformed input becomes U+FFFD in all conversions.
 [[nodiscard]] std::u16string ToUtf16(std::string_view text);

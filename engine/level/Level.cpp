@@ -54,6 +54,7 @@ void Level::Build(std::shared_ptr<const Data::LevelData> levelData, Host::SceneO
     m_currentStageIndex = 0;
     m_isCompleted = false;
     m_destabilizeStartedByMovement = false;
+    m_possibleMoveCheckDue = false;
     // Steps must fall on the same frames in every game, or one seed would not always give one game.
     m_accumulatedTime = 0;
 
@@ -66,6 +67,9 @@ void Level::Build(std::shared_ptr<const Data::LevelData> levelData, Host::SceneO
     for (const auto handler : {&Level::ConsumeMovement, &Level::OnBoardDestabilize}) {
         m_moveWatches.push_back(m_events.Board.Destabilized.Subscribe(std::bind_front(handler, this)));
     }
+    // A blocker that spreads can cover the last move without stirring the board.
+    m_moveWatches.push_back(
+        m_events.Blocker.Created.Subscribe([this](ISlot&, IBlocker&, bool) { RequestPossibleMoveCheck(); }));
     m_strategies.matchResolver->SuscribeSlotEvents();
 }
 
@@ -202,6 +206,9 @@ void Level::Update() {
 void Level::Step(Board& board) {
     board.GetGravity().ProcessGravity();
     DetectIdle(board);
+    if (m_possibleMoveCheckDue && board.IsIdling() && !board.IsDestroyed()) {
+        CheckPossibleMove(board);
+    }
     if (board.IsDestroyed()) {
         return;
     }

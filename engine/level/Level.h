@@ -161,6 +161,11 @@ private:
     void DetectIdle(Board& board);
 
     void RequestEndChecks();
+    /// The cells in play have changed, perhaps while the board is at rest.
+    void RequestPossibleMoveCheck() { m_possibleMoveCheckDue = true; }
+    void CheckPossibleMove(Board& board);
+    /// False when there was no move and no reshuffle could make one.
+    bool ReshuffleIfNoMove(Board& board);
     void VerifyLevelConditions(Board& board);
     void CompleteStage(Board& board);
     void ActivateCurrentStage();
@@ -192,6 +197,7 @@ private:
     bool m_isCompleted = false;
     bool m_startedGame = false;
     bool m_destabilizeStartedByMovement = false;
+    bool m_possibleMoveCheckDue = false;
     bool m_blockInputExternally = false;
     bool m_isInputEnabled = true;
 };

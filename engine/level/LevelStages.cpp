@@ -37,6 +37,7 @@ void Level::RequestEndChecks() {
 }
 
 void Level::VerifyLevelConditions(Board& board) {
+    m_possibleMoveCheckDue = false;
     if (board.IsDestroyed() || m_isCompleted) {
         return;
     }
@@ -52,18 +53,35 @@ void Level::VerifyLevelConditions(Board& board) {
         }
         ++m_currentStageIndex;
         ActivateCurrentStage();
-    } else if (!board.AvailableMatchFinder().HasAvailableMatches(false)) {
-        if (!board.Reshuffle(true)) {
-            m_events.Level.OnCouldNotReshuffle();
-            return;
-        }
-        if (!board.IsDestroyed()) {
-            m_events.Level.OnReshuffled();
-        }
+    } else if (!ReshuffleIfNoMove(board)) {
+        return;
     }
     if (!board.IsDestroyed() && !CanMove()) {
         m_events.Level.OnRanOutOfMoves();
     }
+}
+
+// The cells in play change while the board rests when the camera follows a piece or a blocker spreads: the board
+// must offer a move among the new ones as it does at the end of a move. The moves left have not changed.
+void Level::CheckPossibleMove(Board& board) {
+    m_possibleMoveCheckDue = false;
+    if (!m_isCompleted && !m_goals->AllGoalsCompleted()) {
+        ReshuffleIfNoMove(board);
+    }
+}
+
+bool Level::ReshuffleIfNoMove(Board& board) {
+    if (board.AvailableMatchFinder().HasAvailableMatches(false)) {
+        return true;
+    }
+    if (!board.Reshuffle(true)) {
+        m_events.Level.OnCouldNotReshuffle();
+        return false;
+    }
+    if (!board.IsDestroyed()) {
+        m_events.Level.OnReshuffled();
+    }
+    return true;
 }
 
 void Level::CompleteStage(Board& board) {
@@ -107,6 +125,8 @@ void Level::StartStage(Board& board, bool followsPiece) {
     m_events.Stage.OnStarted();
     if (followsPiece && !board.IsDestroyed()) {
         m_events.Stage.OnVisibleAreaUpdated();
+        // The fill leaves a move in the stage, but not always in the part of it that the camera shows.
+        RequestPossibleMoveCheck();
     }
     if (!board.IsDestroyed()) {
         board.DestabilizeEmptyCurrentStageSlots();
@@ -130,7 +150,10 @@ void Level::SetFollowCamera() {
 }
 
 void Level::CheckCamera() {
-    m_cameraMover->UpdateBoardPositionToPiece(ActiveStage(), [this] { m_events.Stage.OnVisibleAreaUpdated(); });
+    m_cameraMover->UpdateBoardPositionToPiece(ActiveStage(), [this] {
+        m_events.Stage.OnVisibleAreaUpdated();
+        RequestPossibleMoveCheck();
+    });
 }
 
 } // namespace Vesk

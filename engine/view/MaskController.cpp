@@ -35,40 +35,65 @@ void MaskController::Awake() {
 }
 
 void MaskController::Initialize(Board& board, const IBoardView& view, const Data::BoardLabelingData& look) {
-    const Host::Camera* camera = Host::Camera::Main();
     m_maxSize = {board.GetSettingsData().DefaultWidth(), board.GetSettingsData().DefaultHeight()};
-    m_boardPosition = Host::WorldToScreenPoint(camera, view.GetBoard()->Position());
-    m_slotSize = SizeOnScreen(camera, view.SlotSize());
-    m_borderSize = SizeOnScreen(camera, BorderSize(look)).x;
-
-    m_currentSize = Host::GetScreen().Size();
-    m_currentAnchoredPos = m_boardPosition;
+    m_boardWorldPosition = view.GetBoard()->Position();
+    m_slotWorldSize = view.SlotSize();
+    m_borderWorldSize = BorderSize(look).x;
+    m_frame.reset();
+    Measure();
+    std::tie(m_currentSize, m_currentAnchoredPos) = Target();
     Place(m_currentSize, m_currentAnchoredPos);
     m_maskRect->SetLocalScale(view.GetBoard()->LossyScale());
     m_maskRect->Owner().SetActive(true);
     m_completion = board.Events().Level.CompletedAllStages.Subscribe([this] { HideMask(); });
 }
 
-Support::Coroutine MaskController::ResizeSides(std::vector<Direction> sides, int minX, int maxX, int minY, int maxY,
-                                               float duration) {
-    Host::Vector2 size = GetMaskSize(minX, maxX, minY, maxY);
+void MaskController::Measure() {
+    const Host::Camera* camera = Host::Camera::Main();
+    m_boardPosition = Host::WorldToScreenPoint(camera, m_boardWorldPosition);
+    m_slotSize = SizeOnScreen(camera, m_slotWorldSize);
+    m_borderSize = SizeOnScreen(camera, {m_borderWorldSize, 0}).x;
+    m_measuredFor = Host::GetScreen().Size();
+}
+
+void MaskController::LateUpdate() {
+    // The board's camera has followed the new size in its update, so the board's cells are where they will be drawn.
+    if (m_measuredFor && *m_measuredFor != Host::GetScreen().Size()) {
+        Measure();
+        std::tie(m_currentSize, m_currentAnchoredPos) = Target();
+        Place(m_currentSize, m_currentAnchoredPos);
+    }
+}
+
+std::pair<Host::Vector2, Host::Vector2> MaskController::Target() const {
+    if (!m_frame) {
+        return {Host::GetScreen().Size(), m_boardPosition};
+    }
+    Host::Vector2 size = GetMaskSize(m_frame->minX, m_frame->maxX, m_frame->minY, m_frame->maxY);
     Host::Vector2 position = m_boardPosition;
-    for (const Direction side : sides) {
+    for (const Direction side : m_frame->sides) {
         if (Support::Contains(kStraightDirections, side)) {
             const Host::Vector2 strip = Host::Vector2(AsVector2Int(side)) * m_borderSize;
             size -= glm::abs(strip);
             position -= strip / 2.0f;
         }
     }
+    return {size, position};
+}
+
+Support::Coroutine MaskController::ResizeSides(std::vector<Direction> sides, int minX, int maxX, int minY, int maxY,
+                                               float duration) {
+    m_frame = Frame{std::move(sides), minX, maxX, minY, maxY};
+    // The target is taken anew each frame, since a change of the screen's size moves it.
     for (float elapsed = 0; elapsed < duration;) {
         const float t = elapsed / duration;
+        const auto [size, position] = Target();
         Place(Host::Lerp(m_currentSize, size, t), Host::Lerp(m_currentAnchoredPos, position, t));
         elapsed += Host::GetClock().DeltaTime();
         co_yield {};
     }
-    Place(size, position);
-    m_currentSize = size;
-    m_currentAnchoredPos = position;
+    std::tie(m_currentSize, m_currentAnchoredPos) = Target();
+    Place(m_currentSize, m_currentAnchoredPos);
     co_yield {};
 }
 

@@ -1,6 +1,8 @@
 #include "game/store/StoreManager.h"
 
+#include "framework/core/dependency/Services.h"
 #include "framework/core/events/IAppEvents.h"
+#include "framework/device/locale/ILocalizationManager.h"
 #include "framework/services/purchases/IPurchaseStore.h"
 #include "game/core/scenes/ScreenStacks.h"
 #include "game/economy/BoostersManager.h"
@@ -8,10 +10,25 @@
 #include "game/economy/LivesManager.h"
 #include "game/widgets/PopupCreationUtils.h"
 #include "support/Numbers.h"
+#include "support/Text.h"
 
 namespace M3Core {
 
 using namespace Orvane::Purchase;
+
+namespace {
+
+/// What the catalogue's prices are in, while no store has told otherwise.
+constexpr std::string_view kCatalogueCurrency = "USD";
+
+/// The language that the player reads, which is also the locale in which prices are written.
+std::string PlayersLocale() {
+    const auto localization = Orvane::Dependency::Services::Resolve<Orvane::Locale::ILocalizationManager>();
+    const std::string language = localization ? localization->CurrentLanguage() : std::string();
+    return language.empty() ? "en" : language;
+}
+
+} // namespace
 
 StoreManager::StoreManager(std::shared_ptr<IGamePurchaseStore> store, std::shared_ptr<const StoreListConfig> config,
                            std::shared_ptr<Store::StoreModel> model, std::shared_ptr<Coins::CoinsManager> coins,
@@ -82,18 +99,22 @@ std::string StoreManager::GetFormattedPriceByProductId(const std::string& produc
         return product->FormattedPrice;
     }
     const StoreItem item = GetStoreItemByProductId(productId);
-    return item ? Support::ToText(item->Price) : "";
+    return item ? Support::FormatCurrency(item->Price, kCatalogueCurrency, PlayersLocale()) : "";
 }
 
 std::vector<Product> StoreManager::MakeMockProducts() const {
+    const std::string locale = PlayersLocale();
     std::vector<Product> products;
     for (const StoreItem& item : m_storeConfig->Items()) {
-        products.push_back({item->StoreId, "LID_BUNDLE_ID_1", item->Price, "$", Support::ToText(item->Price) + "$"});
+        products.push_back({item->StoreId, "LID_BUNDLE_ID_1", item->Price, std::string(kCatalogueCurrency),
+                            Support::FormatCurrency(item->Price, kCatalogueCurrency, locale)});
     }
     return products;
 }
 
 void StoreManager::OnGameWasLoaded() {
+    // The player's language is settled by now, and the mock store's prices are written in it.
+    m_gamePurchaseStore->SetProductMockList(MakeMockProducts());
     m_gamePurchaseStore->LoadProducts(m_storeConfig->ProductIds());
 }
 

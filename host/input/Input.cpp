@@ -31,6 +31,9 @@ void Input::BeginFrame() {
     m_now.typed = std::exchange(m_nextTyped, {});
     ApplyReports();
     ApplyTouches();
+    if (WasPointerPressed()) {
+        m_pointerPressTaken = false;
+    }
 }
 
 // What would blur where a press or release happened, or press a key twice, waits for the next frame.

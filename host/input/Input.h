@@ -77,6 +77,10 @@ public:
     [[nodiscard]] bool WasPointerPressed() const { return WasPressed(Key::MouseLeft); }
     [[nodiscard]] bool WasPointerReleased() const { return WasReleased(Key::MouseLeft); }
     [[nodiscard]] Vector2 ScrollDelta() const { return m_now.scroll; }
+    /// A press belongs to one thing: whatever acts on the pointer's press marks it, and what reads the raw pointer
+    /// leaves a marked press alone until the next one.
+    void TakePointerPress() { m_pointerPressTaken = true; }
+    [[nodiscard]] bool IsPointerPressTaken() const { return m_pointerPressTaken; }
 
     [[nodiscard]] bool IsHeld(Key key) const { return m_now.held[static_cast<std::size_t>(key)]; }
     [[nodiscard]] bool WasPressed(Key key) const { return m_now.pressed[static_cast<std::size_t>(key)]; }
@@ -112,6 +116,7 @@ private:
     void ApplyTouches();
 
     Snapshot m_now;
+    bool m_pointerPressTaken = false;
     Vector2 m_nextScroll;
     std::string m_nextTyped;
     std::vector<Report> m_reports;

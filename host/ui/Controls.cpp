@@ -129,6 +129,8 @@ void Selectable::SetPointerState(bool held, bool hovered) {
 
 void Button::OnPointerClick(PointerEventData& data) {
     if (Accepts(data)) {
+        // What the button does may close its popup over the board, which reads the pointer itself.
+        GetInput().TakePointerPress();
         Press();
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/data/LevelData.h"
 #include "engine/data/PieceTypeData.h"
 #include "engine/level/Level.h"
+#include "engine/level/boosters/BoosterKinds.h"
 #include "engine/matching/SpecialCombinationsFactory.h"
 #include "host/assets/Resources.h"
 #include "tests/fixtures/host_sdl/Screenshots.h"
@@ -61,6 +62,33 @@ TEST(ContentTest, EveryPairOfSpecialsCombinesAndClearsMoreThanAMatch) {
             EXPECT_GE(cleared, 8);
         }
     }
+}
+
+// The closing show makes bombs of a kind of its own, and the booster that makes bombs bigger for a level reaches them.
+TEST(ContentTest, TheBombsOfTheClosingShowAreAsBigAsTheOthersWhileTheBigBombsBoosterLasts) {
+    Session session;
+    const auto booster =
+        Host::GetResources().Require<Vesk::Data::Boosters::OverrideBoosterTypeData>("Boosters/BigBombs");
+    const auto setOverrides = [&](bool on) {
+        for (const auto& entry : booster->Overrides()) {
+            entry.GetPiece()->SetOverride(on ? entry.Override() : nullptr);
+        }
+    };
+    std::vector<int> cleared;
+    for (const std::string kind : {"Pieces/Bomb", "Pieces/LevelEnd/Bomb"}) {
+        session.Start({.level = "Levels/008", .seed = 1, .fps = kFps});
+        setOverrides(true);
+        Vesk::Board& board = *session.GetLevel().CurrentBoard();
+        const auto type = Host::GetResources().Require<PieceTypeData>(kind);
+        EXPECT_EQ(type->Colored(), kind == "Pieces/Bomb") << kind;
+        board.ReplacePieceWithType(*board.GetSlot({4, 4}), *type, Vesk::kNoColor, false);
+        int count = 0;
+        const auto counting = board.Events().Piece.Activated.Subscribe([&](auto&, auto&) { ++count; });
+        EXPECT_EQ(session.Move({.origin = {4, 4}, .direction = Direction::None}).problem, "") << kind;
+        cleared.push_back(count);
+        setOverrides(false);
+    }
+    EXPECT_EQ(cleared[1], cleared[0]);
 }
 
 TEST(ContentTest, TheMovesThatTheTutorialAsksForMakeWhatItPromises) {

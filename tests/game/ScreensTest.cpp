@@ -1,5 +1,6 @@
 #include "engine/board/Board.h"
 #include "engine/data/LevelData.h"
+#include "engine/view/IBoardView.h"
 #include "framework/backend/loading/IGameErrorHandler.h"
 #include "framework/core/attributes/Json.h"
 #include "framework/core/base/Error.h"
@@ -20,6 +21,7 @@
 #include "game/level/popups/PausePopups.h"
 #include "game/meta/UnlockFeatures.h"
 #include "game/meta/inbox/NewsViews.h"
+#include "game/meta/map/LevelButton.h"
 #include "game/meta/notifications/InGameNotifications.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/widgets/LocalizationKeys.h"
@@ -486,6 +488,65 @@ TEST_P(ScreensTest, AFailedSaveIsToldInTheWindowUntilASaveWorks) {
     EXPECT_EQ(shown(), 0);
 }
 
+/// Windows of the shapes that a player may give the game, from the narrowest phone to a wide desktop.
+using WindowShapesTest = ScreensTest;
+
+// On a board of nine rows the notice's own place, under the top bar, would cover the top row: it finds room off the
+// board, between the bars.
+TEST_P(WindowShapesTest, AFailedSaveIsToldOffANineRowBoard) {
+    OnTheMap(8);
+    const std::filesystem::path folder = GameData::GameDataLoader::JsonPath();
+    std::filesystem::remove_all(folder);
+    Support::WriteFileAtomically(folder, "in the way");
+    OpenLevel(7);
+    WaitForInput();
+    (void)Game().GameDataLoader->OnAutoSync();
+    SettleSaves();
+    RunFrames();
+    (void)TakeErrors();
+    ASSERT_EQ(Level().CurrentLevelData()->Height(), 9);
+    Look("SaveNotice/Banner", "save-failed-nine-rows");
+    const Host::Rect notice = ScreenBox(*Host::RectTransform::Of(FindUI("SaveNotice/Banner")));
+    for (const char* bar : {"HUD/Safe/Top", "HUD/Safe/Bottom"}) {
+        const Host::Rect overlap = notice.Intersection(ScreenBox(*Host::RectTransform::Of(FindUI(bar))));
+        EXPECT_TRUE(overlap.width <= 1 || overlap.height <= 1) << "the notice lies over " << bar;
+    }
+    const Host::Camera& camera = *Host::Camera::Main();
+    const Host::Vector2 half =
+        (camera.WorldToScreenPoint({Level().CurrentBoard()->View()->SlotSize(), 0}) - camera.WorldToScreenPoint({})) /
+        2.0f;
+    for (const Vesk::Vector2Int& cell : Level().CurrentLevelData()->GetEnabledCoords()) {
+        const Host::Vector2 center = ScreenPointOfCell(cell);
+        const Host::Rect overlap = notice.Intersection(Host::Rect::FromCorners(center - half, center + half));
+        EXPECT_TRUE(overlap.width <= 1 || overlap.height <= 1)
+            << "the notice covers the cell " << cell.x << ", " << cell.y;
+    }
+    std::filesystem::remove(folder);
+}
+
+// Scrolled to its end, the map shows its top node below the HUD's bars.
+TEST_P(WindowShapesTest, TheMapsTopNodeIsClearOfTheBars) {
+    OnTheMap(39);
+    const auto cameraY = [] { return Host::GetWorld().Find("MapCamera")->GetTransform().Position().y; };
+    const Host::Vector2 middle = Host::Vector2(Host::GetScreen().Size()) / 2.0f;
+    for (float last = cameraY() - 1; last != cameraY();) {
+        last = cameraY();
+        Drag(middle + Host::Vector2(0, middle.y / 2), middle - Host::Vector2(0, middle.y / 2));
+        RunSeconds(2);
+    }
+    Look("SettingsButton", "map-top");
+    float top = std::numeric_limits<float>::lowest();
+    for (const auto* button : Host::GetWorld().FindAll<M3Core::LevelButton>()) {
+        if (button->Owner().ActiveInHierarchy()) {
+            top = std::max(top, ScreenBox(*Host::RectTransform::Of(button->Owner())).Max().y);
+        }
+    }
+    const float bars = std::min(ScreenBox(*Host::RectTransform::Of(FindUI("Lives"))).y,
+                                ScreenBox(*Host::RectTransform::Of(FindUI("Coins"))).y);
+    EXPECT_GT(top, 0) << "no node is in view at the map's end";
+    EXPECT_LE(top, bars + 1) << "the top node lies under the bars";
+}
+
 TEST_P(ScreensTest, AWinAndTheWayOnFromIt) {
     OnTheMap(5);
     PlayLevel(5);
@@ -607,6 +668,10 @@ TEST(TranslationsTest, EveryTextOnTheMovesNamesThemAsTheCounterDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, ScreensTest, testing::ValuesIn(kLooks), NameOf);
+INSTANTIATE_TEST_SUITE_P(, WindowShapesTest,
+                         testing::Values(Look{"en", 360, 640}, Look{"en", 360, 1000}, Look{"en", 518, 921},
+                                         Look{"en", 1100, 480}, Look{"en", 270, 480}, Look{"en", 1920, 1080}),
+                         NameOf);
 INSTANTIATE_TEST_SUITE_P(, GuideScreensTest, testing::ValuesIn(AtLevels({1, 2, 3, 4})), NameOf);
 
 } // namespace

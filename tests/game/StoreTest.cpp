@@ -1,5 +1,6 @@
 #include "framework/core/events/IAppEvents.h"
 #include "framework/core/utils/TimeUtils.h"
+#include "framework/device/locale/ILocalizationManager.h"
 #include "framework/services/purchases/MockStores.h"
 #include "game/core/data/GameDataLoader.h"
 #include "game/economy/BoostersManager.h"
@@ -45,7 +46,7 @@ TEST_F(StoreTest, BuyingABundleDeliversItAndLeavesTheStore) {
     EXPECT_FALSE(Game().CoinsManager->ConsumeCoins(501, {}, {}));
     RunSeconds(1);
     Screenshot("store");
-    EXPECT_EQ(TextOf("bundle_harvest/Buy"), "9.99$");
+    EXPECT_EQ(TextOf("bundle_harvest/Buy"), "$9.99");
     EXPECT_EQ(TextOf("bundle_harvest/Lives"), "120" + Orvane::Utils::TimeUtils::Labels().MinLocalized);
 
     Press("bundle_harvest/Buy");
@@ -72,13 +73,25 @@ TEST_F(StoreTest, BuyingABundleDeliversItAndLeavesTheStore) {
 
 TEST_F(StoreTest, AFailedPurchaseLeavesTheStoreOpen) {
     OpenStore();
-    EXPECT_EQ(TextOf("coins_500/Buy"), "0.99");
+    EXPECT_EQ(TextOf("coins_500/Buy"), "$0.99");
     Press("coins_500/Buy");
     EXPECT_TRUE(TryFindUI("StorePurchasePopup/Cross"));
     EXPECT_EQ(Game().CoinsManager->CoinsAmount(), 500);
     Press("StorePurchasePopup/Close");
     Press("StorePopup/Close");
     EXPECT_EQ(Popups().Count(), 0);
+}
+
+// Prices are written as the player's language writes them, before the store has told its own and after.
+TEST_F(StoreTest, PricesAreWrittenInThePlayersLanguage) {
+    Resolve<Orvane::Locale::ILocalizationManager>()->SetCurrentLanguage("es");
+    OpenStore();
+    EXPECT_EQ(TextOf("coins_500/Buy"), "0,99\u00a0US$");
+    Press("StorePopup/Close");
+    LoadProducts();
+    OpenStore();
+    EXPECT_EQ(TextOf("bundle_harvest/Buy"), "9,99\u00a0US$");
+    EXPECT_EQ(TextOf("coins_500/Buy"), "0,99\u00a0US$");
 }
 
 TEST_F(StoreTest, TheFullListScrollsAndSells) {

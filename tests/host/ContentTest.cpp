@@ -289,7 +289,7 @@ TEST_F(ContentTest, AValueThatItsOwnerRefusesGivesWayToTheCopyThatSavesBeforeIts
     // Saved before the owner judges its value, as a start does; a kill here leaves the copy's value on the disk.
     GetPreferences().SetInt("volume", 3);
     GetPreferences().Flush();
-    EXPECT_EQ(Support::ReadFile(LastGoodCopyOf(file)), R"({"user":"12","volume":"3"})");
+    EXPECT_EQ(ReadSavedBytes(file, LastGoodCopyOf(file)), R"({"user":"12","volume":"3"})");
     Restart();
 
     GetPreferences().SetKind("volume", number);
@@ -300,14 +300,14 @@ TEST_F(ContentTest, AValueThatItsOwnerRefusesGivesWayToTheCopyThatSavesBeforeIts
     EXPECT_THAT(TakeWarnings(), testing::ElementsAre(AllOf(HasSubstr("set aside as preferences.json.unreadable"),
                                                            HasSubstr("user: not a number"))));
     for (const std::filesystem::path& saved : {file, LastGoodCopyOf(file)}) {
-        EXPECT_EQ(Support::ReadFile(saved), R"({"user":"12","volume":"3"})") << "at once, in " << saved;
+        EXPECT_EQ(ReadSavedBytes(file, saved), R"({"user":"12","volume":"3"})") << "at once, in " << saved;
     }
 
     // A value that the file lacks while its copy holds one is brought back as the file is read, whoever owns it; one
     // that both lack was never set.
     Restart([&] { Support::WriteFileAtomically(file, R"({"volume":"3"})"); });
     EXPECT_EQ(GetPreferences().GetString("user"), "12");
-    EXPECT_EQ(Support::ReadFile(file), R"({"volume":"3","user":"12"})");
+    EXPECT_EQ(ReadSavedBytes(file), R"({"volume":"3","user":"12"})");
     GetPreferences().SetKind("user", number);
     GetPreferences().SetKind("name", number);
     EXPECT_EQ(GetPreferences().GetString("user"), "12");

@@ -75,6 +75,17 @@ TEST(TextTest, ConvertsUnicode) {
     EXPECT_LT(Collate("ánimo", "Barco"), 0);
 }
 
+TEST(TextTest, ALocaleWritesAPriceInItsOwnForm) {
+    EXPECT_EQ(FormatCurrency(0.99f, "USD", "en"), "$0.99");
+    EXPECT_EQ(FormatCurrency(0.99f, "USD", "es"), "0,99\u00a0US$");
+    EXPECT_EQ(FormatCurrency(1234.5, "EUR", "de"), "1.234,50\u00a0€");
+    EXPECT_EQ(FormatCurrency(120, "JPY", "ja"), "￥120");
+    EXPECT_EQ(FormatCurrency(0.99f, "EUR", "es"), "0,99\u00a0€");
+    EXPECT_EQ(FormatCurrency(0.99f, "$", "en"), "0.99 $") << "a code that is no currency's";
+    EXPECT_EQ(FormatCurrency(0.99f, "USD", "xx"), "0.99 USD") << "a language ICU has no data for";
+    EXPECT_EQ(FormatCurrency(0.99f, "EUR", "not a tag"), "0.99 EUR");
+}
+
 TEST(Fix64Test, RoundsAndSaturates) {
     const auto raw = Fix64::FromRaw;
     EXPECT_EQ(raw(-1) * Fix64::Half, raw(-1));

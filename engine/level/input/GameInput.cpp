@@ -23,6 +23,10 @@ void GameInput::Update() {
         // The release may have come while the level was paused.
         Reset();
     }
+    if (input.IsPointerPressTaken()) {
+        Reset();
+        return;
+    }
 
     if (m_touchPosition) {
         if (input.IsPointerHeld() && m_dragDirection == Direction::None) {

@@ -8,7 +8,8 @@
 
 namespace Vesk::Input {
 
-/// Turns the pointer into presses, drags and releases. Positions are screen points.
+/// Turns the pointer into presses, drags and releases. Positions are screen points. A press that something else has
+/// taken, such as a button that closes its popup, is left alone until its release, however soon the popup goes.
 class GameInput {
 public:
     using MouseDown = Support::Event<Host::Vector2>;

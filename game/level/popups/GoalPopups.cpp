@@ -103,6 +103,7 @@ void PopupWin::Describe(Host::Fields& fields) {
 void PopupWin::Update() {
     if (Host::GetInput().WasPointerPressed() && Host::GetClock().FrameCount() != m_openedInFrame &&
         !Orvane::Alert::BaseHostAlertViewController::AnyShown()) {
+        Host::GetInput().TakePointerPress();
         OnContinue();
     }
 }

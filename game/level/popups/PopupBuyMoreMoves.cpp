@@ -136,8 +136,18 @@ void PopupBuyMoreMoves::OnBuySuccess() {
 
 void PopupBuyMoreMoves::OnQuit() {
     SetSeeThrough(false);
-    Match3PopupUtils::CreateExitConfirmationPopup(Popups()).Init(Support::Weakly(this, [this] { LeaveImmediately(); }),
-                                                                 m_gameManager->LevelManager->CurrentLevelIndex);
+    ExitConfirmationPopup& confirmation = Match3PopupUtils::CreateExitConfirmationPopup(Popups());
+    m_exitConfirmation = confirmation;
+    confirmation.Init(Support::Weakly(this, [this] { LeaveImmediately(); }),
+                      m_gameManager->LevelManager->CurrentLevelIndex);
+}
+
+// A level won under the offer has nothing to give up: left standing, the question would lose the won level.
+void PopupBuyMoreMoves::Withdraw() {
+    if (m_exitConfirmation) {
+        Popups().RemoveScreen(*m_exitConfirmation);
+    }
+    LeaveImmediately();
 }
 
 void PopupBuyMoreMoves::OnMinimize() {
@@ -156,6 +166,7 @@ void PopupBuyMoreMoves::SetSeeThrough(bool seeThrough) {
 void PopupBuyMoreMoves::Update() {
     if (m_minimizedInFrame && m_minimizedInFrame != Host::GetClock().FrameCount() &&
         Host::GetInput().WasPointerPressed() && !Orvane::Alert::BaseHostAlertViewController::AnyShown()) {
+        Host::GetInput().TakePointerPress();
         SetSeeThrough(false);
     }
 }

@@ -19,6 +19,8 @@ public:
     void OnClose() override { OnQuit(); }
     /// Shows the board until the next press.
     void OnMinimize();
+    /// Takes the offer away unbought, as when the level is won after all, and the question of giving up with it.
+    void Withdraw();
 
     void Describe(Host::Fields& fields) override;
     void DescribeMessages(Host::Messages& messages) override;
@@ -52,6 +54,8 @@ private:
     /// Decided when it opens, so that what is shown is what is given.
     std::vector<BoosterAmount> m_extraBoosterList;
     std::optional<int> m_minimizedInFrame;
+    /// The question of giving up that this offer asked, while it stands.
+    Host::Ref<ExitConfirmationPopup> m_exitConfirmation;
 };
 
 } // namespace M3Core

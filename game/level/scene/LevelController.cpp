@@ -216,6 +216,10 @@ void LevelController::FinishPlaying(const std::string& result) {
 }
 
 void LevelController::LoseAndOfferRetry(const std::string& result, int levelIndex) {
+    // A board that cannot be reshuffled loses the level under the offer of moves too: nothing is left to buy.
+    if (m_moveOffer) {
+        m_moveOffer->Withdraw();
+    }
     const bool shouldLoseLife = !m_gameManager->LivesManager->HadInfiniteLives();
     FinishPlaying(result);
     m_suggestionHandler->Finish();
@@ -242,6 +246,10 @@ void LevelController::OnSkipFinishAction(const std::vector<const PieceTypeData*>
 }
 
 void LevelController::OnAllGoalsComplete() {
+    // The cascade that ran out of moves went on to win: there is nothing left to buy.
+    if (m_moveOffer) {
+        m_moveOffer->Withdraw();
+    }
     if (!std::exchange(m_isFinishPlaying, true)) {
         m_gameManager->CoinsManager->CollectCoinsFromEndLevel();
         m_remainingMoves = m_level->RemainingMoves();
@@ -286,10 +294,16 @@ void LevelController::GotToMap() {
     Services::Resolve<SceneTransitionManager>()->GoToMap(false);
 }
 
+// The level reports every rest that finds no move left, and a cascade can come to rest more than once under the offer:
+// one running out is one offer, at one price.
 void LevelController::OnOutOfMoves() {
-    Match3PopupUtils::CreatePopupBuyMoreMoves(Popups()).Init(
-        Support::Weakly(this, [this](int moves) { AddMoves(moves); }),
-        m_gameManager->ExtraMoveManager->GetNextExtraMove());
+    if (m_moveOffer) {
+        return;
+    }
+    PopupBuyMoreMoves& offer = Match3PopupUtils::CreatePopupBuyMoreMoves(Popups());
+    m_moveOffer = offer;
+    offer.Init(Support::Weakly(this, [this](int moves) { AddMoves(moves); }),
+               m_gameManager->ExtraMoveManager->GetNextExtraMove());
 }
 
 Support::Coroutine LevelController::AnnounceReshuffle() {

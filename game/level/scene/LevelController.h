@@ -11,6 +11,7 @@ namespace M3Core {
 class Feedback;
 class HUDAreaGoalContainer;
 class HUDMatch3InGame;
+class PopupBuyMoreMoves;
 class PopupGoalsComplete;
 class Shaker;
 class SlotHighlighter;
@@ -103,6 +104,8 @@ private:
     std::vector<Support::Subscription> m_subscriptions;
     Vesk::Data::Boosters::BoosterTypeList m_boostersToActivate;
     Host::Ref<PopupGoalsComplete> m_goalsCompletePopup;
+    /// The offer of moves that is up, if any.
+    Host::Ref<PopupBuyMoreMoves> m_moveOffer;
     int m_reshuffles = 0;
     int m_numberMovesPurchased = 0;
     /// When the goals were met, before the end sequence spent them.

@@ -16,6 +16,7 @@
 #include "game/economy/BoostersManager.h"
 #include "game/level/LevelManager.h"
 #include "game/level/hud/HUDMatch3InGame.h"
+#include "game/level/scene/BoardCells.h"
 #include "game/level/scene/LevelController.h"
 #include "game/meta/MetaManagers.h"
 #include "game/meta/map/LevelButton.h"
@@ -51,31 +52,6 @@ std::optional<Host::Vector3> ViewPosition(const Vesk::ISlot* slot) {
     }
     const Vesk::ViewRef view = slot->View();
     return view ? std::optional(view->Position()) : std::nullopt;
-}
-
-/// Where the running level's cells lie, or none while no level shows its board.
-std::optional<BoardCells> CellsOf(const M3Core::GameManager* game) {
-    const Vesk::Level* level = game != nullptr && game->MainLevelController.Get() != nullptr && game->LevelManager
-                                   ? game->LevelManager->CurrentLevel().get()
-                                   : nullptr;
-    const Vesk::Board* board = level != nullptr ? level->CurrentBoard() : nullptr;
-    if (board == nullptr || board->View() == nullptr) {
-        return std::nullopt;
-    }
-    const M3Core::HUDMatch3InGame* hud = game->MainLevelController->LevelHUD();
-    if (hud == nullptr) {
-        return std::nullopt;
-    }
-    const Host::Vector3 half(board->View()->SlotSize() * 0.5f, 0);
-    std::optional<BoardCells> cells;
-    for (const Vesk::ISlot* slot : board->GetActiveSlots()) {
-        if (const auto position = ViewPosition(slot)) {
-            cells = cells ? BoardCells{glm::min(cells->low, *position - half), glm::max(cells->high, *position + half),
-                                       &hud->Owner()}
-                          : BoardCells{*position - half, *position + half, &hud->Owner()};
-        }
-    }
-    return cells;
 }
 
 } // namespace
@@ -258,7 +234,7 @@ void ShowMentorStepActionModel::Start() {
         return;
     }
     m_mentorController->EnableMentor();
-    m_mentorController->PlaceBeside(CellsOf(m_gameManager));
+    m_mentorController->PlaceBeside(M3Core::CellsInPlay(m_gameManager));
     m_mentorController->Setup(m_localization ? m_localization->Get(m_config.DescriptionLocKey)
                                              : m_config.DescriptionLocKey);
 }

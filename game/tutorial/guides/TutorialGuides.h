@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/level/scene/BoardCells.h"
 #include "host/ui/Controls.h"
 #include "host/ui/PointerEvents.h"
 #include "support/Coroutine.h"
@@ -81,12 +82,7 @@ private:
     Host::Ref<Orvane::GUIControl::UIStackController> m_uiStackController;
 };
 
-/// The lower and the upper corner of the bounds of a board's cells, in the world of the main camera, and the level's
-/// HUD, which is up while the board is played.
-struct BoardCells {
-    Host::Vector3 low, high;
-    Host::Ref<Host::SceneObject> shownBy;
-};
+using M3Core::BoardCells;
 
 /// The mentor with a speech bubble. A touch on it says that the player has read it. Over a board, her strip leaves
 /// the cells free: it keeps its own place when the board does, and otherwise moves into the part of her room that

@@ -133,6 +133,27 @@ TEST_F(CameraMoverTest, AFollowingStageWithoutItsPieceStartsWhereThePiecesComeIn
     EXPECT_TRUE(GetLevel().ListenToInput());
 }
 
+// The rows in view after the acorn falls hold three reds that no swap lines up; the rows before held a move.
+TEST_F(CameraMoverTest, AStepOfTheCameraThatLeavesNoMoveInViewReshufflesTheBoard) {
+    log.Watch(Events().Level.Reshuffled, "reshuffled");
+    log.Watch(Events().Level.CouldNotReshuffle, "stuck");
+    Load(Shaft({"pG y b", //
+                "r  g o", //
+                "A  g r", //
+                "b  y g", //
+                "o  b r", //
+                "y  o p", //
+                "gC p y"}));
+    EXPECT_THAT(ActiveRows(), ElementsAre(3, 4, 5, 3, 4, 5, 3, 4, 5));
+    log.Take();
+
+    Hit({0, 3});
+    RunSeconds(1.5f);
+    EXPECT_THAT(ActiveRows(), ElementsAre(2, 3, 4, 2, 3, 4, 2, 3, 4));
+    EXPECT_THAT(log.Take(), ElementsAre("framed", "reshuffled"));
+    EXPECT_TRUE(GetBoard().AvailableMatchFinder().HasAvailableMatches(false));
+}
+
 TEST_F(CameraMoverTest, OffsettingSlidesTheBoardAndCallsBack) {
     Load({"r"});
     bool hasArrived = false;

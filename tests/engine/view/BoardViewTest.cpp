@@ -159,10 +159,32 @@ TEST_F(BoardViewTest, TheMaskFramesARangeWithoutABorderWhereTheLevelGoesOn) {
     EXPECT_LT(glm::distance(window.SizeDelta(), Host::Vector2(1200, 500)), 0.01f);
     EXPECT_LT(glm::distance(window.AnchoredPosition(), Host::Vector2(550, 450)), 0.01f);
 
+    // A screen twice as large doubles every size on it, and the window follows in the next frame.
+    Host::GetScreen() = {.width = 2000, .height = 2000};
+    Step(1);
+    EXPECT_LT(glm::distance(window.SizeDelta(), Host::Vector2(2400, 1000)), 0.01f);
+    EXPECT_LT(glm::distance(window.AnchoredPosition(), Host::Vector2(1100, 900)), 0.01f);
+
     events.Level.OnCompletedAllStages();
     EXPECT_FALSE(window.Owner().ActiveSelf());
     Load({"."});
     EXPECT_TRUE(window.Owner().ActiveSelf());
+    EXPECT_EQ(window.SizeDelta(), Host::Vector2(2000, 2000)) << "a new board's window opens over the whole screen";
+}
+
+TEST_F(BoardViewTest, TheMaskFollowsAResizeWhileItMoves) {
+    Settings().SetDefaultBackground(Template("Background", R"("components": {"MaskController": {"maskRect": "#Window"}},
+                                                              "children": {"Window": {"components": {"RectTransform": {}}}})"));
+    Host::GetScreen() = {.width = 1000, .height = 1000};
+    Load({"."});
+    const auto& window = Host::GetWorld().Find("Window")->RequireComponent<Host::RectTransform>();
+    view->UpdateCameraMasks({}, 0, 0, 0, 0, 0.5f);
+    Step(2);
+    Host::GetScreen() = {.width = 500, .height = 500};
+    Step(60);
+    // One cell and its border on both sides, at half the size.
+    EXPECT_LT(glm::distance(window.SizeDelta(), Host::Vector2(150, 150)), 0.01f);
+    EXPECT_LT(glm::distance(window.AnchoredPosition(), Host::Vector2(250, 250)), 0.01f);
 }
 
 using TooltipTest = Testing::EngineTest;

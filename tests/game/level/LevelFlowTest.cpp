@@ -1,7 +1,12 @@
 #include "engine/board/Board.h"
 #include "engine/board/Piece.h"
 #include "engine/data/LevelData.h"
+#include "engine/data/SettingsData.h"
+#include "engine/level/input/IBoardInteractions.h"
+#include "engine/level/tools/BoardDiagnostics.h"
+#include "engine/view/IBoardView.h"
 #include "engine/view/ITransform.h"
+#include "engine/view/MaskController.h"
 #include "framework/core/scripting/IScriptEventProcessor.h"
 #include "framework/device/locale/ILocalizationManager.h"
 #include "framework/ui/alerts/IAlertView.h"
@@ -25,13 +30,19 @@
 #include "host/assets/Fields.h"
 #include "host/assets/Resources.h"
 #include "host/input/Input.h"
+#include "host/render/Camera.h"
 #include "host/render/Screen.h"
+#include "host/scene/World.h"
+#include "host/ui/Canvas.h"
+#include "host/ui/RectTransform.h"
 #include "support/Files.h"
 #include "tests/fixtures/framework_core/Json.h"
 #include "tests/fixtures/game/LevelSceneTest.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
+
+#include <array>
 
 namespace Testing {
 namespace {
@@ -125,6 +136,30 @@ TEST_F(LevelFlowTest, AWinIsPaidBeforeItsPopupClosesAndOpensTheNextLevel) {
     EXPECT_EQ(Lives(), lives);
     Click({20, 20});
     WaitForTheMap();
+}
+
+// The closing show turns each move left into a special that fires, and a special pays as it fires.
+TEST_F(LevelFlowTest, EveryMoveLeftAtAWinPaysWhenTheShowIsWatchedAsWhenItIsSkipped) {
+    constexpr int kEndLevelCoins = 25, kPieceCoins = 3;
+    for (const bool skipped : {false, true}) {
+        PlayLevel(0);
+        MeetTheGoals();
+        const int movesLeft = Level().RemainingMoves();
+        ASSERT_GE(movesLeft, 20);
+        if (skipped) {
+            Game().MainLevelController->SkipFinishLevel();
+        } else {
+            ASSERT_TRUE(RunUntil([&] { return std::stoi(TextOf("HUD/Moves")) <= movesLeft - 10; }));
+            RunSeconds(0.4f);
+            Screenshot("level-end-specials");
+        }
+        ASSERT_TRUE(RunUntil([] { return TryFindUI("WinPopup/Won") != nullptr; }, 3000));
+        RunSeconds(0.5f);
+        EXPECT_GE(std::stoi(TextOf("WinPopup/Won")), kEndLevelCoins + kPieceCoins * movesLeft) << skipped;
+        Click({20, 20});
+        WaitForTheMap();
+        RunSeconds(2);
+    }
 }
 
 // The document as the game last wrote it is what a kill leaves, so nothing is saved here before the restart.
@@ -280,6 +315,93 @@ TEST_F(LevelFlowTest, EachOfferOfMovesIsTheNextOneUntilThePlayerGivesUp) {
     Press("ExitConfirmationPopup/GiveUp");
     EXPECT_EQ(Lives(), lives - 1);
     EXPECT_EQ(M3Core::Popups().Count(), 0);
+}
+
+// The last move's cascade can come to rest, stir and rest again, each time with no move left.
+TEST_F(LevelFlowTest, ACascadeThatRestsTwiceOutOfMovesMakesOneOfferAndAPurchasePlaysOn) {
+    Game().CoinsManager->AddCoins(1000, {});
+    const int coins = Coins();
+    PlayLevel(9);
+    RunOutOfMoves();
+    EXPECT_EQ(TextOf("BuyMoreMovesPopup/Price"), "200");
+
+    Vesk::Board& board = *Level().CurrentBoard();
+    const Vesk::SlotList plain =
+        board.GetSlotsWithPiece(Level().GetSettingsData().DefaultPiece(), Vesk::kNoColor, true, true, true);
+    ASSERT_FALSE(plain.empty());
+    plain.front()->ActivateByEffect(1, nullptr, nullptr);
+    ASSERT_TRUE(RunUntil([&board] { return !board.IsIdling(); }));
+    ASSERT_TRUE(RunUntil([&board] { return board.IsIdling(); }));
+    RunSeconds(1);
+    EXPECT_EQ(M3Core::Popups().Count(), 1);
+    EXPECT_EQ(TextOf("BuyMoreMovesPopup/Price"), "200");
+
+    Press("BuyMoreMovesPopup/Buy");
+    EXPECT_EQ(Coins(), coins - 200);
+    EXPECT_EQ(M3Core::Popups().Count(), 0);
+    EXPECT_EQ(TextOf("HUD/Moves"), "5");
+    EXPECT_TRUE(Level().ListenToInput());
+
+    RunOutOfMoves();
+    EXPECT_EQ(TextOf("BuyMoreMovesPopup/Price"), "350") << "the price steps once for each offer";
+}
+
+// The board plays on under the offer, and under the question of giving up that it asks: the level can still be won.
+TEST_F(LevelFlowTest, AWinUnderTheOfferTakesItAwayWithTheQuestionItAsked) {
+    for (const bool asked : {false, true}) {
+        const int coins = Coins(), lives = Lives();
+        PlayLevel(9);
+        RunOutOfMoves();
+        if (asked) {
+            Press("BuyMoreMovesPopup/Close");
+            WaitFor("ExitConfirmationPopup");
+        }
+        Vesk::Diagnostics::BoardDiagnostics(Level()).CompleteLevel();
+        RunFrames();
+        EXPECT_EQ(TryFindUI("BuyMoreMovesPopup"), nullptr) << asked;
+        EXPECT_EQ(TryFindUI("ExitConfirmationPopup"), nullptr) << asked;
+        WaitFor("HUD/Skip");
+        Press("HUD/Skip");
+        WaitFor("WinPopup");
+        Click({20, 20});
+        WaitForTheMap();
+        EXPECT_EQ(Lives(), lives) << asked;
+        EXPECT_GT(Coins(), coins) << asked;
+        RunSeconds(2);
+    }
+}
+
+// The board plays on under the offer and can come to rest with no move that a reshuffle can make.
+TEST_F(LevelFlowTest, ABoardThatCannotBeReshuffledUnderTheOfferLosesTheLevelAndTakesTheOfferAway) {
+    const int lives = Lives();
+    PlayLevel(9);
+    RunOutOfMoves();
+    Level().Events().Level.OnCouldNotReshuffle();
+    WaitFor("PreLevelStart");
+    EXPECT_EQ(TryFindUI("BuyMoreMovesPopup"), nullptr);
+    EXPECT_EQ(Lives(), lives - 1);
+}
+
+// The offer's button lies over cells of the board, and the offer closes within the press that buys.
+TEST_F(LevelFlowTest, ThePressThatBuysMovesIsTheOffersAloneHoweverQuick) {
+    Game().CoinsManager->AddCoins(2000, {});
+    PlayLevel(9);
+    for (const int heldFrames : {0, 1, 4}) {
+        RunOutOfMoves();
+        const Host::Vector2 point = ScreenPointOf(FindUI("BuyMoreMovesPopup/Buy"));
+        ASSERT_NE(Level().CurrentBoard()->View()->GetSlotInScreenPosition(point), nullptr);
+        const std::string bought = TextOf("BuyMoreMovesPopup/MovesAmount").substr(1);
+        Host::Input& input = Host::GetInput();
+        input.MovePointer(point);
+        RunFrames();
+        input.SetKey(Host::Key::MouseLeft, true);
+        RunFrames(heldFrames);
+        input.SetKey(Host::Key::MouseLeft, false);
+        RunSeconds(0.5f);
+        EXPECT_EQ(M3Core::Popups().Count(), 0) << heldFrames;
+        EXPECT_EQ(TextOf("HUD/Moves"), bought) << heldFrames;
+        EXPECT_EQ(Level().BoardInteractions()->SelectedSlot(), nullptr) << heldFrames;
+    }
 }
 
 TEST_F(LevelFlowTest, WithoutTheCoinsTheStoreOpensOverTheOfferAndNoMoveIsGiven) {
@@ -567,6 +689,67 @@ TEST_F(LevelFlowTest, AnAreaHasAHeaderUntilItIsCleared) {
     RunSeconds(2);
     Screenshot("level-areas-resized");
     EXPECT_LT(headers(), 3u);
+}
+
+/// Where a rectangle of a canvas lies on the screen.
+Host::Rect ScreenBoxOf(const Host::RectTransform& rect) {
+    const Host::Canvas* canvas = rect.Owner().GetComponentInParent<Host::Canvas>();
+    const Host::Camera* camera = canvas != nullptr ? canvas->EventCamera() : nullptr;
+    Host::Vector2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    for (const Host::Vector3& corner : rect.WorldCorners()) {
+        const Host::Vector2 point = Host::WorldToScreenPoint(camera, corner);
+        low = glm::min(low, point);
+        high = glm::max(high, point);
+    }
+    return Host::Rect::FromCorners(low, high);
+}
+
+// The level whose camera follows the acorn down a tall board, scrolled, then shown in windows of other shapes: each
+// draws at once the window around the cells in play, with none of them dark and none under the bars.
+TEST_F(LevelFlowTest, AResizedLevelDrawsItsCellsInPlayWhole) {
+    PlayLevel(24);
+    const auto lowestRow = [] {
+        int lowest = INT_MAX;
+        for (const Vesk::ISlot* slot : Level().CurrentBoard()->GetActiveSlots()) {
+            lowest = std::min(lowest, slot->Coords().y);
+        }
+        return lowest;
+    };
+    const int first = lowestRow();
+    for (int moves = 0; moves < 40 && lowestRow() == first; ++moves) {
+        Level().SetRemainingMoves(30);
+        MakeMove();
+        WaitForInput();
+    }
+    ASSERT_NE(lowestRow(), first) << "the view did not scroll";
+    const auto* mask = Host::GetWorld().FindAll<Vesk::View::MaskController>().at(0);
+    const Host::Transform* window = mask->GetTransform().Find("Mask/Window");
+    ASSERT_NE(window, nullptr);
+    // The normal window, the smallest that the game allows, and phone, desktop and very wide or tall shapes.
+    constexpr std::array<std::pair<int, int>, 9> kShapes{{{540, 960},
+                                                          {270, 480},
+                                                          {360, 640},
+                                                          {360, 1000},
+                                                          {518, 921},
+                                                          {1100, 480},
+                                                          {1920, 1080},
+                                                          {1920, 480},
+                                                          {270, 1400}}};
+    for (const auto [width, height] : kShapes) {
+        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+        Host::GetScreen() = {.width = width, .height = height};
+        RunFrames(1);
+        Screenshot("level-025-scrolled-" + shape);
+        const Host::Rect open = ScreenBoxOf(*Host::RectTransform::Of(window->Owner()));
+        const float top = ScreenBoxOf(*Host::RectTransform::Of(FindUI("HUD/Safe/Top"))).y;
+        const float bottom = ScreenBoxOf(*Host::RectTransform::Of(FindUI("HUD/Safe/Bottom"))).Max().y;
+        for (const Vesk::ISlot* slot : Level().CurrentBoard()->GetActiveSlots()) {
+            const Host::Vector2 cell = ScreenPointOfCell(slot->Coords());
+            EXPECT_TRUE(open.Contains(cell)) << shape << ": the cell " << slot->Coords().y << " lies in the dark";
+            EXPECT_TRUE(cell.y < top && cell.y > bottom)
+                << shape << ": the cell " << slot->Coords().y << " lies under a bar";
+        }
+    }
 }
 
 struct Look {
