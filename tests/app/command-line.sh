@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Starts the game, whose path is the argument, with each kind of mistake on its command line.
 set -u
+source "$(dirname "$0")/needs.sh"
+needs timeout
 game=$1
 XDG_DATA_HOME=$(mktemp -d)
 export XDG_DATA_HOME

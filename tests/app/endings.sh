@@ -6,6 +6,8 @@
 # game exits in time with status 0, or 1 with one line for a display that has gone. SIGPIPE and SIGXFSZ end nothing.
 # The second argument is a library that, loaded into the game, holds its syncs while a file exists.
 set -um
+source "$(dirname "$0")/needs.sh"
+needs Xvfb xdotool pulseaudio import convert compare
 game=$1
 heldSyncs=$2
 here=$(dirname "$0")

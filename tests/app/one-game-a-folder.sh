@@ -5,6 +5,8 @@
 # loaded into both, as on NFS. Then a game whose data folder is moved or removed while it runs writes nothing at the old
 # place as it ends, not even over a second game that has started there, and says so in one line.
 set -u
+source "$(dirname "$0")/needs.sh"
+needs timeout
 game=$1
 unlockable=$2
 root=$(mktemp -d)
@@ -35,13 +37,31 @@ start() {
     fail "a game on $1 saved nothing within a minute"
 }
 
+# Stops a game and waits until each of its threads has stopped: one busy in a call of the system, such as the writer's
+# rename, finishes that call first, and it would change the folder after the stop returned.
+stop() {
+    local task line state
+    kill -STOP "$1"
+    for _ in $(seq 100); do
+        state=T
+        for task in /proc/"$1"/task/*/stat; do
+            # The state follows the thread's name, which is in brackets and may hold spaces.
+            line=$(cat "$task" 2>/dev/null) || continue
+            line=${line##*) }
+            [[ ${line:0:1} == [Tt] ]] || state=running
+        done
+        [[ $state == T ]] && return
+        sleep 0.05
+    done
+}
+
 mkdir -m 700 "$data"
 # What an earlier version of the game locked, which anybody may remove or replace.
 : >"$data/game.lock"
 start "$data" /dev/null
 first=$started
 # Stopped, it still holds the folder but writes nothing in it while the others start.
-kill -STOP "$first"
+stop "$first"
 expected="match3: a game is already using the data folder $data"
 for lockFile in removed fifo symlink folder; do
     rm -rf "$data/game.lock"
@@ -76,7 +96,7 @@ rm -rf "$data"
 mkdir -m 700 "$data"
 preload=$unlockable start "$data" /dev/null
 first=$started
-kill -STOP "$first"
+stop "$first"
 if [[ ! -f $data/game.lock ]]; then
     fail "a game on a folder that cannot be locked: expected it to lock game.lock, got: $(listing "$data")"
 fi
@@ -116,7 +136,7 @@ for going in moved removed; do
         mv "$data" "$root/moved"
         start "$data" /dev/null
         second=$started
-        kill -STOP "$second"
+        stop "$second"
         before=$(listing "$data")
         player=$(cat "$data/preferences.json")
     else

@@ -3,6 +3,8 @@
 # is killed, comes again and hangs for a while: each loss and each missing server is told once, and the game's sound
 # comes back as soon as the server does.
 set -u
+source "$(dirname "$0")/needs.sh"
+needs pulseaudio pactl
 game=$1
 root=$(mktemp -d)
 pids=()

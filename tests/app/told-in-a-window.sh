@@ -5,6 +5,8 @@
 # line that ends it is shown in a box of its own as well, and the game ends once the box is closed, or at once at a
 # signal that asks it to end. On a terminal, or with a driver that draws nowhere, it ends at once with the line alone.
 set -u
+source "$(dirname "$0")/needs.sh"
+needs Xvfb xdotool xwininfo xprop script timeout
 game=$1
 unreadable=$2
 root=$(mktemp -d)
@@ -20,15 +22,8 @@ fail() {
     failed=1
 }
 
-# Without -noreset the server starts anew each time its last client leaves, as each look at its windows does, and
-# drops a client that connects meanwhile: a game that came then would find no display to show its box on.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$root/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 600); do
-    [[ -s $root/display ]] && break
-    sleep 0.1
-done
-export DISPLAY=:$(cat "$root/display")
+source "$(dirname "$0")/x-server.sh"
+start_x_server "$root"
 
 # The dialogs on the display with the game's name, which the game's own window is not.
 boxes() {
