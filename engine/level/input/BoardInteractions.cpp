@@ -4,6 +4,7 @@
 #include "engine/level/Level.h"
 #include "engine/level/boosters/BoostersManager.h"
 #include "engine/view/IBoardView.h"
+#include "host/input/Input.h"
 #include "support/Algorithms.h"
 
 namespace Vesk::Input {
@@ -42,10 +43,17 @@ bool BoardInteractions::TouchOrBoost(Board& board, ISlot& slot) const {
         return true;
     }
     if (MeetsRestrictions(slot) && m_level->GetBoostersManager()->RunActiveBooster(slot)) {
+        TakePress();
         Announce(board, false);
         return true;
     }
     return false;
+}
+
+// A press goes on for some frames after the booster has run and disarmed itself; the rest of it, and its release, would
+// select the struck cell or swap it as a move.
+void BoardInteractions::TakePress() {
+    Host::GetInput().TakePointerPress();
 }
 
 void BoardInteractions::Announce(Board& board, bool byMovement) {
@@ -121,6 +129,7 @@ void BoardInteractionsMatch3::OnInputDrag(Direction direction, Host::Vector2 pos
     }
     ClearSelection();
     if (m_level->GetBoostersManager()->RunActiveBooster(*slot, *destination)) {
+        TakePress();
         Announce(*board, false);
         return;
     }

@@ -30,6 +30,8 @@ protected:
     /// Touches the cell and offers it to the armed booster. True when that is the end of the gesture.
     bool TouchOrBoost(Board& board, ISlot& slot) const;
     static void Announce(Board& board, bool byMovement);
+    /// What is left of the press that ran a booster belongs to the booster.
+    static void TakePress();
 
     std::shared_ptr<GameInput> m_gameInput;
     std::vector<Support::Subscription> m_inputEvents;

@@ -1,5 +1,6 @@
 #include "engine/level/boosters/BoosterKinds.h"
 #include "engine/level/boosters/BoostersManager.h"
+#include "engine/level/input/IBoardInteractions.h"
 #include "host/assets/Resources.h"
 #include "host/scene/World.h"
 #include "tests/fixtures/engine/LevelTest.h"
@@ -73,6 +74,25 @@ TEST_F(BoostersTest, AnArmedBoosterTakesTheTapAndCostsNoMove) {
 
     GetLevel().Dispose();
     EXPECT_FALSE(shown);
+}
+
+// A tap lasts a few frames, and the press goes on after the booster has run and disarmed: the rest of it, and its
+// release, must not select the cell that the booster struck, or the next tap beside it would swap and cost a move.
+TEST_F(BoostersTest, APressThatRunsABoosterSelectsNothingHoweverLongItIsHeld) {
+    Load({"r g b"});
+    for (const int heldFrames : {0, 1, 6}) {
+        Manager().SelectBooster(*hammer, true);
+        const Host::Vector2 point = ScreenPointOf({1, 0});
+        Drag(point, point, heldFrames);
+        RunUntilIdle();
+        EXPECT_THAT(effect->calls, SizeIs(1)) << heldFrames;
+        EXPECT_EQ(GetLevel().BoardInteractions()->SelectedSlot(), nullptr) << heldFrames;
+        EXPECT_EQ(GetLevel().RemainingMoves(), 20);
+        Manager().DeactivateActiveBooster();
+        effect->calls.clear();
+    }
+    Tap({2, 0});
+    EXPECT_EQ(GetLevel().BoardInteractions()->SelectedSlot(), &SlotAt({2, 0})) << "the next press selects";
 }
 
 TEST_F(BoostersTest, OnlyInGameKindsCanBeArmedAndARefusalStillTakesTheGesture) {
