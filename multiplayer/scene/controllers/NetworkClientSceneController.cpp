@@ -3,6 +3,8 @@
 #include "multiplayer/scene/messages/SceneMessages.h"
 #include "multiplayer/scene/model/NetworkSceneContext.h"
 
+#include <utility>
+
 namespace Orvane::Multiplayer {
 
 NetworkClientSceneController::NetworkClientSceneController(std::shared_ptr<Network::INetworkClient> client,
@@ -36,6 +38,7 @@ void NetworkClientSceneController::Restart(std::shared_ptr<Network::INetworkClie
     m_parser = std::make_unique<NetworkSceneParser>(m_context, nullptr, std::move(report));
     m_pendingActions.clear();
     m_pendingSceneObjectAdded.clear();
+    m_outOfStep = m_rejoinPending = false;
     Init(m_clientScene);
     if (m_client) {
         m_client->RemoveDelegate(this);
@@ -94,6 +97,7 @@ void NetworkClientSceneController::OnClientConnected() {
     m_lastAppliedAction = 0;
     m_pendingActions.clear();
     m_serverTimestamp = 0;
+    m_outOfStep = m_rejoinPending = false;
 }
 
 void NetworkClientSceneController::OnMessageReceived(const Network::NetworkMessageData& data, IO::IReader& reader) {
@@ -122,10 +126,15 @@ void NetworkClientSceneController::OnMessageReceived(const Network::NetworkMessa
     }
 }
 
-// An update whose scene cannot be read is dropped before the view scene sees any of it. What the parse scene took of
-// it before the failure is the server's own, and goes to the view with the next update. The actions that follow are
-// read one by one, since a receiver of the game's may take some of them as they come.
+// An update whose scene cannot be read is dropped before the view scene sees any of it. The server sends each update
+// as the change since the one before, to every client alike, so the client stops reading them and joins again at its
+// next frame, to start over from the whole scene. The actions that follow the scene are read one by one, since a
+// receiver of the game's may take some of them as they come; losing them loses nothing of the scene, which carries
+// their effects.
 void NetworkClientSceneController::ApplySceneUpdate(const Network::NetworkMessageData& data, IO::IReader& reader) {
+    if (m_outOfStep) {
+        return;
+    }
     UpdateSceneEvent header;
     int count = 0;
     if (!m_dropped.Read([&] {
@@ -133,6 +142,7 @@ void NetworkClientSceneController::ApplySceneUpdate(const Network::NetworkMessag
             header.Deserialize(reader);
             count = IO::ReadCount(reader);
         })) {
+        m_outOfStep = m_rejoinPending = true;
         return;
     }
     m_serverTimestamp = header.Timestamp;
@@ -208,6 +218,9 @@ void NetworkClientSceneController::Update(float dt) {
     if (!m_scene || m_stop) {
         return;
     }
+    if (std::exchange(m_rejoinPending, false)) {
+        Rejoin();
+    }
     OnAfterSceneUpdated.Raise();
     AddPendingSceneObjects();
     UpdatePendingLogic();
@@ -216,6 +229,16 @@ void NetworkClientSceneController::Update(float dt) {
     UpdatePendingLogic();
     m_clientScene->Update(dt);
     UpdatePendingLogic();
+}
+
+// Done in a frame of its own rather than where the update was dropped, since leaving from inside the transport's
+// callback would end the connection under the transport's feet.
+void NetworkClientSceneController::Rejoin() {
+    if (!m_client) {
+        return;
+    }
+    m_client->Disconnect();
+    m_client->Connect();
 }
 
 void NetworkClientSceneController::UpdatePendingLogic() {

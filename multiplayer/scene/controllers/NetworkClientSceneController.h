@@ -96,6 +96,8 @@ public:
 
 private:
     void ApplySceneUpdate(const Network::NetworkMessageData& data, IO::IReader& reader);
+    /// Leaves and joins again, for the whole scene that the server sends a newcomer.
+    void Rejoin();
     void OnActionFromServer(int lastServerAction);
     void AddPendingSceneObjects();
     void OnObjectAddedToScene(NetworkSceneObject& go);
@@ -111,6 +113,10 @@ private:
     float m_serverTimestamp = 0;
     bool m_stop = true;
     bool m_willDestroyScene = false;
+    /// An update could not be read. Each one changes the scene the one before it left, so none after it can be
+    /// applied until the connection has begun again from a whole scene.
+    bool m_outOfStep = false;
+    bool m_rejoinPending = false;
 };
 
 } // namespace Orvane::Multiplayer

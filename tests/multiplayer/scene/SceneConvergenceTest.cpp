@@ -305,8 +305,9 @@ INSTANTIATE_TEST_SUITE_P(, SceneConvergenceTest,
                                          Mode{"Tcp", true}),
                          [](const auto& info) { return info.param.Name(); });
 
-// An update cut short on its way is dropped before the client's view sees any of it, and the next whole one is read.
-TEST_P(SceneConvergenceTest, ACutUpdateIsDroppedAndTheNextWholeOneIsRead) {
+// An update cut short on its way is dropped before the client's view sees any of it. Past it not even a whole update
+// applies, since each is the change since the one before; the client joins again for the whole scene.
+TEST_P(SceneConvergenceTest, ACutUpdateIsDroppedAndTheClientJoinsAgainForTheWholeScene) {
     const auto listener = rig->MakeClient();
     Network::RecordingReceiver updates;
     listener->RegisterReceiver(&updates);
@@ -329,15 +330,21 @@ TEST_P(SceneConvergenceTest, ACutUpdateIsDroppedAndTheNextWholeOneIsRead) {
     }));
     const IO::Bytes whole = update()->Body;
     auto& reader = *peers[2].controller;
+    // Each cut is tried as the first update of a connection, which is a whole scene.
     for (std::size_t cut = 0; cut < whole.size(); ++cut) {
+        reader.OnClientConnected();
         IO::SystemBinaryReader body(IO::Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut)));
         EXPECT_NO_THROW(reader.OnMessageReceived({SceneMsgType::UpdateSceneEvent}, body)) << cut << " bytes";
         EXPECT_EQ(reader.Scene()->SyncObjectsCount(), 0) << cut << " bytes";
     }
     EXPECT_EQ(reader.Dropped().Count(), whole.size());
-    IO::SystemBinaryReader body(whole);
-    reader.OnMessageReceived({SceneMsgType::UpdateSceneEvent}, body);
-    EXPECT_EQ(Difference(peers[2]), "");
+    IO::SystemBinaryReader late(whole);
+    reader.OnMessageReceived({SceneMsgType::UpdateSceneEvent}, late);
+    EXPECT_EQ(reader.Scene()->SyncObjectsCount(), 0) << "an update after a lost one";
+    EXPECT_TRUE(rig->PumpUntil([&] {
+        Frame();
+        return Difference(peers[2]).empty();
+    })) << Difference(peers[2]);
     listener->Dispose();
 }
 
@@ -386,6 +393,42 @@ TEST_P(SceneDamageTest, BrokenUpdatesAndActionsAreDroppedAndCounted) {
     }
     EXPECT_GT(link.Damaged, 0);
     EXPECT_GT(dropped(), 0u);
+}
+
+// Each update is the change since the one before, so a client that had to drop one would keep what it missed for good.
+// It comes back to the server's scene once the link is whole again. Damage is cut short only here: a changed byte may
+// still read as another update, and nothing in an update shows it. The clients do nothing of their own meanwhile: a
+// prediction whose action the server never read stays, as any misprediction does until the server changes that value.
+TEST_P(SceneDamageTest, AClientThatDroppedAnUpdateComesBackToTheServersScene) {
+    SCOPED_TRACE(testing::PrintToString(GetParam()));
+    auto& link = static_cast<Network::FaultRig&>(*rig).Link();
+    link.Schedule().Change = 0;
+    for (auto& peer : peers) {
+        peer.client->Connect();
+        peer.joined = true;
+    }
+    const auto clientsDropped = [&] {
+        return std::ranges::count_if(peers, [](const Peer& peer) { return peer.controller->Dropped().Count() > 0; });
+    };
+    for (int frame = 0; frame < 600 || (frame < 6000 && clientsDropped() == 0); ++frame) {
+        RandomServerStep();
+        Frame();
+    }
+    ASSERT_GT(clientsDropped(), 0);
+
+    link.Schedule().Corrupt = 0;
+    for (int frame = 0; frame < 300; ++frame) {
+        RandomServerStep();
+        Frame();
+    }
+    const bool converged = rig->PumpUntil([&] {
+        Frame();
+        return std::ranges::all_of(peers, [&](const Peer& peer) { return Difference(peer).empty(); });
+    });
+    for (const auto& peer : peers) {
+        EXPECT_EQ(Difference(peer), "") << "client " << &peer - peers.data();
+    }
+    EXPECT_TRUE(converged);
 }
 
 INSTANTIATE_TEST_SUITE_P(, SceneDamageTest, testing::ValuesIn([] {
