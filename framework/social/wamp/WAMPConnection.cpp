@@ -12,8 +12,13 @@ using Attributes::AttrDic;
 using Attributes::AttrList;
 using Base::Error;
 
+/// What a message that breaks the protocol's structure throws, told apart from what a handler of the game's throws.
+struct BrokenMessage : Support::FormatException {
+    using FormatException::FormatException;
+};
+
 [[noreturn]] void Fail(const std::string& message) {
-    throw Support::FormatException(message);
+    throw BrokenMessage(message);
 }
 
 void Require(bool condition, const char* message) {
@@ -173,21 +178,28 @@ void WAMPConnection::OnNetworkError(const Base::Error&) {
 }
 
 // A message that breaks the protocol's structure is dropped where it lands: one bad text from a router must not end
-// the frame that polls the socket.
+// the frame that polls the socket. Its checks come before any handler is called, and what a handler throws is its own
+// and goes up as it always has.
 void WAMPConnection::OnMessageReceived(const Network::NetworkMessageData&, IO::IReader& reader) {
-    static_cast<void>(m_dropped.Read([&] {
+    AttrList message;
+    const bool read = m_dropped.Read([&] {
         const std::optional<Attr> parsed = m_parser.ParseString(reader.ReadString());
         if (!parsed || !parsed->IsList()) {
             Fail("Invalid WAMP message structure. It should be a AttrList.");
         }
-        const AttrList message = parsed->AsList();
+        message = parsed->AsList();
         if (message.Count() == 0 || !message.Get(0).IsValue()) {
             Fail("Missing message type field in message: " + message.ToString());
         }
-        if (!m_stopped) {
-            Dispatch(message);
-        }
-    }));
+    });
+    if (!read || m_stopped) {
+        return;
+    }
+    try {
+        Dispatch(message);
+    } catch (const BrokenMessage& broken) {
+        m_dropped.Drop(broken);
+    }
 }
 
 void WAMPConnection::Dispatch(const AttrList& message) {
@@ -217,7 +229,7 @@ void WAMPConnection::Dispatch(const AttrList& message) {
     case MsgCode::INVOCATION:
     case MsgCode::INTERRUPT:
     case MsgCode::YIELD: Fail("Received invalid WAMP message code: " + std::to_string(code));
-    default: throw Support::ArgumentOutOfRangeException("Received unknown WAMP message code: " + std::to_string(code));
+    default: Fail("Received unknown WAMP message code: " + std::to_string(code));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "framework/social/wamp/WAMPConnection.h"
 
+#include "support/Exceptions.h"
 #include "tests/fixtures/framework_social/FakeWebSocketClient.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,16 @@ TEST_F(WAMPConnectionTest, MessagesThatBreakTheStructureAreDroppedAndCounted) {
     Join();
     EXPECT_TRUE(session.HasActiveSession());
     EXPECT_EQ(session.Dropped().Count(), dropped);
+}
+
+// A handler's own fault is no broken message: it still comes out to whoever polls the transport, and is not counted.
+TEST_F(WAMPConnectionTest, AFaultOfAHandlerIsNotTakenForABrokenMessage) {
+    Join();
+    session.AutoSubscribe({9, "n"}, [](const OptionalList&, const OptionalDic&) {
+        throw Support::InvalidOperationException("the handler's own fault");
+    });
+    EXPECT_THROW(client.Receive("[36, 9, 1, {}, [], {}]"), Support::InvalidOperationException);
+    EXPECT_EQ(session.Dropped().Count(), 0u);
 }
 
 TEST_F(WAMPConnectionTest, ACallIsSentWithItsIdAndGetsItsResult) {
