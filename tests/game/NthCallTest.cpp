@@ -12,14 +12,21 @@
 #include "tests/fixtures/support/FailingWrites.h"
 #include "tests/fixtures/support/TemporaryFolder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <iostream>
 #include <map>
 #include <ostream>
 #include <set>
+#include <system_error>
 
 namespace Testing {
 namespace {
@@ -84,8 +91,47 @@ std::string RowName(const testing::TestParamInfo<Row>& info) {
     return std::string(kScenarioNames[static_cast<int>(info.param.scenario)]) + "_" + std::string(info.param.kind.name);
 }
 
-/// How a child that ran the scenario with the fault ended.
+/// How a run of the scenario with the fault ended.
 enum : int { kFinishedUnhit = 0, kEndedAtARead = 1, kFinishedHit = 2 };
+
+/// What a process of the table is there for.
+enum class Role {
+    /// The test, which makes the others one at a time and judges what they leave.
+    Test,
+    /// The scenario with the nth call failing.
+    FaultedRun,
+    /// A plain start on what a faulted run left, which says what player it found.
+    PlainStart,
+};
+
+/// What a child writes to the test before it ends, read once it has ended.
+std::string ReadUntilClosed(int handle) {
+    std::string text;
+    std::array<char, 512> buffer{};
+    for (;;) {
+        const ssize_t count = ::read(handle, buffer.data(), buffer.size());
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            return text;
+        }
+        text.append(buffer.data(), static_cast<std::size_t>(count));
+    }
+}
+
+void Say(int handle, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t count = ::write(handle, text.data(), text.size());
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            return;
+        }
+        text.remove_prefix(static_cast<std::size_t>(count));
+    }
+}
 
 class NthCallTest : public GameTest, public testing::WithParamInterface<Row> {
 protected:
@@ -104,6 +150,43 @@ protected:
             }
         }
         return files;
+    }
+
+    /// All that a start can find in the data folder: each name below it with its kind and mode, the bytes of each
+    /// file, and the order of the files' times, by which the newest of several set-aside files is chosen. A write cut
+    /// short is known by its kind of name alone, which a start reads nothing of. Two runs that leave the same state
+    /// leave the same player for a plain start.
+    [[nodiscard]] std::string FolderState() const {
+        std::vector<std::string> entries;
+        std::vector<std::pair<fs::file_time_type, std::string>> times;
+        for (const auto& entry : fs::recursive_directory_iterator(Root())) {
+            const fs::path path = entry.path();
+            fs::path name = path.lexically_relative(Root());
+            if (Support::IsUnfinishedWrite(name)) {
+                name.replace_filename(".writing-");
+            }
+            struct stat status{};
+            if (lstat(path.c_str(), &status) != 0) {
+                continue;
+            }
+            std::string described = name.string() + " " + std::to_string(status.st_mode) + "\n";
+            if (S_ISREG(status.st_mode)) {
+                const std::string bytes = Support::ReadFile(path).value_or("");
+                described += std::to_string(bytes.size()) + "\n" + bytes + "\n";
+                times.emplace_back(fs::last_write_time(path), name.string());
+            }
+            entries.push_back(std::move(described));
+        }
+        std::ranges::sort(entries);
+        std::ranges::sort(times);
+        std::string state;
+        for (const std::string& entry : entries) {
+            state += entry;
+        }
+        for (const auto& [time, name] : times) {
+            state += name + "\n";
+        }
+        return state;
     }
 
     /// The folder that holds all of the player's files.
@@ -232,81 +315,139 @@ TEST_P(NthCallTest, EachCallOfTheFileLayerFailingInTurnLosesNothingWhole) {
         }
     }
 
+    // The test makes each run and each plain start in a process of its own, forked while no runtime is up: it starts
+    // none itself, and each child starts from the same point, with the same seed.
     const pid_t test = getpid();
+    Role role = Role::Test;
+    int report = -1;
     std::optional<NthCallFails> fault;
-    int status = 0;
     int n = 1;
-    for (bool unhit = false; !unhit; ++n) {
-        ASSERT_LT(n, 2000) << "the scenario never ends without the fault";
-        // A child never unwinds into the test's folders, which its destructors would remove: a start that cannot go
-        // on, as when its data folder cannot be made, ends it as the game's would, with status 1.
-        const auto inChild = [&](const std::function<void()>& run) {
-            try {
-                run();
-            } catch (const std::exception& exception) {
-                if (getpid() == test) {
-                    throw;
+    // What the runs found, for the row's summary.
+    int endedAtARead = 0, unchanged = 0, plainStarts = 0, seenBefore = 0;
+    // The states that a plain start has been made from.
+    std::set<std::string> started;
+
+    /// Forks a child that leaves the loop as `as`, to start a runtime; the test gets what it said and how it ended.
+    const auto runChild = [&](Role as,
+                              const std::function<void()>& inChild) -> std::optional<std::pair<int, std::string>> {
+        std::array<int, 2> ends{};
+        if (pipe2(ends.data(), O_CLOEXEC) != 0) {
+            throw std::system_error(errno, std::generic_category(), "pipe");
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            close(ends[0]);
+            report = ends[1];
+            role = as;
+            inChild();
+            return std::nullopt;
+        }
+        close(ends[1]);
+        std::string said = ReadUntilClosed(ends[0]);
+        close(ends[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        return std::pair(status, std::move(said));
+    };
+
+    const auto eachN = [&] {
+        for (bool unhit = false; !unhit; ++n) {
+            ASSERT_LT(n, 2000) << "the scenario never ends without the fault";
+            fs::remove_all(DataFolder());
+            fs::copy(kept.Path() / "data", DataFolder(), fs::copy_options::recursive);
+            const auto run = runChild(Role::FaultedRun, [&] {
+                if (!AfterTheStart(row.scenario)) {
+                    fault.emplace(Root(), n, row.kind.error, row.kind.from, std::string(row.kind.only));
                 }
-                std::cerr << "error: " << exception.what() << "\n";
-                std::_Exit(kEndedAtARead);
+            });
+            if (!run) {
+                return;
             }
-        };
-        inChild([&] {
-            RestartGame([&] {
-                fs::remove_all(DataFolder());
-                fs::copy(kept.Path() / "data", DataFolder(), fs::copy_options::recursive);
-                if (const pid_t child = fork(); child == 0) {
-                    if (!AfterTheStart(row.scenario)) {
-                        fault.emplace(Root(), n, row.kind.error, row.kind.from, std::string(row.kind.only));
-                    }
-                    return;
-                } else {
-                    waitpid(child, &status, 0);
+            const auto& [status, failed] = *run;
+            const std::string call = "call " + std::to_string(n) + " (" + failed + ")";
+            if (!WIFEXITED(status) || (WEXITSTATUS(status) != kFinishedUnhit && WEXITSTATUS(status) != kFinishedHit &&
+                                       WEXITSTATUS(status) != kEndedAtARead)) {
+                ADD_FAILURE() << call << ": the run crashed or ended otherwise (" << status << ")";
+                continue;
+            }
+            unhit = WEXITSTATUS(status) == kFinishedUnhit;
+            endedAtARead += WEXITSTATUS(status) == kEndedAtARead;
+
+            // Nothing whole was written over or set aside: each set-aside name still holds what it held, and no new
+            // one holds a whole file.
+            const std::map<std::string, std::string> after = Files();
+            for (const auto& [name, bytes] : after) {
+                if (name.find(".unreadable") == std::string::npos) {
+                    continue;
                 }
-            });
-        });
-        if (getpid() != test) {
-            inChild([&] {
-                RunScenario(
-                    [&] { fault.emplace(Root(), n, row.kind.error, row.kind.from, std::string(row.kind.only)); });
-            });
+                if (const auto held = before.find(name); held != before.end()) {
+                    EXPECT_EQ(bytes, held->second) << call << ": " << name << " is written over";
+                } else {
+                    EXPECT_FALSE(whole.contains(bytes)) << call << ": a whole file is set aside as " << name;
+                }
+            }
+            // A run that changed no file leaves what the start before it found, and a state that a plain start has
+            // been made from gives that start's player again.
+            if (after == before) {
+                ++unchanged;
+                continue;
+            }
+            if (!started.insert(FolderState()).second) {
+                ++seenBefore;
+                continue;
+            }
+            ++plainStarts;
+            const auto start = runChild(Role::PlainStart, [] {});
+            if (!start) {
+                return;
+            }
+            const auto& [startStatus, found] = *start;
+            if (!WIFEXITED(startStatus) || WEXITSTATUS(startStatus) != 0) {
+                ADD_FAILURE() << call << ": the plain start after it ended (" << startStatus << "): " << found;
+                continue;
+            }
+            // A plain start finds the same player, or the newer save.
+            if (row.scenario != Scenario::FirstStart) {
+                int level = 0, coins = 0;
+                ASSERT_EQ(std::sscanf(found.c_str(), "%d %d", &level, &coins), 2) << found;
+                const bool same = level == kLevel && coins == kCoins;
+                const bool newer = std::pair(level, coins) == Newer(row.scenario);
+                EXPECT_TRUE(same || newer) << call << " failing: level " << level << " with " << coins << " coins";
+            }
+        }
+    };
+
+    // A child never unwinds into the test's folders, which its destructors would remove: a start that cannot go on,
+    // as when its data folder cannot be made, ends it as the game's would, with status 1.
+    try {
+        RestartGame(eachN);
+        if (role == Role::FaultedRun) {
+            RunScenario([&] { fault.emplace(Root(), n, row.kind.error, row.kind.from, std::string(row.kind.only)); });
             const bool hit = fault->Hit();
+            Say(report, fault->Failed());
             fault.reset();
             std::_Exit(hit ? kFinishedHit : kFinishedUnhit);
         }
-        ASSERT_TRUE(WIFEXITED(status) && (WEXITSTATUS(status) == kFinishedUnhit ||
-                                          WEXITSTATUS(status) == kFinishedHit || WEXITSTATUS(status) == kEndedAtARead))
-            << "call " << n << ": the run crashed or ended otherwise (" << status << ")";
-        unhit = WEXITSTATUS(status) == kFinishedUnhit;
-
-        // A plain start finds the same player, or the newer save.
-        const std::map<std::string, std::string> after = Files();
-        // A run that changed no file leaves what the start before it found.
-        if (after == before) {
-            continue;
+        if (role == Role::PlainStart) {
+            LoadPlayer();
+            Say(report, std::to_string(Level()) + " " + std::to_string(Coins()));
+            std::_Exit(0);
         }
-        LoadPlayer();
-        (void)TakeWarnings();
-        (void)TakeErrors();
-        if (row.scenario != Scenario::FirstStart) {
-            const bool same = Level() == kLevel && Coins() == kCoins;
-            const bool newer = std::pair(Level(), Coins()) == Newer(row.scenario);
-            ASSERT_TRUE(same || newer) << "call " << n << " failing: level " << Level() << " with " << Coins()
-                                       << " coins";
+    } catch (const std::exception& exception) {
+        if (getpid() == test) {
+            throw;
         }
-        // Nothing whole was written over or set aside: each set-aside name still holds what it held, and no new one
-        // holds a whole file.
-        for (const auto& [name, bytes] : after) {
-            if (name.find(".unreadable") == std::string::npos) {
-                continue;
-            }
-            if (const auto held = before.find(name); held != before.end()) {
-                ASSERT_EQ(bytes, held->second) << "call " << n << ": " << name << " is written over";
-            } else {
-                ASSERT_FALSE(whole.contains(bytes)) << "call " << n << ": a whole file is set aside as " << name;
-            }
+        if (fault) {
+            Say(report, fault->Failed() + "; ");
         }
+        Say(report, std::string("error: ") + exception.what());
+        std::_Exit(kEndedAtARead);
     }
+    (void)TakeWarnings();
+    (void)TakeErrors();
+    std::cout << "[ " << RowName({GetParam(), 0}) << " ] " << n - 1 << " runs, one for each call: " << endedAtARead
+              << " ended at a read, " << unchanged << " changed no file, " << plainStarts << " plain starts, "
+              << seenBefore << " left a state already started from\n";
     // A first start, a level's end and the ending read nothing of the player's.
     if (row.kind.error != NthCallFails::kShortRead ||
         (!AfterTheStart(row.scenario) && row.scenario != Scenario::FirstStart)) {
