@@ -3,6 +3,7 @@
 #include "game/core/data/GameModel.h"
 #include "game/core/tracking/TrackStrings.h"
 #include "game/economy/CoinsManager.h"
+#include "host/Console.h"
 #include "host/Runtime.h"
 #include "host/platform/EndingSignals.h"
 #include "host/platform/SavedFiles.h"
@@ -91,8 +92,9 @@ std::string RowName(const testing::TestParamInfo<Row>& info) {
     return std::string(kScenarioNames[static_cast<int>(info.param.scenario)]) + "_" + std::string(info.param.kind.name);
 }
 
-/// How a run of the scenario with the fault ended.
-enum : int { kFinishedUnhit = 0, kEndedAtARead = 1, kFinishedHit = 2 };
+/// How a run of the scenario with the fault ended. A start that cannot go on ends with status 1, as the game's does;
+/// an exception that escapes once the runtime is up is no such end, since the game logs it and plays on.
+enum : int { kFinishedUnhit = 0, kEndedAtARead = 1, kFinishedHit = 2, kThrew = 3 };
 
 /// What a process of the table is there for.
 enum class Role {
@@ -267,9 +269,19 @@ protected:
         return scenario == Scenario::LevelEnd || scenario == Scenario::EndingBySigterm;
     }
 
-    /// What the child does; `arm` arms the fault, from the start or once the player is loaded.
-    void RunScenario(const std::function<void()>& arm) {
-        LoadPlayer();
+    /// What the child does; `arm` arms the fault, from the start or once the player is loaded, and `loaded` hears
+    /// what the start found.
+    void RunScenario(const std::function<void()>& arm, const std::function<void()>& loaded) {
+        // As the game's frames run them: what escapes one is logged, and the game goes on with what it holds.
+        Host::LogExceptions("installing the services", [] { Orvane::Dependency::Services::Instance()->Initialize(); });
+        Host::LogExceptions("loading the player", [] { Game().LoadGameData(std::nullopt); });
+        RunFrames();
+        loaded();
+        // A load that stopped half way leaves no player to play on with.
+        if (!Game().PlayerModel || !Game().CoinsManager) {
+            EndRuntime();
+            return;
+        }
         if (AfterTheStart(GetParam().scenario)) {
             arm();
         }
@@ -363,8 +375,15 @@ TEST_P(NthCallTest, EachCallOfTheFileLayerFailingInTurnLosesNothingWhole) {
             if (!run) {
                 return;
             }
-            const auto& [status, failed] = *run;
+            // What the start found, on a line of its own once it is loaded, then the call that failed.
+            const auto& [status, said] = *run;
+            const std::size_t line = said.find('\n');
+            const std::string failed = line == std::string::npos ? said : said.substr(line + 1);
             const std::string call = "call " + std::to_string(n) + " (" + failed + ")";
+            if (WIFEXITED(status) && WEXITSTATUS(status) == kThrew) {
+                ADD_FAILURE() << call << ": an exception escaped the game's parts";
+                continue;
+            }
             if (!WIFEXITED(status) || (WEXITSTATUS(status) != kFinishedUnhit && WEXITSTATUS(status) != kFinishedHit &&
                                        WEXITSTATUS(status) != kEndedAtARead)) {
                 ADD_FAILURE() << call << ": the run crashed or ended otherwise (" << status << ")";
@@ -372,6 +391,15 @@ TEST_P(NthCallTest, EachCallOfTheFileLayerFailingInTurnLosesNothingWhole) {
             }
             unhit = WEXITSTATUS(status) == kFinishedUnhit;
             endedAtARead += WEXITSTATUS(status) == kEndedAtARead;
+            // A start that goes on finds the player, whatever call failed in it: none goes on as a new player, nor
+            // without one.
+            if (line != std::string::npos) {
+                int level = 0, coins = 0;
+                ASSERT_EQ(std::sscanf(said.c_str(), "%d %d", &level, &coins), 2) << said;
+                const bool found =
+                    row.scenario == Scenario::FirstStart ? level >= 0 : level == kLevel && coins == kCoins;
+                EXPECT_TRUE(found) << call << ": the start found level " << level << " with " << coins << " coins";
+            }
 
             // Nothing whole was written over or set aside: each set-aside name still holds what it held, and no new
             // one holds a whole file.
@@ -381,7 +409,7 @@ TEST_P(NthCallTest, EachCallOfTheFileLayerFailingInTurnLosesNothingWhole) {
                     continue;
                 }
                 if (const auto held = before.find(name); held != before.end()) {
-                    EXPECT_EQ(bytes, held->second) << call << ": " << name << " is written over";
+                    EXPECT_TRUE(bytes == held->second) << call << ": " << name << " is written over";
                 } else {
                     EXPECT_FALSE(whole.contains(bytes)) << call << ": a whole file is set aside as " << name;
                 }
@@ -418,11 +446,19 @@ TEST_P(NthCallTest, EachCallOfTheFileLayerFailingInTurnLosesNothingWhole) {
     };
 
     // A child never unwinds into the test's folders, which its destructors would remove: a start that cannot go on,
-    // as when its data folder cannot be made, ends it as the game's would, with status 1.
+    // as when its data folder cannot be made, ends it as the game's would, with status 1. Once the runtime is up, an
+    // exception that reaches here is one that the game would log and play on past.
+    bool up = false;
     try {
         RestartGame(eachN);
+        up = true;
         if (role == Role::FaultedRun) {
-            RunScenario([&] { fault.emplace(Root(), n, row.kind.error, row.kind.from, std::string(row.kind.only)); });
+            RunScenario([&] { fault.emplace(Root(), n, row.kind.error, row.kind.from, std::string(row.kind.only)); },
+                        [&] {
+                            const bool held = Game().PlayerModel && Game().CoinsManager;
+                            Say(report, held ? std::to_string(Level()) + " " + std::to_string(Coins()) + "\n"
+                                             : std::string("-1 -1\n"));
+                        });
             const bool hit = fault->Hit();
             Say(report, fault->Failed());
             fault.reset();
@@ -441,7 +477,7 @@ TEST_P(NthCallTest, EachCallOfTheFileLayerFailingInTurnLosesNothingWhole) {
             Say(report, fault->Failed() + "; ");
         }
         Say(report, std::string("error: ") + exception.what());
-        std::_Exit(kEndedAtARead);
+        std::_Exit(up ? kThrew : kEndedAtARead);
     }
     (void)TakeWarnings();
     (void)TakeErrors();
