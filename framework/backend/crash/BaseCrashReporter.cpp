@@ -332,10 +332,26 @@ void BaseCrashReporter::UploadExceptions() {
     });
 }
 
+namespace {
+
+/// Whether the last run left its breadcrumbs, as a run killed for its memory does. When the system cannot tell now, no
+/// kill is reported on a guess, and the start goes on.
+bool LeftBreadcrumbs(const IBreadcrumbManager& breadcrumbs) {
+    try {
+        return breadcrumbs.HasOldBreadcrumb();
+    } catch (const Support::IOException& failure) {
+        Host::LogWarning(std::string("Crash reporter: ") + failure.what() +
+                         "; whether the last run was killed is not known, and no kill is reported");
+        return false;
+    }
+}
+
+} // namespace
+
 void BaseCrashReporter::ReadPendingCrashes() {
     m_pendingReports = GetPendingCrashes();
     const bool wasKilled = m_pendingReports.empty() && !m_appWasUpdated && m_wasActiveInLastSession &&
-                           m_breadcrumbManager->HasOldBreadcrumb();
+                           LeftBreadcrumbs(*m_breadcrumbManager);
     if (wasKilled) {
         const Attr lastWarning = Host::GetPreferences().GetString(LastMemoryWarningPreferencesKey);
         m_pendingReports.push_back(std::make_shared<OutOfMemoryReport>(lastWarning.ToLong(), AppVersion()));

@@ -516,6 +516,25 @@ TEST_F(CrashReporterTest, OnlyAKillInTheForegroundOfTheSameVersionCountsAsOutOfM
                 testing::MatchesRegex("[0-9/]{10} [0-9:]{8} \tBreadcrumb Log\n.*App Version: 7\n.*\tMemory Warning\n"));
 }
 
+// Whether a run killed in the foreground left its breadcrumbs cannot be told while the system cannot look at them: no
+// kill is reported on a guess, and the start goes on as ever.
+TEST_F(CrashReporterTest, BreadcrumbsThatCannotBeLookedAtNowReportNoKillAndStopNothing) {
+    StartRun();
+    Support::WriteFileAtomically(File("breadcrumb/Breadcrumb-old.log"), "2026/01/01 00:00:00 \tMemory Warning\n");
+    {
+        const Testing::NthCallFails old(File("breadcrumb/Breadcrumb-old.log"), 1, EIO, true, "stat");
+        StartRun();
+        Events().TriggerGameWasLoaded();
+        SettleSaves();
+        EXPECT_TRUE(old.Hit());
+    }
+    EXPECT_TRUE(tracked.empty());
+    EXPECT_THAT(TakeWarnings(),
+                testing::Contains(AllOf(HasSubstr("Breadcrumb-old.log"), HasSubstr("no kill is reported"))));
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+    EXPECT_TRUE(exists(File("breadcrumb/Breadcrumb-old.log")));
+}
+
 // However many reports earlier runs left, the newest are kept, and a start saves the preferences for their retries
 // once: with fifteen of them, a start and its after-login pass save as often as with none, but for that once.
 TEST_F(CrashReporterTest, OnlyTheNewestCrashReportsAreKeptAndTheirRetriesCostOneSaveAStart) {
