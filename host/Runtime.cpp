@@ -117,6 +117,16 @@ void SavePreferences() {
     LogExceptions("saving the preferences", [] { GetPreferences().Save(); });
 }
 
+/// The ending's preferences hold the crash reporter's marks that the run ended in order, which the next start reads to
+/// tell an ending from a crash. On a slow disk a save of another file under way could hold them back past the ending's
+/// time: they are made beside it.
+void SaveTheEndingsPreferences(Runtime::State& state) {
+    SavePreferences();
+    if (state.writer) {
+        LogExceptions("saving the preferences", [&] { state.writer->Hurry(GetPreferences().File()); });
+    }
+}
+
 } // namespace
 
 // A second game on the folder ends before it reads anything there.
@@ -185,7 +195,7 @@ void Runtime::End() {
         m_state->world.DestroyEverything();
     }
     m_state->resources.UnloadAll();
-    SavePreferences();
+    SaveTheEndingsPreferences(*m_state);
     FinishSaving();
     m_state->platform.whileSaving = nullptr;
 }
@@ -223,11 +233,16 @@ void Runtime::Quit() {
     StartTheEnding(*m_state);
     SetPaused(true);
     m_state->world.Broadcast(&Component::OnApplicationQuit);
-    SavePreferences();
-    FinishSaving();
+    SaveTheEndingsPreferences(*m_state);
+    // On a slow disk the copies could take the time that the saves of the runtime's end need.
+    FinishSaving(std::nullopt, false);
 }
 
 void Runtime::FinishSaving(std::optional<std::chrono::steady_clock::duration> given) {
+    FinishSaving(given, true);
+}
+
+void Runtime::FinishSaving(std::optional<std::chrono::steady_clock::duration> given, bool copiesToo) {
     State& state = *m_state;
     if (!state.writer) {
         return;
@@ -243,8 +258,9 @@ void Runtime::FinishSaving(std::optional<std::chrono::steady_clock::duration> gi
     // it are given the time again.
     const bool hangs = !state.unsaved.empty();
     std::vector<std::filesystem::path> unsaved = state.writer->Finish(std::chrono::steady_clock::duration::zero());
+    const auto waits = [&] { return copiesToo ? state.writer->Busy() : !unsaved.empty(); };
     // The window goes on drawing while it waits, and shows what it waits for.
-    while (!hangs && state.writer->Busy() && std::chrono::steady_clock::now() < deadline) {
+    while (!hangs && waits() && std::chrono::steady_clock::now() < deadline) {
         if (state.platform.whileSaving) {
             LogExceptions("showing the ending's saves", [&] { state.platform.whileSaving(FileNames(unsaved), false); });
         }
@@ -253,9 +269,7 @@ void Runtime::FinishSaving(std::optional<std::chrono::steady_clock::duration> gi
             std::max(deadline - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration{})));
     }
     // What was under way as the last wait ended may have been made since.
-    if (!state.writer->Busy()) {
-        unsaved = state.writer->Finish(std::chrono::steady_clock::duration::zero());
-    }
+    unsaved = state.writer->Finish(std::chrono::steady_clock::duration::zero());
     std::vector<std::filesystem::path> untold;
     for (const std::filesystem::path& file : unsaved) {
         if (state.unsaved.insert(file).second) {

@@ -59,7 +59,8 @@ public:
     /// The ending, the one way every end of the game goes (the window closed, a signal, the display gone): pauses
     /// first, because progress is saved on pause, tells every component, saves the preferences and finishes the
     /// saves that the writer holds (`FinishSaving`). Once it returns, the ending's save is made, so whatever writes
-    /// saves later must have written them here.
+    /// saves later must have written them here. The copies that follow the files are left to the runtime's end, which
+    /// waits for them within the same time once what the game's parts save as they let go is in place.
     void Quit();
 
     /// The ending's one time: from the start of `Quit` (or of the runtime's end, without one) every save of the ending
@@ -77,6 +78,9 @@ public:
     struct State;
 
 private:
+    /// `FinishSaving`, which waits for the copies that follow the files too when `copiesToo` says so.
+    void FinishSaving(std::optional<std::chrono::steady_clock::duration> limit, bool copiesToo);
+
     std::unique_ptr<State> m_state;
 };
 

@@ -30,6 +30,7 @@ public:
     Preferences& operator=(const Preferences&) = delete;
     ~Preferences();
 
+    [[nodiscard]] const std::filesystem::path& File() const { return m_file; }
     [[nodiscard]] bool HasKey(std::string_view key) const { return m_values.Contains(key); }
     [[nodiscard]] std::string GetString(std::string_view key, std::string_view fallback = {}) const;
     [[nodiscard]] int GetInt(std::string_view key, int fallback = 0) const;

@@ -287,28 +287,95 @@ void Finished(Shared& shared, const fs::path& file, Kind kind, Made made) {
     shared.changed.notify_all();
 }
 
+/// Has the frame's thread hear what the saves made so far met, at its next frame.
+void PostHearing(const std::shared_ptr<Shared>& shared) {
+    shared->frameThread->Post([weak = std::weak_ptr(shared)] {
+        if (const std::shared_ptr<Shared> alive = weak.lock()) {
+            Hear(*alive);
+        }
+    });
+}
+
+/// The first job of the queue whose file has no job under way: two jobs of one file are never made at once, so that
+/// the older never lands after the newer.
+std::deque<Job>::iterator FirstFree(Shared& shared, std::deque<Job>& from) {
+    return std::ranges::find_if(from, [&](const Job& job) { return !shared.IsUnderWay(job.file); });
+}
+
 /// The writer's thread: it makes the saves that wait, in turn, then the copies that follow them, and ends when none is
 /// left. A file that waits goes before any copy, so that the newest change of a file is put in place as soon as the
-/// job under way ends.
+/// job under way ends. A job whose file is being made elsewhere, as a hurried save is, waits for it.
 void MakeWhatWaits(const std::shared_ptr<Shared>& shared) {
     std::unique_lock lock(shared->mutex);
     while (!shared->waiting.empty() || !shared->copies.empty()) {
-        std::deque<Job>& from = !shared->waiting.empty() ? shared->waiting : shared->copies;
-        Job job = std::move(from.front());
-        from.pop_front();
+        std::deque<Job>* from = &shared->waiting;
+        auto next = FirstFree(*shared, shared->waiting);
+        if (next == shared->waiting.end()) {
+            from = &shared->copies;
+            next = FirstFree(*shared, shared->copies);
+        }
+        if (next == from->end()) {
+            shared->changed.wait(lock);
+            continue;
+        }
+        Job job = std::move(*next);
+        from->erase(next);
         shared->underWay.push_back({job.file, job.kind, job.bytes});
         lock.unlock();
         Made made = MakeSave(job, *shared);
         Finished(*shared, job.file, job.kind, std::move(made));
-        shared->frameThread->Post([weak = std::weak_ptr(shared)] {
-            if (const std::shared_ptr<Shared> alive = weak.lock()) {
-                Hear(*alive);
-            }
-        });
+        PostHearing(shared);
         lock.lock();
     }
     shared->running = false;
     shared->changed.notify_all();
+}
+
+/// Starts the writer's thread unless it runs. Called under the lock.
+void StartWriting(const std::shared_ptr<Shared>& shared) {
+    if (shared->running) {
+        return;
+    }
+    // One that has run out of work has set `running` aside under the lock, and only returns.
+    if (shared->thread.joinable()) {
+        shared->thread.join();
+    }
+    shared->running = true;
+    shared->thread = std::thread(MakeWhatWaits, shared);
+    // Once the owner has gone, as a hurried save that hangs may outlive it, nobody waits for the thread.
+    if (shared->closed) {
+        shared->thread.detach();
+    }
+}
+
+/// Takes the save of the file that waits, for a thread that makes it beside the writer's; nothing when none waits or a
+/// job of the file is under way. Called under the lock.
+std::optional<Job> TakeToHurry(Shared& shared, const fs::path& file) {
+    const auto waiting = std::ranges::find(shared.waiting, file, &Job::file);
+    if (waiting == shared.waiting.end() || waiting->kind != Kind::Save || shared.IsUnderWay(file)) {
+        return std::nullopt;
+    }
+    Job job = std::move(*waiting);
+    shared.waiting.erase(waiting);
+    shared.underWay.push_back({job.file, job.kind, job.bytes});
+    return job;
+}
+
+/// Makes a hurried save beside the writer's thread, and a newer save of the file that is handed on meanwhile; their
+/// copies follow with the others, on the writer's thread.
+void MakeBeside(const std::shared_ptr<Shared>& shared, Job first) {
+    std::optional<Job> job = std::move(first);
+    while (job) {
+        Made made = MakeSave(*job, *shared);
+        Finished(*shared, job->file, job->kind, std::move(made));
+        PostHearing(shared);
+        const std::scoped_lock lock(shared->mutex);
+        const fs::path file = job->file;
+        job = TakeToHurry(*shared, file);
+        if (!job && (!shared->waiting.empty() || !shared->copies.empty())) {
+            StartWriting(shared);
+        }
+    }
 }
 
 /// Hands a job on to the writer's thread, which it starts when it has ended.
@@ -326,14 +393,9 @@ void HandOn(const std::shared_ptr<Shared>& shared, Job job) {
     } else {
         shared->waiting.push_back(std::move(job));
     }
-    if (!shared->running) {
-        // One that has run out of work has set `running` aside under the lock, and only returns.
-        if (shared->thread.joinable()) {
-            shared->thread.join();
-        }
-        shared->running = true;
-        shared->thread = std::thread(MakeWhatWaits, shared);
-    }
+    // The writer's thread may wait for a file that is being made beside it, while this one need not.
+    shared->changed.notify_all();
+    StartWriting(shared);
 }
 
 } // namespace
@@ -413,6 +475,15 @@ std::vector<HeldFile> SavedFileWriter::NewestIn(const fs::path& folder) const {
         }
     }
     return held;
+}
+
+void SavedFileWriter::Hurry(const fs::path& given) {
+    const std::scoped_lock lock(m_shared->mutex);
+    if (std::optional<Job> job = TakeToHurry(*m_shared, Normal(given))) {
+        // Like the writer's own thread, it holds the writer's state for as long as its save takes, which a disk that
+        // hangs may make longer than the program.
+        std::thread(MakeBeside, m_shared, std::move(*job)).detach();
+    }
 }
 
 void SavedFileWriter::Settle(const fs::path& given) {

@@ -9,6 +9,7 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <thread>
 
 namespace Host {
@@ -279,6 +280,37 @@ TEST_F(SavedFileWriterTest, TheRuntimesEndSavesWithinTheTimeThatTheQuitBegan) {
     disk->Release();
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("b.json")));
     GetPlatform().failure.clear();
+}
+
+// The ending's preferences hold the crash reporter's mark that the run ended in order, which the next start reads to
+// tell an ending from a crash: a save of another file that the disk holds does not keep them waiting past the ending's
+// time.
+TEST_F(SavedFileWriterTest, TheEndingsPreferencesAreMadeBesideASaveOfAnotherFileThatTheDiskHolds) {
+    SavedFileWriter& writer = GetSavedFileWriter();
+    const fs::path preferences = GetPreferences().File();
+    Testing::HeldSyncs disk = HoldTheSlowDisk();
+    writer.Save(slow / "a.json", R"({"v":1})");
+    ASSERT_TRUE(disk.WaitUntilHeld());
+    GetPreferences().SetInt("mark", 1);
+    // The disk lets a's save go once the preferences are on it, or after as long as a test may wait.
+    std::atomic<bool> madeWhileHeld = false;
+    std::thread watch([&] {
+        const auto until = std::chrono::steady_clock::now() + 5s;
+        while (!madeWhileHeld && std::chrono::steady_clock::now() < until) {
+            const std::optional<std::string> text = Support::ReadFile(preferences);
+            madeWhileHeld = text && text->find(R"("mark":"1")") != std::string::npos;
+            std::this_thread::sleep_for(10ms);
+        }
+        disk.Release();
+    });
+    GetRuntime().Quit();
+    watch.join();
+    EXPECT_TRUE(madeWhileHeld) << "the preferences waited behind a.json";
+    EXPECT_FALSE(writer.Busy());
+    EXPECT_EQ(ReadSavedBytes(slow / "a.json"), R"({"v":1})");
+    EXPECT_THAT(ReadSavedBytes(preferences, LastGoodCopyOf(preferences)), Optional(HasSubstr(R"("mark":"1")")))
+        << "its copy follows";
+    EXPECT_THAT(TakeErrors(), IsEmpty());
 }
 
 // A save that hangs goes on after the game has ended, with the saves behind it. Until they are made the data folder
