@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Ends the game, whose path is the first argument, on a slow disk and on one that hangs, with the library that is the
 # second argument loaded into it (it makes every sync slow, or holds them while a file exists). The ending has one time
-# for all of its saves, those that the game's parts make as they let go included; while it waits the window goes on
-# drawing and tells that it saves, and what it could not save is told in the window and on standard error, and the
-# game ends with status 1.
+# for all of its saves, those that the game's parts make as they let go included; a setting changed just before the
+# close is saved within it; while it waits the window goes on drawing and tells that it saves, and what it could not
+# save is told in the window and on standard error, and the game ends with status 1.
 set -u
 source "$(dirname "$0")/needs.sh"
 needs Xvfb xdotool import convert
@@ -131,32 +131,114 @@ if ! wait_end "$player" "$(now)" 60 || [[ $(preference "$player" app_gone_backgr
     exit 1
 fi
 
-# A slow disk, every sync 1.2 s: the ending's saves, and the save of the crash reporter's setting as it lets go, are
-# made within the ending's one time, and the next start finds them.
+# The player document's music setting, "true" or "false".
+music() {
+    local model
+    model=$(find "$1" -name model.json -print -quit)
+    [[ -n $model ]] && grep -o '"MusicEnabled":[a-z]*' "$model" | cut -d: -f2
+}
+
+# Waits at most the seconds given until a write in the folder is on its way to the disk.
+wait_write() {
+    for _ in $(seq $(($2 * 10))); do
+        [[ -n $(find "$1" -name '.writing-*' -print -quit) ]] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits, at most a minute, until no write has been on its way to the disk in the folder for the seconds given.
+wait_disk_idle() {
+    local quiet=0
+    for _ in $(seq 600); do
+        if [[ -n $(find "$1" -name '.writing-*' -print -quit) ]]; then
+            quiet=0
+        elif ((++quiet >= $2 * 10)); then
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# A copy of the player who has seen the tutorial, so that nothing holds back a press of the settings, in the folder
+# given.
+copy_player() {
+    cp -a "$player" "$1"
+    for model in $(find "$1" -name 'model.json' -o -name 'model.json.bak'); do
+        sed -i 's/"_enabled":true/"_enabled":false/g; s/"_isCompleted":false/"_isCompleted":true/g' "$model"
+    done
+}
+
+# Switches the music off in the settings of the game with the pid given, and a second later asks it to end; sets
+# `sent` to when it did, and `was` to the music setting before.
+switch_music_off_and_end() {
+    was=$(music "$data")
+    click tap "$1" 898 940
+    sleep 1.5
+    click tap "$1" 351 369
+    sleep 1
+    kill -TERM "$1"
+    sent=$(now)
+}
+
+# Checks how the game on `data` ended after it was asked to at `sent`, with the name of the case first: the ending
+# kept its time, and said what it could not save, if anything.
+check_ending() {
+    if ! wait_end "$data" "$sent" 60; then
+        fail "$1: the game did not end within a minute"
+        return
+    fi
+    if [[ $status == 0 ]]; then
+        within "$took" "$(awk -v a=$endingSeconds -v b=$slack 'BEGIN { print a + b }')" ||
+            fail "$1: the ending took ${took} s, past its ${endingSeconds} s"
+        ! grep -q 'has not finished saving' "$data.log" || fail "$1: it gave up on a save and ended with status 0"
+    else
+        # Only a save that could not be made in time may end it otherwise, and then it is told.
+        within "$took" "$(awk -v a=$endingSeconds -v b=$tellingSeconds -v c=$slack 'BEGIN { print a + b + c }')" ||
+            fail "$1: the ending took ${took} s, past its ${endingSeconds} s and the ${tellingSeconds} s to tell it"
+        grep -q 'did not finish saving' "$data.log" || fail "$1: status $status, and nothing told: $(cat "$data.log")"
+    fi
+}
+
+# A slow disk, every sync 1.2 s, which has caught up with the start's saves: the ending's saves, and the save of the
+# crash reporter's setting as it lets go, are made within the ending's one time, and the next start finds them.
 data=$root/slow
-cp -a "$player" "$data"
+copy_player "$data"
 start_game "$data" MATCH3_SYNC_MILLISECONDS=1200
 game_pid=$started
 wait_loaded "$data" || { fail "slow disk: the game did not load: $(cat "$data.log")" && exit 1; }
-sleep 3
+wait_disk_idle "$data" 3 || echo "slow disk: the disk did not catch up with the start's saves within a minute"
 kill -TERM "$game_pid"
 sent=$(now)
-if ! wait_end "$data" "$sent" 60; then
-    fail "slow disk: the game did not end within a minute"
-elif [[ $status == 0 ]]; then
-    within "$took" "$(awk -v a=$endingSeconds -v b=$slack 'BEGIN { print a + b }')" ||
-        fail "slow disk: the ending took ${took} s, past its ${endingSeconds} s"
-    ! grep -q 'has not finished saving' "$data.log" || fail "slow disk: it gave up on a save and ended with status 0"
-    [[ $(preference "$data" app_gone_background) == 1 ]] || fail "slow disk: the ending's mark was not saved"
-    [[ $(preference "$data" crash_reporter_enabled) == 0 ]] ||
-        fail "slow disk: what the crash reporter saves as it lets go was not saved"
-else
-    # Only a save that could not be made in time may end it otherwise, and then it is told.
-    within "$took" "$(awk -v a=$endingSeconds -v b=$tellingSeconds -v c=$slack 'BEGIN { print a + b + c }')" ||
-        fail "slow disk: the ending took ${took} s, past its ${endingSeconds} s and the ${tellingSeconds} s to tell it"
-    grep -q 'did not finish saving' "$data.log" || fail "slow disk: status $status, and nothing told: $(cat "$data.log")"
-fi
+check_ending "slow disk"
+[[ $status != 0 || $(preference "$data" app_gone_background) == 1 ]] || fail "slow disk: the ending's mark was not saved"
+[[ $status != 0 || $(preference "$data" crash_reporter_enabled) == 0 ]] ||
+    fail "slow disk: what the crash reporter saves as it lets go was not saved"
 echo "slow disk: ended in ${took-?} s with status ${status-?}"
+
+# A disk that takes 3 s a sync, which has caught up with the start's saves: the music, switched off a second before
+# the game is asked to end, is off at the next start, even when the change comes as the game's periodic save begins,
+# and so is the crash reporter's mark that the game ended in order.
+data=$root/slower
+copy_player "$data"
+start_game "$data" MATCH3_SYNC_MILLISECONDS=3000
+game_pid=$started
+wait_loaded "$data" || { fail "slower disk: the game did not load: $(cat "$data.log")" && exit 1; }
+wait_disk_idle "$data" 7 || echo "slower disk: the disk did not catch up with the start's saves within a minute"
+# For the periodic save of the player document to begin, which one that changes nothing need not do.
+wait_write "$data" 25
+switch_music_off_and_end "$game_pid"
+# The mark is on the disk by the end of the ending's time: the game may end then, when nothing more is told.
+while [[ ! -s $data.status ]] && (($(now) < sent + endingSeconds * 1000000)); do
+    sleep 0.1
+done
+[[ $(preference "$data" app_gone_background) == 1 ]] ||
+    fail "slower disk: the ending's mark was not saved within the ending's ${endingSeconds} s"
+check_ending "slower disk"
+[[ $was == true && $(music "$data") == false ]] ||
+    fail "slower disk: the music was ${was:-?} and is $(music "$data") after it was switched off and the game ended"
+echo "slower disk: ended in ${took-?} s with status ${status-?}, the music $(music "$data")"
 
 # A disk that hangs from the moment the game has loaded: the window goes on drawing and says that it saves, then what
 # it could not save, and the game ends within its time with status 1 and the same on standard error.
