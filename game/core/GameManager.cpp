@@ -263,6 +263,7 @@ void GameManager::SettleLeftLevel() {
 void GameManager::LevelSucceed(const LevelOutcome& outcome) {
     if (LevelManager->LastLevelIndex() == LevelManager->CurrentLevelIndex) {
         ++PlayerModel->Level;
+        LevelManager->PassLevelsThatTheContentLacks();
     }
     PlayerModel->StreakCount = std::max(PlayerModel->StreakCount, 0) + 1;
     CoinsManager->AddCollectedCoins();

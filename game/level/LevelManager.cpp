@@ -27,18 +27,21 @@ bool ContentHas(const LevelDataReference& level) {
     return !level.Path.empty() && Host::GetResources().FindFile(level.Path + ".json").has_value();
 }
 
-/// A list from the server or the device may name levels of another version of the game: those are left out, so that
-/// the map shows the levels that the game has rather than none.
-void LeaveOutLevelsThatTheContentLacks(LevelDataList& list) {
-    std::erase_if(list.List, [&](const LevelDataReference& level) {
+/// A list from the server or the device may name levels of another version of the game. Each keeps its place, since
+/// the player's progress is kept by place, and the list is stored as it came; the map skips what the game lacks. True
+/// when the game has at least one of them.
+bool TellLevelsThatTheContentLacks(const LevelDataList& list) {
+    bool any = false;
+    for (const LevelDataReference& level : list.List) {
         if (ContentHas(level)) {
-            return false;
+            any = true;
+            continue;
         }
         Host::LogWarning(fmt::format("The level list \"{:.60}\" names a level that the game does not have, which is "
-                                     "left out: {:.80}",
+                                     "skipped: {:.80}",
                                      list.Id, level.Path));
-        return true;
-    });
+    }
+    return any;
 }
 
 } // namespace
@@ -69,12 +72,12 @@ LevelManager::LevelManager(const Testing::ABTestingConfig& testing, std::shared_
                            const LevelListConfig& config, std::shared_ptr<LevelListModel> model)
     : m_playerModel(std::move(player)), m_model(std::move(model)) {
     const std::string name = testing.GetTestingNameToLevels();
-    LeaveOutLevelsThatTheContentLacks(m_model->LevelsList);
-    if (m_model->LevelsList.List.empty() || m_model->LevelsList.Id != name) {
+    if (!TellLevelsThatTheContentLacks(m_model->LevelsList) || m_model->LevelsList.Id != name) {
         LevelDataList chosen = GetDataListByTestingName(config, name);
-        LeaveOutLevelsThatTheContentLacks(chosen);
+        (void)TellLevelsThatTheContentLacks(chosen);
         SetMainList(std::move(chosen));
     }
+    PassLevelsThatTheContentLacks();
     if (const auto first = GetLevelData()) {
         CreateLevel(first);
     }
@@ -94,6 +97,26 @@ int LevelManager::LastLevelIndex() const {
 
 void LevelManager::SetLastLevelIndex(int index) {
     m_playerModel->Level = index;
+}
+
+bool LevelManager::IsSkipped(int index) const {
+    const auto& list = m_model->LevelsList.List;
+    return index >= 0 && index < TotalLevels() && !ContentHas(list[index]) &&
+           std::any_of(list.begin() + index + 1, list.end(), ContentHas);
+}
+
+void LevelManager::PassLevelsThatTheContentLacks() {
+    const int reached = LastLevelIndex();
+    int next = reached;
+    while (IsSkipped(next)) {
+        ++next;
+    }
+    if (next != reached) {
+        const std::string passed =
+            next - reached == 1 ? fmt::format("level {}", next) : fmt::format("levels {} to {}", reached + 1, next);
+        Host::LogWarning(fmt::format("The player passes over {}, which the game does not have", passed));
+        SetLastLevelIndex(next);
+    }
 }
 
 Host::AssetPtr<Vesk::Data::LevelData> LevelManager::GetLevelData(int index) const {

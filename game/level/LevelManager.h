@@ -69,6 +69,12 @@ public:
     [[nodiscard]] int GetHighestLevelNumber() const { return TotalLevels(); }
     [[nodiscard]] bool IsAllLevelsCompleted() const { return LastLevelIndex() >= TotalLevels(); }
 
+    /// A level that the game lacks, with one after it that it has: the map leaves its place empty, and the player
+    /// passes over it. One with none after it ends the levels as the end of the list does.
+    [[nodiscard]] bool IsSkipped(int index) const;
+    /// Moves the next level to win past those that are skipped, so that a player who reaches one can go on.
+    void PassLevelsThatTheContentLacks();
+
     /// Null when there is no such level.
     [[nodiscard]] Host::AssetPtr<Vesk::Data::LevelData> GetLevelData(int index) const;
     [[nodiscard]] Host::AssetPtr<Vesk::Data::LevelData> GetLevelData() const { return GetLevelData(CurrentLevelIndex); }

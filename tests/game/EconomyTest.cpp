@@ -12,6 +12,8 @@
 #include "host/Clock.h"
 #include "tests/fixtures/game/GameTest.h"
 
+#include <gmock/gmock.h>
+
 namespace M3Core {
 namespace {
 
@@ -62,6 +64,19 @@ TEST_F(EconomyTest, ResultsMoveTheLevelTheStreakAndTheLives) {
     EXPECT_EQ(Lives().CooldownInfiniteLives(), 120);
     Play("Lose");
     EXPECT_EQ(Lives().LivesAmount(), 3);
+}
+
+// A level of the player's list that the game lacks keeps its place: winning the level before it leads past it.
+TEST_F(EconomyTest, AWinBeforeALevelThatTheGameLacksLeadsPastIt) {
+    auto& levels = Game().GameDataLoader->GetGameModel()->Levels->LevelsList.List;
+    ASSERT_GE(levels.size(), 2U);
+    Levels::LevelDataReference gone;
+    gone.Path = "Levels/of/a/later/version";
+    levels.insert(levels.begin() + 1, gone);
+    Play("Success");
+    EXPECT_EQ(Game().PlayerModel->Level, 2);
+    EXPECT_EQ(levels[1].Path, gone.Path);
+    EXPECT_THAT(TakeWarnings(), testing::ElementsAre(testing::HasSubstr("passes over level 2,")));
 }
 
 TEST_F(EconomyTest, LivesComeBackAcrossRestartsAndClockChanges) {

@@ -104,6 +104,9 @@ void MapLocation::ClearChildren(Host::Transform& transform) {
 
 bool MapLocation::CreateButton(int level, Host::Transform& slot) const {
     const SagaMapController& map = *m_mapController;
+    if (map.SkipsLevel(level)) {
+        return false;
+    }
     if (!map.ExistsLevel(level)) {
         return map.ExistsLevel(level - 1) &&
                map.Locations().CreateButtonForLevel(LevelButtonState::NoMoreLevels, LevelButton::kNoMoreLevels, slot) !=

@@ -188,6 +188,10 @@ bool SagaMapController::ExistsLevel(int level) const {
     return m_gameManager->LevelManager->GetLevelData(level) != nullptr;
 }
 
+bool SagaMapController::SkipsLevel(int level) const {
+    return m_gameManager->LevelManager->IsSkipped(level);
+}
+
 bool SagaMapController::IsLocked(int level) const {
     return level >= 1 && m_gameManager->PlayerModel->Level < level;
 }

@@ -53,6 +53,8 @@ public:
     void UpdateLocationButtons();
 
     [[nodiscard]] bool ExistsLevel(int level) const;
+    /// A level of the list that the game lacks, which the map leaves out.
+    [[nodiscard]] bool SkipsLevel(int level) const;
     [[nodiscard]] bool IsLocked(int level) const;
     /// Whether it is the next one to play.
     [[nodiscard]] bool IsLastLevel(int level) const;

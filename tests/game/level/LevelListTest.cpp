@@ -90,12 +90,39 @@ TEST_F(LevelListTest, LevelsPastTheEndOrBeforeTheStartAreAbsent) {
     EXPECT_EQ(first.ID(), 2);
 }
 
-TEST_F(LevelListTest, ALevelThatTheGameDoesNotHaveIsLeftOutWithAWarning) {
-    Configure("baseline",
-              R"([{"_id": "baseline", "_list": ["Levels/001", "Levels/of/a/later/version", "Levels/003"]}])");
-    EXPECT_EQ(Start().TotalLevels(), 2);
-    EXPECT_EQ(m_manager->GetLevelData(1)->Id(), 3);
-    EXPECT_THAT(TakeWarnings(), testing::ElementsAre(testing::HasSubstr("Levels/of/a/later/version")));
+// The player's progress is kept by place, so a level that the game lacks keeps its place, and the list is stored as it
+// came, for a later version that has the level. A player who reaches it passes over it; one past it stays.
+TEST_F(LevelListTest, ALevelThatTheGameDoesNotHaveKeepsItsPlaceAndIsPassedOver) {
+    const std::string lists =
+        R"([{"_id": "baseline", "_list": ["Levels/001", "Levels/of/a/later/version", "Levels/003", "Levels/004"]}])";
+    struct Case {
+        int reached, after;
+    };
+    for (const auto [reached, after] : {Case{0, 0}, Case{1, 2}, Case{2, 2}, Case{3, 3}}) {
+        SCOPED_TRACE(reached);
+        m_model = std::make_shared<LevelListModel>();
+        m_player->Level = reached;
+        Configure("baseline", lists);
+        LevelManager& manager = Start();
+        EXPECT_EQ(manager.TotalLevels(), 4);
+        EXPECT_EQ(m_player->Level, after);
+        EXPECT_EQ(manager.GetLevelData(0)->Id(), 1);
+        EXPECT_EQ(manager.GetLevelData(1), nullptr);
+        EXPECT_EQ(manager.GetLevelData(3)->Id(), 4);
+        EXPECT_EQ(m_model->LevelsList.List[1].Path, "Levels/of/a/later/version");
+        EXPECT_THAT(manager.IsSkipped(1), testing::IsTrue());
+        EXPECT_THAT(TakeWarnings(), testing::Contains(testing::HasSubstr("Levels/of/a/later/version")));
+    }
+
+    // Levels that the game lacks at the end end the levels: nothing is passed over to no level.
+    m_model = std::make_shared<LevelListModel>();
+    m_player->Level = 1;
+    Configure("baseline", R"([{"_id": "baseline", "_list": ["Levels/001", "Levels/gone", "Levels/gone/too"]}])");
+    LevelManager& manager = Start();
+    EXPECT_EQ(m_player->Level, 1);
+    EXPECT_FALSE(manager.IsSkipped(1));
+    EXPECT_FALSE(manager.IsAllLevelsCompleted());
+    (void)TakeWarnings();
 
     // A stored list that holds nothing that the game has is chosen again.
     M3Core::Levels::LevelDataReference gone;
