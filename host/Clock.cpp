@@ -5,12 +5,23 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <fstream>
+#include <utility>
 
 namespace Host {
 namespace {
 constexpr float kLongestDelta = 1.0f / 3;
 constexpr float kSmoothing = 0.2f;
+
+std::string ReadBootId() {
+    std::ifstream file("/proc/sys/kernel/random/boot_id");
+    std::string id;
+    std::getline(file, id);
+    return file ? id : std::string();
+}
 } // namespace
+
+Clock::Clock() : m_bootTime(LivedTime().count()), m_bootId(ReadBootId()) {}
 
 std::chrono::seconds Clock::UtcOffset() const {
     if (m_manualOffset) {
@@ -34,8 +45,16 @@ std::chrono::duration<double> LivedTime() {
 }
 
 void Clock::SetWallTime(WallTimePoint time, std::chrono::seconds utcOffset) {
+    if (!m_manualOffset) {
+        m_bootId.clear();
+    }
     m_wallTime = time;
     m_manualOffset = utcOffset;
+}
+
+void Clock::SetBoot(std::string id, double seconds) {
+    m_bootId = std::move(id);
+    m_bootTime = seconds;
 }
 
 void Clock::Advance(float realSeconds) {
@@ -47,8 +66,10 @@ void Clock::Advance(float realSeconds) {
     m_realTime += realSeconds;
     if (m_manualOffset) {
         m_wallTime += std::chrono::round<std::chrono::microseconds>(std::chrono::duration<double>(realSeconds));
+        m_bootTime += realSeconds;
     } else {
         m_wallTime = std::chrono::system_clock::now();
+        m_bootTime = LivedTime().count();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 
 namespace Host {
 
@@ -9,6 +10,8 @@ namespace Host {
 class Clock {
 public:
     using WallTimePoint = std::chrono::system_clock::time_point;
+
+    Clock();
 
     /// Above 0 from the start, and one more in each frame.
     [[nodiscard]] int FrameCount() const { return m_frameCount; }
@@ -22,6 +25,11 @@ public:
     [[nodiscard]] double RealTime() const { return m_realTime; }
     /// The calendar time, in UTC.
     [[nodiscard]] WallTimePoint WallTime() const { return m_wallTime; }
+    /// The machine's clock of time lived through (`LivedTime`), which goes on from one run to the next within one boot.
+    [[nodiscard]] double BootTime() const { return m_bootTime; }
+    /// Names the machine's boot, so that readings of `BootTime` from another run can be compared with this one's;
+    /// empty where the system does not tell it.
+    [[nodiscard]] const std::string& BootId() const { return m_bootId; }
     /// What to add to the wall time to get the local time.
     [[nodiscard]] std::chrono::seconds UtcOffset() const;
 
@@ -30,8 +38,10 @@ public:
     [[nodiscard]] int TargetFrameRate() const { return m_targetFrameRate; }
     void SetTargetFrameRate(int rate) { m_targetFrameRate = rate; }
 
-    /// Lets go of the system's clock and time zone: from now on the wall time moves with the frames.
+    /// Lets go of the system's clock, time zone and boot: from now on the wall time and the boot time move with the
+    /// frames, and the boot is unknown until `SetBoot` names one.
     void SetWallTime(WallTimePoint time, std::chrono::seconds utcOffset = {});
+    void SetBoot(std::string id, double seconds);
     /// Starts a frame.
     void Advance(float realSeconds);
 
@@ -45,6 +55,8 @@ private:
     double m_time = 0;
     double m_realTime = 0;
     WallTimePoint m_wallTime = std::chrono::system_clock::now();
+    double m_bootTime;
+    std::string m_bootId;
     std::optional<std::chrono::seconds> m_manualOffset;
 };
 

@@ -76,6 +76,8 @@ void BoosterModel::Describe(Host::Fields& fields) {
     fields(kCountdowns[0].end, TimestampSemidurable);
     fields(kCountdowns[0].left, SemidurableLeft);
     fields(kCountdowns[0].lastEnd, SemidurableLastEnd);
+    fields(kCountdowns[0].bootEnd, SemidurableBootEnd);
+    fields(kCountdowns[0].boot, SemidurableBoot);
     fields("_unlockedOnStore", UnlockedOnStore);
 }
 

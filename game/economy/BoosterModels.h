@@ -77,12 +77,17 @@ struct BoosterModel {
     std::optional<std::int64_t> SemidurableLeft;
     /// Its end as the calendar had it then.
     std::optional<std::int64_t> SemidurableLastEnd;
+    /// Its end on the machine's boot clock then, and the boot.
+    std::optional<double> SemidurableBootEnd;
+    std::optional<std::string> SemidurableBoot;
     bool UnlockedOnStore = false;
 
-    static constexpr CountdownKeys kCountdowns[] = {
-        {"_timestampSemidurable", "_secondsLeftSemidurable", "_lastEndSemidurable"}};
+    static constexpr CountdownKeys kCountdowns[] = {{"_timestampSemidurable", "_secondsLeftSemidurable",
+                                                     "_lastEndSemidurable", "_bootEndSemidurable", "_bootSemidurable"}};
 
-    [[nodiscard]] StoredCountdown Semidurable() { return {TimestampSemidurable, SemidurableLeft, SemidurableLastEnd}; }
+    [[nodiscard]] StoredCountdown Semidurable() {
+        return {TimestampSemidurable, SemidurableLeft, SemidurableLastEnd, SemidurableBootEnd, SemidurableBoot};
+    }
 
     void Describe(Host::Fields& fields);
     /// The game never takes an amount below 0.

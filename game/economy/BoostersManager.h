@@ -58,8 +58,8 @@ public:
     /// Extends a running period.
     void AddSemiDurableTime(const std::string& id, int seconds);
     void AddRandomSemiDurableTime(int seconds);
-    /// Negative once it is over; 0 for a booster that cannot have a period. Counted with the run's real time, which
-    /// counts the machine's sleep, and at a start never more than purchases can have given.
+    /// Negative once it is over; 0 for a booster that cannot have a period. Counted with the machine's clock that
+    /// counts its sleep, and at a start never more than purchases can have given.
     [[nodiscard]] int GetSemidurableRemainingTime(std::string_view id) const;
     [[nodiscard]] bool IsSemidurableActive(std::string_view id) const { return GetSemidurableRemainingTime(id) > 0; }
 

@@ -18,9 +18,9 @@ constexpr std::int64_t kLimit = std::int64_t{1} << 50;
 // More than the two clocks' roundings can put between an end and the seconds left that were stored with it.
 constexpr std::int64_t kRounding = 60;
 
-/// The run's real time, which never jumps with the calendar and counts the machine's sleep.
-double RunNow() {
-    return Host::GetClock().RealTime();
+/// The machine's clock that counts its sleep and never jumps with the calendar.
+double Now() {
+    return Host::GetClock().BootTime();
 }
 
 std::int64_t Bounded(std::int64_t seconds) {
@@ -28,7 +28,7 @@ std::int64_t Bounded(std::int64_t seconds) {
 }
 
 std::int64_t Since(double start, double seconds) {
-    return static_cast<std::int64_t>(std::ceil(seconds - (RunNow() - start)));
+    return static_cast<std::int64_t>(std::ceil(seconds - (Now() - start)));
 }
 
 /// The later of the two ends that what is left allows, in seconds from now: an end beyond it was stored under a
@@ -52,26 +52,36 @@ bool KeptTogether(StoredCountdown stored) {
            Bounded(Support::WrappingSubtract(*stored.lastEnd, stored.end)) <= kRounding;
 }
 
+/// Whether the end on the boot clock was kept in this boot of the machine, and so tells the time away exactly.
+bool KeptInThisBoot(StoredCountdown stored) {
+    const std::string& boot = Host::GetClock().BootId();
+    return stored.bootEnd && stored.boot && !boot.empty() && *stored.boot == boot;
+}
+
 } // namespace
 
 const Countdown::Anchor& Countdown::Read(StoredCountdown stored, std::int64_t longest) const {
     if (!m_anchor || m_anchor->storedEnd != stored.end || m_anchor->storedLeft != stored.left ||
-        m_anchor->storedLastEnd != stored.lastEnd) {
+        m_anchor->storedLastEnd != stored.lastEnd || m_anchor->storedBootEnd != stored.bootEnd ||
+        m_anchor->storedBoot != stored.boot) {
         const bool together = KeptTogether(stored);
         const std::int64_t most = std::min(Bounded(longest), together ? Bounded(*stored.left) : kLimit);
-        const std::pair ends(stored.end, together ? *stored.lastEnd : stored.end);
-        const std::optional<std::int64_t> until = LaterAllowedEnd(ends, most);
-        const std::int64_t shown = until ? std::min(*until, most) : most;
-        // A document whose end is all there is to go by has only the calendar.
-        const std::int64_t left = together ? most : shown;
-        m_anchor = {.runTime = RunNow(),
-                    .shown = static_cast<double>(shown),
-                    .left = static_cast<double>(left),
-                    .floor = stored.end,
-                    .untaken = until ? std::nullopt : std::optional(ends),
-                    .storedEnd = stored.end,
-                    .storedLeft = stored.left,
-                    .storedLastEnd = stored.lastEnd};
+        Anchor anchor{.bootTime = Now(), .shown = 0, .left = 0, .floor = stored.end, .storedEnd = stored.end};
+        if (together && KeptInThisBoot(stored)) {
+            anchor.shown = anchor.left = std::min(static_cast<double>(most), *stored.bootEnd - anchor.bootTime);
+        } else {
+            const std::pair ends(stored.end, together ? *stored.lastEnd : stored.end);
+            const std::optional<std::int64_t> until = LaterAllowedEnd(ends, most);
+            const std::int64_t shown = until ? std::min(*until, most) : most;
+            anchor.shown = static_cast<double>(shown);
+            // A document whose end is all there is to go by has only the calendar.
+            anchor.left = static_cast<double>(together ? most : shown);
+            if (!until) {
+                anchor.untaken = ends;
+            }
+        }
+        m_anchor = anchor;
+        Remember(stored);
     } else if (m_anchor->untaken) {
         TakeAnAllowedEnd();
     }
@@ -80,21 +90,21 @@ const Countdown::Anchor& Countdown::Read(StoredCountdown stored, std::int64_t lo
 
 void Countdown::TakeAnAllowedEnd() const {
     Anchor& anchor = *m_anchor;
-    const std::int64_t shown = Since(anchor.runTime, anchor.shown);
+    const std::int64_t shown = Since(anchor.bootTime, anchor.shown);
     const std::optional<std::int64_t> until = LaterAllowedEnd(*anchor.untaken, shown);
     if (!until) {
         return;
     }
-    const double now = RunNow();
-    anchor.left -= now - anchor.runTime;
+    const double now = Now();
+    anchor.left -= now - anchor.bootTime;
     anchor.shown = static_cast<double>(std::min(*until, shown));
-    anchor.runTime = now;
+    anchor.bootTime = now;
     anchor.untaken.reset();
 }
 
 std::int64_t Countdown::Left(StoredCountdown stored, std::int64_t longest) const {
     const Anchor& anchor = Read(stored, longest);
-    return Since(anchor.runTime, anchor.shown);
+    return Since(anchor.bootTime, anchor.shown);
 }
 
 void Countdown::Restart(StoredCountdown stored, std::int64_t seconds) {
@@ -105,33 +115,25 @@ void Countdown::Restart(StoredCountdown stored, std::int64_t seconds) {
 void Countdown::Extend(StoredCountdown stored, std::int64_t seconds, std::int64_t longest) {
     const Anchor& anchor = Read(stored, longest);
     const std::int64_t added = Bounded(seconds);
-    const std::int64_t shownNow = Since(anchor.runTime, anchor.shown);
+    const std::int64_t shownNow = Since(anchor.bootTime, anchor.shown);
     const std::int64_t shown = Bounded(std::max<std::int64_t>(shownNow, 0) + added);
-    const std::int64_t left = Bounded(std::max<std::int64_t>(Since(anchor.runTime, anchor.left), 0) + added);
-    if (shownNow <= 0) {
-        // Over already, so it starts anew from now, and no time away before can take from it. Its end is as late as
-        // the calendar can be now: the ends that it has not taken tell how far it reads behind, if it does.
-        std::int64_t behind = 0;
-        if (anchor.untaken) {
-            for (const std::int64_t end : {anchor.untaken->first, anchor.untaken->second}) {
-                behind = std::max(behind, Bounded(Support::WrappingSubtract(end, Timestamp())) - shownNow);
-            }
-        }
-        StartAt(stored, Support::WrappingAdd(Timestamp(), Bounded(behind + added)), shown, left);
-        return;
+    const std::int64_t left = Bounded(std::max<std::int64_t>(Since(anchor.bootTime, anchor.left), 0) + added);
+    // Ends that the calendar has not allowed yet still count once it does, that much later.
+    std::optional<std::pair<std::int64_t, std::int64_t>> untaken;
+    if (anchor.untaken && shownNow > 0) {
+        untaken = std::pair(Support::WrappingAdd(anchor.untaken->first, added),
+                            Support::WrappingAdd(anchor.untaken->second, added));
     }
-    std::optional<std::pair<std::int64_t, std::int64_t>> untaken = anchor.untaken;
-    if (untaken) {
-        untaken = std::pair(Support::WrappingAdd(untaken->first, added), Support::WrappingAdd(untaken->second, added));
-    }
-    // Whatever the calendar reads, the end that was due is at least the floor, and now it is that much later.
-    StartAt(stored, Support::WrappingAdd(anchor.floor, added), shown, left);
+    // Whatever the calendar reads, the end that was due is at least the floor; one that has passed starts anew from
+    // now, which is as long after the floor as it has been over.
+    const std::int64_t from = Support::WrappingAdd(anchor.floor, std::max<std::int64_t>(-shownNow, 0));
+    StartAt(stored, Support::WrappingAdd(from, added), shown, left);
     m_anchor->untaken = untaken;
 }
 
 void Countdown::Keep(StoredCountdown stored, std::int64_t longest) {
     const Anchor& anchor = Read(stored, longest);
-    const std::int64_t byCalendar = Support::WrappingAdd(Timestamp(), Since(anchor.runTime, anchor.shown));
+    const std::int64_t byCalendar = Support::WrappingAdd(Timestamp(), Since(anchor.bootTime, anchor.shown));
     // The two clocks' fractions of a second move each end by one either way from one look to the next, which is no
     // change to store.
     const auto settle = [](std::int64_t& end, std::int64_t seconds) {
@@ -144,10 +146,9 @@ void Countdown::Keep(StoredCountdown stored, std::int64_t longest) {
         stored.lastEnd = byCalendar;
     }
     settle(*stored.lastEnd, byCalendar);
-    stored.left = Since(anchor.runTime, anchor.left);
-    m_anchor->storedEnd = stored.end;
-    m_anchor->storedLeft = stored.left;
-    m_anchor->storedLastEnd = stored.lastEnd;
+    stored.left = Since(anchor.bootTime, anchor.left);
+    KeepBootEnd(stored, anchor);
+    Remember(stored);
 }
 
 void Countdown::StartAt(StoredCountdown stored, std::int64_t floor, std::int64_t shown, std::int64_t left) {
@@ -155,13 +156,37 @@ void Countdown::StartAt(StoredCountdown stored, std::int64_t floor, std::int64_t
     stored.end = std::max(floor, byCalendar);
     stored.lastEnd = byCalendar;
     stored.left = left;
-    m_anchor = {.runTime = RunNow(),
+    m_anchor = {.bootTime = Now(),
                 .shown = static_cast<double>(shown),
                 .left = static_cast<double>(left),
                 .floor = floor,
-                .storedEnd = stored.end,
-                .storedLeft = stored.left,
-                .storedLastEnd = stored.lastEnd};
+                .storedEnd = stored.end};
+    stored.bootEnd.reset();
+    KeepBootEnd(stored, *m_anchor);
+    Remember(stored);
+}
+
+void Countdown::KeepBootEnd(StoredCountdown stored, const Anchor& anchor) {
+    const std::string& boot = Host::GetClock().BootId();
+    if (boot.empty()) {
+        stored.bootEnd.reset();
+        stored.boot.reset();
+        return;
+    }
+    const double end = anchor.bootTime + anchor.shown;
+    // Read anew, the same end comes back a rounding away.
+    if (!stored.bootEnd || stored.boot != boot || std::abs(*stored.bootEnd - end) > 0.5) {
+        stored.bootEnd = end;
+    }
+    stored.boot = boot;
+}
+
+void Countdown::Remember(StoredCountdown stored) const {
+    m_anchor->storedEnd = stored.end;
+    m_anchor->storedLeft = stored.left;
+    m_anchor->storedLastEnd = stored.lastEnd;
+    m_anchor->storedBootEnd = stored.bootEnd;
+    m_anchor->storedBoot = stored.boot;
 }
 
 } // namespace M3Core

@@ -2,24 +2,25 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
 namespace M3Core {
 
-/// The keys under which a document stores one countdown. The seconds left and the last end mean something only with
-/// the end that they were kept with, so a document from elsewhere gives the three together or none of them.
+/// The keys under which a document stores one countdown. The members after the end mean something only with the end
+/// that they were kept with, so a document from elsewhere gives them with their end or none of them.
 struct CountdownKeys {
-    std::string_view end, left, lastEnd;
+    std::string_view end, left, lastEnd, bootEnd, boot;
 };
 
-/// The key of the end that the member under `key` of a `Record` is kept with, if it is the seconds left or the last end
-/// of one of the countdowns that the record lists in `kCountdowns`.
+/// The key of the end that the member under `key` of a `Record` is kept with, if it is one of the other members of a
+/// countdown that the record lists in `kCountdowns`.
 template <class Record>
 [[nodiscard]] constexpr std::optional<std::string_view> EndKeptWith(std::string_view key) {
     if constexpr (requires { Record::kCountdowns; }) {
         for (const CountdownKeys& keys : Record::kCountdowns) {
-            if (key == keys.left || key == keys.lastEnd) {
+            if (key == keys.left || key == keys.lastEnd || key == keys.bootEnd || key == keys.boot) {
                 return keys.end;
             }
         }
@@ -32,21 +33,22 @@ struct StoredCountdown {
     /// Its end on the calendar, which a calendar that reads early never moves before what the document held when the
     /// run read it, or what the game set in the run.
     std::int64_t& end;
-    /// The seconds that were left at the last look, which count only with the end that they were kept with.
+    /// The seconds that were left at the last look.
     std::optional<std::int64_t>& left;
     /// The end as the calendar of the last look had it, moved either way, and never after the end.
     std::optional<std::int64_t>& lastEnd;
+    /// The end on the machine's boot clock (`Host::Clock::BootTime`) of the boot named by `boot`, as the last look had
+    /// it, which tells a later run in the same boot exactly how much time went by.
+    std::optional<double>& bootEnd;
+    std::optional<std::string>& boot;
 };
 
-/// Counts a stored time down with the run's real time once a run has read it, on the clock that counts the machine's
-/// sleep, so that a calendar moved while the game runs neither shortens nor lengthens it, and a closed lid uses it up.
-///
-/// Between runs only the calendar tells the time away, and one reading of it cannot tell a calendar that reads early
-/// now from an end stored under one that read late. So the end is never moved before where the run found it or set it,
-/// the last end follows the calendar, and a start takes the later of the two that the seconds left allow, else the
-/// seconds left, never more than what the purchases can have given; a run that could take neither takes one as soon as
-/// the calendar allows it. docs/architecture.md tells what the player meets, and the economy's tests tell it as
-/// stories.
+/// Counts a stored time down with the time that the player lives through: within a run, and between runs in one boot
+/// of the machine, with its clock that counts a sleep and never jumps with the calendar. Only after a restart of the
+/// machine does the calendar tell the time away, and then one reading of it cannot tell a calendar that reads early
+/// now from an end stored under one that read late: the start takes the later of the two ends that the seconds left
+/// allow, else the seconds left, and takes an end as soon as the calendar allows one. docs/architecture.md tells what
+/// the player meets, and the economy's tests tell it as stories.
 class Countdown {
 public:
     /// Seconds left; negative once it has passed, by as long as it has been over.
@@ -62,8 +64,8 @@ private:
     /// Where the counting started from, and what the document held then, so that a document changed or replaced from
     /// elsewhere is read anew.
     struct Anchor {
-        double runTime;
-        /// What the calendar allowed too, and what only the run's real time has taken from.
+        double bootTime;
+        /// What the calendar allowed too, and what only the time lived through has taken from.
         double shown, left;
         /// No calendar that reads early moves the end before this.
         std::int64_t floor;
@@ -71,13 +73,19 @@ private:
         std::optional<std::pair<std::int64_t, std::int64_t>> untaken;
         std::int64_t storedEnd;
         std::optional<std::int64_t> storedLeft, storedLastEnd;
+        std::optional<double> storedBootEnd;
+        std::optional<std::string> storedBoot;
     };
 
     const Anchor& Read(StoredCountdown stored, std::int64_t longest) const;
     /// Counts from the later end that the calendar allows now, if it allows one and it is the sooner.
     void TakeAnAllowedEnd() const;
-    /// Stores both ends for what is shown now, and counts on from here.
+    /// Stores what is shown now, and counts on from here.
     void StartAt(StoredCountdown stored, std::int64_t floor, std::int64_t shown, std::int64_t left);
+    /// Writes the end on the boot clock of this boot, or none where the boot is unknown.
+    static void KeepBootEnd(StoredCountdown stored, const Anchor& anchor);
+    /// What the document holds now, which the game wrote itself and need not read anew.
+    void Remember(StoredCountdown stored) const;
 
     mutable std::optional<Anchor> m_anchor;
 };

@@ -27,6 +27,10 @@ void LivesModel::Describe(Host::Fields& fields) {
     fields(kNextLifeKeys.left, NextLifeLeft);
     fields(kInfiniteLivesKeys.lastEnd, InfiniteLivesLastEnd);
     fields(kNextLifeKeys.lastEnd, NextLifeLastEnd);
+    fields(kInfiniteLivesKeys.bootEnd, InfiniteLivesBootEnd);
+    fields(kNextLifeKeys.bootEnd, NextLifeBootEnd);
+    fields(kInfiniteLivesKeys.boot, InfiniteLivesBoot);
+    fields(kNextLifeKeys.boot, NextLifeBoot);
     fields("_maxLives", MaxLives);
     fields("_cooldownBetweenLives", CooldownBetweenLives);
     fields("_livesPrice", LivesPrice);

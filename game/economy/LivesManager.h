@@ -17,20 +17,28 @@ struct LivesModel {
     std::optional<std::int64_t> InfiniteLivesLeft, NextLifeLeft;
     /// Each of the two ends as the calendar had it then.
     std::optional<std::int64_t> InfiniteLivesLastEnd, NextLifeLastEnd;
+    /// Each of the two ends on the machine's boot clock then, and the boot.
+    std::optional<double> InfiniteLivesBootEnd, NextLifeBootEnd;
+    std::optional<std::string> InfiniteLivesBoot, NextLifeBoot;
     int MaxLives = 0;
     std::int64_t CooldownBetweenLives = 0;
     int LivesPrice = 0;
 
     static constexpr CountdownKeys kInfiniteLivesKeys{"_timeStampInfiniteLives", "_secondsLeftInfiniteLives",
-                                                      "_lastEndInfiniteLives"};
-    static constexpr CountdownKeys kNextLifeKeys{"_timeStampNextLive", "_secondsLeftNextLive", "_lastEndNextLive"};
+                                                      "_lastEndInfiniteLives", "_bootEndInfiniteLives",
+                                                      "_bootInfiniteLives"};
+    static constexpr CountdownKeys kNextLifeKeys{"_timeStampNextLive", "_secondsLeftNextLive", "_lastEndNextLive",
+                                                 "_bootEndNextLive", "_bootNextLive"};
     static constexpr CountdownKeys kCountdowns[] = {kInfiniteLivesKeys, kNextLifeKeys};
 
     [[nodiscard]] bool HasInfiniteLives() const;
     [[nodiscard]] StoredCountdown InfiniteLives() {
-        return {TimeStampInfiniteLives, InfiniteLivesLeft, InfiniteLivesLastEnd};
+        return {TimeStampInfiniteLives, InfiniteLivesLeft, InfiniteLivesLastEnd, InfiniteLivesBootEnd,
+                InfiniteLivesBoot};
     }
-    [[nodiscard]] StoredCountdown NextLife() { return {TimeStampNextLife, NextLifeLeft, NextLifeLastEnd}; }
+    [[nodiscard]] StoredCountdown NextLife() {
+        return {TimeStampNextLife, NextLifeLeft, NextLifeLastEnd, NextLifeBootEnd, NextLifeBoot};
+    }
 
     void Describe(Host::Fields& fields);
     void OnLoaded();
@@ -67,8 +75,8 @@ public:
     [[nodiscard]] bool HadInfiniteLives() const { return m_hadInfiniteLives; }
     [[nodiscard]] int LivesPrice() const { return m_livesModel->LivesPrice; }
 
-    /// Seconds, counted with the run's real time, which counts the machine's sleep. The first two are negative once
-    /// their time has passed.
+    /// Seconds, counted with the machine's clock that counts its sleep. The first two are negative once their time has
+    /// passed.
     [[nodiscard]] std::int64_t CooldownNextLife() const;
     [[nodiscard]] std::int64_t CooldownInfiniteLives() const;
     [[nodiscard]] std::int64_t TimeRemainingToFillLives() const;

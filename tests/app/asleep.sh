@@ -2,7 +2,8 @@
 # Puts the machine to sleep for 8 hours while the game, whose path is the first argument, runs: the calendar and the
 # clock that counts a sleep move on, the steady clock does not. The second argument is a library that, loaded into the
 # game, moves those clocks. With 2 of 5 lives, the next one due in 600 s, and 40000 s of infinite lives, the game's
-# ending after the sleep saves 5 lives and 40000 s less 8 hours and the seconds played of infinite lives.
+# ending after the sleep saves 5 lives and 40000 s less 8 hours and the seconds played of infinite lives. A start
+# after that in the same boot of the machine, with the calendar a day ahead, takes none of what is left.
 set -u
 game=$1
 asleep=$2
@@ -50,13 +51,16 @@ lives() {
     grep -o '"_name":"Lives","_amount":[0-9]*' "$1" | cut -d: -f3
 }
 
+# What the player had at the ending's save, which holds the end as the calendar then read it: the second argument is how
+# far that calendar was from the right time.
 check() {
     local document infinite
     document=$(ls "$data"/SavedData/*/model.json)
-    infinite=$(number "$document" _secondsLeftInfiniteLives)
+    infinite=$(($(number "$document" _lastEndInfiniteLives) - $(date +%s) - $2))
     [[ $(lives "$document") == 5 ]] || fail "$1: $(lives "$document") lives, where 5 are due"
     ((infinite <= 40000 - 28800 && infinite > 40000 - 28800 - 120)) ||
         fail "$1: $infinite s of infinite lives left, where 40000 less 8 hours and the seconds played are"
+    echo "$1: $(lives "$document") lives, $infinite s of infinite lives"
 }
 
 # A first start makes the player's document, once the game's data has loaded, which takes longer on a busy machine.
@@ -93,5 +97,14 @@ echo 28800 >"$MATCH3_ASLEEP"
 # A few frames after the wake.
 sleep 2
 end
-check "at the wake"
+check "at the wake" 28800
+# The calendar a day ahead of the time after the sleep, the clock that counts a sleep where it was.
+echo "$((28800 + 86400)) 28800" >"$MATCH3_ASLEEP"
+# Left in a level with infinite lives, which the start settles without a loss and saves.
+sed -i -e 's/"_wasOnMatch3":false/"_wasOnMatch3":true/' \
+    -e 's/"_infiniteLivesAtLevelStart":false/"_infiniteLivesAtLevelStart":true/' $(documents)
+run || exit 1
+sleep 2
+end
+check "at a start in the same boot with the calendar a day ahead" $((28800 + 86400))
 exit $failed

@@ -18,7 +18,10 @@ namespace M3Core {
 namespace {
 
 struct EconomyTest : Testing::GameTest {
-    EconomyTest() { LoadPlayer(); }
+    EconomyTest() {
+        Host::GetClock().SetBoot("boot 0", 60);
+        LoadPlayer();
+    }
 
     static Lives::LivesManager& Lives() { return *Game().LivesManager; }
 
@@ -38,15 +41,27 @@ struct EconomyTest : Testing::GameTest {
         SetFrameTime(1.0f / 60);
     }
 
-    void ComeBackAfter(int seconds) {
+    /// Closes the game for that long by the calendar. The machine stays on meanwhile for `awake` seconds of its boot
+    /// clock, if given, and else starts anew, so that only the calendar tells the time away.
+    void ComeBackAfter(int seconds, std::optional<int> awake = std::nullopt) {
         // As the ending's save does, which holds what the timers have left then.
         Game().GameDataLoader->KeepTimesAtNextSave();
         (void)Game().GameDataLoader->OnAutoSync();
         SettleSaves();
         MoveClock(seconds);
+        const std::string boot = Host::GetClock().BootId();
+        const double bootTime = Host::GetClock().BootTime();
         RestartGame();
+        if (awake) {
+            Host::GetClock().SetBoot(boot, bootTime + *awake);
+        } else {
+            Host::GetClock().SetBoot("boot " + std::to_string(++m_boots), 60);
+        }
         LoadPlayer();
     }
+
+private:
+    int m_boots = 0;
 };
 
 TEST_F(EconomyTest, ResultsMoveTheLevelTheStreakAndTheLives) {
@@ -162,7 +177,11 @@ TEST_F(EconomyTest, ADocumentReadAnewResumesFromTheLaterEndThatTheSecondsLeftAll
         std::int64_t end;
         std::optional<std::int64_t> left, lastEnd;
         std::int64_t shown;
+        std::optional<double> bootEnd;
+        std::optional<std::string> boot;
     };
+    const double bootNow = Host::GetClock().BootTime();
+    const std::string thisBoot = Host::GetClock().BootId();
     const Stored rows[] = {
         {"saved before the seconds left were kept", now + 3600, std::nullopt, std::nullopt, 3600},
         {"saved before the last end was kept, time away", now + 3600, 7200, std::nullopt, 3600},
@@ -180,12 +199,21 @@ TEST_F(EconomyTest, ADocumentReadAnewResumesFromTheLaterEndThatTheSecondsLeftAll
         {"the seconds left below zero", now + 3600, -100, now + 3600, -100},
         // The end a second beyond the seconds left is the clocks' rounding, not a calendar that read late.
         {"the end rounded up, the last end stored under a calendar behind", now + 7201, 7200, now + 7201 - day, 7200},
+        // The end on the machine's clock, kept in this boot with the other three, tells exactly what is left; one kept
+        // in another boot, or without the others, tells nothing.
+        {"kept in this boot, the calendar early now", now + day + 7200, 7200, now + day + 7200, 3000, bootNow + 3000,
+         thisBoot},
+        {"kept in another boot, the calendar early now", now + day + 7200, 7200, now + day + 7200, 7200, bootNow + 3000,
+         "another boot"},
+        {"kept in this boot without the last end", now + day, 7200, std::nullopt, longest, bootNow + 3000, thisBoot},
     };
     Lives::LivesModel& model = *Game().GameDataLoader->GetGameModel()->Lives;
     for (const Stored& row : rows) {
         model.TimeStampInfiniteLives = row.end;
         model.InfiniteLivesLeft = row.left;
         model.InfiniteLivesLastEnd = row.lastEnd;
+        model.InfiniteLivesBootEnd = row.bootEnd;
+        model.InfiniteLivesBoot = row.boot;
         EXPECT_EQ(Lives().CooldownInfiniteLives(), row.shown) << row.what;
     }
 }
@@ -206,6 +234,8 @@ struct TimeStep {
         Calendar,
         /// The game is closed for that many seconds, and starts again with the calendar `then` from the right time.
         Close,
+        /// The same, with the machine started anew meanwhile, so that only the calendar tells the time away.
+        Reboot,
         /// A level lost, which costs a life.
         Lose,
         /// A login reply whose player is further on, with the lives part given as text, and the booster part if
@@ -250,6 +280,9 @@ TimeStep Calendar(std::int64_t offset) {
 TimeStep Close(std::int64_t away, std::int64_t then = 0) {
     return {TimeStep::Close, away, then};
 }
+TimeStep Reboot(std::int64_t away, std::int64_t then = 0) {
+    return {TimeStep::Reboot, away, then};
+}
 TimeStep Server(const char* lives, const char* boosters = nullptr) {
     return {TimeStep::Server, 0, 0, lives, boosters};
 }
@@ -258,9 +291,7 @@ const TimeStep kLose{TimeStep::Lose};
 // Each story runs 10 s between its moves, so that a move has time gone by to give back or take.
 const TimeStory kTimeStories[] = {
     // The calendar moved while the game runs changes nothing: only the time that passes counts.
-    // Set back for good by less than the time away, a start cannot tell a calendar behind now from one that was
-    // behind at the save, and takes the reading that gives: the lesser of the two comes back.
-    {"BackAMinuteWhileRunningForGood", {Buy(), Run(10), Calendar(-kMinute), Run(10), Close(600, -kMinute)}, 3040, 3040},
+    {"BackAMinuteWhileRunningForGood", {Buy(), Run(10), Calendar(-kMinute), Run(10), Close(600, -kMinute)}, 2980, 2980},
     {"BackADayWhileRunningForAMoment",
      {Buy(), Run(10), Calendar(-kDay), Run(10), Calendar(0), Run(10), Close(600)},
      2970,
@@ -274,21 +305,12 @@ const TimeStory kTimeStories[] = {
     {"ForwardAYearWhileRunningForGood", {Buy(), Run(10), Calendar(kYear), Run(10), Close(600, kYear)}, 2980, 2980},
     {"ForwardADayWhileRunningThenRightAtTheNextStart",
      {Buy(), Run(10), Calendar(kDay), Run(10), Close(600)},
-     3580,
-     3580},
-    // Between runs only the calendar tells the time away. A start with it behind cannot count the time away until it
-    // is right, in the run or at a later start; one with it ahead cannot be told from that much more time away.
-    {"BackADayBetweenRunsForGood", {Buy(), Run(10), Close(600, -kDay), Run(10), Close(600, -kDay)}, 2980, 2980},
-    {"BackADayBetweenRunsThenRightWhileRunning",
-     {Buy(), Run(10), Close(600, -kDay), Run(10), Calendar(0), Run(10)},
-     2970,
-     2970},
-    {"BackADayBetweenRunsThenRightAtTheNextStart",
-     {Buy(), Run(10), Close(600, -kDay), Run(10), Close(600)},
-     2380,
-     2380},
-    {"ForwardAMinuteBetweenRunsForAMoment", {Buy(), Run(10), Close(600, kMinute), Run(10), Close(600)}, 2380, 2380},
-    {"ForwardAYearBetweenRuns", {Buy(), Run(10), Close(600, kYear)}, kOver, kOver},
+     2980,
+     2980},
+    // Between runs while the machine stays on, its clock tells the time away, whatever the calendar reads.
+    {"BackADayBetweenRunsForGood", {Buy(), Run(10), Close(600, -kDay), Run(10), Close(600, -kDay)}, 2380, 2380},
+    {"ForwardAYearBetweenRuns", {Buy(), Run(10), Close(600, kYear)}, 2990, 2990},
+    {"ForwardADayBetweenRunsWithALifeDue", {kLose, Run(10), Close(600, kDay)}, kOver, kOver, 4, 290},
     // Asleep is time away, running or not.
     {"AsleepAMinuteWhileRunning", {Buy(), Run(10), Sleep(kMinute), Run(10)}, 3520, 3520},
     {"AsleepEightHoursWhileRunningThenClosed",
@@ -301,29 +323,76 @@ const TimeStory kTimeStories[] = {
      {Buy(), Run(10), Calendar(-kDay), Buy(), Run(10), Calendar(0), Buy(), Run(10), Close(600)},
      3 * kHour - 630,
      3 * kHour - 630},
-    {"BoughtAfterOneRanOutAtAStartADayBehindThenRightWhileRunning",
-     {Buy(kMinute), Run(120), Close(600, -kDay), Buy(), Run(10), Calendar(0), Run(10)},
+    {"BoughtAtAStartADayBehindThenRightAtTheNextStart", {Close(600, -kDay), Buy(), Run(10), Close(600)}, 2990, 2990},
+    {"BoughtAfterOneRanOutAtAStartADayBehindAfterAWhileAwayThenRightAtTheNextStart",
+     {Buy(kMinute), Run(120), Close(600, -kDay), Buy(), Run(10), Close(600)},
+     2990,
+     2990},
+    {"BoughtAtAStartADayAheadThenRightAtTheNextStart", {Close(600, kDay), Buy(), Run(10), Close(600)}, 2990, 2990},
+    // Through a restart of the machine only the calendar tells the time away. Set back for good by less than the time
+    // away, a start cannot tell a calendar behind now from one that was behind at the save, and takes the reading
+    // that gives: the lesser of the two comes back. A start with it behind cannot count the time away until it is
+    // right, in the run or at a later start; one with it ahead cannot be told from that much more time away.
+    {"BackAMinuteWhileRunningForGoodThroughARestart",
+     {Buy(), Run(10), Calendar(-kMinute), Run(10), Reboot(600, -kMinute)},
+     3040,
+     3040},
+    {"ForwardADayWhileRunningThenRightAtTheNextStartThroughARestart",
+     {Buy(), Run(10), Calendar(kDay), Run(10), Reboot(600)},
      3580,
      3580},
-    {"BoughtAfterOneRanOutAtAStartADayBehindThenRightAtTheNextStart",
-     {Buy(kMinute), Run(120), Close(0, -kDay), Buy(), Run(10), Close(600)},
+    {"BackADayBetweenRunsForGoodThroughARestart",
+     {Buy(), Run(10), Reboot(600, -kDay), Run(10), Reboot(600, -kDay)},
+     2980,
+     2980},
+    {"BackADayBetweenRunsThenRightWhileRunningThroughARestart",
+     {Buy(), Run(10), Reboot(600, -kDay), Run(10), Calendar(0), Run(10)},
+     2970,
+     2970},
+    {"BackADayBetweenRunsThenRightAtTheNextStartThroughARestart",
+     {Buy(), Run(10), Reboot(600, -kDay), Run(10), Reboot(600)},
+     2380,
+     2380},
+    {"ForwardAMinuteBetweenRunsForAMomentThroughARestart",
+     {Buy(), Run(10), Reboot(600, kMinute), Run(10), Reboot(600)},
+     2380,
+     2380},
+    {"ForwardAYearBetweenRunsThroughARestart", {Buy(), Run(10), Reboot(600, kYear)}, kOver, kOver},
+    {"ForwardADayBetweenRunsWithALifeDueThroughARestart", {kLose, Run(10), Reboot(600, kDay)}, kOver, kOver},
+    {"BoughtDuringAPeriodAtAStartADayBehindThenRightWhileRunningThroughARestart",
+     {Buy(), Run(10), Reboot(600, -kDay), Buy(), Run(10), Calendar(0), Run(10)},
+     2 * kHour - 630,
+     2 * kHour - 630},
+    {"BoughtAfterOneRanOutAtAStartADayBehindThenRightWhileRunningThroughARestart",
+     {Buy(kMinute), Run(120), Reboot(600, -kDay), Buy(), Run(10), Calendar(0), Run(10)},
+     3580,
+     3580},
+    {"BoughtAfterOneRanOutAtAStartADayBehindThenRightAtTheNextStartThroughARestart",
+     {Buy(kMinute), Run(120), Reboot(0, -kDay), Buy(), Run(10), Reboot(600)},
      2990,
      2990},
     // The time away before such a start, which it could not count, is counted at the next start with the calendar
     // right, and comes out of the purchase: one reading cannot tell it from the time away after.
-    {"BoughtAfterOneRanOutAtAStartADayBehindAfterAWhileAwayThenRightAtTheNextStart",
-     {Buy(kMinute), Run(120), Close(600, -kDay), Buy(), Run(10), Close(600)},
+    {"BoughtAfterOneRanOutAtAStartADayBehindAfterAWhileAwayThenRightAtTheNextStartThroughARestart",
+     {Buy(kMinute), Run(120), Reboot(600, -kDay), Buy(), Run(10), Reboot(600)},
      2390,
      2390},
-    {"BoughtWithTheCalendarRightThenBackADayWhileRunningThenRight",
-     {Buy(kMinute), Run(120), Buy(), Run(10), Calendar(-kDay), Run(10), Close(600), Run(10)},
+    {"BoughtAtAStartADayBehindThenRightAtTheNextStartThroughARestart",
+     {Reboot(600, -kDay), Buy(), Run(10), Reboot(600)},
+     2390,
+     2390},
+    {"BoughtWithTheCalendarRightThenBackADayWhileRunningThenRightThroughARestart",
+     {Buy(kMinute), Run(120), Buy(), Run(10), Calendar(-kDay), Run(10), Reboot(600), Run(10)},
      2970,
      2970},
-    {"BoughtAtAStartADayAheadThenRightWhileRunning",
-     {Close(600, kDay), Buy(), Run(10), Calendar(0), Run(10), Close(600)},
+    {"BoughtAtAStartADayAheadThenRightWhileRunningThroughARestart",
+     {Reboot(600, kDay), Buy(), Run(10), Calendar(0), Run(10), Reboot(600)},
      2980,
      2980},
-    {"BoughtAtAStartADayAheadThenRightAtTheNextStart", {Close(600, kDay), Buy(), Run(10), Close(600)}, 3590, 3590},
+    {"BoughtAtAStartADayAheadThenRightAtTheNextStartThroughARestart",
+     {Reboot(600, kDay), Buy(), Run(10), Reboot(600)},
+     3590,
+     3590},
     // A server's document further on: its ends with their seconds left, or its ends alone, which are read from the
     // calendar; members that were not kept together are read from the end as well.
     {"AServersDocumentWithTheEndsOnly",
@@ -391,8 +460,12 @@ protected:
             RunFrames();
             break;
         case TimeStep::Close:
-            ComeBackAfter(static_cast<int>(step.seconds + step.then - std::exchange(m_offset, step.then)));
+        case TimeStep::Reboot: {
+            const auto calendar = static_cast<int>(step.seconds + step.then - std::exchange(m_offset, step.then));
+            ComeBackAfter(calendar,
+                          step.kind == TimeStep::Close ? std::optional(static_cast<int>(step.seconds)) : std::nullopt);
             break;
+        }
         case TimeStep::Lose: Play("Lose"); break;
         case TimeStep::Server: Reply(step.lives, step.boosters); break;
         }
