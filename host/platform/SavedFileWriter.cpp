@@ -11,6 +11,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace Host {
@@ -97,6 +98,9 @@ struct SavedFileWriter::Shared {
     std::map<fs::path, Written> copied;
     /// The jobs being made, on the writer's thread or on the frame's as it settles one.
     std::vector<UnderWay> underWay;
+    /// The files whose save that waits was hurried while a job of the file was under way: it is made beside the rest
+    /// as soon as that job ends, rather than in its turn behind the saves of other files.
+    std::set<fs::path> hurried;
     std::vector<Made> made;
     /// Whether the writer's thread is running; it ends as it finds nothing more to do.
     bool running = false;
@@ -278,13 +282,34 @@ void Hear(Shared& shared) {
     }
 }
 
-/// Marks a save as made, for the frame's thread to hear of.
-void Finished(Shared& shared, const fs::path& file, Kind kind, Made made) {
-    const std::scoped_lock lock(shared.mutex);
-    shared.underWay.erase(std::ranges::find_if(
-        shared.underWay, [&](const UnderWay& job) { return job.file == file && job.kind == kind; }));
-    shared.made.push_back(std::move(made));
-    shared.changed.notify_all();
+/// Takes the save of the file that waits, for a thread that makes it beside the writer's; nothing when none waits or a
+/// job of the file is under way. Called under the lock.
+std::optional<Job> TakeToHurry(Shared& shared, const fs::path& file) {
+    const auto waiting = std::ranges::find(shared.waiting, file, &Job::file);
+    if (waiting == shared.waiting.end() || waiting->kind != Kind::Save || shared.IsUnderWay(file)) {
+        return std::nullopt;
+    }
+    Job job = std::move(*waiting);
+    shared.waiting.erase(waiting);
+    shared.underWay.push_back({job.file, job.kind, job.bytes});
+    return job;
+}
+
+void MakeBeside(const std::shared_ptr<Shared>& shared, Job first);
+
+/// Marks a save as made, for the frame's thread to hear of. A save of the file that was hurried behind it starts beside
+/// the rest at once.
+void Finished(const std::shared_ptr<Shared>& shared, const fs::path& file, Kind kind, Made made) {
+    const std::scoped_lock lock(shared->mutex);
+    shared->underWay.erase(std::ranges::find_if(
+        shared->underWay, [&](const UnderWay& job) { return job.file == file && job.kind == kind; }));
+    shared->made.push_back(std::move(made));
+    if (shared->hurried.erase(file) > 0) {
+        if (std::optional<Job> job = TakeToHurry(*shared, file)) {
+            std::thread(MakeBeside, shared, std::move(*job)).detach();
+        }
+    }
+    shared->changed.notify_all();
 }
 
 /// Has the frame's thread hear what the saves made so far met, at its next frame.
@@ -323,7 +348,7 @@ void MakeWhatWaits(const std::shared_ptr<Shared>& shared) {
         shared->underWay.push_back({job.file, job.kind, job.bytes});
         lock.unlock();
         Made made = MakeSave(job, *shared);
-        Finished(*shared, job.file, job.kind, std::move(made));
+        Finished(shared, job.file, job.kind, std::move(made));
         PostHearing(shared);
         lock.lock();
     }
@@ -348,26 +373,13 @@ void StartWriting(const std::shared_ptr<Shared>& shared) {
     }
 }
 
-/// Takes the save of the file that waits, for a thread that makes it beside the writer's; nothing when none waits or a
-/// job of the file is under way. Called under the lock.
-std::optional<Job> TakeToHurry(Shared& shared, const fs::path& file) {
-    const auto waiting = std::ranges::find(shared.waiting, file, &Job::file);
-    if (waiting == shared.waiting.end() || waiting->kind != Kind::Save || shared.IsUnderWay(file)) {
-        return std::nullopt;
-    }
-    Job job = std::move(*waiting);
-    shared.waiting.erase(waiting);
-    shared.underWay.push_back({job.file, job.kind, job.bytes});
-    return job;
-}
-
 /// Makes a hurried save beside the writer's thread, and a newer save of the file that is handed on meanwhile; their
 /// copies follow with the others, on the writer's thread.
 void MakeBeside(const std::shared_ptr<Shared>& shared, Job first) {
     std::optional<Job> job = std::move(first);
     while (job) {
         Made made = MakeSave(*job, *shared);
-        Finished(*shared, job->file, job->kind, std::move(made));
+        Finished(shared, job->file, job->kind, std::move(made));
         PostHearing(shared);
         const std::scoped_lock lock(shared->mutex);
         const fs::path file = job->file;
@@ -479,10 +491,17 @@ std::vector<HeldFile> SavedFileWriter::NewestIn(const fs::path& folder) const {
 
 void SavedFileWriter::Hurry(const fs::path& given) {
     const std::scoped_lock lock(m_shared->mutex);
-    if (std::optional<Job> job = TakeToHurry(*m_shared, Normal(given))) {
+    const fs::path file = Normal(given);
+    if (std::optional<Job> job = TakeToHurry(*m_shared, file)) {
         // Like the writer's own thread, it holds the writer's state for as long as its save takes, which a disk that
         // hangs may make longer than the program.
         std::thread(MakeBeside, m_shared, std::move(*job)).detach();
+    } else if (m_shared->IsUnderWay(file) && std::ranges::any_of(m_shared->waiting, [&](const Job& job) {
+                   return job.file == file && job.kind == Kind::Save;
+               })) {
+        // Once the job of the file under way ends, its save that waits goes beside the saves of other files handed on
+        // before it, not behind them.
+        m_shared->hurried.insert(file);
     }
 }
 
@@ -507,7 +526,7 @@ void SavedFileWriter::Settle(const fs::path& given) {
         m_shared->underWay.push_back({job.file, job.kind, job.bytes});
         lock.unlock();
         Made made = MakeSave(job, *m_shared);
-        Finished(*m_shared, file, job.kind, std::move(made));
+        Finished(m_shared, file, job.kind, std::move(made));
         lock.lock();
     }
     forget();

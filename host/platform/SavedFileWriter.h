@@ -84,10 +84,10 @@ public:
     [[nodiscard]] std::vector<HeldFile> NewestIn(const std::filesystem::path& folder) const;
 
     /// Starts the file's save that waits at once, on a thread of its own beside the job under way, so that it is not
-    /// held back behind the save of another file on a slow disk. Nothing changes when no save of the file waits, or
-    /// when a job of the file is under way, which the waiting save then follows in turn. A newer save of the file that
-    /// is handed on while it is made follows it there. Its owner hears it as any other save, and its copy follows with
-    /// the others.
+    /// held back behind the save of another file on a slow disk. Nothing changes when no save of the file waits. When a
+    /// job of the file is under way, the waiting save starts so as soon as that job ends, ahead of the saves of other
+    /// files handed on before it. A newer save of the file that is handed on while it is made follows it there. Its
+    /// owner hears it as any other save, and its copy follows with the others.
     void Hurry(const std::filesystem::path& file);
 
     /// Makes the file's save that waits or is under way, and its copy, before it returns, so that a read finds what it

@@ -313,6 +313,36 @@ TEST_F(SavedFileWriterTest, TheEndingsPreferencesAreMadeBesideASaveOfAnotherFile
     EXPECT_THAT(TakeErrors(), IsEmpty());
 }
 
+// A save of the preferences under way as the ending hurries their newer one holds that one back only until it ends:
+// then it goes beside the save of another file handed on before it, not behind it.
+TEST_F(SavedFileWriterTest, TheEndingsPreferencesBehindTheirOwnSaveUnderWayDoNotWaitForAnotherFile) {
+    SavedFileWriter& writer = GetSavedFileWriter();
+    const fs::path preferences = GetPreferences().File();
+    Testing::HeldSyncs disk([&](const fs::path& name) { return name.parent_path() == preferences.parent_path(); });
+    GetPreferences().SetInt("mark", 1);
+    GetPreferences().Save();
+    ASSERT_TRUE(disk.WaitUntilHeld());
+    // The other file's job ends once the newer preferences are on the disk, or after as long as a test may wait.
+    std::atomic<bool> madeBeside = false;
+    writer.Do(fast / "a.json", [&] {
+        const auto until = std::chrono::steady_clock::now() + 5s;
+        while (!madeBeside && std::chrono::steady_clock::now() < until) {
+            const std::optional<std::string> text = Support::ReadFile(preferences);
+            madeBeside = text && text->find(R"("mark":"2")") != std::string::npos;
+            std::this_thread::sleep_for(10ms);
+        }
+    });
+    GetPreferences().SetInt("mark", 2);
+    GetPreferences().Save();
+    writer.Hurry(preferences);
+    disk.Release();
+    EXPECT_THAT(writer.Finish(std::chrono::steady_clock::duration::max()), IsEmpty());
+    EXPECT_TRUE(madeBeside) << "the preferences waited behind a.json";
+    EXPECT_THAT(ReadSavedBytes(preferences, LastGoodCopyOf(preferences)), Optional(HasSubstr(R"("mark":"2")")))
+        << "its copy follows";
+    EXPECT_THAT(TakeErrors(), IsEmpty());
+}
+
 // A save that hangs goes on after the game has ended, with the saves behind it. Until they are made the data folder
 // stays this game's, and they reach it through its handle: a second game that takes its path meanwhile gets nothing.
 TEST_F(SavedFileWriterTest, ASaveThatHangsPastTheEndKeepsTheDataFolderThisGamesUntilItIsMade) {
