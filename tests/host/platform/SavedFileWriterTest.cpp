@@ -306,8 +306,10 @@ TEST_F(SavedFileWriterTest, TheEndingsPreferencesAreMadeBesideASaveOfAnotherFile
     GetRuntime().Quit();
     watch.join();
     EXPECT_TRUE(madeWhileHeld) << "the preferences waited behind a.json";
-    EXPECT_FALSE(writer.Busy());
     EXPECT_EQ(ReadSavedBytes(slow / "a.json"), R"({"v":1})");
+    // The quit waits for the files alone: the copies follow within what is left of the ending's time.
+    EXPECT_THAT(writer.Finish(Runtime::kLongestEndingSave), IsEmpty());
+    EXPECT_FALSE(writer.Busy());
     EXPECT_THAT(ReadSavedBytes(preferences, LastGoodCopyOf(preferences)), Optional(HasSubstr(R"("mark":"1")")))
         << "its copy follows";
     EXPECT_THAT(TakeErrors(), IsEmpty());
