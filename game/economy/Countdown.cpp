@@ -53,9 +53,17 @@ bool KeptTogether(StoredCountdown stored) {
 }
 
 /// Whether the end on the boot clock was kept in this boot of the machine, and so tells the time away exactly.
-bool KeptInThisBoot(StoredCountdown stored) {
+/// Whether the end on the boot clock was kept in this boot of the machine with the seconds left, and so tells the time
+/// away exactly. Kept with them, it is never more than they are from now; one that is not a number, or is beyond that,
+/// was not.
+bool KeptInThisBoot(StoredCountdown stored, double now) {
     const std::string& boot = Host::GetClock().BootId();
-    return stored.bootEnd && stored.boot && !boot.empty() && *stored.boot == boot;
+    if (!stored.bootEnd || !stored.boot || !stored.left || boot.empty() || *stored.boot != boot) {
+        return false;
+    }
+    const double seconds = *stored.bootEnd - now;
+    return std::isfinite(seconds) && seconds >= static_cast<double>(-kLimit) &&
+           seconds <= static_cast<double>(Bounded(*stored.left) + kRounding);
 }
 
 } // namespace
@@ -67,8 +75,9 @@ const Countdown::Anchor& Countdown::Read(StoredCountdown stored, std::int64_t lo
         const bool together = KeptTogether(stored);
         const std::int64_t most = std::min(Bounded(longest), together ? Bounded(*stored.left) : kLimit);
         Anchor anchor{.bootTime = Now(), .shown = 0, .left = 0, .floor = stored.end, .storedEnd = stored.end};
-        if (together && KeptInThisBoot(stored)) {
+        if (together && KeptInThisBoot(stored, anchor.bootTime)) {
             anchor.shown = anchor.left = std::min(static_cast<double>(most), *stored.bootEnd - anchor.bootTime);
+            anchor.counted = true;
         } else {
             const std::pair ends(stored.end, together ? *stored.lastEnd : stored.end);
             const std::optional<std::int64_t> until = LaterAllowedEnd(ends, most);
@@ -109,7 +118,7 @@ std::int64_t Countdown::Left(StoredCountdown stored, std::int64_t longest) const
 
 void Countdown::Restart(StoredCountdown stored, std::int64_t seconds) {
     const std::int64_t left = Bounded(seconds);
-    StartAt(stored, Support::WrappingAdd(Timestamp(), left), left, left);
+    StartAt(stored, Support::WrappingAdd(Timestamp(), left), left, left, true);
 }
 
 void Countdown::Extend(StoredCountdown stored, std::int64_t seconds, std::int64_t longest) {
@@ -127,7 +136,8 @@ void Countdown::Extend(StoredCountdown stored, std::int64_t seconds, std::int64_
     // Whatever the calendar reads, the end that was due is at least the floor; one that has passed starts anew from
     // now, which is as long after the floor as it has been over.
     const std::int64_t from = Support::WrappingAdd(anchor.floor, std::max<std::int64_t>(-shownNow, 0));
-    StartAt(stored, Support::WrappingAdd(from, added), shown, left);
+    // One that had run out starts anew from now, which is exact whatever the calendar guessed.
+    StartAt(stored, Support::WrappingAdd(from, added), shown, left, anchor.counted || shownNow <= 0);
     m_anchor->untaken = untaken;
 }
 
@@ -151,7 +161,8 @@ void Countdown::Keep(StoredCountdown stored, std::int64_t longest) {
     Remember(stored);
 }
 
-void Countdown::StartAt(StoredCountdown stored, std::int64_t floor, std::int64_t shown, std::int64_t left) {
+void Countdown::StartAt(StoredCountdown stored, std::int64_t floor, std::int64_t shown, std::int64_t left,
+                        bool counted) {
     const std::int64_t byCalendar = Support::WrappingAdd(Timestamp(), shown);
     stored.end = std::max(floor, byCalendar);
     stored.lastEnd = byCalendar;
@@ -160,6 +171,7 @@ void Countdown::StartAt(StoredCountdown stored, std::int64_t floor, std::int64_t
                 .shown = static_cast<double>(shown),
                 .left = static_cast<double>(left),
                 .floor = floor,
+                .counted = counted,
                 .storedEnd = stored.end};
     stored.bootEnd.reset();
     KeepBootEnd(stored, *m_anchor);
@@ -168,7 +180,7 @@ void Countdown::StartAt(StoredCountdown stored, std::int64_t floor, std::int64_t
 
 void Countdown::KeepBootEnd(StoredCountdown stored, const Anchor& anchor) {
     const std::string& boot = Host::GetClock().BootId();
-    if (boot.empty()) {
+    if (boot.empty() || !anchor.counted) {
         stored.bootEnd.reset();
         stored.boot.reset();
         return;

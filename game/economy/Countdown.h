@@ -69,6 +69,10 @@ private:
         double shown, left;
         /// No calendar that reads early moves the end before this.
         std::int64_t floor;
+        /// Whether what is shown was counted on the boot clock from a known end, and not guessed from the calendar:
+        /// only such a count may be stored as an end on that clock, or a later start in the same boot would keep the
+        /// guess.
+        bool counted = false;
         /// The two ends, while the calendar has allowed neither and only the seconds left are shown.
         std::optional<std::pair<std::int64_t, std::int64_t>> untaken;
         std::int64_t storedEnd;
@@ -81,8 +85,8 @@ private:
     /// Counts from the later end that the calendar allows now, if it allows one and it is the sooner.
     void TakeAnAllowedEnd() const;
     /// Stores what is shown now, and counts on from here.
-    void StartAt(StoredCountdown stored, std::int64_t floor, std::int64_t shown, std::int64_t left);
-    /// Writes the end on the boot clock of this boot, or none where the boot is unknown.
+    void StartAt(StoredCountdown stored, std::int64_t floor, std::int64_t shown, std::int64_t left, bool counted);
+    /// Writes the end on the boot clock of this boot, or none where the boot is unknown or the count a guess.
     static void KeepBootEnd(StoredCountdown stored, const Anchor& anchor);
     /// What the document holds now, which the game wrote itself and need not read anew.
     void Remember(StoredCountdown stored) const;

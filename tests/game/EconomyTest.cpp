@@ -206,6 +206,14 @@ TEST_F(EconomyTest, ADocumentReadAnewResumesFromTheLaterEndThatTheSecondsLeftAll
         {"kept in another boot, the calendar early now", now + day + 7200, 7200, now + day + 7200, 7200, bootNow + 3000,
          "another boot"},
         {"kept in this boot without the last end", now + day, 7200, std::nullopt, longest, bootNow + 3000, thisBoot},
+        // One that cannot have been kept with the seconds left is read from the calendar, as if it were not there.
+        {"kept in this boot, the end on the machine's clock beyond the seconds left", now + 600, 7200, now + 600, 600,
+         bootNow + 9000, thisBoot},
+        {"kept in this boot, the end on the machine's clock huge", now + 600, 7200, now + 600, 600, 1e300, thisBoot},
+        {"kept in this boot, the end on the machine's clock hugely negative", now + 600, 7200, now + 600, 600, -1e300,
+         thisBoot},
+        {"kept in this boot, the end on the machine's clock not a number", now + 600, 7200, now + 600, 600,
+         std::numeric_limits<double>::quiet_NaN(), thisBoot},
     };
     Lives::LivesModel& model = *Game().GameDataLoader->GetGameModel()->Lives;
     for (const Stored& row : rows) {
@@ -358,6 +366,16 @@ const TimeStory kTimeStories[] = {
      2380,
      2380},
     {"ForwardAYearBetweenRunsThroughARestart", {Buy(), Run(10), Reboot(600, kYear)}, kOver, kOver},
+    // What such a start could not tell is not kept on the machine's clock: the next start in the same boot with the
+    // calendar right counts the time away before it, and gives back what a calendar ahead took.
+    {"BackADayAtAStartThroughARestartThenRightAtTheNextStart",
+     {Buy(), Run(10), Reboot(600, -kDay), Run(10), Close(600)},
+     2380,
+     2380},
+    {"ForwardADayAtAStartThroughARestartThenRightAtTheNextStart",
+     {Buy(), Run(10), Reboot(600, kDay), Run(10), Close(600)},
+     2380,
+     2380},
     {"ForwardADayBetweenRunsWithALifeDueThroughARestart", {kLose, Run(10), Reboot(600, kDay)}, kOver, kOver},
     {"BoughtDuringAPeriodAtAStartADayBehindThenRightWhileRunningThroughARestart",
      {Buy(), Run(10), Reboot(600, -kDay), Buy(), Run(10), Calendar(0), Run(10)},
