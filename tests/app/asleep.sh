@@ -78,11 +78,16 @@ done
 }
 # A player who has answered the welcome and seen the tutorials, which hold the saves back while they run, with 3
 # lives, the next one due in 600 s, and 40000 s of infinite lives, who left a level by killing the game: the start
-# settles it, which costs a life, and saves, which tells that the document has been read.
+# settles it, which costs a life, and saves, which tells that the document has been read. The ends are kept on the
+# clock that counts a sleep as well, in this boot of the machine, as a run of the game in it would have kept them.
 now=$(date +%s)
 infinite=$((now + 40000)) next=$((now + 600))
+read -r booted _ </proc/uptime
+boot=$(cat /proc/sys/kernel/random/boot_id)
 lives="\"_timeStampInfiniteLives\":$infinite,\"_timeStampNextLive\":$next,\"_secondsLeftInfiniteLives\":40000"
 lives+=",\"_secondsLeftNextLive\":600,\"_lastEndInfiniteLives\":$infinite,\"_lastEndNextLive\":$next"
+lives+=",\"_bootEndInfiniteLives\":$((${booted%.*} + 40000)),\"_bootInfiniteLives\":\"$boot\""
+lives+=",\"_bootEndNextLive\":$((${booted%.*} + 600)),\"_bootNextLive\":\"$boot\""
 lives+=",\"_maxLives\":5,\"_cooldownBetweenLives\":900,\"_livesPrice\":300"
 for document in $(documents); do
     sed -i -E -e "s/\"_lives\":\{[^}]*\}/\"_lives\":{$lives}/" \
