@@ -117,6 +117,10 @@ private:
     void Unregister();
     /// False when the update must end: a command failed, or a handler stopped the client.
     bool RunTurn(const ClientTurnData& turn);
+    /// The pending record that a command come back in a turn stands for: the one of its player and id, else one of its
+    /// id alone that no command of the turn stands for by player and id.
+    [[nodiscard]] std::vector<ClientCommandData>::iterator FindPending(const ClientCommandData& received,
+                                                                       const ClientTurnData& turn);
     void AddReceptionSample(int turn);
     void InsertTurnBufferSample(int sample);
     [[nodiscard]] bool StoppedSince(int stops) const { return m_stops != stops; }
