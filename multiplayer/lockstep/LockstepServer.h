@@ -96,7 +96,7 @@ private:
     std::map<int, std::shared_ptr<const ServerTurnData>> m_turns;
     /// The commands that no turn has taken yet, by player number.
     std::map<std::uint8_t, std::deque<ServerCommandData>> m_backlogs;
-    Network::DroppedMessages m_droppedCommands{"Lockstep turns"};
+    Network::DroppedMessages m_droppedCommands{"Lockstep turns", "command", "beyond a player's share"};
     int m_pendingEmptyTurns = 0;
     std::vector<int> m_processingTimes;
     bool m_running = false;

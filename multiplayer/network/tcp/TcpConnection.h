@@ -14,7 +14,9 @@ namespace Orvane::Network {
 ///
 /// The system keeps a connection up for as long as the peer's machine answers, even when the peer's program has
 /// stopped, so each end says it is there: a keep-alive goes out whenever nothing else has for a fifth of the silence
-/// time-out, and a peer that has sent nothing at all for the whole time-out is dropped as gone.
+/// time-out. Only whole frames are signs of life: a peer is dropped as gone when it has finished no frame for the
+/// whole time-out, or when a frame that it began has not been finished within the time-out of its first byte. A peer
+/// that sends a byte now and then, and never a whole frame, cannot hold its connection.
 class TcpConnection {
 public:
     using Clock = std::chrono::steady_clock;
@@ -35,8 +37,8 @@ public:
     void AwaitConnect() { m_made = false; }
     /// Goes on with another attempt at the connection, in place of the one that failed.
     void Redial(TcpSocket socket) { m_socket = std::move(socket); }
-    /// Starts the silence clock again, for a connection that has only now been made.
-    void Restart();
+    /// Writes what waited, and starts the silence clock, for a connection that has only now been made.
+    void OnConnected();
     /// Queues one frame, and writes what the system takes at once.
     void SendFrame(std::uint8_t type, std::span<const std::uint8_t> payload);
     /// Writes what waits, then hands every byte that has come in to the reader, then says it is there when it has
@@ -48,11 +50,14 @@ public:
 private:
     void Queue(std::uint8_t type, std::uint32_t length, std::span<const std::uint8_t> payload);
     void Flush();
+    /// Hands what has come in to the reader, and notes a sign of life.
+    void Read();
 
     TcpSocket m_socket;
     TcpSocketMessageReader m_reader;
     IO::Bytes m_pending;
     std::chrono::milliseconds m_silenceTimeout;
+    /// When the last whole frame was read, or the first byte of the frame under way.
     Clock::time_point m_lastHeard = Clock::now();
     Clock::time_point m_lastSent = Clock::now();
     bool m_open = true;
