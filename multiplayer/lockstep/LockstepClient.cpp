@@ -239,15 +239,16 @@ bool LockstepClient::RunTurn(const ClientTurnData& turn) {
     return succeeded;
 }
 
-std::vector<ClientCommandData>::iterator LockstepClient::FindPending(const ClientCommandData& received,
-                                                                     const ClientTurnData& turn) {
+std::deque<ClientCommandData>::iterator LockstepClient::FindPending(const ClientCommandData& received,
+                                                                    const ClientTurnData& turn) {
     const auto sameRecord = [](const ClientCommandData& a, const ClientCommandData& b) {
         return a == b && a.m_playerNum == b.m_playerNum;
     };
-    const auto own = std::ranges::find_if(
-        m_pendingCommands, [&](const ClientCommandData& pending) { return sameRecord(pending, received); });
-    if (own != m_pendingCommands.end()) {
-        return own;
+    const auto own =
+        std::ranges::find_if(m_pendingCommands.rbegin(), m_pendingCommands.rend(),
+                             [&](const ClientCommandData& pending) { return sameRecord(pending, received); });
+    if (own != m_pendingCommands.rend()) {
+        return std::prev(own.base());
     }
     // A record that a command of this turn stands for exactly is left to that one.
     return std::ranges::find_if(m_pendingCommands, [&](const ClientCommandData& pending) {
