@@ -61,7 +61,7 @@ bool TcpConnection::Pump() {
         Close();
         return false;
     }
-    if (now - m_lastSent >= m_silenceTimeout / 5 && m_pending.size() < MaxPending) {
+    if (now - m_lastSent >= m_silenceTimeout / KeepAliveShare && m_pending.size() < MaxPending) {
         Queue(TcpSocketMessageReader::KeepAliveType,
               static_cast<std::uint32_t>(TcpSocketMessageReader::KeepAliveLength), {});
         Flush();

@@ -13,16 +13,19 @@ namespace Orvane::Network {
 /// dropped.
 ///
 /// The system keeps a connection up for as long as the peer's machine answers, even when the peer's program has
-/// stopped, so each end says it is there: a keep-alive goes out whenever nothing else has for a fifth of the silence
-/// time-out. Only whole frames are signs of life: a peer is dropped as gone when it has finished no frame for the
-/// whole time-out, or when a frame that it began has not been finished within the time-out of its first byte. A peer
-/// that sends a byte now and then, and never a whole frame, cannot hold its connection.
+/// stopped, so each end says it is there: a keep-alive goes out whenever nothing else has for a tenth of the silence
+/// time-out, so that a peer whose program stops for up to nine tenths of it, less a pass, is not taken for gone. Only
+/// whole frames are signs of life: a peer is dropped as gone when it has finished no frame for the whole time-out, or
+/// when a frame that it began has not been finished within the time-out of its first byte. A peer that sends a byte now
+/// and then, and never a whole frame, cannot hold its connection.
 class TcpConnection {
 public:
     using Clock = std::chrono::steady_clock;
 
     static constexpr std::size_t MaxPending = std::size_t{1} << 24;
     static constexpr std::chrono::milliseconds DefaultSilenceTimeout{5000};
+    /// The keep-alive goes after this share of the silence time-out without a frame sent.
+    static constexpr int KeepAliveShare = 10;
 
     TcpConnection(TcpSocket socket, std::uint8_t clientId,
                   std::chrono::milliseconds silenceTimeout = DefaultSilenceTimeout)

@@ -448,6 +448,31 @@ TEST_F(TcpTransportTest, APeerThatFallsSilentIsReportedGoneOnEitherEndWhileAQuie
     quiet.Dispose();
 }
 
+// A keep-alive went only every fifth of the time-out, so a peer that stopped just before its next one was gone after a
+// stop of four fifths.
+TEST_F(TcpTransportTest, APeerStoppedForFourFifthsOfTheTimeOutIsNeverTakenForGone) {
+    constexpr std::chrono::milliseconds kTimeout{2000};
+    server->SilenceTimeout = kTimeout;
+    TcpSocketNetworkClient client(Scheduler, "127.0.0.1", server->Port());
+    client.SilenceTimeout = kTimeout;
+    client.Connect();
+    ASSERT_TRUE(PumpUntil([&] { return client.Connected() && server->Clients().size() == 1; }));
+
+    // The client stops just before a keep-alive would go a fifth of the time-out after its last frame, and for more
+    // than four fifths of it; the server goes on meanwhile.
+    SendMessage(client, {4}, Bytes{1});
+    PumpFor(static_cast<int>(kTimeout.count() / 5 - 20));
+    const auto stopped = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - stopped < kTimeout * 85 / 100) {
+        server->Update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    PumpFor(300);
+    EXPECT_TRUE(client.Connected());
+    EXPECT_EQ(server->Clients().size(), 1U);
+    client.Dispose();
+}
+
 TEST_F(TcpTransportTest, AConnectThatIsNeverAnsweredReturnsAtOnceAndEndsAfterItsTimeOut) {
     const FullListener gone;
     ASSERT_TRUE(gone.full);
