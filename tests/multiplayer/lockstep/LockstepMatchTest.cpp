@@ -246,7 +246,7 @@ TEST_P(LockstepFloodTest, APlayerFloodingCommandsDelaysNobodyElse) {
             }
         }
     });
-    for (int honest = 1000; frame < 400; ++frame) {
+    for (int honest = 1000; frame < 450; ++frame) {
         for (int i = 0; i < 50; ++i) {
             match.Move(1, 1);
         }
@@ -257,8 +257,9 @@ TEST_P(LockstepFloodTest, APlayerFloodingCommandsDelaysNobodyElse) {
         match.Step(10);
     }
     ASSERT_EQ(delays.size(), issued.size()) << "every honest move is applied";
-    // The clock runs a second behind the server, and a move waits for its turn to close and for the lag.
-    EXPECT_LE(std::ranges::max(delays), match.server->ServerConfig->ClientSimulationDelay + 300);
+    // The clock runs a second behind the server, and a move waits for its turn to close and for the lag; over sockets,
+    // the time that the bytes take in real time counts too.
+    EXPECT_LE(std::ranges::max(delays), match.server->ServerConfig->ClientSimulationDelay + 500);
     EXPECT_GT(match.server->ServerLockstep().DroppedCommands().Count(), 0U) << "the flood's backlog is bounded";
     EXPECT_THAT(TakeWarnings(), testing::Each(testing::HasSubstr("beyond a player's share")));
 }
