@@ -206,12 +206,18 @@ bool LockstepClient::RunTurn(const ClientTurnData& turn) {
     bool succeeded = true;
     for (const ClientCommandData& received : turn.GetCommandEnumerator()) {
         ClientCommandData command = received;
-        if (const auto pending = std::ranges::find(m_pendingCommands, received); pending != m_pendingCommands.end()) {
-            command = std::move(*pending);
-            m_pendingCommands.erase(pending);
+        if (const auto pending = FindPending(received, turn); pending != m_pendingCommands.end()) {
             // The issuer's own record brings its completion, but the player is the one that the turn names, which
             // every other peer applies the command for.
-            command.m_playerNum = received.m_playerNum;
+            if (pending->m_playerNum == received.m_playerNum) {
+                command = std::move(*pending);
+            } else {
+                // The same id under another number: the server numbers this player otherwise, or another player drew
+                // the same id. Every other peer applies the command as it came, so this one does too, and only the
+                // completion is taken.
+                command.m_finish = std::move(pending->m_finish);
+            }
+            m_pendingCommands.erase(pending);
         }
         for (std::size_t i = 0; i < m_commandLogics.size(); ++i) {
             const auto [kind, logic] = m_commandLogics[i];
@@ -231,6 +237,25 @@ bool LockstepClient::RunTurn(const ClientTurnData& turn) {
         TurnApplied.Raise(turn, static_cast<int>(Utils::TimeUtils::TimestampMilliseconds() - start));
     }
     return succeeded;
+}
+
+std::deque<ClientCommandData>::iterator LockstepClient::FindPending(const ClientCommandData& received,
+                                                                    const ClientTurnData& turn) {
+    const auto sameRecord = [](const ClientCommandData& a, const ClientCommandData& b) {
+        return a == b && a.m_playerNum == b.m_playerNum;
+    };
+    const auto own =
+        std::ranges::find_if(m_pendingCommands.rbegin(), m_pendingCommands.rend(),
+                             [&](const ClientCommandData& pending) { return sameRecord(pending, received); });
+    if (own != m_pendingCommands.rend()) {
+        return std::prev(own.base());
+    }
+    // A record that a command of this turn stands for exactly is left to that one.
+    return std::ranges::find_if(m_pendingCommands, [&](const ClientCommandData& pending) {
+        return pending == received && std::ranges::none_of(turn.GetCommandEnumerator(), [&](const auto& other) {
+                   return sameRecord(pending, other);
+               });
+    });
 }
 
 void LockstepClient::RegisterCommandLogic(const CommandKind& kind, std::shared_ptr<ILockstepCommandLogic> logic) {

@@ -7,6 +7,7 @@
 #include "multiplayer/lockstep/LockstepConfig.h"
 #include "support/Event.h"
 
+#include <deque>
 #include <map>
 #include <optional>
 #include <vector>
@@ -117,6 +118,10 @@ private:
     void Unregister();
     /// False when the update must end: a command failed, or a handler stopped the client.
     bool RunTurn(const ClientTurnData& turn);
+    /// The pending record that a command come back in a turn stands for: the one of its player and id, else one of its
+    /// id alone that no command of the turn stands for by player and id.
+    [[nodiscard]] std::deque<ClientCommandData>::iterator FindPending(const ClientCommandData& received,
+                                                                      const ClientTurnData& turn);
     void AddReceptionSample(int turn);
     void InsertTurnBufferSample(int sample);
     [[nodiscard]] bool StoppedSince(int stops) const { return m_stops != stops; }
@@ -133,7 +138,9 @@ private:
     std::vector<int> m_turnReceptionDurations;
     std::vector<int> m_turnBuffersHistoric;
     std::vector<std::pair<CommandKind, std::shared_ptr<ILockstepCommandLogic>>> m_commandLogics;
-    std::vector<ClientCommandData> m_pendingCommands;
+    /// In the order issued. A record whose command the server never played stays at the front, so a command come back
+    /// is looked for from the back, where those still on their way are.
+    std::deque<ClientCommandData> m_pendingCommands;
     std::map<int, std::shared_ptr<const ClientTurnData>> m_confirmedTurns;
     bool m_running = false;
     int m_disconnects = 0;

@@ -91,10 +91,10 @@ void LockstepNetworkClient::OnMessageReceived(const NetworkMessageData& data, IO
     case LockstepMsgType::Turn: {
         auto turn = std::make_shared<ClientTurnData>();
         if (!m_dropped.Read([&] { turn->Deserialize(*CommandFactory, reader); })) {
-            if (!m_outOfStep) {
+            if (!m_rejoin) {
                 LoseStep();
             }
-        } else if (!m_outOfStep) {
+        } else if (!m_rejoin) {
             Lockstep->AddConfirmedTurn(turn);
         }
         break;
@@ -102,10 +102,10 @@ void LockstepNetworkClient::OnMessageReceived(const NetworkMessageData& data, IO
     case LockstepMsgType::EmptyTurns: {
         EmptyTurnsMessage empty;
         if (!m_dropped.Read([&] { empty.Deserialize(reader); })) {
-            if (!m_outOfStep) {
+            if (!m_rejoin) {
                 LoseStep();
             }
-        } else if (!m_outOfStep) {
+        } else if (!m_rejoin) {
             Lockstep->AddConfirmedEmptyTurns(empty);
         }
         break;
@@ -123,8 +123,7 @@ void LockstepNetworkClient::OnMessageReceived(const NetworkMessageData& data, IO
 
 void LockstepNetworkClient::LoseStep() {
     if (Lockstep->Running()) {
-        m_outOfStep = true;
-        m_rejoinPending = true;
+        m_rejoin = Rejoin{true, 0};
     }
 }
 
@@ -132,15 +131,14 @@ void LockstepNetworkClient::LoseStep() {
 // leaves and joins again from the clock's next update. A readiness or a start lost on the way leaves it waiting, so
 // it tries again after a while.
 void LockstepNetworkClient::OnLockstepUpdating(int elapsed) {
-    if (!m_outOfStep) {
+    if (!m_rejoin) {
         return;
     }
-    m_outOfStepTime += elapsed;
-    if (!m_rejoinPending && m_outOfStepTime < RejoinRetryTime) {
+    m_rejoin->Waited += elapsed;
+    if (!m_rejoin->Due && m_rejoin->Waited < RejoinRetryTime) {
         return;
     }
-    m_rejoinPending = false;
-    m_outOfStepTime = 0;
+    *m_rejoin = Rejoin{false, 0};
     Network->Disconnect();
     Network->Connect();
     SendPlayerReady();
@@ -158,7 +156,7 @@ void LockstepNetworkClient::ReceiveSetup(IO::IReader& reader) {
     });
     if (!read) {
         // A client on its way back for lost turns tries again, or it would wait for a start that never comes.
-        if (m_outOfStep) {
+        if (m_rejoin) {
             LoseStep();
         }
         return;
@@ -172,13 +170,13 @@ void LockstepNetworkClient::ReceiveSetup(IO::IReader& reader) {
 void LockstepNetworkClient::ReceiveStart(IO::IReader& reader) {
     ClientStartMessage start;
     if (!m_dropped.Read([&] { start.Deserialize(reader); })) {
-        if (m_outOfStep) {
+        if (m_rejoin) {
             LoseStep();
         }
         return;
     }
     // The turns that follow are those after the last one this client holds.
-    m_outOfStep = false;
+    m_rejoin.reset();
     const int startTime = start.StartTime + Network->GetDelay(start.ServerTimestamp);
     m_playerIds = start.PlayerIds;
     const auto own = std::ranges::find(m_playerIds, PlayerId);

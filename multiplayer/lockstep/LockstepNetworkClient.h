@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,10 +91,16 @@ private:
     bool m_sendPlayerReadyPending = false;
     bool m_clientSetupReceived = false;
     std::vector<std::string> m_playerIds;
-    /// A turn was lost, so the turns after it are not taken until the server has sent them again on a rejoin.
-    bool m_outOfStep = false;
-    bool m_rejoinPending = false;
-    int m_outOfStepTime = 0;
+    /// The way back after a lost turn: the client leaves and joins again at once when due, and again after each
+    /// `RejoinRetryTime` of waiting for its new start.
+    struct Rejoin {
+        bool Due = true;
+        int Waited = 0;
+    };
+
+    /// Set while a turn has been lost: the turns after it are not taken until the server has sent them again on a
+    /// rejoin.
+    std::optional<Rejoin> m_rejoin;
     Network::DroppedMessages m_dropped{"Lockstep client"};
 };
 

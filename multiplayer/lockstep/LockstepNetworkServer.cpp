@@ -215,19 +215,17 @@ void LockstepNetworkServer::ReplayLocalClient() {
 
 void LockstepNetworkServer::OnMessageReceived(const NetworkMessageData& data, IO::IReader& reader) {
     const std::uint8_t clientId = data.ClientIds && !data.ClientIds->empty() ? data.ClientIds->front() : 0;
-    try {
+    bool own = true;
+    // A malformed body from a peer is dropped; it must not take the match down with it.
+    m_dropped.Read([&] {
         switch (data.MessageType) {
-        case LockstepMsgType::PlayerReady: ReceiveReady(clientId, reader); return;
-        case LockstepMsgType::PlayerFinish: ReceiveFinish(clientId, reader); return;
-        case LockstepMsgType::Command: ReceiveCommand(clientId, reader); return;
-        default: break;
+        case LockstepMsgType::PlayerReady: ReceiveReady(clientId, reader); break;
+        case LockstepMsgType::PlayerFinish: ReceiveFinish(clientId, reader); break;
+        case LockstepMsgType::Command: ReceiveCommand(clientId, reader); break;
+        default: own = false; break;
         }
-    } catch (const Support::Exception& damage) {
-        // A malformed body from a peer is dropped; it must not take the match down with it.
-        m_dropped.Drop(damage);
-        return;
-    }
-    if (m_receiver) {
+    });
+    if (!own && m_receiver) {
         m_receiver->OnMessageReceived(data, reader);
     }
 }

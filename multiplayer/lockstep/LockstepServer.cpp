@@ -22,7 +22,7 @@ void LockstepServer::Start(int startTime) {
     m_lastCmdTime = 0;
     m_timestamp = Utils::TimeUtils::TimestampMilliseconds();
     m_turns.clear();
-    m_openTurns.clear();
+    m_backlogs.clear();
     // Empty turns held back when the last match stopped belong to its numbering, which starts over here.
     m_pendingEmptyTurns = 0;
     if (m_localClient) {
@@ -50,7 +50,7 @@ void LockstepServer::Stop() {
 void LockstepServer::Dispose() {
     Stop();
     m_turns.clear();
-    m_openTurns.clear();
+    m_backlogs.clear();
     TurnReady.Clear();
     UnregisterLocalClient();
 }
@@ -84,15 +84,13 @@ void LockstepServer::Update(int elapsed) {
 }
 
 void LockstepServer::CloseTurn(int turnNumber) {
-    const auto open = m_openTurns.find(turnNumber);
-    if (open == m_openTurns.end()) {
+    const std::shared_ptr<const ServerTurnData> turn = TakeFairShare();
+    if (turn == nullptr) {
         m_turns[turnNumber] = ServerTurnData::Empty();
         ++m_pendingEmptyTurns;
         AnnouncePendingEmptyTurns(false);
         return;
     }
-    const std::shared_ptr<const ServerTurnData> turn = std::move(open->second);
-    m_openTurns.erase(open);
     m_turns[turnNumber] = turn;
     AnnouncePendingEmptyTurns(true);
     TurnReady.Raise(turn);
@@ -126,18 +124,36 @@ void LockstepServer::AddCommand(const ServerCommandData& command) {
     if (!m_running || m_time < 0) {
         return;
     }
-    int turnNumber = CurrentTurnNumber();
-    while (true) {
-        auto& turn = m_openTurns[turnNumber];
-        if (turn == nullptr) {
-            turn = std::make_shared<ServerTurnData>();
-        }
-        if (turn->CommandCount() < ClientCommandData::MaxCommandsPerTurn) {
-            turn->AddCommand(command);
-            return;
-        }
-        ++turnNumber;
+    auto& backlog = m_backlogs[command.PlayerNumber];
+    if (backlog.size() >= MaxBackloggedCommands) {
+        m_droppedCommands.Drop(Support::InvalidOperationException(
+            "Player " + std::to_string(command.PlayerNumber) + " has " + std::to_string(backlog.size()) +
+            " commands waiting for a turn: a command was dropped."));
+        return;
     }
+    backlog.push_back(command);
+}
+
+std::shared_ptr<const ServerTurnData> LockstepServer::TakeFairShare() {
+    std::shared_ptr<ServerTurnData> turn;
+    bool taken = true;
+    while (taken) {
+        taken = false;
+        for (auto& [player, backlog] : m_backlogs) {
+            if (backlog.empty()) {
+                continue;
+            }
+            if (turn == nullptr) {
+                turn = std::make_shared<ServerTurnData>();
+            } else if (turn->CommandCount() >= ClientCommandData::MaxCommandsPerTurn) {
+                return turn;
+            }
+            turn->AddCommand(std::move(backlog.front()));
+            backlog.pop_front();
+            taken = true;
+        }
+    }
+    return turn;
 }
 
 std::vector<std::shared_ptr<const ServerTurnData>> LockstepServer::GetTurnsEnumerator(int afterTurn) const {

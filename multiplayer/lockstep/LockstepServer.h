@@ -1,11 +1,13 @@
 #pragma once
 
 #include "framework/backend/tracking/IServerEventTracker.h"
+#include "framework/core/network/DroppedMessages.h"
 #include "framework/core/scheduling/IUpdateScheduler.h"
 #include "multiplayer/lockstep/CommandData.h"
 #include "multiplayer/lockstep/LockstepConfig.h"
 #include "support/Event.h"
 
+#include <deque>
 #include <map>
 #include <vector>
 
@@ -19,11 +21,20 @@ class LockstepClient;
 ///
 /// Producer turn n spans the clock times n to n + 1 turn durations, counted from 0; clients count the same turns
 /// from 1.
+///
+/// A turn holds at most `ClientCommandData::MaxCommandsPerTurn` commands, and they are shared out fairly: each player's
+/// commands wait in a queue of its own, and a closing turn takes one from each player's queue in turn, by player
+/// number, until it is full or every queue is empty. What a turn has no room for waits for the next, so a player who
+/// issues more than a turn holds delays only its own commands. A player may have at most `MaxBackloggedCommands`
+/// waiting; those beyond are dropped and counted.
 class LockstepServer : public Utils::IUpdateable, public Support::IDisposable {
 public:
     static constexpr std::string_view TurnProcessingTimeMetricName = "multiplayer.lockstep.turn_processing_time";
     static constexpr std::string_view TurnProcessingTimeExceedMetricName =
         "multiplayer.lockstep.turn_processing_time_exceed";
+
+    /// Two full turns of one player's commands.
+    static constexpr std::size_t MaxBackloggedCommands = 2 * ClientCommandData::MaxCommandsPerTurn;
 
     explicit LockstepServer(Utils::IUpdateScheduler* scheduler = nullptr);
 
@@ -51,8 +62,13 @@ public:
     void Update() override;
     void Update(int elapsed);
 
-    /// Dropped outside a running match and before its clock's 0. A turn that is full passes the command to the next.
+    /// Dropped outside a running match and before its clock's 0, and, counted, when its player has
+    /// `MaxBackloggedCommands` waiting already. Otherwise queued for the open turn, or a later one when the open turn
+    /// is full by the time it closes.
     void AddCommand(const ServerCommandData& command);
+
+    /// The commands dropped for a player's full queue.
+    [[nodiscard]] const Network::DroppedMessages& DroppedCommands() const { return m_droppedCommands; }
 
     /// The announced turns from `afterTurn` on, each stored or empty. Empty turns that are held back are not yet
     /// announced, and so are left out: whoever gets this history hears them when the batch goes out.
@@ -64,6 +80,8 @@ public:
 
 private:
     void CloseTurn(int turnNumber);
+    /// The next turn's share of every player's queue, or null when every queue is empty.
+    [[nodiscard]] std::shared_ptr<const ServerTurnData> TakeFairShare();
     void AnnouncePendingEmptyTurns(bool forced);
     void SendProcessingTimeMetric();
     void OnLocalCommandAdded(const ClientCommandData& command);
@@ -76,8 +94,9 @@ private:
     Utils::IUpdateScheduler* m_updateScheduler;
     /// Closed turns, each stored or the shared empty one.
     std::map<int, std::shared_ptr<const ServerTurnData>> m_turns;
-    /// The open turn, and later ones that took the overflow of a full turn.
-    std::map<int, std::shared_ptr<ServerTurnData>> m_openTurns;
+    /// The commands that no turn has taken yet, by player number.
+    std::map<std::uint8_t, std::deque<ServerCommandData>> m_backlogs;
+    Network::DroppedMessages m_droppedCommands{"Lockstep turns", "command", "beyond a player's share"};
     int m_pendingEmptyTurns = 0;
     std::vector<int> m_processingTimes;
     bool m_running = false;

@@ -40,8 +40,8 @@ void DroppedMessages::Drop(const std::exception& reason) {
     if (m_lastLog && now - *m_lastLog < kLogInterval) {
         return;
     }
-    Host::LogWarning(fmt::format("{}: dropped {} message{} that could not be read ({} in all), the last because: {}",
-                                 m_source, m_unlogged, m_unlogged == 1 ? "" : "s", m_count, m_lastReason));
+    Host::LogWarning(fmt::format("{}: dropped {} {}{} {} ({} in all), the last because: {}", m_source, m_unlogged,
+                                 m_noun, m_unlogged == 1 ? "" : "s", m_kind, m_count, m_lastReason));
     m_lastLog = now;
     m_unlogged = 0;
 }

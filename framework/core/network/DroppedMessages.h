@@ -21,8 +21,10 @@ public:
     /// as a message.
     static constexpr std::size_t kReasonLength = 200;
 
-    /// The source names the reader in the log.
-    explicit DroppedMessages(std::string source) : m_source(std::move(source)) {}
+    /// The source names the reader in the log; the noun and the kind say what was dropped, and why.
+    explicit DroppedMessages(std::string source, std::string noun = "message",
+                             std::string kind = "that could not be read")
+        : m_source(std::move(source)), m_noun(std::move(noun)), m_kind(std::move(kind)) {}
 
     void Drop(const std::exception& reason);
 
@@ -46,6 +48,8 @@ public:
 
 private:
     std::string m_source;
+    std::string m_noun;
+    std::string m_kind;
     std::string m_lastReason;
     std::uint64_t m_count = 0;
     std::uint64_t m_unlogged = 0;

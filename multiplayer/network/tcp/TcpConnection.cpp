@@ -4,9 +4,10 @@
 
 namespace Orvane::Network {
 
-void TcpConnection::Restart() {
+void TcpConnection::OnConnected() {
     m_made = true;
     m_lastHeard = m_lastSent = Clock::now();
+    Flush();
 }
 
 void TcpConnection::SendFrame(std::uint8_t type, std::span<const std::uint8_t> payload) {
@@ -50,21 +51,7 @@ void TcpConnection::Flush() {
 
 bool TcpConnection::Pump() {
     Flush();
-    std::array<std::uint8_t, 16384> chunk;
-    // A bounded number of reads a pass, so that a fast sender cannot hold the others up.
-    for (int reads = 0; m_open && reads < 64; ++reads) {
-        const auto received = m_socket.Receive(chunk);
-        if (!received) {
-            Close();
-        } else if (*received == 0) {
-            break;
-        } else {
-            m_lastHeard = Clock::now();
-            if (!m_reader.Receive(std::span(chunk).first(*received))) {
-                Close();
-            }
-        }
-    }
+    Read();
     if (!m_open) {
         return false;
     }
@@ -74,12 +61,45 @@ bool TcpConnection::Pump() {
         Close();
         return false;
     }
-    if (now - m_lastSent >= m_silenceTimeout / 5 && m_pending.size() < MaxPending) {
+    if (now - m_lastSent >= m_silenceTimeout / KeepAliveShare && m_pending.size() < MaxPending) {
         Queue(TcpSocketMessageReader::KeepAliveType,
               static_cast<std::uint32_t>(TcpSocketMessageReader::KeepAliveLength), {});
         Flush();
     }
     return m_open;
+}
+
+void TcpConnection::Read() {
+    const bool wasWhole = m_reader.Unfinished() == 0;
+    const std::uint64_t frames = m_reader.Frames();
+    bool heard = false;
+    // A frame finished, or the first byte of one after a whole frame.
+    const auto markLife = [&] {
+        if (m_reader.Frames() != frames || (heard && wasWhole)) {
+            m_lastHeard = Clock::now();
+        }
+    };
+    std::array<std::uint8_t, 16384> chunk;
+    try {
+        // A bounded number of reads a pass, so that a fast sender cannot hold the others up.
+        for (int reads = 0; m_open && reads < 64; ++reads) {
+            const auto received = m_socket.Receive(chunk);
+            if (!received) {
+                Close();
+            } else if (*received == 0) {
+                break;
+            } else {
+                heard = true;
+                if (!m_reader.Receive(std::span(chunk).first(*received))) {
+                    Close();
+                }
+            }
+        }
+    } catch (...) {
+        markLife();
+        throw;
+    }
+    markLife();
 }
 
 void TcpConnection::Close() {

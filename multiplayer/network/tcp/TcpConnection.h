@@ -13,14 +13,19 @@ namespace Orvane::Network {
 /// dropped.
 ///
 /// The system keeps a connection up for as long as the peer's machine answers, even when the peer's program has
-/// stopped, so each end says it is there: a keep-alive goes out whenever nothing else has for a fifth of the silence
-/// time-out, and a peer that has sent nothing at all for the whole time-out is dropped as gone.
+/// stopped, so each end says it is there: a keep-alive goes out whenever nothing else has for a tenth of the silence
+/// time-out, so that a peer whose program stops for up to nine tenths of it, less a pass, is not taken for gone. Only
+/// whole frames are signs of life: a peer is dropped as gone when it has finished no frame for the whole time-out, or
+/// when a frame that it began has not been finished within the time-out of its first byte. A peer that sends a byte now
+/// and then, and never a whole frame, cannot hold its connection.
 class TcpConnection {
 public:
     using Clock = std::chrono::steady_clock;
 
     static constexpr std::size_t MaxPending = std::size_t{1} << 24;
     static constexpr std::chrono::milliseconds DefaultSilenceTimeout{5000};
+    /// The keep-alive goes after this share of the silence time-out without a frame sent.
+    static constexpr int KeepAliveShare = 10;
 
     TcpConnection(TcpSocket socket, std::uint8_t clientId,
                   std::chrono::milliseconds silenceTimeout = DefaultSilenceTimeout)
@@ -35,8 +40,8 @@ public:
     void AwaitConnect() { m_made = false; }
     /// Goes on with another attempt at the connection, in place of the one that failed.
     void Redial(TcpSocket socket) { m_socket = std::move(socket); }
-    /// Starts the silence clock again, for a connection that has only now been made.
-    void Restart();
+    /// Writes what waited, and starts the silence clock, for a connection that has only now been made.
+    void OnConnected();
     /// Queues one frame, and writes what the system takes at once.
     void SendFrame(std::uint8_t type, std::span<const std::uint8_t> payload);
     /// Writes what waits, then hands every byte that has come in to the reader, then says it is there when it has
@@ -48,11 +53,14 @@ public:
 private:
     void Queue(std::uint8_t type, std::uint32_t length, std::span<const std::uint8_t> payload);
     void Flush();
+    /// Hands what has come in to the reader, and notes a sign of life.
+    void Read();
 
     TcpSocket m_socket;
     TcpSocketMessageReader m_reader;
     IO::Bytes m_pending;
     std::chrono::milliseconds m_silenceTimeout;
+    /// When the last whole frame was read, or the first byte of the frame under way.
     Clock::time_point m_lastHeard = Clock::now();
     Clock::time_point m_lastSent = Clock::now();
     bool m_open = true;

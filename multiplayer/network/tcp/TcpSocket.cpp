@@ -4,7 +4,6 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -47,23 +46,7 @@ void TcpSocket::Close() {
 }
 
 std::vector<TcpSocket::Address> TcpSocket::Resolve(const std::string& host, int port) {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (const int code = getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found); code != 0) {
-        throw SocketException(code, "Cannot resolve " + host + ": " + gai_strerror(code));
-    }
-    std::vector<Address> addresses;
-    for (const addrinfo* address = found; address != nullptr; address = address->ai_next) {
-        if (address->ai_addrlen <= sizeof(sockaddr_storage)) {
-            Address& added = addresses.emplace_back();
-            std::memcpy(&added.Storage, address->ai_addr, address->ai_addrlen);
-            added.Size = address->ai_addrlen;
-        }
-    }
-    freeaddrinfo(found);
-    return addresses;
+    return ResolveHost(host, port, SOCK_STREAM);
 }
 
 TcpSocket TcpSocket::StartConnect(std::vector<Address>& addresses, const std::string& what) {
@@ -95,14 +78,22 @@ TcpSocket TcpSocket::StartConnect(const std::string& host, int port) {
     return StartConnect(addresses, "Cannot connect to " + host + ":" + std::to_string(port));
 }
 
-TcpSocket TcpSocket::Connect(const std::string& host, int port) {
+TcpSocket TcpSocket::Connect(const std::string& host, int port, std::chrono::milliseconds timeout) {
     TcpSocket socket = StartConnect(host, port);
-    pollfd wait{socket.m_fd, POLLOUT, 0};
-    while (poll(&wait, 1, -1) < 0 && errno == EINTR) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    int error = ETIMEDOUT;
+    Progress progress = Progress::Pending;
+    while ((progress = socket.ConnectProgress(error)) == Progress::Pending) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            break;
+        }
+        pollfd wait{socket.m_fd, POLLOUT, 0};
+        poll(&wait, 1, static_cast<int>(left.count()));
     }
-    int error = 0;
-    if (socket.ConnectProgress(error) != Progress::Made) {
-        ThrowSocketError(error, "Cannot connect to " + host + ":" + std::to_string(port));
+    if (progress != Progress::Made) {
+        ThrowSocketError(progress == Progress::Pending ? ETIMEDOUT : error,
+                         "Cannot connect to " + host + ":" + std::to_string(port));
     }
     return socket;
 }

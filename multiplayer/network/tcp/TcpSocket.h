@@ -1,7 +1,10 @@
 #pragma once
 
+#include "multiplayer/network/NameLookup.h"
+
 #include <sys/socket.h>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -22,13 +25,10 @@ public:
     /// How far a connection begun by `StartConnect` has come.
     enum class Progress { Pending, Made, Failed };
 
-    /// One address of a host, as the system gives it.
-    struct Address {
-        sockaddr_storage Storage{};
-        socklen_t Size = 0;
-    };
+    using Address = SocketAddress;
 
     /// The host's addresses, in the order the system gives them. Throws `SocketException` when it cannot be resolved.
+    /// It may wait on the network: the game thread looks names up through a `NameLookup`.
     [[nodiscard]] static std::vector<Address> Resolve(const std::string& host, int port);
     /// Begins a connection without waiting for it, to the first of `addresses` that does not fail at once; that one and
     /// those before it are taken off the front, so that what is left can be tried should it fail later. Throws
@@ -37,8 +37,9 @@ public:
     [[nodiscard]] static TcpSocket StartConnect(std::vector<Address>& addresses, const std::string& what);
     /// The same over every address of the host.
     [[nodiscard]] static TcpSocket StartConnect(const std::string& host, int port);
-    /// Blocks until the connection is made; throws `SocketException` when it cannot be.
-    [[nodiscard]] static TcpSocket Connect(const std::string& host, int port);
+    /// Blocks until the connection is made, for at most `timeout` after the name is resolved; throws
+    /// `SocketException` when it cannot be made in that time.
+    [[nodiscard]] static TcpSocket Connect(const std::string& host, int port, std::chrono::milliseconds timeout);
 
     /// Looks without waiting; `error` gets the system's error number of a failure.
     [[nodiscard]] Progress ConnectProgress(int& error) const;

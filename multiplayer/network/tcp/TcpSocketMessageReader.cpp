@@ -20,6 +20,7 @@ bool TcpSocketMessageReader::Receive(std::span<const std::uint8_t> bytes) {
         }
         if (header[0] == KeepAliveType && static_cast<std::int32_t>(length) == KeepAliveLength) {
             start += HeaderLength;
+            ++m_frames;
             continue;
         }
         m_type = header[0];
@@ -35,9 +36,14 @@ bool TcpSocketMessageReader::Receive(std::span<const std::uint8_t> bytes) {
         }
         const std::span payload(m_buffer.data() + start + HeaderLength, static_cast<std::size_t>(m_length));
         start += HeaderLength + payload.size();
+        ++m_frames;
         dispatch.Raise(MessageReceived, m_type, m_clientId, payload);
     }
     m_buffer.erase(m_buffer.begin(), m_buffer.begin() + static_cast<std::ptrdiff_t>(start));
+    // A long frame's room is given back once it is read, so that a connection holds only what it is still reading.
+    if (m_buffer.empty() && m_buffer.capacity() > KeptCapacity) {
+        IO::Bytes().swap(m_buffer);
+    }
     dispatch.RethrowFirst();
     return true;
 }

@@ -28,6 +28,10 @@ public:
     [[nodiscard]] std::uint8_t Type() const { return m_type; }
     [[nodiscard]] int Length() const { return m_length; }
     [[nodiscard]] bool Malformed() const { return m_malformed; }
+    /// The bytes held of a frame not yet whole.
+    [[nodiscard]] std::size_t Unfinished() const { return m_buffer.size(); }
+    /// The whole frames read so far, keep-alives included.
+    [[nodiscard]] std::uint64_t Frames() const { return m_frames; }
     /// What made the stream malformed, for the transport's count of what it could not read.
     [[nodiscard]] Support::FormatException Fault() const;
 
@@ -35,10 +39,13 @@ public:
     FrameDispatch::MessageEvent MessageReceived;
 
 private:
+    static constexpr std::size_t KeptCapacity = std::size_t{1} << 16;
+
     std::uint8_t m_clientId;
     std::uint8_t m_type = 0;
     int m_length = 0;
     bool m_malformed = false;
+    std::uint64_t m_frames = 0;
     IO::Bytes m_buffer;
 };
 

@@ -22,15 +22,23 @@ std::uint8_t TcpSocketNetworkClient::ClientId() const {
 }
 
 void TcpSocketNetworkClient::Connect() {
-    if (m_connecting || m_connected) {
+    if (m_phase != Phase::Idle) {
         return;
     }
-    m_addresses = TcpSocket::Resolve(m_serverAddress, m_serverPort);
-    auto socket = TcpSocket::StartConnect(m_addresses, Describe());
-    m_connecting = true;
+    auto numeric = ResolveNumeric(m_serverAddress, m_serverPort, SOCK_STREAM);
+    // Frames sent meanwhile wait in the connection until it is made.
+    auto connection = std::make_shared<TcpConnection>(TcpSocket(), 0, SilenceTimeout);
+    connection->AwaitConnect();
+    if (numeric) {
+        m_addresses = std::move(*numeric);
+        connection->Redial(TcpSocket::StartConnect(m_addresses, Describe()));
+        m_phase = Phase::Connecting;
+    } else {
+        m_lookup.emplace(Resolver, m_serverAddress, m_serverPort);
+        m_phase = Phase::Resolving;
+    }
     m_connectStarted = TcpConnection::Clock::now();
-    m_connection = std::make_shared<TcpConnection>(std::move(socket), 0, SilenceTimeout);
-    m_connection->AwaitConnect();
+    m_connection = std::move(connection);
     m_connection->Reader().MessageReceived.Add(this, &TcpSocketNetworkClient::OnMessage);
     if (m_scheduler) {
         m_scheduler->Add(static_cast<Utils::IUpdateable*>(this), Utils::UpdateableTimeMode::GameTimeUnscaled, 0);
@@ -39,11 +47,11 @@ void TcpSocketNetworkClient::Connect() {
 
 void TcpSocketNetworkClient::Disconnect() {
     // Only a connection that was begun ends with an announcement.
-    if (!m_connecting && !m_connected) {
+    if (m_phase == Phase::Idle) {
         return;
     }
-    m_connecting = false;
-    m_connected = false;
+    m_phase = Phase::Idle;
+    m_lookup.reset();
     m_delegates.ForEach([](INetworkClientDelegate& dlg) { dlg.OnClientDisconnected(); });
     Close();
 }
@@ -67,9 +75,7 @@ std::unique_ptr<INetworkMessage> TcpSocketNetworkClient::CreateMessage(const Net
 }
 
 void TcpSocketNetworkClient::Dispose() {
-    if (m_connecting || m_connected) {
-        Disconnect();
-    }
+    Disconnect();
     Close();
     m_delegates.Clear();
     m_receiver = nullptr;
@@ -77,14 +83,17 @@ void TcpSocketNetworkClient::Dispose() {
 }
 
 void TcpSocketNetworkClient::Update() {
-    if (m_connecting && !Establish()) {
+    if (m_phase == Phase::Resolving && !Resolve()) {
         return;
     }
-    if (!m_connected) {
+    if (m_phase == Phase::Connecting && !Establish()) {
+        return;
+    }
+    if (m_phase != Phase::Connected) {
         return;
     }
     const auto connection = m_connection;
-    if (!connection->Pump() && m_connected && connection == m_connection) {
+    if (!connection->Pump() && Connected() && connection == m_connection) {
         if (connection->Reader().Malformed()) {
             m_dropped.Drop(connection->Reader().Fault());
         }
@@ -96,15 +105,44 @@ std::string TcpSocketNetworkClient::Describe() const {
     return "Cannot connect to " + m_serverAddress + ":" + std::to_string(m_serverPort);
 }
 
+bool TcpSocketNetworkClient::InTime() const {
+    return TcpConnection::Clock::now() - m_connectStarted <= ConnectTimeout;
+}
+
+bool TcpSocketNetworkClient::Resolve() {
+    if (!m_connection->Open()) {
+        // Lost before it was begun, as when more was sent meanwhile than it may hold.
+        Disconnect();
+        return false;
+    }
+    if (!m_lookup->Ready()) {
+        if (!InTime()) {
+            Disconnect(); // a look-up that hangs; its thread ends by itself
+        }
+        return false;
+    }
+    try {
+        m_addresses = m_lookup->Take();
+        m_lookup.reset();
+        m_connection->Redial(TcpSocket::StartConnect(m_addresses, Describe()));
+    } catch (const SocketException&) {
+        // Unresolved, or every address refused at once: announced as a connect that failed later is.
+        Disconnect();
+        return false;
+    }
+    m_phase = Phase::Connecting;
+    return true;
+}
+
 bool TcpSocketNetworkClient::Establish() {
-    if (!m_connection || !m_connection->Open()) {
+    if (!m_connection->Open()) {
         // Lost before it was announced, as when more was sent meanwhile than it may hold.
         Disconnect();
         return false;
     }
     int error = 0;
     const auto progress = m_connection->Socket().ConnectProgress(error);
-    const bool inTime = TcpConnection::Clock::now() - m_connectStarted <= ConnectTimeout;
+    const bool inTime = InTime();
     if (progress == TcpSocket::Progress::Pending && inTime) {
         return false;
     }
@@ -122,15 +160,14 @@ bool TcpSocketNetworkClient::Establish() {
         Disconnect();
         return false;
     }
-    m_connecting = false;
-    m_connected = true;
-    m_connection->Restart();
+    m_phase = Phase::Connected;
+    m_connection->OnConnected();
     m_delegates.ForEach([](INetworkClientDelegate& dlg) { dlg.OnClientConnected(); });
     return true;
 }
 
 void TcpSocketNetworkClient::OnMessage(const NetworkMessageData& data, IO::IReader& reader) {
-    if (!m_connected) {
+    if (!Connected()) {
         return;
     }
     m_delegates.ForEach([&data](INetworkClientDelegate& dlg) { dlg.OnMessageReceived(data); });

@@ -102,7 +102,9 @@ void TcpSocketNetworkServer::Accept() {
         }
         const auto id = NextId();
         if (!id) {
-            continue; // every id is in use: the connection closes unannounced
+            // The connection closes unannounced.
+            m_refused.Drop(Support::InvalidOperationException("Every id is in use: a connection was refused."));
+            continue;
         }
         auto connection = std::make_shared<TcpConnection>(std::move(*socket), *id, SilenceTimeout);
         connection->Reader().MessageReceived.Add(this, &TcpSocketNetworkServer::OnMessage);
@@ -128,11 +130,43 @@ void TcpSocketNetworkServer::DropClosed() {
 void TcpSocketNetworkServer::Receive() {
     // A handler may stop the server or drop clients, so the list is walked over a copy that keeps each connection.
     const std::vector<ClientData> clients = m_clients;
+    std::size_t unfinished = 0;
     for (const ClientData& client : clients) {
-        if (m_running && client.TcpClient->Open()) {
-            client.TcpClient->Pump();
+        unfinished += client.TcpClient->Reader().Unfinished();
+    }
+    for (const ClientData& client : clients) {
+        if (!m_running || !client.TcpClient->Open()) {
+            continue;
+        }
+        const std::size_t before = client.TcpClient->Reader().Unfinished();
+        client.TcpClient->Pump();
+        // Counted as it goes, so that no pass holds much more than the bound.
+        unfinished = unfinished - before + client.TcpClient->Reader().Unfinished();
+        if (unfinished > MaxUnfinishedBytes) {
+            unfinished = KeepUnfinishedWithin();
         }
     }
+}
+
+std::size_t TcpSocketNetworkServer::KeepUnfinishedWithin() {
+    const auto held = [](const ClientData& client) {
+        return client.TcpClient->Open() ? client.TcpClient->Reader().Unfinished() : 0;
+    };
+    std::size_t unfinished = 0;
+    for (const ClientData& client : m_clients) {
+        unfinished += held(client);
+    }
+    while (unfinished > MaxUnfinishedBytes) {
+        const auto largest = std::ranges::max_element(m_clients, {}, held);
+        const std::size_t bytes = held(*largest);
+        m_refused.Drop(Support::InvalidOperationException(
+            "Client " + std::to_string(largest->Id) + " held " + std::to_string(bytes) +
+            " bytes of a frame while the unfinished frames of all held more than " +
+            std::to_string(MaxUnfinishedBytes) + ": it was closed."));
+        largest->TcpClient->Close();
+        unfinished -= bytes;
+    }
+    return unfinished;
 }
 
 void TcpSocketNetworkServer::OnMessage(const NetworkMessageData& data, IO::IReader& reader) {

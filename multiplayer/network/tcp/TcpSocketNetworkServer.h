@@ -14,11 +14,18 @@ namespace Orvane::Network {
 /// in.
 ///
 /// Ids run 1, 2, 3, ... in order of acceptance; once they pass 255 they go round again, skipping those in use, and a
-/// connection that finds no free id is refused.
+/// connection that finds no free id is refused, counted and told to the log. An id is free again as soon as its
+/// connection has gone, and a connection stays only by sending whole frames (`TcpConnection`), so peers that never
+/// finish a frame hold no id for longer than the silence time-out.
+///
+/// The frames not yet whole of all connections together may hold at most `MaxUnfinishedBytes`: past that, the
+/// connection that holds the most of them is closed, until they fit again.
 class TcpSocketNetworkServer : public NetworkServerBase<>, public Utils::IUpdateable {
 public:
     static constexpr const char* DefaultAddress = "127.0.0.1";
     static constexpr int DefaultPort = 8888;
+    /// Eight of the longest frames.
+    static constexpr std::size_t MaxUnfinishedBytes = std::size_t{8} * TcpSocketMessageReader::MaxLength;
 
     /// Read as each client is accepted.
     std::chrono::milliseconds SilenceTimeout = TcpConnection::DefaultSilenceTimeout;
@@ -56,11 +63,17 @@ public:
     /// The connections ended for a frame that could not be read; one count for all of them, so that many bad peers
     /// still give one line of log a while.
     [[nodiscard]] const DroppedMessages& Dropped() const { return m_dropped; }
+    /// The connections refused for want of a free id, and those closed for holding the most of too many unfinished
+    /// frames.
+    [[nodiscard]] const DroppedMessages& Refused() const { return m_refused; }
 
 private:
     void Accept();
     void DropClosed();
     void Receive();
+    /// Closes the connections that hold the most of unfinished frames until those left hold no more than the bound;
+    /// what they hold.
+    std::size_t KeepUnfinishedWithin();
     [[nodiscard]] std::optional<std::uint8_t> NextId();
     void OnMessage(const NetworkMessageData& data, IO::IReader& reader);
 
@@ -71,6 +84,7 @@ private:
     std::vector<ClientData> m_clients;
     std::uint8_t m_nextClientId = 1;
     DroppedMessages m_dropped{"TCP server"};
+    DroppedMessages m_refused{"TCP server", "connection", "beyond the server's bounds"};
 };
 
 } // namespace Orvane::Network

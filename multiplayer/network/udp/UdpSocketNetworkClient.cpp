@@ -1,7 +1,10 @@
 #include "multiplayer/network/udp/UdpSocketNetworkClient.h"
 
+#include "multiplayer/network/SocketException.h"
 #include "multiplayer/network/udp/UdpSocketNetworkMessage.h"
 #include "support/Exceptions.h"
+
+#include <algorithm>
 
 namespace Orvane::Network {
 
@@ -23,21 +26,70 @@ void UdpSocketNetworkClient::Connect() {
     if (m_manager && m_disconnecting) {
         OnDisconnected();
     }
-    if (m_manager || m_refused) {
+    if (m_manager || m_refused || m_lookup) {
         return;
     }
-    m_manager = EnetHost::Client({m_connectionKey, std::max(m_updateTime, 1), 1});
-    if (m_manager) {
-        m_peer = m_manager->Connect(ServerAddress, ServerPort);
+    std::optional<std::vector<SocketAddress>> numeric;
+    try {
+        numeric = ResolveNumeric(ServerAddress, ServerPort, SOCK_DGRAM);
+        if (numeric) {
+            Begin(*numeric);
+        } else {
+            m_lookup.emplace(Resolver, ServerAddress, ServerPort);
+            m_lookupStarted = std::chrono::steady_clock::now();
+        }
+    } catch (const SocketException&) {
+        m_refused = true;
     }
-    // A connection that cannot even be begun is refused, and announced as such at the next pass.
-    m_refused = !m_peer;
     if (m_scheduler) {
         m_scheduler->Add(static_cast<Utils::IUpdateable*>(this), Utils::UpdateableTimeMode::GameTimeUnscaled, 0);
     }
 }
 
+void UdpSocketNetworkClient::Begin(const std::vector<SocketAddress>& addresses) {
+    // The library speaks IPv4 only.
+    const auto usable = std::ranges::find_if(addresses, [](const SocketAddress& address) {
+        return reinterpret_cast<const sockaddr*>(&address.Storage)->sa_family == AF_INET;
+    });
+    if (usable != addresses.end()) {
+        m_manager = EnetHost::Client({m_connectionKey, std::max(m_updateTime, 1), 1});
+    }
+    if (m_manager) {
+        m_peer = m_manager->Connect(NumericHost(*usable), ServerPort);
+    }
+    // A connection that cannot even be begun is refused, and announced as such at the next pass.
+    m_refused = !m_peer;
+}
+
+bool UdpSocketNetworkClient::Resolve() {
+    if (!m_lookup) {
+        return true;
+    }
+    if (!m_lookup->Ready()) {
+        if (std::chrono::steady_clock::now() - m_lookupStarted <= LookupTimeout) {
+            return false;
+        }
+        m_lookup.reset(); // a look-up that hangs; its thread ends by itself
+        m_refused = true;
+        return true;
+    }
+    try {
+        const auto addresses = m_lookup->Take();
+        m_lookup.reset();
+        Begin(addresses);
+    } catch (const SocketException&) {
+        m_lookup.reset();
+        m_refused = true;
+    }
+    return true;
+}
+
 void UdpSocketNetworkClient::Disconnect() {
+    if (m_lookup) {
+        m_lookup.reset();
+        m_refused = true;
+        return;
+    }
     if (m_manager && m_peer) {
         m_manager->Disconnect(*m_peer);
         m_disconnecting = true;
@@ -54,6 +106,7 @@ std::unique_ptr<INetworkMessage> UdpSocketNetworkClient::CreateMessage(const Net
 
 void UdpSocketNetworkClient::Stop() {
     m_disconnecting = false;
+    m_lookup.reset();
     m_manager.reset();
     m_peer.reset();
     if (m_scheduler) {
@@ -71,6 +124,9 @@ void UdpSocketNetworkClient::Dispose() {
 }
 
 void UdpSocketNetworkClient::Update() {
+    if (!Resolve()) {
+        return;
+    }
     if (m_refused) {
         m_refused = false;
         Stop();

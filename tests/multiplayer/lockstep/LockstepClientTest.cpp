@@ -213,6 +213,32 @@ TEST_F(LockstepClientTest, AnOwnCommandRunsForThePlayerThatItsTurnNames) {
     EXPECT_TRUE(finished);
 }
 
+// Ids are drawn by each player alone: another player's command of the same id once took this player's pending
+// record, and was applied with this player's command in place of its own.
+TEST_F(LockstepClientTest, AnotherPlayersCommandOfTheSameIdIsNotTakenForOwn) {
+    Network();
+    std::vector<std::pair<int, int>> moves;
+    client.RegisterCommandLogic<MoveCommand>(
+        [&](const MoveCommand& move, std::uint8_t player) { moves.emplace_back(move.Step, player); });
+    client.PlayerNumber = 1;
+    client.Start(0);
+    int finishedAt = 0;
+    const auto own = client.AddPendingCommand(std::make_shared<MoveCommand>(1),
+                                              [&] { finishedAt = static_cast<int>(moves.size()); });
+    ASSERT_TRUE(own);
+    LockstepCommandFactory factory;
+    RegisterTestCommands(factory);
+    const ServerCommandData other(
+        own->Id(), 2, ClientCommandData(std::make_shared<MoveCommand>(5), nullptr, 2).ToServer(factory).Command());
+    auto turn = std::make_shared<ClientTurnData>();
+    turn->AddCommand(other.ToClient(factory));
+    turn->AddCommand(own->ToServer(factory).ToClient(factory));
+    client.AddConfirmedTurn(turn);
+    client.Update(100);
+    EXPECT_EQ(moves, (std::vector<std::pair<int, int>>{{5, 2}, {1, 1}}));
+    EXPECT_EQ(finishedAt, 2) << "the completion runs with its own command";
+}
+
 // A game that stops or finishes the match inside a step: the stop holds, and no step runs twice.
 TEST_F(LockstepClientTest, StopAndFinishInsideAStepAreFinal) {
     client.Start(0);

@@ -9,6 +9,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace Orvane::Lockstep {
 namespace {
 
@@ -213,6 +215,63 @@ INSTANTIATE_TEST_SUITE_P(, LockstepDamageTest, ::testing::ValuesIn([] {
                              return Network::FaultyTransports(damaging);
                          }()),
                          [](const auto& info) { return info.param.Name(); });
+
+class LockstepFloodTest : public LockstepMatchTest, public ::testing::WithParamInterface<Network::TransportKind> {};
+
+// One player issuing fifty commands a frame, twice what a turn holds, once took whole turns from the others: their
+// moves waited behind its backlog, longer with every second, and many were never applied within the match.
+TEST_P(LockstepFloodTest, APlayerFloodingCommandsDelaysNobodyElse) {
+    const auto rig = GetParam().Make();
+    MatchHarness match(3, 0.02f, 0.01f, rig.get());
+    match.Begin();
+    // Until every clock has reached the match's 0, before which commands are not played.
+    const auto started = [&] {
+        return match.server->Running() && std::ranges::all_of(match.players, [](const HarnessPlayer& player) {
+                   return player.lockstep->Running() && player.lockstep->UpdateTime() >= 0;
+               });
+    };
+    for (int frame = 0; frame < 6000 && !started(); ++frame) {
+        match.Step(10);
+    }
+    ASSERT_TRUE(started());
+
+    int frame = 0;
+    std::map<int, int> issued;
+    std::vector<int> delays;
+    const auto applied = match.players[0].lockstep->TurnApplied.Subscribe([&](const ClientTurnData& turn, int) {
+        for (const ClientCommandData& command : turn.GetCommandEnumerator()) {
+            const auto* move = dynamic_cast<const MoveCommand*>(command.Command().get());
+            if (move != nullptr && issued.contains(move->Step)) {
+                delays.push_back((frame - issued.at(move->Step)) * 10);
+            }
+        }
+    });
+    for (int honest = 1000; frame < 450; ++frame) {
+        for (int i = 0; i < 50; ++i) {
+            match.Move(1, 1);
+        }
+        if (frame % 20 == 0 && frame < 250) {
+            issued[honest] = frame;
+            match.Move(frame % 40 == 0 ? 0 : 2, honest++);
+        }
+        match.Step(10);
+    }
+    ASSERT_EQ(delays.size(), issued.size()) << "every honest move is applied";
+    // The clock runs a second behind the server, and a move waits for its turn to close and for the lag; over sockets,
+    // the time that the bytes take in real time counts too.
+    EXPECT_LE(std::ranges::max(delays), match.server->ServerConfig->ClientSimulationDelay + 500);
+    EXPECT_GT(match.server->ServerLockstep().DroppedCommands().Count(), 0U) << "the flood's backlog is bounded";
+    EXPECT_THAT(TakeWarnings(), testing::Each(testing::HasSubstr("beyond a player's share")));
+}
+
+INSTANTIATE_TEST_SUITE_P(, LockstepFloodTest, ::testing::ValuesIn([] {
+                             auto kinds = Network::AllTransports();
+                             std::erase_if(kinds, [](const Network::TransportKind& kind) {
+                                 return kind.Name != "InProcess" && kind.Name != "Tcp" && kind.Name != "Udp";
+                             });
+                             return kinds;
+                         }()),
+                         [](const auto& info) { return info.param.Name; });
 
 } // namespace
 } // namespace Orvane::Lockstep

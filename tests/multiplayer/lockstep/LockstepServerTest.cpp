@@ -137,6 +137,36 @@ TEST_F(LockstepServerTest, AFullTurnPassesItsOverflowToTheNext) {
     EXPECT_EQ(announced, (std::vector<std::string>{"T255", "T45", "E1"}));
 }
 
+// A player who issues far more than a turn holds once took every turn for a while, and the others' commands waited
+// behind its whole backlog.
+TEST_F(LockstepServerTest, AFloodingPlayerDelaysOnlyItsOwnCommandsAndItsBacklogIsBounded) {
+    std::vector<std::vector<int>> players;
+    const auto subscription = producer.TurnReady.Subscribe([&](const std::shared_ptr<const ServerTurnData>& turn) {
+        if (turn == nullptr) {
+            return; // an empty turn
+        }
+        std::vector<int> count(3);
+        for (const ServerCommandData& command : turn->GetCommandEnumerator()) {
+            ++count.at(command.PlayerNumber);
+        }
+        players.push_back(count);
+    });
+    producer.Start(0);
+    for (std::uint32_t id = 0; id < 1000; ++id) {
+        producer.AddCommand(ServerCommandData(id, 1, {kPassCode}));
+    }
+    EXPECT_EQ(producer.DroppedCommands().Count(), 1000 - LockstepServer::MaxBackloggedCommands);
+    EXPECT_THAT(TakeWarnings(), testing::ElementsAre(testing::HasSubstr("Player 1 has 510 commands waiting")));
+    producer.Update(100);
+    producer.AddCommand(ServerCommandData(2000, 0, {kPassCode}));
+    producer.AddCommand(ServerCommandData(2001, 2, {kPassCode}));
+    producer.Update(100);
+    producer.AddCommand(ServerCommandData(2002, 2, {kPassCode}));
+    producer.Update(300);
+    EXPECT_EQ(players, (std::vector<std::vector<int>>{{0, 255, 0}, {1, 253, 1}, {0, 2, 1}}))
+        << "each player's commands land in the turn they were issued in";
+}
+
 TEST_F(LockstepServerTest, ALocalClientIsDrivenAndReportsItsProcessingTime) {
     LockstepClient client;
     LockstepCommandFactory factory;

@@ -6,6 +6,7 @@
 #include "multiplayer/network/tcp/TcpSocketNetworkClient.h"
 #include "multiplayer/network/tcp/TcpSocketNetworkServer.h"
 #include "tests/fixtures/host/HostTest.h"
+#include "tests/fixtures/multiplayer_network/HeldLookup.h"
 #include "tests/fixtures/multiplayer_network/NetworkRecorders.h"
 #include "tests/fixtures/multiplayer_network/TransportRig.h"
 
@@ -16,6 +17,10 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace Orvane::Network {
 namespace {
@@ -36,7 +41,7 @@ protected:
     ~TcpTransportTest() override { server->Dispose(); }
 
     TcpSocket Dial() {
-        TcpSocket socket = TcpSocket::Connect("127.0.0.1", server->Port());
+        TcpSocket socket = TcpSocket::Connect("127.0.0.1", server->Port(), std::chrono::seconds(5));
         const std::size_t known = serverLog.Log.size();
         EXPECT_TRUE(PumpUntil([&] { return serverLog.Log.size() > known; }));
         return socket;
@@ -246,6 +251,126 @@ TEST_F(TcpTransportTest, APartFrameIsNoSignOfLifeOnceItStopsWhileKeepAlivesInPie
     EXPECT_EQ(inbox.Messages[0].Body, (Bytes{0, 0xFF, 0xFF, 0xFF, 0xFF})) << "inside a payload they are the payload";
 }
 
+// Peers that send a byte now and then and never a whole frame once held every id for good: each new player was
+// accepted and closed at once, and the server said nothing.
+TEST_F(TcpTransportTest, ATrickleHoldsNoIdAndANewPlayerGetsInWithinTheSilenceTime) {
+    server->SilenceTimeout = std::chrono::milliseconds(500);
+    std::vector<TcpSocket> trickles;
+    for (int i = 0; i < 300; ++i) {
+        trickles.push_back(TcpSocket::Connect("127.0.0.1", server->Port(), std::chrono::seconds(5)));
+    }
+    ASSERT_TRUE(PumpUntil([&] { return server->Refused().Count() == 300 - 255; }));
+    EXPECT_EQ(server->Clients().size(), 255U);
+    EXPECT_THAT(TakeWarnings(),
+                ElementsAre(testing::HasSubstr("TCP server: dropped 1 connection beyond the server's "
+                                               "bounds (1 in all), the last because: Every id is in use")));
+
+    // A header of a frame of 65536 bytes, then its payload a byte at a time.
+    const Bytes trickle{1, 0, 0, 1, 0, 7, 7, 7, 7, 7, 7, 7, 7};
+    const auto start = std::chrono::steady_clock::now();
+    for (const std::uint8_t byte : trickle) {
+        for (const TcpSocket& peer : trickles) {
+            static_cast<void>(peer.Send(Bytes{byte}));
+        }
+        PumpFor(150);
+        if (server->Clients().empty()) {
+            break;
+        }
+    }
+    EXPECT_EQ(server->Clients().size(), 0U) << "a frame begun must be whole within the silence time";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1200));
+
+    TcpSocketNetworkClient player(Scheduler, "127.0.0.1", server->Port());
+    player.Connect();
+    ASSERT_TRUE(PumpUntil([&] { return player.Connected() && server->Clients().size() == 1; }));
+    PumpFor(300);
+    EXPECT_TRUE(player.Connected());
+    EXPECT_EQ(server->Clients().size(), 1U);
+    player.Dispose();
+}
+
+// Many peers each holding a long frame all but whole once held a gigabyte between them.
+TEST_F(TcpTransportTest, UnfinishedFramesOfAllConnectionsHoldNoMoreThanTheirBound) {
+    constexpr std::size_t kLength = TcpSocketMessageReader::MaxLength;
+    constexpr int kPeers = 12;
+    std::vector<TcpSocket> holders;
+    for (int i = 0; i < kPeers; ++i) {
+        holders.push_back(Dial());
+    }
+    Bytes frame{1, 0, 0, 0x40, 0};
+    frame.resize(5 + kLength - 100, 9);
+    std::vector<std::size_t> written(kPeers, 0);
+    const auto unfinished = [&] {
+        std::size_t held = 0;
+        for (const auto& client : server->Clients()) {
+            held += client.TcpClient->Reader().Unfinished();
+        }
+        return held;
+    };
+    std::size_t most = 0;
+    for (int pass = 0; pass < 20000; ++pass) {
+        bool more = false;
+        for (int i = 0; i < kPeers; ++i) {
+            if (written[i] < frame.size()) {
+                const auto sent = holders[i].Send(std::span(frame).subspan(written[i]));
+                written[i] = sent ? written[i] + *sent : frame.size();
+                more = true;
+            }
+        }
+        Pump();
+        most = std::max(most, unfinished());
+        if (!more) {
+            break;
+        }
+    }
+    PumpFor(50);
+    EXPECT_LE(most, TcpSocketNetworkServer::MaxUnfinishedBytes);
+    EXPECT_GE(server->Refused().Count(), 4U) << "twelve frames all but whole are more than the bound";
+    EXPECT_EQ(server->Clients().size(), kPeers - server->Refused().Count());
+    TakeWarnings();
+
+    const TcpSocket player = Dial();
+    Write(player, {3, 1, 0, 0, 0, 4});
+    ASSERT_TRUE(PumpUntil([&] { return !inbox.Messages.empty(); }));
+    EXPECT_EQ(inbox.Messages.back().Body, Bytes{4});
+}
+
+// A host name was once looked up inside `Connect`, on the game thread, for as long as the system's resolver took.
+TEST_F(TcpTransportTest, ANameIsLookedUpOffTheGameThreadWithinTheConnectTimeOut) {
+    HeldLookup hung(SOCK_STREAM);
+    TcpSocketNetworkClient client(Scheduler, "server.test", server->Port());
+    client.Resolver = hung.Resolver();
+    client.ConnectTimeout = std::chrono::milliseconds(300);
+    ClientRecorder log;
+    client.AddDelegate(&log);
+    const auto start = std::chrono::steady_clock::now();
+    client.Connect();
+    SendMessage(client, {4}, Bytes{1});
+    auto slowest = std::chrono::steady_clock::duration::zero();
+    while (log.Log.size() < 2 && std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
+        const auto before = std::chrono::steady_clock::now();
+        Pump();
+        slowest = std::max(slowest, std::chrono::steady_clock::now() - before);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_LT(slowest, std::chrono::milliseconds(50)) << "no pass waits on the look-up";
+    EXPECT_THAT(log.Log, ElementsAre("registered", "disconnected")) << "the time-out covers the look-up";
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    hung.Release();
+
+    HeldLookup slow(SOCK_STREAM);
+    client.Resolver = slow.Resolver();
+    client.ConnectTimeout = std::chrono::seconds(5);
+    client.Connect();
+    SendMessage(client, {4}, Bytes{2});
+    PumpFor(50);
+    EXPECT_FALSE(client.Connected());
+    slow.Release();
+    ASSERT_TRUE(PumpUntil([&] { return client.Connected() && inbox.Messages.size() == 1; }));
+    EXPECT_EQ(inbox.Messages[0].Body, Bytes{2}) << "what was sent during the look-up goes once it is made";
+    client.Dispose();
+}
+
 /// A loopback listener of the system's own that never accepts: with a backlog of 0 it holds one connection, and the
 /// system drops every handshake after that one unanswered, as a host that has gone would.
 class FullListener {
@@ -321,6 +446,31 @@ TEST_F(TcpTransportTest, APeerThatFallsSilentIsReportedGoneOnEitherEndWhileAQuie
     ASSERT_GE(heard.size(), 5U);
     EXPECT_EQ(Bytes(heard.begin(), heard.begin() + 5), (Bytes{0, 0xFF, 0xFF, 0xFF, 0xFF})) << "its keep-alive";
     quiet.Dispose();
+}
+
+// A keep-alive went only every fifth of the time-out, so a peer that stopped just before its next one was gone after a
+// stop of four fifths.
+TEST_F(TcpTransportTest, APeerStoppedForFourFifthsOfTheTimeOutIsNeverTakenForGone) {
+    constexpr std::chrono::milliseconds kTimeout{2000};
+    server->SilenceTimeout = kTimeout;
+    TcpSocketNetworkClient client(Scheduler, "127.0.0.1", server->Port());
+    client.SilenceTimeout = kTimeout;
+    client.Connect();
+    ASSERT_TRUE(PumpUntil([&] { return client.Connected() && server->Clients().size() == 1; }));
+
+    // The client stops just before a keep-alive would go a fifth of the time-out after its last frame, and for more
+    // than four fifths of it; the server goes on meanwhile.
+    SendMessage(client, {4}, Bytes{1});
+    PumpFor(static_cast<int>(kTimeout.count() / 5 - 20));
+    const auto stopped = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - stopped < kTimeout * 85 / 100) {
+        server->Update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    PumpFor(300);
+    EXPECT_TRUE(client.Connected());
+    EXPECT_EQ(server->Clients().size(), 1U);
+    client.Dispose();
 }
 
 TEST_F(TcpTransportTest, AConnectThatIsNeverAnsweredReturnsAtOnceAndEndsAfterItsTimeOut) {

@@ -4,6 +4,7 @@
 #include "multiplayer/network/udp/UdpSocketNetworkClient.h"
 #include "multiplayer/network/udp/UdpSocketNetworkServer.h"
 #include "tests/fixtures/host/HostTest.h"
+#include "tests/fixtures/multiplayer_network/HeldLookup.h"
 #include "tests/fixtures/multiplayer_network/NetworkRecorders.h"
 #include "tests/fixtures/multiplayer_network/TransportRig.h"
 
@@ -121,6 +122,41 @@ TEST_F(UdpTransportTest, AnAddressThatCannotBeResolvedIsAnnouncedAsADisconnectio
     client.ServerPort = server->Port;
     client.Connect();
     EXPECT_TRUE(PumpUntil([&] { return client.Connected(); })) << "a refused client may try again";
+}
+
+// The library looked a host name up inside `Connect`, on the game thread, for as long as the system's resolver took.
+TEST_F(UdpTransportTest, ANameIsLookedUpOffTheGameThreadWithinItsTimeOut) {
+    HeldLookup hung(SOCK_DGRAM);
+    UdpSocketNetworkClient client(Scheduler, Key, 2);
+    client.ServerAddress = "server.test";
+    client.ServerPort = server->Port;
+    client.Resolver = hung.Resolver();
+    client.LookupTimeout = std::chrono::milliseconds(300);
+    ClientRecorder log;
+    client.AddDelegate(&log);
+    const auto start = std::chrono::steady_clock::now();
+    client.Connect();
+    auto slowest = std::chrono::steady_clock::duration::zero();
+    while (log.Log.size() < 2 && std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
+        const auto before = std::chrono::steady_clock::now();
+        Pump();
+        slowest = std::max(slowest, std::chrono::steady_clock::now() - before);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_LT(slowest, std::chrono::milliseconds(50)) << "no pass waits on the look-up";
+    EXPECT_THAT(log.Log, ElementsAre("registered", "disconnected"));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    hung.Release();
+
+    HeldLookup slow(SOCK_DGRAM);
+    client.Resolver = slow.Resolver();
+    client.LookupTimeout = std::chrono::seconds(5);
+    client.Connect();
+    PumpFor(50);
+    EXPECT_FALSE(client.Connected());
+    slow.Release();
+    EXPECT_TRUE(PumpUntil([&] { return client.Connected(); }));
+    client.Dispose();
 }
 
 TEST_F(UdpTransportTest, AnEmptyDatagramDropsOnlyItsPeerAndWhatItSentAfter) {
