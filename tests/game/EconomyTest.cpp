@@ -42,26 +42,26 @@ struct EconomyTest : Testing::GameTest {
     }
 
     /// Closes the game for that long by the calendar. The machine stays on meanwhile for `awake` seconds of its boot
-    /// clock, if given, and else starts anew, so that only the calendar tells the time away.
-    void ComeBackAfter(int seconds, std::optional<int> awake = std::nullopt) {
+    /// clock, if given, and else starts anew, so that only the calendar tells the time away. A run that cannot read the
+    /// name of the boot knows its clock all the same.
+    void ComeBackAfter(int seconds, std::optional<int> awake = std::nullopt, bool bootIdReadable = true) {
         // As the ending's save does, which holds what the timers have left then.
         Game().GameDataLoader->KeepTimesAtNextSave();
         (void)Game().GameDataLoader->OnAutoSync();
         SettleSaves();
         MoveClock(seconds);
-        const std::string boot = Host::GetClock().BootId();
         const double bootTime = Host::GetClock().BootTime();
         RestartGame();
-        if (awake) {
-            Host::GetClock().SetBoot(boot, bootTime + *awake);
-        } else {
-            Host::GetClock().SetBoot("boot " + std::to_string(++m_boots), 60);
+        if (!awake) {
+            m_boot = "boot " + std::to_string(++m_boots);
         }
+        Host::GetClock().SetBoot(bootIdReadable ? m_boot : std::string(), awake ? bootTime + *awake : 60);
         LoadPlayer();
     }
 
 private:
     int m_boots = 0;
+    std::string m_boot = "boot 0";
 };
 
 TEST_F(EconomyTest, ResultsMoveTheLevelTheStreakAndTheLives) {
@@ -188,7 +188,13 @@ TEST_F(EconomyTest, ADocumentReadAnewResumesFromTheLaterEndThatTheSecondsLeftAll
         // Seconds left without the last end that they were kept with go by the end alone.
         {"saved before the last end was kept, the calendar early now", now + day, 7200, std::nullopt, longest},
         {"the last end later than the end, which the game never stores", now + 600, 7200, now + 7200, 600},
-        {"the end stored under a calendar ahead", now + 365 * day, 7200, now + 3600, 3600},
+        // An end beyond the seconds left was stored under a calendar ahead, or the calendar is behind now; a last end
+        // more than the tolerance below them may have been stored under a calendar behind, and the seconds left are
+        // kept. Within it, the last end tells the time away.
+        {"the end stored under a calendar ahead, the last end an hour before the seconds left", now + 365 * day, 7200,
+         now + 3600, 7200},
+        {"the end stored under a calendar ahead, the last end a little before the seconds left", now + 365 * day, 7200,
+         now + 7200 - 600, 6600},
         {"the last end stored under a calendar behind", now + 3600, 7200, now + 3600 - day, 3600},
         {"the calendar early now", now + day + 7200, 7200, now + day + 7200, 7200},
         // Seconds left far beyond any purchase give no more than the purchases can have given, and seconds left
@@ -253,6 +259,8 @@ struct TimeStep {
     std::int64_t seconds = 0, then = 0;
     const char* lives = nullptr;
     const char* boosters = nullptr;
+    /// Whether the run that a close or a restart starts can read the name of the machine's boot.
+    bool bootIdReadable = true;
 };
 
 struct TimeStory {
@@ -295,6 +303,11 @@ TimeStep Server(const char* lives, const char* boosters = nullptr) {
     return {TimeStep::Server, 0, 0, lives, boosters};
 }
 const TimeStep kLose{TimeStep::Lose};
+/// A close or a restart after which the run cannot read the name of the boot.
+TimeStep WithoutBootId(TimeStep step) {
+    step.bootIdReadable = false;
+    return step;
+}
 
 // Each story runs 10 s between its moves, so that a move has time gone by to give back or take.
 const TimeStory kTimeStories[] = {
@@ -411,6 +424,35 @@ const TimeStory kTimeStories[] = {
      {Reboot(600, kDay), Buy(), Run(10), Reboot(600)},
      3590,
      3590},
+    // Ahead in one run and behind in a later run of the same boot, and right after a restart: the end that the run
+    // ahead stored is the later, and the seconds left keep what a calendar behind at the save would hide.
+    {"AheadInOneRunBehindInTheNextThenRightThroughARestart",
+     {Buy(), Run(600), Close(10, 10 * kMinute), Run(10), Close(10, -30 * kMinute), Run(10), Reboot(0)},
+     2960,
+     2960},
+    {"ADayAheadInOneRunADayBehindInTheNextThenRightThroughARestart",
+     {Buy(), Run(600), Close(10, kDay), Run(10), Close(10, -kDay), Run(10), Reboot(0)},
+     2960,
+     2960},
+    {"AYearAheadInOneRunAYearBehindInTheNextThenRightThroughARestart",
+     {Buy(), Run(600), Close(10, kYear), Run(10), Close(10, -kYear), Run(10), Reboot(0)},
+     2960,
+     2960},
+    // Bought at a start that reads a day ahead after a restart, the purchase adds to what was left, which the next
+    // start with the calendar right shows.
+    {"BoughtDuringAPeriodAtAStartADayAheadThroughARestartThenRightAtTheNextStart",
+     {Buy(), Run(600), Reboot(0, kDay), Buy(2 * kHour), Run(10), Close(0)},
+     3000 + 2 * kHour - 10,
+     3000 + 2 * kHour - 10},
+    // A run that cannot read the name of the boot leaves the end on its clock for a later run in the same boot.
+    {"ARunWithoutTheBootIdThenADayAheadAtTheNextStart",
+     {Buy(), Run(10), WithoutBootId(Close(600)), Run(10), Close(600, kDay)},
+     2380,
+     2380},
+    {"BoughtInARunWithoutTheBootIdThenADayAheadAtTheNextStart",
+     {Buy(), Run(10), WithoutBootId(Close(600)), Buy(), Run(10), Close(600, kDay)},
+     2 * kHour - 1220,
+     2 * kHour - 1220},
     // A server's document further on: its ends with their seconds left, or its ends alone, which are read from the
     // calendar; members that were not kept together are read from the end as well.
     {"AServersDocumentWithTheEndsOnly",
@@ -463,7 +505,7 @@ const TimeStory kTimeStories[] = {
      675},
 };
 
-class TimeStoryTest : public EconomyTest, public testing::WithParamInterface<TimeStory> {
+class TimeStories : public EconomyTest {
 protected:
     void Take(const TimeStep& step) {
         switch (step.kind) {
@@ -481,7 +523,8 @@ protected:
         case TimeStep::Reboot: {
             const auto calendar = static_cast<int>(step.seconds + step.then - std::exchange(m_offset, step.then));
             ComeBackAfter(calendar,
-                          step.kind == TimeStep::Close ? std::optional(static_cast<int>(step.seconds)) : std::nullopt);
+                          step.kind == TimeStep::Close ? std::optional(static_cast<int>(step.seconds)) : std::nullopt,
+                          step.bootIdReadable);
             break;
         }
         case TimeStep::Lose: Play("Lose"); break;
@@ -517,6 +560,8 @@ protected:
 
     std::int64_t m_offset = 0;
 };
+
+class TimeStoryTest : public TimeStories, public testing::WithParamInterface<TimeStory> {};
 
 TEST_P(TimeStoryTest, LeavesThePlayerWhatTheTimeThatPassedLeft) {
     const TimeStory& story = GetParam();
