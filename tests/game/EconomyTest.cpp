@@ -10,6 +10,7 @@
 #include "game/level/LevelManager.h"
 #include "game/store/StoreData.h"
 #include "host/Clock.h"
+#include "host/Random.h"
 #include "tests/fixtures/game/GameTest.h"
 
 #include <gmock/gmock.h>
@@ -586,6 +587,141 @@ TEST_P(TimeStoryTest, LeavesThePlayerWhatTheTimeThatPassedLeft) {
 
 INSTANTIATE_TEST_SUITE_P(, TimeStoryTest, testing::ValuesIn(kTimeStories),
                          [](const testing::TestParamInfo<TimeStory>& info) { return std::string(info.param.name); });
+
+/// Stories drawn from a seed, of the steps that the table's stories are made of, each checked after every step
+/// against the time lived that the story counts: the timers never show more than was paid less the time lived with
+/// the game running, and, in a run that started with the calendar right and in which it has not read ahead since,
+/// never less than was paid less all the time lived, less the tolerance. Only a purchase made once the time had run
+/// out, at a start that could not count the time away before it, may lose that time, which the story counts too.
+class DrawnTimeStoryTest : public TimeStories, public testing::WithParamInterface<std::uint64_t> {
+protected:
+    /// What the story itself counts, in seconds, the way a timer shows it: negative once it has run out.
+    struct Lived {
+        /// Paid, less all the time lived.
+        std::int64_t due = 0;
+        /// Paid, less the time lived with the game running.
+        std::int64_t counted = 0;
+        std::int64_t lost = 0;
+        bool right = true;
+        std::int64_t calendar = 0;
+        int starts = 0;
+    };
+
+    std::uint64_t Draw(std::uint64_t below) { return m_random.Next() % below; }
+
+    /// A calendar's offset from the right time: right half of the time, else a minute to a year either way.
+    std::int64_t Offset() {
+        constexpr std::int64_t offsets[] = {kMinute, 10 * kMinute, kHour, kDay, 30 * kDay, kYear};
+        if (Draw(2) == 0) {
+            return 0;
+        }
+        return (Draw(2) == 0 ? -1 : 1) * offsets[Draw(std::size(offsets))];
+    }
+
+    std::int64_t Away() {
+        constexpr std::int64_t aways[] = {0, 10, kMinute, 10 * kMinute, kHour, 6 * kHour, kDay};
+        return aways[Draw(std::size(aways))];
+    }
+
+    TimeStep Next(const Lived& lived, std::int64_t longest) {
+        switch (Draw(10)) {
+        case 0:
+        case 1: return M3Core::Run(1 + static_cast<std::int64_t>(Draw(30)));
+        case 2:
+            if (const std::int64_t bought = kMinute * (1 + static_cast<std::int64_t>(Draw(120)));
+                std::max<std::int64_t>(lived.counted, 0) + bought <= longest) {
+                return Buy(bought);
+            }
+            return M3Core::Run(10);
+        case 3: return Calendar(Offset());
+        case 4: return Sleep(kMinute + static_cast<std::int64_t>(Draw(kEightHours)));
+        case 5:
+        case 6:
+        case 7: {
+            TimeStep start = Draw(2) == 0 ? Close(Away(), Offset()) : Reboot(Away(), Offset());
+            return Draw(5) == 0 ? WithoutBootId(start) : start;
+        }
+        case 8: return kLose;
+        default: return M3Core::Run(300);
+        }
+    }
+
+    static void Count(const TimeStep& step, Lived& lived) {
+        switch (step.kind) {
+        case TimeStep::Buy:
+            if (!lived.right || lived.calendar != 0) {
+                lived.lost += std::max<std::int64_t>(-lived.due, 0) - std::max<std::int64_t>(-lived.counted, 0);
+            }
+            lived.due = std::max<std::int64_t>(lived.due, 0) + step.seconds;
+            lived.counted = std::max<std::int64_t>(lived.counted, 0) + step.seconds;
+            break;
+        case TimeStep::Run:
+        case TimeStep::Sleep:
+            lived.due -= step.seconds;
+            lived.counted -= step.seconds;
+            break;
+        case TimeStep::Calendar:
+            lived.calendar = step.seconds;
+            lived.right = lived.right && step.seconds <= 0;
+            break;
+        case TimeStep::Close:
+        case TimeStep::Reboot:
+            lived.due -= step.seconds;
+            lived.calendar = step.then;
+            lived.right = step.then == 0;
+            ++lived.starts;
+            break;
+        default: break;
+        }
+    }
+
+    Host::Random m_random{GetParam()};
+};
+
+TEST_P(DrawnTimeStoryTest, NeverGivesMoreThanWasPaidNorLessThanIsDueLessTheTolerance) {
+    const std::int64_t longest = Game().LongestPeriod(&Store::PurchaseGrant::InfiniteLives);
+    Lived lived;
+    std::string story;
+    for (int i = 0; i < 16; ++i) {
+        const TimeStep step = Next(lived, longest);
+        story += std::to_string(step.kind) + ":" + std::to_string(step.seconds) + ":" + std::to_string(step.then) +
+                 (step.bootIdReadable ? " " : "? ");
+        ASSERT_NO_FATAL_FAILURE(Take(step));
+        Count(step, lived);
+        // The frames of 1/60 s, and the whole seconds of each start, are each worth a second.
+        const std::int64_t rounding = 3 + lived.starts;
+        for (const auto& [what, shown] :
+             {std::pair("infinite lives", Lives().CooldownInfiniteLives()),
+              std::pair("the period",
+                        std::int64_t{Game().BoostersManager->GetSemidurableRemainingTime("SwapMulticolor")})}) {
+            const std::int64_t given = std::max<std::int64_t>(shown, 0);
+            EXPECT_LE(given, std::max<std::int64_t>(lived.counted, 0) + rounding) << what << " after " << story;
+            if (lived.right) {
+                EXPECT_GE(given, std::max<std::int64_t>(lived.due, 0) - lived.lost - kTimerTolerance - rounding)
+                    << what << " after " << story;
+            }
+        }
+    }
+}
+
+/// Sixteen seeds and three that found faults of an earlier rule, or the first of them as many as
+/// MATCH3_TIME_STORY_SEEDS asks for, to look further.
+std::vector<std::uint64_t> TimeStorySeeds() {
+    std::vector<std::uint64_t> seeds;
+    if (const char* count = std::getenv("MATCH3_TIME_STORY_SEEDS")) {
+        for (std::uint64_t seed = 1; seed <= std::strtoull(count, nullptr, 10); ++seed) {
+            seeds.push_back(seed);
+        }
+        return seeds;
+    }
+    for (std::uint64_t seed = 1; seed <= 16; ++seed) {
+        seeds.push_back(seed);
+    }
+    seeds.insert(seeds.end(), {38, 50, 62});
+    return seeds;
+}
+
+INSTANTIATE_TEST_SUITE_P(, DrawnTimeStoryTest, testing::ValuesIn(TimeStorySeeds()));
 
 TEST_F(EconomyTest, KillingTheGameInALevelCostsALifeUnlessItWouldBeBack) {
     // Started at the cap, the life is lost only while it would not be back; started below it, always.
