@@ -70,11 +70,6 @@ bool KeptInThisBoot(const TimerValue& value, const TimerClocks& clocks) {
 
 } // namespace
 
-bool TimerValue::Same(const TimerValue& other) const {
-    return end == other.end && left == other.left && lastEnd == other.lastEnd && Bits(bootEnd) == Bits(other.bootEnd) &&
-           boot == other.boot;
-}
-
 std::optional<std::int64_t> AllowedEnd(std::pair<std::int64_t, std::int64_t> ends, std::int64_t most,
                                        std::int64_t calendar) {
     const std::int64_t byEnd = Bounded(Support::WrappingSubtract(ends.first, calendar));
@@ -197,50 +192,51 @@ void Countdown::Keep(StoredCountdown stored, std::int64_t longest) {
             end = seconds;
         }
     };
-    settle(stored.end, std::max(anchor.floor, byCalendar));
-    if (!stored.lastEnd) {
-        stored.lastEnd = byCalendar;
+    TimerValue value = stored.Get();
+    settle(value.end, std::max(anchor.floor, byCalendar));
+    if (!value.lastEnd) {
+        value.lastEnd = byCalendar;
     }
-    settle(*stored.lastEnd, byCalendar);
-    stored.left = Since(anchor.bootTime, anchor.reading.left);
-    KeepBootEnd(stored, anchor);
-    m_anchor->stored = stored.Get();
+    settle(*value.lastEnd, byCalendar);
+    value.left = Since(anchor.bootTime, anchor.reading.left);
+    KeepBootEnd(value, anchor);
+    stored.Set(value);
+    m_anchor->stored = std::move(value);
 }
 
 void Countdown::StartAt(StoredCountdown stored, std::int64_t floor, std::int64_t shown, std::int64_t left, bool counted,
                         std::optional<double> bootEnd) {
     const std::int64_t byCalendar = Support::WrappingAdd(Timestamp(), shown);
-    stored.end = std::max(floor, byCalendar);
-    stored.lastEnd = byCalendar;
-    stored.left = left;
-    stored.bootEnd = Host::GetClock().BootId().empty() ? bootEnd : std::nullopt;
-    if (!stored.bootEnd) {
-        stored.boot.reset();
+    TimerValue value{.end = std::max(floor, byCalendar), .left = left, .lastEnd = byCalendar};
+    if (Host::GetClock().BootId().empty() && bootEnd) {
+        value.bootEnd = bootEnd;
+        value.boot = stored.boot;
     }
     m_anchor =
         Anchor{.bootTime = Now(),
                .reading = {.shown = static_cast<double>(shown), .left = static_cast<double>(left), .counted = counted},
                .floor = floor};
-    KeepBootEnd(stored, *m_anchor);
-    m_anchor->stored = stored.Get();
+    KeepBootEnd(value, *m_anchor);
+    stored.Set(value);
+    m_anchor->stored = std::move(value);
 }
 
-void Countdown::KeepBootEnd(StoredCountdown stored, const Anchor& anchor) {
+void Countdown::KeepBootEnd(TimerValue& value, const Anchor& anchor) {
     const std::string& boot = Host::GetClock().BootId();
     if (boot.empty()) {
         return;
     }
     if (!anchor.reading.counted) {
-        stored.bootEnd.reset();
-        stored.boot.reset();
+        value.bootEnd.reset();
+        value.boot.reset();
         return;
     }
     const double end = anchor.bootTime + anchor.reading.shown;
     // Read anew, the same end comes back a rounding away.
-    if (!stored.bootEnd || stored.boot != boot || std::abs(*stored.bootEnd - end) > kRounding) {
-        stored.bootEnd = end;
+    if (!value.bootEnd || value.boot != boot || std::abs(*value.bootEnd - end) > kRounding) {
+        value.bootEnd = end;
     }
-    stored.boot = boot;
+    value.boot = boot;
 }
 
 } // namespace M3Core

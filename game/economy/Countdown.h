@@ -34,9 +34,6 @@ struct TimerValue {
     std::optional<std::int64_t> left, lastEnd;
     std::optional<double> bootEnd;
     std::optional<std::string> boot;
-
-    /// The same members, a boot end that is not a number being the same as another.
-    [[nodiscard]] bool Same(const TimerValue& other) const;
 };
 
 /// A time that the game set ahead, as the document stores it, in seconds since the epoch and seconds.
@@ -127,7 +124,7 @@ private:
                  std::optional<double> bootEnd);
     /// Writes the end on the boot clock of this boot, or none where the count is a guess; a boot that cannot be read
     /// leaves the stored one as it was.
-    static void KeepBootEnd(StoredCountdown stored, const Anchor& anchor);
+    static void KeepBootEnd(TimerValue& value, const Anchor& anchor);
 
     mutable std::optional<Anchor> m_anchor;
 };
