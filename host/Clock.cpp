@@ -6,6 +6,7 @@
 #include <cmath>
 #include <ctime>
 #include <fstream>
+#include <istream>
 #include <utility>
 
 namespace Host {
@@ -15,11 +16,31 @@ constexpr float kSmoothing = 0.2f;
 
 std::string ReadBootId() {
     std::ifstream file("/proc/sys/kernel/random/boot_id");
-    std::string id;
-    std::getline(file, id);
-    return file ? id : std::string();
+    return BootIdFrom(file);
 }
 } // namespace
+
+std::string BootIdFrom(std::istream& in) {
+    // The kernel's form and its end of line, and one more character to tell a longer text from it.
+    constexpr std::size_t kLength = 36;
+    std::string id(kLength + 2, '\0');
+    in.read(id.data(), static_cast<std::streamsize>(id.size()));
+    id.resize(static_cast<std::size_t>(in.gcount()));
+    if (id.size() == kLength + 1 && id.back() == '\n') {
+        id.pop_back();
+    }
+    if (id.size() != kLength) {
+        return {};
+    }
+    for (std::size_t i = 0; i < kLength; ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        const char c = id[i];
+        if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
+            return {};
+        }
+    }
+    return id;
+}
 
 Clock::Clock() : m_bootTime(LivedTime().count()), m_bootId(ReadBootId()) {}
 

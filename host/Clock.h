@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <iosfwd>
 #include <optional>
 #include <string>
 
@@ -61,6 +62,11 @@ private:
 };
 
 [[nodiscard]] Clock& GetClock();
+
+/// The name of a boot as the kernel gives it, read from `in`: 36 characters, lowercase hexadecimal digits in groups of
+/// 8, 4, 4, 4 and 12 with a dash between, and at most an end of line after them. Anything else, of any length, names no
+/// boot, and only those characters are read.
+[[nodiscard]] std::string BootIdFrom(std::istream& in);
 
 /// The system's clock of time lived through, in seconds from an arbitrary start: it never jumps with the calendar, and
 /// it goes on while the machine sleeps, so that a laptop closed with the game running counts as time away, as a closed

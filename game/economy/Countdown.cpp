@@ -5,6 +5,7 @@
 #include "support/Numbers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 
@@ -15,8 +16,14 @@ using Orvane::Utils::TimeUtils::Timestamp;
 
 // Far beyond any real time left, and within what a double holds to the second.
 constexpr std::int64_t kLimit = std::int64_t{1} << 50;
-// More than the two clocks' roundings can put between an end and the seconds left that were stored with it.
-constexpr std::int64_t kRounding = 60;
+// The two clocks' fractions of a second move each end by up to one either way from one look to the next, which is no
+// change to store.
+constexpr double kRounding = 1;
+
+TimerClocks Clocks() {
+    const Host::Clock& clock = Host::GetClock();
+    return {Timestamp(), clock.BootTime(), clock.BootId()};
+}
 
 /// The machine's clock that counts its sleep and never jumps with the calendar.
 double Now() {
@@ -31,67 +38,96 @@ std::int64_t Since(double start, double seconds) {
     return static_cast<std::int64_t>(std::ceil(seconds - (Now() - start)));
 }
 
-/// The later of the two ends that what is left allows, in seconds from now: an end beyond it was stored under a
-/// calendar that read late, or the calendar reads early now, and either way the seconds left tell more. A few seconds
-/// over are the rounding of the two clocks.
-std::optional<std::int64_t> LaterAllowedEnd(std::pair<std::int64_t, std::int64_t> ends, std::int64_t most) {
-    std::optional<std::int64_t> until;
-    for (const std::int64_t end : {ends.first, ends.second}) {
-        const std::int64_t seconds = Bounded(Support::WrappingSubtract(end, Timestamp()));
-        if (seconds <= most + kRounding) {
-            until = std::max(until.value_or(seconds), seconds);
-        }
-    }
-    return until;
+std::optional<std::uint64_t> Bits(const std::optional<double>& seconds) {
+    return seconds ? std::optional(std::bit_cast<std::uint64_t>(*seconds)) : std::nullopt;
+}
+
+/// Whether the document holds what was read, without copying it: a boot end that is not a number is the same as
+/// itself.
+bool Holds(const StoredCountdown& stored, const TimerValue& value) {
+    return stored.end == value.end && stored.left == value.left && stored.lastEnd == value.lastEnd &&
+           Bits(stored.bootEnd) == Bits(value.bootEnd) && stored.boot == value.boot;
 }
 
 /// Whether the seconds left and the last end were kept with the end: the game never stores an end before its last
 /// end, so one that a server, an older build or an edit changed may be read only from its end.
-bool KeptTogether(StoredCountdown stored) {
-    return stored.left && stored.lastEnd &&
-           Bounded(Support::WrappingSubtract(*stored.lastEnd, stored.end)) <= kRounding;
+bool KeptTogether(const TimerValue& value) {
+    return value.left && value.lastEnd &&
+           Bounded(Support::WrappingSubtract(*value.lastEnd, value.end)) <= kTimerTolerance;
 }
 
-/// Whether the end on the boot clock was kept in this boot of the machine, and so tells the time away exactly.
 /// Whether the end on the boot clock was kept in this boot of the machine with the seconds left, and so tells the time
 /// away exactly. Kept with them, it is never more than they are from now; one that is not a number, or is beyond that,
 /// was not.
-bool KeptInThisBoot(StoredCountdown stored, double now) {
-    const std::string& boot = Host::GetClock().BootId();
-    if (!stored.bootEnd || !stored.boot || !stored.left || boot.empty() || *stored.boot != boot) {
+bool KeptInThisBoot(const TimerValue& value, const TimerClocks& clocks) {
+    if (!value.bootEnd || !value.boot || !value.left || clocks.bootId.empty() || *value.boot != clocks.bootId) {
         return false;
     }
-    const double seconds = *stored.bootEnd - now;
+    const double seconds = *value.bootEnd - clocks.boot;
     return std::isfinite(seconds) && seconds >= static_cast<double>(-kLimit) &&
-           seconds <= static_cast<double>(Bounded(*stored.left) + kRounding);
+           seconds <= static_cast<double>(Bounded(*value.left) + kTimerTolerance);
 }
 
 } // namespace
 
+std::optional<std::int64_t> AllowedEnd(std::pair<std::int64_t, std::int64_t> ends, std::int64_t most,
+                                       std::int64_t calendar) {
+    const std::int64_t byEnd = Bounded(Support::WrappingSubtract(ends.first, calendar));
+    const std::int64_t byLastEnd = Bounded(Support::WrappingSubtract(ends.second, calendar));
+    std::optional<std::int64_t> until;
+    if (byEnd <= most + kTimerTolerance) {
+        until = byEnd;
+    }
+    if (std::abs(byLastEnd - most) <= kTimerTolerance) {
+        until = std::max(until.value_or(byLastEnd), byLastEnd);
+    }
+    return until;
+}
+
+// What a timer gives, read anew with L seconds left (the least of its seconds left and `longest`), its end E and its
+// last end A, as the calendar puts them from now:
+//
+//   what the document holds                     | what the timer shows                      | counted | waiting
+//   --------------------------------------------+-------------------------------------------+---------+--------
+//   a boot end of this boot, kept with L        | that end on the boot clock, at most L     | yes     | no
+//   L and A kept with E, E within L (+ tol.)    | E, at most L                              | no      | no
+//   L and A kept with E, E beyond, A about L    | A, at most L                              | no      | no
+//   L and A kept with E, neither of those       | L                                         | no      | E and A
+//   E alone, or members not kept together       | E, at most `longest`, else `longest`      | no      | E
+//
+// E never moves before what a run read or set, and a calendar that reads ahead moves it on: once the calendar has been
+// right, or ahead, in a run since the time was bought, E is never before the true end, and the timer gives at least
+// what is due once the calendar reads right. Never more than L: that is what was paid, less the time that the game
+// counted. Only where E is beyond L is the calendar of the last look trusted, and then only within the tolerance of L,
+// since a calendar behind at that look cannot be told from that much time away, and what it tells beyond the
+// tolerance is kept. While it waits, the timer counts down L and takes an end as soon as the calendar allows one.
+TimerReading ReadTimer(const TimerValue& value, std::int64_t longest, const TimerClocks& clocks) {
+    const bool together = KeptTogether(value);
+    const std::int64_t most = std::min(Bounded(longest), together ? Bounded(*value.left) : kLimit);
+    if (together && KeptInThisBoot(value, clocks)) {
+        const double shown = std::min(static_cast<double>(most), *value.bootEnd - clocks.boot);
+        return {.shown = shown, .left = shown, .counted = true};
+    }
+    const std::pair ends(value.end, together ? *value.lastEnd : value.end);
+    const std::optional<std::int64_t> until = AllowedEnd(ends, most, clocks.calendar);
+    const std::int64_t shown = until ? std::min(*until, most) : most;
+    // A document whose end is all there is to go by has only the calendar.
+    TimerReading reading{.shown = static_cast<double>(shown), .left = static_cast<double>(together ? most : shown)};
+    if (!until) {
+        reading.waiting = ends;
+    }
+    return reading;
+}
+
 const Countdown::Anchor& Countdown::Read(StoredCountdown stored, std::int64_t longest) const {
-    if (!m_anchor || m_anchor->storedEnd != stored.end || m_anchor->storedLeft != stored.left ||
-        m_anchor->storedLastEnd != stored.lastEnd || m_anchor->storedBootEnd != stored.bootEnd ||
-        m_anchor->storedBoot != stored.boot) {
-        const bool together = KeptTogether(stored);
-        const std::int64_t most = std::min(Bounded(longest), together ? Bounded(*stored.left) : kLimit);
-        Anchor anchor{.bootTime = Now(), .shown = 0, .left = 0, .floor = stored.end, .storedEnd = stored.end};
-        if (together && KeptInThisBoot(stored, anchor.bootTime)) {
-            anchor.shown = anchor.left = std::min(static_cast<double>(most), *stored.bootEnd - anchor.bootTime);
-            anchor.counted = true;
-        } else {
-            const std::pair ends(stored.end, together ? *stored.lastEnd : stored.end);
-            const std::optional<std::int64_t> until = LaterAllowedEnd(ends, most);
-            const std::int64_t shown = until ? std::min(*until, most) : most;
-            anchor.shown = static_cast<double>(shown);
-            // A document whose end is all there is to go by has only the calendar.
-            anchor.left = static_cast<double>(together ? most : shown);
-            if (!until) {
-                anchor.untaken = ends;
-            }
-        }
-        m_anchor = anchor;
-        Remember(stored);
-    } else if (m_anchor->untaken) {
+    if (!m_anchor || !Holds(stored, m_anchor->stored)) {
+        TimerValue value = stored.Get();
+        const TimerClocks clocks = Clocks();
+        m_anchor = Anchor{.bootTime = clocks.boot,
+                          .reading = ReadTimer(value, longest, clocks),
+                          .floor = value.end,
+                          .stored = std::move(value)};
+    } else if (m_anchor->reading.waiting) {
         TakeAnAllowedEnd();
     }
     return *m_anchor;
@@ -99,106 +135,108 @@ const Countdown::Anchor& Countdown::Read(StoredCountdown stored, std::int64_t lo
 
 void Countdown::TakeAnAllowedEnd() const {
     Anchor& anchor = *m_anchor;
-    const std::int64_t shown = Since(anchor.bootTime, anchor.shown);
-    const std::optional<std::int64_t> until = LaterAllowedEnd(*anchor.untaken, shown);
+    const std::int64_t shown = Since(anchor.bootTime, anchor.reading.shown);
+    const std::optional<std::int64_t> until = AllowedEnd(*anchor.reading.waiting, shown, Timestamp());
     if (!until) {
         return;
     }
     const double now = Now();
-    anchor.left -= now - anchor.bootTime;
-    anchor.shown = static_cast<double>(std::min(*until, shown));
+    anchor.reading.left -= now - anchor.bootTime;
+    anchor.reading.shown = static_cast<double>(std::min(*until, shown));
     anchor.bootTime = now;
-    anchor.untaken.reset();
+    anchor.reading.waiting.reset();
 }
 
 std::int64_t Countdown::Left(StoredCountdown stored, std::int64_t longest) const {
     const Anchor& anchor = Read(stored, longest);
-    return Since(anchor.bootTime, anchor.shown);
+    return Since(anchor.bootTime, anchor.reading.shown);
 }
 
 void Countdown::Restart(StoredCountdown stored, std::int64_t seconds) {
     const std::int64_t left = Bounded(seconds);
-    StartAt(stored, Support::WrappingAdd(Timestamp(), left), left, left, true);
+    StartAt(stored, Support::WrappingAdd(Timestamp(), left), left, left, true, std::nullopt);
 }
 
 void Countdown::Extend(StoredCountdown stored, std::int64_t seconds, std::int64_t longest) {
     const Anchor& anchor = Read(stored, longest);
     const std::int64_t added = Bounded(seconds);
-    const std::int64_t shownNow = Since(anchor.bootTime, anchor.shown);
+    const std::int64_t shownNow = Since(anchor.bootTime, anchor.reading.shown);
+    const std::int64_t leftNow = Since(anchor.bootTime, anchor.reading.left);
     const std::int64_t shown = Bounded(std::max<std::int64_t>(shownNow, 0) + added);
-    const std::int64_t left = Bounded(std::max<std::int64_t>(Since(anchor.bootTime, anchor.left), 0) + added);
+    const std::int64_t left = Bounded(std::max<std::int64_t>(leftNow, 0) + added);
     // Ends that the calendar has not allowed yet still count once it does, that much later.
-    std::optional<std::pair<std::int64_t, std::int64_t>> untaken;
-    if (anchor.untaken && shownNow > 0) {
-        untaken = std::pair(Support::WrappingAdd(anchor.untaken->first, added),
-                            Support::WrappingAdd(anchor.untaken->second, added));
+    std::optional<std::pair<std::int64_t, std::int64_t>> waiting;
+    if (anchor.reading.waiting && shownNow > 0) {
+        waiting = std::pair(Support::WrappingAdd(anchor.reading.waiting->first, added),
+                            Support::WrappingAdd(anchor.reading.waiting->second, added));
     }
-    // Whatever the calendar reads, the end that was due is at least the floor; one that has passed starts anew from
-    // now, which is as long after the floor as it has been over.
-    const std::int64_t from = Support::WrappingAdd(anchor.floor, std::max<std::int64_t>(-shownNow, 0));
-    // One that had run out starts anew from now, which is exact whatever the calendar guessed.
-    StartAt(stored, Support::WrappingAdd(from, added), shown, left, anchor.counted || shownNow <= 0);
-    m_anchor->untaken = untaken;
+    // What the time lived has left is still held, whatever the calendar reads, and the purchase comes after the end
+    // that was due, which is at least the floor. Only one that has run out by the time lived as well starts anew from
+    // now, as long after the floor as it has been over, which is then exact whatever the calendar guessed.
+    const bool over = leftNow <= 0;
+    const std::int64_t from = Support::WrappingAdd(anchor.floor, over ? std::max<std::int64_t>(-shownNow, 0) : 0);
+    // An end on the boot clock of a boot that cannot be read moves on with the purchase, for a run that can read it.
+    std::optional<double> bootEnd;
+    if (stored.bootEnd && std::isfinite(*stored.bootEnd)) {
+        bootEnd = std::max(*stored.bootEnd, Now()) + static_cast<double>(added);
+    }
+    StartAt(stored, Support::WrappingAdd(from, added), shown, left, anchor.reading.counted || over, bootEnd);
+    m_anchor->reading.waiting = waiting;
 }
 
 void Countdown::Keep(StoredCountdown stored, std::int64_t longest) {
     const Anchor& anchor = Read(stored, longest);
-    const std::int64_t byCalendar = Support::WrappingAdd(Timestamp(), Since(anchor.bootTime, anchor.shown));
-    // The two clocks' fractions of a second move each end by one either way from one look to the next, which is no
-    // change to store.
+    const std::int64_t byCalendar = Support::WrappingAdd(Timestamp(), Since(anchor.bootTime, anchor.reading.shown));
     const auto settle = [](std::int64_t& end, std::int64_t seconds) {
-        if (std::abs(Bounded(Support::WrappingSubtract(end, seconds))) > 1) {
+        if (static_cast<double>(std::abs(Bounded(Support::WrappingSubtract(end, seconds)))) > kRounding) {
             end = seconds;
         }
     };
-    settle(stored.end, std::max(anchor.floor, byCalendar));
-    if (!stored.lastEnd) {
-        stored.lastEnd = byCalendar;
+    TimerValue value = stored.Get();
+    settle(value.end, std::max(anchor.floor, byCalendar));
+    if (!value.lastEnd) {
+        value.lastEnd = byCalendar;
     }
-    settle(*stored.lastEnd, byCalendar);
-    stored.left = Since(anchor.bootTime, anchor.left);
-    KeepBootEnd(stored, anchor);
-    Remember(stored);
+    settle(*value.lastEnd, byCalendar);
+    value.left = Since(anchor.bootTime, anchor.reading.left);
+    KeepBootEnd(value, anchor);
+    stored.Set(value);
+    m_anchor->stored = std::move(value);
 }
 
-void Countdown::StartAt(StoredCountdown stored, std::int64_t floor, std::int64_t shown, std::int64_t left,
-                        bool counted) {
+void Countdown::StartAt(StoredCountdown stored, std::int64_t floor, std::int64_t shown, std::int64_t left, bool counted,
+                        std::optional<double> bootEnd) {
     const std::int64_t byCalendar = Support::WrappingAdd(Timestamp(), shown);
-    stored.end = std::max(floor, byCalendar);
-    stored.lastEnd = byCalendar;
-    stored.left = left;
-    m_anchor = {.bootTime = Now(),
-                .shown = static_cast<double>(shown),
-                .left = static_cast<double>(left),
-                .floor = floor,
-                .counted = counted,
-                .storedEnd = stored.end};
-    stored.bootEnd.reset();
-    KeepBootEnd(stored, *m_anchor);
-    Remember(stored);
+    TimerValue value{.end = std::max(floor, byCalendar), .left = left, .lastEnd = byCalendar};
+    if (Host::GetClock().BootId().empty() && bootEnd) {
+        value.bootEnd = bootEnd;
+        value.boot = stored.boot;
+    }
+    m_anchor =
+        Anchor{.bootTime = Now(),
+               .reading = {.shown = static_cast<double>(shown), .left = static_cast<double>(left), .counted = counted},
+               .floor = floor};
+    KeepBootEnd(value, *m_anchor);
+    stored.Set(value);
+    m_anchor->stored = std::move(value);
 }
 
-void Countdown::KeepBootEnd(StoredCountdown stored, const Anchor& anchor) {
+void Countdown::KeepBootEnd(TimerValue& value, const Anchor& anchor) {
     const std::string& boot = Host::GetClock().BootId();
-    if (boot.empty() || !anchor.counted) {
-        stored.bootEnd.reset();
-        stored.boot.reset();
+    if (boot.empty()) {
         return;
     }
-    const double end = anchor.bootTime + anchor.shown;
-    // Read anew, the same end comes back a rounding away.
-    if (!stored.bootEnd || stored.boot != boot || std::abs(*stored.bootEnd - end) > 0.5) {
-        stored.bootEnd = end;
+    if (!anchor.reading.counted) {
+        value.bootEnd.reset();
+        value.boot.reset();
+        return;
     }
-    stored.boot = boot;
-}
-
-void Countdown::Remember(StoredCountdown stored) const {
-    m_anchor->storedEnd = stored.end;
-    m_anchor->storedLeft = stored.left;
-    m_anchor->storedLastEnd = stored.lastEnd;
-    m_anchor->storedBootEnd = stored.bootEnd;
-    m_anchor->storedBoot = stored.boot;
+    const double end = anchor.bootTime + anchor.reading.shown;
+    // Read anew, the same end comes back a rounding away.
+    if (!value.bootEnd || value.boot != boot || std::abs(*value.bootEnd - end) > kRounding) {
+        value.bootEnd = end;
+    }
+    value.boot = boot;
 }
 
 } // namespace M3Core

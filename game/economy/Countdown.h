@@ -28,6 +28,14 @@ template <class Record>
     return std::nullopt;
 }
 
+/// A timer's five members by value, as one reading or writing of the document holds them.
+struct TimerValue {
+    std::int64_t end = 0;
+    std::optional<std::int64_t> left, lastEnd;
+    std::optional<double> bootEnd;
+    std::optional<std::string> boot;
+};
+
 /// A time that the game set ahead, as the document stores it, in seconds since the epoch and seconds.
 struct StoredCountdown {
     /// Its end on the calendar, which a calendar that reads early never moves before what the document held when the
@@ -41,14 +49,50 @@ struct StoredCountdown {
     /// it, which tells a later run in the same boot exactly how much time went by.
     std::optional<double>& bootEnd;
     std::optional<std::string>& boot;
+
+    [[nodiscard]] TimerValue Get() const { return {end, left, lastEnd, bootEnd, boot}; }
+    void Set(const TimerValue& value) const {
+        end = value.end;
+        left = value.left;
+        lastEnd = value.lastEnd;
+        bootEnd = value.bootEnd;
+        boot = value.boot;
+    }
 };
+
+/// The three clocks that a timer is read against: the calendar, in seconds since the epoch, the machine's boot clock,
+/// and the name of its boot, empty where it cannot be read.
+struct TimerClocks {
+    std::int64_t calendar;
+    double boot;
+    std::string_view bootId;
+};
+
+/// What a timer gives when it is read.
+struct TimerReading {
+    /// The seconds that it shows from the reading on, and the seconds left that only the time lived has taken from.
+    double shown = 0, left = 0;
+    /// Counted on the boot clock from an end of this boot, and not guessed from the calendar.
+    bool counted = false;
+    /// The two ends on the calendar, while it allows neither and the seconds left are shown.
+    std::optional<std::pair<std::int64_t, std::int64_t>> waiting;
+};
+
+/// How far the calendar and the two clocks may disagree before a timer reads them as telling different things: the
+/// most a start after a restart of the machine, with the calendar right, can show below what is due.
+inline constexpr std::int64_t kTimerTolerance = 15 * 60;
+
+/// What a stored timer gives, with at most `longest` seconds left, read against those clocks.
+[[nodiscard]] TimerReading ReadTimer(const TimerValue& value, std::int64_t longest, const TimerClocks& clocks);
+
+/// The seconds from now that one of the two ends gives while `most` are shown, if the calendar allows one.
+[[nodiscard]] std::optional<std::int64_t> AllowedEnd(std::pair<std::int64_t, std::int64_t> ends, std::int64_t most,
+                                                     std::int64_t calendar);
 
 /// Counts a stored time down with the time that the player lives through: within a run, and between runs in one boot
 /// of the machine, with its clock that counts a sleep and never jumps with the calendar. Only after a restart of the
-/// machine does the calendar tell the time away, and then one reading of it cannot tell a calendar that reads early
-/// now from an end stored under one that read late: the start takes the later of the two ends that the seconds left
-/// allow, else the seconds left, and takes an end as soon as the calendar allows one. docs/architecture.md tells what
-/// the player meets, and the economy's tests tell it as stories.
+/// machine does the calendar tell the time away (`ReadTimer`). docs/architecture.md tells what the player meets, and
+/// the economy's tests tell it as stories.
 class Countdown {
 public:
     /// Seconds left; negative once it has passed, by as long as it has been over.
@@ -65,31 +109,22 @@ private:
     /// elsewhere is read anew.
     struct Anchor {
         double bootTime;
-        /// What the calendar allowed too, and what only the time lived through has taken from.
-        double shown, left;
+        TimerReading reading;
         /// No calendar that reads early moves the end before this.
         std::int64_t floor;
-        /// Whether what is shown was counted on the boot clock from a known end, and not guessed from the calendar:
-        /// only such a count may be stored as an end on that clock, or a later start in the same boot would keep the
-        /// guess.
-        bool counted = false;
-        /// The two ends, while the calendar has allowed neither and only the seconds left are shown.
-        std::optional<std::pair<std::int64_t, std::int64_t>> untaken;
-        std::int64_t storedEnd;
-        std::optional<std::int64_t> storedLeft, storedLastEnd;
-        std::optional<double> storedBootEnd;
-        std::optional<std::string> storedBoot;
+        TimerValue stored;
     };
 
     const Anchor& Read(StoredCountdown stored, std::int64_t longest) const;
-    /// Counts from the later end that the calendar allows now, if it allows one and it is the sooner.
+    /// Counts from an end that the calendar allows now, while it is waiting for one.
     void TakeAnAllowedEnd() const;
-    /// Stores what is shown now, and counts on from here.
-    void StartAt(StoredCountdown stored, std::int64_t floor, std::int64_t shown, std::int64_t left, bool counted);
-    /// Writes the end on the boot clock of this boot, or none where the boot is unknown or the count a guess.
-    static void KeepBootEnd(StoredCountdown stored, const Anchor& anchor);
-    /// What the document holds now, which the game wrote itself and need not read anew.
-    void Remember(StoredCountdown stored) const;
+    /// Stores what is shown now, and counts on from here. A boot end of the boot that cannot be read is kept as
+    /// `bootEnd`, or dropped where there is none.
+    void StartAt(StoredCountdown stored, std::int64_t floor, std::int64_t shown, std::int64_t left, bool counted,
+                 std::optional<double> bootEnd);
+    /// Writes the end on the boot clock of this boot, or none where the count is a guess; a boot that cannot be read
+    /// leaves the stored one as it was.
+    static void KeepBootEnd(TimerValue& value, const Anchor& anchor);
 
     mutable std::optional<Anchor> m_anchor;
 };

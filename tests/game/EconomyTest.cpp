@@ -10,6 +10,7 @@
 #include "game/level/LevelManager.h"
 #include "game/store/StoreData.h"
 #include "host/Clock.h"
+#include "host/Random.h"
 #include "tests/fixtures/game/GameTest.h"
 
 #include <gmock/gmock.h>
@@ -42,26 +43,26 @@ struct EconomyTest : Testing::GameTest {
     }
 
     /// Closes the game for that long by the calendar. The machine stays on meanwhile for `awake` seconds of its boot
-    /// clock, if given, and else starts anew, so that only the calendar tells the time away.
-    void ComeBackAfter(int seconds, std::optional<int> awake = std::nullopt) {
+    /// clock, if given, and else starts anew, so that only the calendar tells the time away. A run that cannot read the
+    /// name of the boot knows its clock all the same.
+    void ComeBackAfter(int seconds, std::optional<int> awake = std::nullopt, bool bootIdReadable = true) {
         // As the ending's save does, which holds what the timers have left then.
         Game().GameDataLoader->KeepTimesAtNextSave();
         (void)Game().GameDataLoader->OnAutoSync();
         SettleSaves();
         MoveClock(seconds);
-        const std::string boot = Host::GetClock().BootId();
         const double bootTime = Host::GetClock().BootTime();
         RestartGame();
-        if (awake) {
-            Host::GetClock().SetBoot(boot, bootTime + *awake);
-        } else {
-            Host::GetClock().SetBoot("boot " + std::to_string(++m_boots), 60);
+        if (!awake) {
+            m_boot = "boot " + std::to_string(++m_boots);
         }
+        Host::GetClock().SetBoot(bootIdReadable ? m_boot : std::string(), awake ? bootTime + *awake : 60);
         LoadPlayer();
     }
 
 private:
     int m_boots = 0;
+    std::string m_boot = "boot 0";
 };
 
 TEST_F(EconomyTest, ResultsMoveTheLevelTheStreakAndTheLives) {
@@ -188,7 +189,13 @@ TEST_F(EconomyTest, ADocumentReadAnewResumesFromTheLaterEndThatTheSecondsLeftAll
         // Seconds left without the last end that they were kept with go by the end alone.
         {"saved before the last end was kept, the calendar early now", now + day, 7200, std::nullopt, longest},
         {"the last end later than the end, which the game never stores", now + 600, 7200, now + 7200, 600},
-        {"the end stored under a calendar ahead", now + 365 * day, 7200, now + 3600, 3600},
+        // An end beyond the seconds left was stored under a calendar ahead, or the calendar is behind now; a last end
+        // more than the tolerance below them may have been stored under a calendar behind, and the seconds left are
+        // kept. Within it, the last end tells the time away.
+        {"the end stored under a calendar ahead, the last end an hour before the seconds left", now + 365 * day, 7200,
+         now + 3600, 7200},
+        {"the end stored under a calendar ahead, the last end a little before the seconds left", now + 365 * day, 7200,
+         now + 7200 - 600, 6600},
         {"the last end stored under a calendar behind", now + 3600, 7200, now + 3600 - day, 3600},
         {"the calendar early now", now + day + 7200, 7200, now + day + 7200, 7200},
         // Seconds left far beyond any purchase give no more than the purchases can have given, and seconds left
@@ -253,6 +260,8 @@ struct TimeStep {
     std::int64_t seconds = 0, then = 0;
     const char* lives = nullptr;
     const char* boosters = nullptr;
+    /// Whether the run that a close or a restart starts can read the name of the machine's boot.
+    bool bootIdReadable = true;
 };
 
 struct TimeStory {
@@ -295,6 +304,11 @@ TimeStep Server(const char* lives, const char* boosters = nullptr) {
     return {TimeStep::Server, 0, 0, lives, boosters};
 }
 const TimeStep kLose{TimeStep::Lose};
+/// A close or a restart after which the run cannot read the name of the boot.
+TimeStep WithoutBootId(TimeStep step) {
+    step.bootIdReadable = false;
+    return step;
+}
 
 // Each story runs 10 s between its moves, so that a move has time gone by to give back or take.
 const TimeStory kTimeStories[] = {
@@ -411,6 +425,35 @@ const TimeStory kTimeStories[] = {
      {Reboot(600, kDay), Buy(), Run(10), Reboot(600)},
      3590,
      3590},
+    // Ahead in one run and behind in a later run of the same boot, and right after a restart: the end that the run
+    // ahead stored is the later, and the seconds left keep what a calendar behind at the save would hide.
+    {"AheadInOneRunBehindInTheNextThenRightThroughARestart",
+     {Buy(), Run(600), Close(10, 10 * kMinute), Run(10), Close(10, -30 * kMinute), Run(10), Reboot(0)},
+     2960,
+     2960},
+    {"ADayAheadInOneRunADayBehindInTheNextThenRightThroughARestart",
+     {Buy(), Run(600), Close(10, kDay), Run(10), Close(10, -kDay), Run(10), Reboot(0)},
+     2960,
+     2960},
+    {"AYearAheadInOneRunAYearBehindInTheNextThenRightThroughARestart",
+     {Buy(), Run(600), Close(10, kYear), Run(10), Close(10, -kYear), Run(10), Reboot(0)},
+     2960,
+     2960},
+    // Bought at a start that reads a day ahead after a restart, the purchase adds to what was left, which the next
+    // start with the calendar right shows.
+    {"BoughtDuringAPeriodAtAStartADayAheadThroughARestartThenRightAtTheNextStart",
+     {Buy(), Run(600), Reboot(0, kDay), Buy(2 * kHour), Run(10), Close(0)},
+     3000 + 2 * kHour - 10,
+     3000 + 2 * kHour - 10},
+    // A run that cannot read the name of the boot leaves the end on its clock for a later run in the same boot.
+    {"ARunWithoutTheBootIdThenADayAheadAtTheNextStart",
+     {Buy(), Run(10), WithoutBootId(Close(600)), Run(10), Close(600, kDay)},
+     2380,
+     2380},
+    {"BoughtInARunWithoutTheBootIdThenADayAheadAtTheNextStart",
+     {Buy(), Run(10), WithoutBootId(Close(600)), Buy(), Run(10), Close(600, kDay)},
+     2 * kHour - 1220,
+     2 * kHour - 1220},
     // A server's document further on: its ends with their seconds left, or its ends alone, which are read from the
     // calendar; members that were not kept together are read from the end as well.
     {"AServersDocumentWithTheEndsOnly",
@@ -463,7 +506,7 @@ const TimeStory kTimeStories[] = {
      675},
 };
 
-class TimeStoryTest : public EconomyTest, public testing::WithParamInterface<TimeStory> {
+class TimeStories : public EconomyTest {
 protected:
     void Take(const TimeStep& step) {
         switch (step.kind) {
@@ -481,7 +524,8 @@ protected:
         case TimeStep::Reboot: {
             const auto calendar = static_cast<int>(step.seconds + step.then - std::exchange(m_offset, step.then));
             ComeBackAfter(calendar,
-                          step.kind == TimeStep::Close ? std::optional(static_cast<int>(step.seconds)) : std::nullopt);
+                          step.kind == TimeStep::Close ? std::optional(static_cast<int>(step.seconds)) : std::nullopt,
+                          step.bootIdReadable);
             break;
         }
         case TimeStep::Lose: Play("Lose"); break;
@@ -518,6 +562,8 @@ protected:
     std::int64_t m_offset = 0;
 };
 
+class TimeStoryTest : public TimeStories, public testing::WithParamInterface<TimeStory> {};
+
 TEST_P(TimeStoryTest, LeavesThePlayerWhatTheTimeThatPassedLeft) {
     const TimeStory& story = GetParam();
     for (const TimeStep& step : story.steps) {
@@ -541,6 +587,141 @@ TEST_P(TimeStoryTest, LeavesThePlayerWhatTheTimeThatPassedLeft) {
 
 INSTANTIATE_TEST_SUITE_P(, TimeStoryTest, testing::ValuesIn(kTimeStories),
                          [](const testing::TestParamInfo<TimeStory>& info) { return std::string(info.param.name); });
+
+/// Stories drawn from a seed, of the steps that the table's stories are made of, each checked after every step
+/// against the time lived that the story counts: the timers never show more than was paid less the time lived with
+/// the game running, and, in a run that started with the calendar right and in which it has not read ahead since,
+/// never less than was paid less all the time lived, less the tolerance. Only a purchase made once the time had run
+/// out, at a start that could not count the time away before it, may lose that time, which the story counts too.
+class DrawnTimeStoryTest : public TimeStories, public testing::WithParamInterface<std::uint64_t> {
+protected:
+    /// What the story itself counts, in seconds, the way a timer shows it: negative once it has run out.
+    struct Lived {
+        /// Paid, less all the time lived.
+        std::int64_t due = 0;
+        /// Paid, less the time lived with the game running.
+        std::int64_t counted = 0;
+        std::int64_t lost = 0;
+        bool right = true;
+        std::int64_t calendar = 0;
+        int starts = 0;
+    };
+
+    std::uint64_t Draw(std::uint64_t below) { return m_random.Next() % below; }
+
+    /// A calendar's offset from the right time: right half of the time, else a minute to a year either way.
+    std::int64_t Offset() {
+        constexpr std::int64_t offsets[] = {kMinute, 10 * kMinute, kHour, kDay, 30 * kDay, kYear};
+        if (Draw(2) == 0) {
+            return 0;
+        }
+        return (Draw(2) == 0 ? -1 : 1) * offsets[Draw(std::size(offsets))];
+    }
+
+    std::int64_t Away() {
+        constexpr std::int64_t aways[] = {0, 10, kMinute, 10 * kMinute, kHour, 6 * kHour, kDay};
+        return aways[Draw(std::size(aways))];
+    }
+
+    TimeStep Next(const Lived& lived, std::int64_t longest) {
+        switch (Draw(10)) {
+        case 0:
+        case 1: return M3Core::Run(1 + static_cast<std::int64_t>(Draw(30)));
+        case 2:
+            if (const std::int64_t bought = kMinute * (1 + static_cast<std::int64_t>(Draw(120)));
+                std::max<std::int64_t>(lived.counted, 0) + bought <= longest) {
+                return Buy(bought);
+            }
+            return M3Core::Run(10);
+        case 3: return Calendar(Offset());
+        case 4: return Sleep(kMinute + static_cast<std::int64_t>(Draw(kEightHours)));
+        case 5:
+        case 6:
+        case 7: {
+            TimeStep start = Draw(2) == 0 ? Close(Away(), Offset()) : Reboot(Away(), Offset());
+            return Draw(5) == 0 ? WithoutBootId(start) : start;
+        }
+        case 8: return kLose;
+        default: return M3Core::Run(300);
+        }
+    }
+
+    static void Count(const TimeStep& step, Lived& lived) {
+        switch (step.kind) {
+        case TimeStep::Buy:
+            if (!lived.right || lived.calendar != 0) {
+                lived.lost += std::max<std::int64_t>(-lived.due, 0) - std::max<std::int64_t>(-lived.counted, 0);
+            }
+            lived.due = std::max<std::int64_t>(lived.due, 0) + step.seconds;
+            lived.counted = std::max<std::int64_t>(lived.counted, 0) + step.seconds;
+            break;
+        case TimeStep::Run:
+        case TimeStep::Sleep:
+            lived.due -= step.seconds;
+            lived.counted -= step.seconds;
+            break;
+        case TimeStep::Calendar:
+            lived.calendar = step.seconds;
+            lived.right = lived.right && step.seconds <= 0;
+            break;
+        case TimeStep::Close:
+        case TimeStep::Reboot:
+            lived.due -= step.seconds;
+            lived.calendar = step.then;
+            lived.right = step.then == 0;
+            ++lived.starts;
+            break;
+        default: break;
+        }
+    }
+
+    Host::Random m_random{GetParam()};
+};
+
+TEST_P(DrawnTimeStoryTest, NeverGivesMoreThanWasPaidNorLessThanIsDueLessTheTolerance) {
+    const std::int64_t longest = Game().LongestPeriod(&Store::PurchaseGrant::InfiniteLives);
+    Lived lived;
+    std::string story;
+    for (int i = 0; i < 16; ++i) {
+        const TimeStep step = Next(lived, longest);
+        story += std::to_string(step.kind) + ":" + std::to_string(step.seconds) + ":" + std::to_string(step.then) +
+                 (step.bootIdReadable ? " " : "? ");
+        ASSERT_NO_FATAL_FAILURE(Take(step));
+        Count(step, lived);
+        // The frames of 1/60 s, and the whole seconds of each start, are each worth a second.
+        const std::int64_t rounding = 3 + lived.starts;
+        for (const auto& [what, shown] :
+             {std::pair("infinite lives", Lives().CooldownInfiniteLives()),
+              std::pair("the period",
+                        std::int64_t{Game().BoostersManager->GetSemidurableRemainingTime("SwapMulticolor")})}) {
+            const std::int64_t given = std::max<std::int64_t>(shown, 0);
+            EXPECT_LE(given, std::max<std::int64_t>(lived.counted, 0) + rounding) << what << " after " << story;
+            if (lived.right) {
+                EXPECT_GE(given, std::max<std::int64_t>(lived.due, 0) - lived.lost - kTimerTolerance - rounding)
+                    << what << " after " << story;
+            }
+        }
+    }
+}
+
+/// Sixteen seeds and three that found faults of an earlier rule, or the first of them as many as
+/// MATCH3_TIME_STORY_SEEDS asks for, to look further.
+std::vector<std::uint64_t> TimeStorySeeds() {
+    std::vector<std::uint64_t> seeds;
+    if (const char* count = std::getenv("MATCH3_TIME_STORY_SEEDS")) {
+        for (std::uint64_t seed = 1; seed <= std::strtoull(count, nullptr, 10); ++seed) {
+            seeds.push_back(seed);
+        }
+        return seeds;
+    }
+    for (std::uint64_t seed = 1; seed <= 16; ++seed) {
+        seeds.push_back(seed);
+    }
+    seeds.insert(seeds.end(), {38, 50, 62});
+    return seeds;
+}
+
+INSTANTIATE_TEST_SUITE_P(, DrawnTimeStoryTest, testing::ValuesIn(TimeStorySeeds()));
 
 TEST_F(EconomyTest, KillingTheGameInALevelCostsALifeUnlessItWouldBeBack) {
     // Started at the cap, the life is lost only while it would not be back; started below it, always.
