@@ -15,6 +15,7 @@
 #include "game/level/LevelManager.h"
 #include "game/store/StoreData.h"
 #include "game/store/StoreManager.h"
+#include "game/tutorial/TutorialData.h"
 #include "host/Clock.h"
 #include "host/Console.h"
 #include "host/assets/Fields.h"
@@ -1521,6 +1522,15 @@ Host::Json& AmountOf(Host::Json& document, std::string_view resource) {
     throw std::runtime_error("the document has no resource " + std::string(resource));
 }
 
+/// Removes the items of a part's named list that bear that name.
+void Drop(Host::Json& document, std::string_view part, std::string_view nameKey, std::string_view name) {
+    auto& items = *document[part][part].As<Host::Json::Array>();
+    std::erase_if(items, [&](const Host::Json& item) {
+        const Host::Json* itemName = item.Find(nameKey);
+        return itemName != nullptr && itemName->As<std::string>() != nullptr && *itemName->As<std::string>() == name;
+    });
+}
+
 /// The value at a path of keys, where an array's item is named by its index or by a member that holds the name.
 const Host::Json* At(const Host::Json& document, std::string_view path) {
     const Host::Json* value = &document;
@@ -1701,6 +1711,34 @@ const ServerReply kServerReplies[] = {
      .coins = 777,
      .member = "_resources._resources.Coins",
      .warned = "_resources._resources"},
+    // A named item that the server's list lacks is the device's, as a member left out is.
+    {.name = "AResourceListWithoutLives",
+     .further = [](Host::Json& document) { Drop(document, "_resources", "_name", "Lives"); },
+     .lives = 3,
+     .member = "_resources._resources.Lives",
+     .warned = "_resources._resources"},
+    {.name = "ABoosterListWithoutABooster",
+     .further = [](Host::Json& document) { Drop(document, "_boosters", "_boosterId", "DoubleTargeted"); },
+     .member = "_boosters._boosters.DoubleTargeted._unlockedOnStore",
+     .warned = "_boosters._boosters"},
+    {.name = "ATutorialListOfOneTutorial",
+     .further =
+         [](Host::Json& document) {
+             auto& tutorials = *document["_tutorialList"]["_tutorials"].As<Host::Json::Array>();
+             tutorials.resize(1);
+         },
+     .member = "_tutorialList._tutorials",
+     .warned = "_tutorialList._tutorials"},
+    // Either of two items of one name could be the one meant; the other items are whole.
+    {.name = "AResourceListedTwice",
+     .further =
+         [](Host::Json& document) {
+             auto& resources = *document["_resources"]["_resources"].As<Host::Json::Array>();
+             resources.push_back(Host::Json::Parse(R"({"_name": "Coins", "_amount": 5})"));
+         },
+     .coins = 777,
+     .member = "_resources._resources.Coins",
+     .warned = "_resources._resources"},
 };
 
 class ServerReplyTest : public StartingGame, public testing::WithParamInterface<ServerReply> {
@@ -1751,6 +1789,10 @@ TEST_P(ServerReplyTest, OnlyAWholeReplyInRangeReplacesWhatThePlayerHas) {
     Model().Player->UuidLevelPlayed = "the level played";
     Model().Store->ProductsBoughtIds = {3, 1};
     Model().Boosters->Find("DoubleTargeted")->UnlockedOnStore = true;
+    ASSERT_GE(Model().TutorialList->Tutorials().size(), 3);
+    for (const auto& tutorial : Model().TutorialList->Tutorials()) {
+        tutorial->SetIsCompleted(true);
+    }
     const std::string local = Model().ToJson();
     Save();
     ASSERT_TRUE(WaitUntil([&] { return backend->Document()["_player"]["_level"].ToInt() == kLocal[0]; }));

@@ -23,6 +23,8 @@
 #include <fmt/format.h>
 
 #include <map>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace GameData {
 namespace {
@@ -94,18 +96,23 @@ struct NamedItems {
 
 /// Why the server's list of named items cannot be judged item by item, or nothing when it can: each item must be an
 /// object that holds a name of its own, since an item without one has no item of the device to answer for it, and
-/// taking the list would lose what the device holds under that name.
+/// taking the list would lose what the device holds under that name. Two items of one name make the list as broken,
+/// since either could be the one meant.
 std::optional<std::string> UnnamedItem(const Host::Json& sent, const NamedItems& items, const std::string& place) {
     const auto* list = sent.As<Host::Json::Array>();
     if (list == nullptr) {
         return std::nullopt;
     }
+    std::unordered_set<std::string_view> names;
+    names.reserve(list->size());
     for (const Host::Json& item : *list) {
-        const Host::Json* name = item.Find(items.nameKey);
-        const std::string* text = name != nullptr ? name->As<std::string>() : nullptr;
-        if (text == nullptr || text->empty()) {
+        const std::string* name = M3Core::NameOfItem(item, items.nameKey);
+        if (name == nullptr || name->empty()) {
             return fmt::format("The server's player document holds an item of {} without a name: {:.60}", place,
                                item.ToString());
+        }
+        if (!names.insert(*name).second) {
+            return fmt::format("The server's player document holds two items of {} named {:.60}", place, *name);
         }
     }
     return std::nullopt;
@@ -163,6 +170,23 @@ bool KeepMembersNotSent(Record& record, const Record* local, const Host::Json* s
     return itemsSent;
 }
 
+/// The device's items of a named list by their names, the first of each name.
+template <class Local, class Name>
+auto ByName(const Local& local, const Name& nameOf) {
+    using Item = std::remove_cvref_t<decltype(Deref(*local.begin()))>;
+    std::unordered_map<std::string, const Item*> items;
+    items.reserve(local.size());
+    for (const auto& item : local) {
+        if constexpr (requires { item == nullptr; }) {
+            if (item == nullptr) {
+                continue;
+            }
+        }
+        items.try_emplace(nameOf(Deref(item)), &Deref(item));
+    }
+    return items;
+}
+
 /// The same for each item of a list whose items are told apart by a name, judged against the device's item of that
 /// name. Only for a list that the server sent whole: one that was kept from the device holds the device's items, which
 /// need not stand where the server's do.
@@ -174,6 +198,7 @@ void KeepItemMembersNotSent(Items& items, const Local& local, const Host::Json& 
     if (sent == nullptr || sent->size() != items.size()) {
         return;
     }
+    const auto twins = ByName(local, nameOf);
     for (std::size_t index = 0; index < items.size(); ++index) {
         if constexpr (requires { items[index] == nullptr; }) {
             if (items[index] == nullptr) {
@@ -181,16 +206,43 @@ void KeepItemMembersNotSent(Items& items, const Local& local, const Host::Json& 
             }
         }
         auto& item = Deref(items[index]);
-        const auto twin = std::ranges::find_if(local, [&](const auto& other) {
-            if constexpr (requires { other == nullptr; }) {
-                if (other == nullptr) {
-                    return false;
-                }
-            }
-            return nameOf(Deref(other)) == nameOf(item);
-        });
-        (void)KeepMembersNotSent(item, twin != local.end() ? &Deref(*twin) : nullptr, &(*sent)[index],
+        const auto twin = twins.find(nameOf(item));
+        (void)KeepMembersNotSent(item, twin != twins.end() ? twin->second : nullptr, &(*sent)[index],
                                  place + "." + nameOf(item));
+    }
+}
+
+/// Each item of the device that the server's list, sent whole, lacks: the server tells nothing of it, so it stays as
+/// the device has it, after the server's items, with one warning for the list.
+template <class Items, class Local, class Name, class Add>
+void KeepItemsNotSent(const Items& items, const Local& local, const std::string& place, const Name& nameOf,
+                      const Add& add) {
+    std::unordered_set<std::string> sent;
+    sent.reserve(items.size());
+    for (const auto& item : items) {
+        if constexpr (requires { item == nullptr; }) {
+            if (item == nullptr) {
+                continue;
+            }
+        }
+        sent.insert(nameOf(Deref(item)));
+    }
+    std::vector<std::string> kept;
+    for (const auto& item : local) {
+        if constexpr (requires { item == nullptr; }) {
+            if (item == nullptr) {
+                continue;
+            }
+        }
+        if (sent.insert(nameOf(Deref(item))).second) {
+            kept.push_back(nameOf(Deref(item)));
+            add(item);
+        }
+    }
+    if (!kept.empty()) {
+        Host::LogWarning(fmt::format("The server's player document holds no item of {} named {:.200}; the device's "
+                                     "{} kept",
+                                     place, Support::Join(kept, ", "), kept.size() == 1 ? "is" : "are"));
     }
 }
 
@@ -214,22 +266,45 @@ bool KeepPartNotSent(std::shared_ptr<Part>& part, const std::shared_ptr<Part>& l
 /// Where the server's document is further on than the device's, what it did not send whole stays as the device has
 /// it: the rest is the server's.
 void KeepLocalMembersOfServer(GameModel& remote, const Host::Json& document, const GameModel& local) {
+    using M3Core::Boosters::BoosterListModel;
+    using M3Core::Boosters::BoosterModel;
+    using M3Core::GameResources::ResourceModel;
+    using M3Core::GameResources::ResourcesListModel;
+    using Tutorial::TutorialListModel;
+    using Tutorial::TutorialModel;
     if (KeepPartNotSent(remote.Boosters, local.Boosters, document, "_boosters",
-                        NamedItems{"_boosters", "_boosterId"})) {
-        KeepItemMembersNotSent(remote.Boosters->Boosters, local.Boosters->Boosters, *document.Find("_boosters"),
-                               "_boosters", "_boosters", [](const auto& booster) { return booster.BoosterId; });
+                        NamedItems{BoosterListModel::kListKey, BoosterModel::kIdKey})) {
+        const auto nameOf = [](const BoosterModel& booster) { return booster.BoosterId; };
+        auto& boosters = remote.Boosters->Boosters;
+        KeepItemMembersNotSent(boosters, local.Boosters->Boosters, *document.Find("_boosters"),
+                               BoosterListModel::kListKey, "_boosters", nameOf);
+        KeepItemsNotSent(boosters, local.Boosters->Boosters, "_boosters._boosters", nameOf,
+                         [&](const BoosterModel& booster) { boosters.push_back(booster); });
     }
     (void)KeepPartNotSent(remote.Lives, local.Lives, document, "_lives");
     (void)KeepPartNotSent(remote.Player, local.Player, document, "_player");
-    if (KeepPartNotSent(remote.Resources, local.Resources, document, "_resources", NamedItems{"_resources", "_name"})) {
-        KeepItemMembersNotSent(remote.Resources->Resources, local.Resources->Resources, *document.Find("_resources"),
-                               "_resources", "_resources", [](const auto& resource) { return resource.Name; });
+    if (KeepPartNotSent(remote.Resources, local.Resources, document, "_resources",
+                        NamedItems{ResourcesListModel::kListKey, ResourceModel::kNameKey})) {
+        const auto nameOf = [](const ResourceModel& resource) { return resource.Name; };
+        auto& resources = remote.Resources->Resources;
+        KeepItemMembersNotSent(resources, local.Resources->Resources, *document.Find("_resources"),
+                               ResourcesListModel::kListKey, "_resources", nameOf);
+        KeepItemsNotSent(resources, local.Resources->Resources, "_resources._resources", nameOf,
+                         [&](const ResourceModel& resource) { resources.push_back(resource); });
     }
     if (KeepPartNotSent(remote.TutorialList, local.TutorialList, document, "_tutorialList",
-                        NamedItems{"_tutorials", "_tutorialId"})) {
-        KeepItemMembersNotSent(remote.TutorialList->Tutorials(), local.TutorialList->Tutorials(),
-                               *document.Find("_tutorialList"), "_tutorials", "_tutorialList",
-                               [](const auto& tutorial) { return tutorial.TutorialId(); });
+                        NamedItems{TutorialListModel::kListKey, TutorialModel::kIdKey})) {
+        const auto nameOf = [](const TutorialModel& tutorial) { return tutorial.TutorialId(); };
+        TutorialListModel& tutorials = *remote.TutorialList;
+        KeepItemMembersNotSent(tutorials.Tutorials(), local.TutorialList->Tutorials(), *document.Find("_tutorialList"),
+                               TutorialListModel::kListKey, "_tutorialList", nameOf);
+        KeepItemsNotSent(tutorials.Tutorials(), local.TutorialList->Tutorials(), "_tutorialList._tutorials", nameOf,
+                         [&](const std::shared_ptr<TutorialModel>& tutorial) {
+                             std::shared_ptr<TutorialModel> copy;
+                             Host::FieldCopier copier;
+                             Host::CopyField(copy, tutorial, copier);
+                             tutorials.AddTutorial(std::move(copy));
+                         });
     }
     (void)KeepPartNotSent(remote.Store, local.Store, document, "_store");
     (void)KeepPartNotSent(remote.Levels, local.Levels, document, "_levels");
@@ -241,8 +316,8 @@ void KeepLocalMembersOfServer(GameModel& remote, const Host::Json& document, con
 std::vector<std::string> CountsOutOfRange(M3Core::GameModel& model, const Host::Json& document,
                                           const std::string& name) {
     std::vector<std::string> lines;
-    for (const M3Core::DocumentCount& count : M3Core::CountsOf(model)) {
-        const Host::Json* value = count.locate(document);
+    for (const M3Core::DocumentCount& count : M3Core::CountsOf(model, &document)) {
+        const Host::Json* value = count.sent;
         if (value == nullptr || !M3Core::WholeCount(*value)) {
             continue;
         }
@@ -257,8 +332,8 @@ std::vector<std::string> CountsOutOfRange(M3Core::GameModel& model, const Host::
 /// Each count of the server's document that is not one the game keeps, or that its reader dropped, keeps the value
 /// of the device's document, with a warning; without one it is brought into its range. The rest is the server's.
 void KeepLocalCountsOfServer(M3Core::GameModel& remote, const Host::Json& document, M3Core::GameModel* local) {
-    for (const M3Core::DocumentCount& count : M3Core::CountsOf(remote)) {
-        const Host::Json* value = count.locate(document);
+    for (const M3Core::DocumentCount& count : M3Core::CountsOf(remote, &document, local)) {
+        const Host::Json* value = count.sent;
         // One that its reader dropped is told of, and kept from the device, with the other members.
         if (value == nullptr || (local != nullptr && !M3Core::WholeCount(*value))) {
             continue;
@@ -269,7 +344,7 @@ void KeepLocalCountsOfServer(M3Core::GameModel& remote, const Host::Json& docume
             *count.value = static_cast<int>(*M3Core::WholeCount(*value));
             continue;
         }
-        const int* kept = local != nullptr ? count.find(*local) : nullptr;
+        const int* kept = count.twin;
         if (kept != nullptr) {
             *count.value = *kept;
         } else if (const auto whole = M3Core::WholeCount(*value)) {
@@ -441,11 +516,10 @@ std::shared_ptr<GameModel> GameDataLoader::GetSavedModel(const fs::path& file) {
                 const auto read = Host::DeepCopy(*model);
                 (void)Host::ReadFieldJson(*read, text, name);
                 const Host::Json document = Host::Json::Parse(text);
-                for (const M3Core::DocumentCount& count : M3Core::CountsOf(*read)) {
-                    const Host::Json* value = count.locate(document);
-                    const int* copied = count.find(*model);
-                    if (value != nullptr && copied != nullptr && M3Core::CountProblem(*value, count.range)) {
-                        *count.value = *copied;
+                for (const M3Core::DocumentCount& count : M3Core::CountsOf(*read, &document, model.get())) {
+                    if (count.sent != nullptr && count.twin != nullptr &&
+                        M3Core::CountProblem(*count.sent, count.range)) {
+                        *count.value = *count.twin;
                     }
                 }
                 model = read;
