@@ -1991,31 +1991,71 @@ protected:
     RefusedTokenTest() : StartingGame(Backend::Loopback) {}
 };
 
-// What a player who never reached the backend has played stays theirs when the backend then refuses the token and the
-// game takes a new identity.
-TEST_F(RefusedTokenTest, APlayerWhoOnlyPlayedOfflineKeepsTheProgress) {
+/// What the backend answers to the logins of a player who has only played offline, once it refuses the token.
+struct RefusedToken {
+    const char* name;
+    /// The replies to the first logins of the start, in turn; the backend's own replies follow.
+    std::vector<std::pair<Testing::Reply, int>> replies;
+    /// The starts that end on a dialog, at which the game is killed.
+    int killed = 0;
+};
+
+void PrintTo(const RefusedToken& story, std::ostream* out) {
+    *out << story.name;
+}
+
+const RefusedToken kRefusedTokens[] = {
+    {.name = "OnceThenAWholeReply", .replies = {{JsonReply("{}", 480), 1}}},
+    // Each start gives up six identities before it tells that the login failed.
+    {.name = "ForGood", .replies = {{JsonReply("{}", 480), 12}}, .killed = 2},
+    {.name = "OnceThenTheNetworkGone",
+     .replies = {{JsonReply("{}", 480), 1}, {Testing::Reply{.fault = Testing::Reply::Fault::Drop}, 1}}},
+    {.name = "OnceThenAnError", .replies = {{JsonReply("{}", 480), 1}, {JsonReply("{}", 478), 1}}, .killed = 1},
+};
+
+class RefusedTokenStoryTest : public RefusedTokenTest, public testing::WithParamInterface<RefusedToken> {};
+
+// The progress goes with each new identity as the login makes it, and the device remembers the identity given up until
+// its progress is written under the new one: whatever the next reply, or a kill, the player stays where they were.
+TEST_P(RefusedTokenStoryTest, APlayerWhoOnlyPlayedOfflineKeepsTheProgress) {
     backend->Next("/user/login", Testing::Reply{.fault = Testing::Reply::Fault::Drop}, 1);
     Boot(true);
-    ASSERT_TRUE(backend->Requests("/user/login").size() == 1);
-    const std::uint64_t offline = Resolve<Orvane::Login::ILoginData>()->UserId();
-    Game().PlayerModel->Level = 4;
-    Game().CoinsManager->AddCoins(25, {});
-    const int coins = Coins();
+    Game().PlayerModel->Level = 12;
+    Game().CoinsManager->AddCoins(777 - Coins(), {});
     Save();
     RunFrames(5);
 
     RestartGame();
-    backend->Next("/user/login", JsonReply("{}", 480), 1);
-    Boot(false);
-    EXPECT_NE(Resolve<Orvane::Login::ILoginData>()->UserId(), offline);
-    EXPECT_EQ(Level(), 4);
-    EXPECT_EQ(Coins(), coins);
+    for (const auto& [reply, times] : GetParam().replies) {
+        backend->Next("/user/login", reply, times);
+    }
+    int killed = 0;
+    for (bool dialog = true; dialog;) {
+        if (killed > 0) {
+            RestartGame();
+        }
+        Host::GetWorld().LoadScene("Boot");
+        ASSERT_TRUE(WaitUntil([&] {
+            dialog = TryFindUI("AlertView/Frame/Buttons") != nullptr;
+            return dialog || (TryFindUI("Lives") != nullptr && IsReachable(FindUI("Lives")));
+        }));
+        killed += dialog ? 1 : 0;
+    }
+    RunSeconds(0.4f);
+    (void)TakeErrors();
+    (void)TakeWarnings();
+    EXPECT_EQ(killed, GetParam().killed);
+    EXPECT_EQ(Level(), 12);
+    EXPECT_EQ(Coins(), 777);
 
     RestartGame();
     Boot(false);
-    EXPECT_EQ(Level(), 4);
-    EXPECT_EQ(Coins(), coins);
+    EXPECT_EQ(Level(), 12);
+    EXPECT_EQ(Coins(), 777);
 }
+
+INSTANTIATE_TEST_SUITE_P(, RefusedTokenStoryTest, testing::ValuesIn(kRefusedTokens),
+                         [](const testing::TestParamInfo<RefusedToken>& info) { return std::string(info.param.name); });
 
 std::string NameOf(const testing::TestParamInfo<Backend>& info) {
     switch (info.param) {

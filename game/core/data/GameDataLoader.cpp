@@ -425,6 +425,7 @@ void GameDataLoader::RemoveUnfinishedWrites() {
 }
 
 void GameDataLoader::LoadModel(const RemoteData& remoteAttrModel) {
+    MoveProgressOfReplacedIdentity();
     if (const auto model = GetFinalModel(remoteAttrModel)) {
         model->FillAbsentParts(*Host::DeepCopy(*m_gameModelTemplate));
         m_gameModel = model;
@@ -435,8 +436,9 @@ std::shared_ptr<GameModel> GameDataLoader::GetFinalModel(const RemoteData& remot
     switch (ModelLoadingMode) {
     case ConfigLoadingMode::UseNewest: {
         std::shared_ptr<GameModel> local = GetSavedModel();
-        if (!local) {
-            local = GetModelOfReplacedIdentity();
+        const auto login = Orvane::Dependency::Services::Resolve<Orvane::Login::ILoginData>();
+        if (!local && m_moved && m_moved->model && m_moved->userId == (login ? login->UserId() : 0)) {
+            local = Host::DeepCopy(*m_moved->model);
         }
         const std::string text = RemoteText(remoteAttrModel);
         std::vector<std::string> skipped;
@@ -476,22 +478,41 @@ void GameDataLoader::CheckServerDocument(GameModel& remote, const std::string& t
     KeepLocalCountsOfServer(remote, document, local);
 }
 
-std::shared_ptr<GameModel> GameDataLoader::GetModelOfReplacedIdentity() {
+void GameDataLoader::MoveProgressOfReplacedIdentity() {
     const auto login = Orvane::Dependency::Services::Resolve<Orvane::Login::ILogin>();
     const std::uint64_t replaced = login ? login->ReplacedUserId() : 0;
-    if (replaced == 0 || replaced == login->UserId() || !IsAbsentWithItsCopy(ModelFilePath())) {
-        return nullptr;
+    const std::uint64_t current = login ? login->UserId() : 0;
+    if (replaced == 0 || replaced == current || Host::GetSavedFileWriter().Holds(ModelFilePath())) {
+        // A document being written under the current identity tells the login when it is there.
+        return;
     }
     const fs::path file = JsonPath() / std::to_string(replaced) / ModelFilePath().filename();
-    auto model = GetSavedModel(file);
-    if (model) {
-        Host::LogWarning(fmt::format("The backend refused the identity {} of a player who has only played on this "
-                                     "device; the progress kept for it goes on under the new identity {}",
-                                     replaced, login->UserId()));
-        // At once, so that the next start finds it under the new identity whatever this one does.
-        Host::GetSavedFileWriter().Save(ModelFilePath(), model->ToJson(), std::nullopt, HearProgressSaved);
+    if (!IsAbsentWithItsCopy(ModelFilePath()) || IsAbsentWithItsCopy(file)) {
+        // The current identity has a document, or the old one has none to move.
+        login->ForgetReplacedUser(replaced);
+        return;
     }
-    return model;
+    const std::shared_ptr<GameModel> model = GetSavedModel(file);
+    if (!model) {
+        // It cannot be read now; a later start tries again.
+        return;
+    }
+    Host::LogWarning(fmt::format("The backend refused the identity {} of a player who has only played on this "
+                                 "device; the progress kept for it goes on under the new identity {}",
+                                 replaced, current));
+    m_moved = std::make_shared<MovedProgress>(MovedProgress{.userId = current, .model = model});
+    const std::weak_ptr<MovedProgress> moved = m_moved;
+    Host::GetSavedFileWriter().Save(
+        ModelFilePath(), model->ToJson(), std::nullopt, [moved, replaced, current](const Host::SaveOutcome& outcome) {
+            HearProgressSaved(outcome);
+            const auto login = Orvane::Dependency::Services::Resolve<Orvane::Login::ILogin>();
+            if (outcome.Saved() && login && login->UserId() == current) {
+                login->ForgetReplacedUser(replaced);
+            }
+            if (const auto written = moved.lock(); written && outcome.Saved()) {
+                written->model = nullptr;
+            }
+        });
 }
 
 std::shared_ptr<GameModel> GameDataLoader::GetSavedModel(const fs::path& file) {
