@@ -1,5 +1,6 @@
 #include "game/store/StoreData.h"
 
+#include "framework/core/utils/RandomUtils.h"
 #include "host/assets/Fields.h"
 
 #include <ranges>
@@ -73,21 +74,31 @@ void StoreListConfig::OnLoaded() {
 
 namespace Store {
 
+void BoosterGrant::Describe(Host::Fields& fields) {
+    fields("_boosterId", BoosterId);
+    fields("_amount", Amount);
+}
+
 PurchaseGrant PurchaseGrant::Of(const M3Core::StoreItemConfig& item) {
     return {.Id = item.Id,
             .InfiniteLives = std::int64_t{item.LivesReward} * 60,
-            .Semidurables = std::int64_t{item.SemiDurablesReward} * 3600};
+            .Semidurables = std::int64_t{item.SemiDurablesReward} * 3600,
+            .PurchaseId = Orvane::Utils::RandomUtils::GetUuid("N"),
+            .Coins = std::max(item.CoinsReward, 0)};
 }
 
 void PurchaseGrant::Describe(Host::Fields& fields) {
     fields("_id", Id);
     fields("_infiniteLivesSeconds", InfiniteLives);
     fields("_semidurablesSeconds", Semidurables);
+    fields("_purchaseId", PurchaseId);
+    fields("_coins", Coins);
+    fields("_boosters", Boosters);
 }
 
-void StoreModel::MarkProductAsBought(const M3Core::StoreItemConfig& item) {
-    ProductsBoughtIds.push_back(item.Id);
-    ProductsBoughtGrants.push_back(PurchaseGrant::Of(item));
+void StoreModel::MarkProductAsBought(PurchaseGrant grant) {
+    ProductsBoughtIds.push_back(grant.Id);
+    ProductsBoughtGrants.push_back(std::move(grant));
 }
 
 void StoreModel::ResetProductsBought() {

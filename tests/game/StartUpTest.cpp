@@ -2057,6 +2057,139 @@ TEST_P(RefusedTokenStoryTest, APlayerWhoOnlyPlayedOfflineKeepsTheProgress) {
 INSTANTIATE_TEST_SUITE_P(, RefusedTokenStoryTest, testing::ValuesIn(kRefusedTokens),
                          [](const testing::TestParamInfo<RefusedToken>& info) { return std::string(info.param.name); });
 
+/// A purchase that a player at level 12 with 777 coins makes on a device that has not reached the backend, and the
+/// backend's document that the next start meets: made from the device's before the purchase, at level 13 with 4,321
+/// coins, and changed by the story.
+struct PurchaseStory {
+    const char* name;
+    const char* product = "coins_1600";
+    /// The backend refuses the token once, at the start before the purchase or at the one after it.
+    enum class Refused { Never, BeforeThePurchase, AfterThePurchase } refused = Refused::Never;
+    int serverLevel = 13;
+    void (*server)(Host::Json& document, const Host::Json& device) = nullptr;
+    /// What the player has at the start after the purchase, and at the one after that.
+    int level = 13, coins = 4'321 + 1'600;
+    /// The purchase is in the record of the document that the player goes on with.
+    bool recorded = true;
+};
+
+void PrintTo(const PurchaseStory& story, std::ostream* out) {
+    *out << story.name;
+}
+
+const PurchaseStory kPurchaseStories[] = {
+    {.name = "AFurtherServerThatDoesNotKnowIt"},
+    {.name = "AFurtherServerThatHoldsIt",
+     .server =
+         [](Host::Json& document, const Host::Json& device) {
+             // It has the purchase, and what it gave is in its coins already.
+             document["_store"] = *device.Find("_store");
+         },
+     .coins = 4'321},
+    {.name = "AFurtherServerWithAnEmptyRecord",
+     .server = [](Host::Json& document,
+                  const Host::Json&) { document["_store"] = Host::Json::Parse(R"({"_productsBoughtIds": []})"); }},
+    {.name = "AFurtherServerWithoutARecord",
+     .server = [](Host::Json& document, const Host::Json&) { (void)document.Take("_store"); }},
+    {.name = "AServerBehind", .serverLevel = 5, .level = 12, .coins = 777 + 1'600},
+    {.name = "AServerAsFar", .serverLevel = 12, .level = 12, .coins = 777 + 1'600},
+    {.name = "ABundleAndAFurtherServerThatDoesNotKnowIt", .product = "bundle_harvest", .coins = 4'321 + 4'500},
+    {.name = "ARefusedTokenBeforeIt", .refused = PurchaseStory::Refused::BeforeThePurchase},
+    {.name = "ARefusedTokenAfterIt", .refused = PurchaseStory::Refused::AfterThePurchase},
+};
+
+class PurchaseStoryTest : public StartingGame, public testing::WithParamInterface<PurchaseStory> {
+protected:
+    PurchaseStoryTest() : StartingGame(Backend::Loopback) {}
+
+    static M3Core::GameModel& Model() { return *Game().GameDataLoader->GetGameModel(); }
+    static int Boosters(const char* id) { return Game().BoostersManager->GetBoosterAmount(id); }
+
+    /// Waits until the backend holds the document of the player at that level.
+    void Synced(int level) {
+        Save();
+        ASSERT_TRUE(WaitUntil([&] { return backend->Document()["_player"]["_level"].ToInt() == level; }));
+    }
+};
+
+// What the player paid for stays theirs until the server's whole document shows it: a merge with a document further
+// on keeps what each purchase gave that the server does not hold, told by an id of the purchase, and no purchase gives
+// twice.
+TEST_P(PurchaseStoryTest, WhatThePlayerBoughtStaysTheirs) {
+    const PurchaseStory& story = GetParam();
+    backend->Next("/user/login", Testing::Reply{.fault = Testing::Reply::Fault::Drop}, 1);
+    Boot(true);
+    if (story.refused == PurchaseStory::Refused::BeforeThePurchase) {
+        RestartGame();
+        backend->Next("/user/login", JsonReply("{}", 480), 1);
+        Boot(false);
+        backend->Next("/user/login", Testing::Reply{.fault = Testing::Reply::Fault::Drop}, 1);
+        RestartGame();
+        Boot(false);
+    }
+    Game().PlayerModel->Level = 12;
+    Game().CoinsManager->AddCoins(777 - Coins(), {});
+    // So that no tutorial of a later level covers the map.
+    for (const auto& tutorial : Model().TutorialList->Tutorials()) {
+        tutorial->SetIsCompleted(true);
+    }
+    Save();
+    RunFrames(5);
+    Host::Json device = Host::Json::Parse(Model().ToJson());
+    const int hammers = Boosters("Hammer");
+    const M3Core::StoreItem item = Game().StoreManager->GetStoreItemByProductId(story.product);
+    ASSERT_TRUE(item);
+    // The store of this platform grants at once.
+    Game().StoreManager->Purchase(story.product);
+    RunSeconds(1);
+    ASSERT_EQ(Coins(), 777 + item->CoinsReward);
+    ASSERT_FALSE(Model().Store->ProductsBoughtGrants.empty());
+    const std::string purchase = Model().Store->ProductsBoughtGrants.back().PurchaseId;
+    ASSERT_FALSE(purchase.empty());
+    const Host::Json bought = Host::Json::Parse(Model().ToJson());
+    Save();
+    RunFrames(5);
+
+    RestartGame();
+    Host::Json server = device;
+    server["_player"]["_level"] = story.serverLevel;
+    AmountOf(server, "Coins") = 4'321;
+    if (story.server != nullptr) {
+        story.server(server, bought);
+    }
+    backend->SetGameData("user", Orvane::Attributes::JsonAttrParser().ParseString(server.ToString()).value());
+    if (story.refused == PurchaseStory::Refused::AfterThePurchase) {
+        backend->Next("/user/login", JsonReply("{}", 480), 1);
+    }
+    Boot(false);
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "the start after" : "the start after the purchase");
+        EXPECT_EQ(Level(), story.level);
+        EXPECT_EQ(Coins(), story.coins);
+        if (item->InGameBoostersReward > 0) {
+            EXPECT_EQ(Boosters("Hammer"), hammers + item->InGameBoostersReward);
+        }
+        if (item->LivesReward > 0) {
+            // The period that it started runs on, as the device counted it.
+            EXPECT_NEAR(Game().LivesManager->CooldownInfiniteLives(), item->LivesReward * 60, 30);
+        }
+        const Store::StoreModel& record = *Model().Store;
+        EXPECT_EQ(std::ranges::count(record.ProductsBoughtGrants, purchase, &Store::PurchaseGrant::PurchaseId),
+                  story.recorded ? 1 : 0);
+        EXPECT_GE(record.ProductsBoughtIds.size(), record.ProductsBoughtGrants.size());
+        if (!again) {
+            ASSERT_NO_FATAL_FAILURE(Synced(story.level));
+            RestartGame();
+            Boot(false);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, PurchaseStoryTest, testing::ValuesIn(kPurchaseStories),
+                         [](const testing::TestParamInfo<PurchaseStory>& info) {
+                             return std::string(info.param.name);
+                         });
+
 std::string NameOf(const testing::TestParamInfo<Backend>& info) {
     switch (info.param) {
     case Backend::None: return "NoBackend";

@@ -263,6 +263,34 @@ bool KeepPartNotSent(std::shared_ptr<Part>& part, const std::shared_ptr<Part>& l
     return KeepMembersNotSent(*part, local.get(), document.Find(key), std::string(key), byItems);
 }
 
+/// The ids of the products bought and what the purchases gave are one record, taken or kept whole: the server's when
+/// it sent both whole, or the ids alone, as a record kept before the grants were holds them; else the device's.
+void KeepRecordOfPurchases(std::shared_ptr<Store::StoreModel>& remote, const std::shared_ptr<Store::StoreModel>& local,
+                           const Host::Json& document) {
+    if (!local) {
+        return;
+    }
+    const Host::Json* sent = document.Find("_store");
+    std::optional<std::string> why;
+    if (!remote) {
+        why = "The server's player document holds no whole _store";
+    }
+    Store::StoreModel scratch;
+    const Host::Fields fields = Host::Fields::Of(scratch);
+    for (const Host::Fields::Field& field : fields.All()) {
+        const Host::Json* value = sent != nullptr ? sent->Find(field.key) : nullptr;
+        if (why || (value == nullptr && field.key == "_productsBoughtGrants")) {
+            continue;
+        }
+        why = NotWhole(field, value, "_store." + std::string(field.key), false);
+    }
+    if (why) {
+        Host::FieldCopier copier;
+        Host::CopyField(remote, local, copier);
+        Host::LogWarning(fmt::format("{}; the device's record of purchases is kept", *why));
+    }
+}
+
 /// Where the server's document is further on than the device's, what it did not send whole stays as the device has
 /// it: the rest is the server's.
 void KeepLocalMembersOfServer(GameModel& remote, const Host::Json& document, const GameModel& local) {
@@ -306,7 +334,7 @@ void KeepLocalMembersOfServer(GameModel& remote, const Host::Json& document, con
                              tutorials.AddTutorial(std::move(copy));
                          });
     }
-    (void)KeepPartNotSent(remote.Store, local.Store, document, "_store");
+    KeepRecordOfPurchases(remote.Store, local.Store, document);
     (void)KeepPartNotSent(remote.Levels, local.Levels, document, "_levels");
     (void)KeepPartNotSent(remote.Settings, local.Settings, document, "_settings");
 }
@@ -353,6 +381,110 @@ void KeepLocalCountsOfServer(M3Core::GameModel& remote, const Host::Json& docume
         Host::LogWarning(fmt::format("The server's player document holds {} that the game does not keep ({}); {} {}",
                                      count.place, *problem, kept != nullptr ? "the device's value is kept:" : "it is",
                                      *count.value));
+    }
+}
+
+void TakeCountdown(M3Core::StoredCountdown to, M3Core::StoredCountdown from) {
+    to.end = from.end;
+    to.left = from.left;
+    to.lastEnd = from.lastEnd;
+    to.bootEnd = from.bootEnd;
+    to.boot = from.boot;
+}
+
+/// What one purchase that the server's document does not hold gave, added to it: the coins and the boosters where the
+/// server's count is the one taken, since one kept from the device holds what the purchase gave already, and the
+/// periods as the device has them where they end later, since the device's ends hold what the purchase added.
+void Give(GameModel& remote, GameModel& local, const Store::PurchaseGrant& grant,
+          const std::unordered_set<std::string>& taken) {
+    const M3Core::CountRange amounts;
+    const auto fromServer = [&](std::string_view part, std::string_view name) {
+        return taken.contains(fmt::format("{}.{}._amount", part, name));
+    };
+    if (grant.Coins > 0 && remote.Resources &&
+        fromServer("_resources", M3Core::GameResources::ResourcesManager::kCoinsResource)) {
+        auto& resources = remote.Resources->Resources;
+        auto coins =
+            std::ranges::find(resources, std::string_view(M3Core::GameResources::ResourcesManager::kCoinsResource),
+                              &M3Core::GameResources::ResourceModel::Name);
+        if (coins == resources.end()) {
+            coins = resources.insert(resources.end(), {M3Core::GameResources::ResourcesManager::kCoinsResource, 0});
+        }
+        coins->Amount = amounts.Clamp(std::int64_t{coins->Amount} + grant.Coins);
+    }
+    if (remote.Boosters) {
+        for (const Store::BoosterGrant& given : grant.Boosters) {
+            if (remote.Boosters->Find(given.BoosterId) != nullptr && !fromServer("_boosters", given.BoosterId)) {
+                continue;
+            }
+            M3Core::Boosters::BoosterModel& booster = remote.Boosters->FindOrAdd(given.BoosterId);
+            booster.Amount = amounts.Clamp(std::int64_t{booster.Amount} + std::max(given.Amount, 0));
+            booster.UnlockedOnStore = true;
+        }
+    }
+    if (grant.InfiniteLives > 0 && remote.Lives && local.Lives &&
+        local.Lives->TimeStampInfiniteLives > remote.Lives->TimeStampInfiniteLives) {
+        TakeCountdown(remote.Lives->InfiniteLives(), local.Lives->InfiniteLives());
+    }
+    if (grant.Semidurables > 0 && remote.Boosters && local.Boosters) {
+        for (M3Core::Boosters::BoosterModel& kept : local.Boosters->Boosters) {
+            const M3Core::Boosters::BoosterModel* found = remote.Boosters->Find(kept.BoosterId);
+            if (found == nullptr || kept.TimestampSemidurable > found->TimestampSemidurable) {
+                M3Core::Boosters::BoosterModel& booster = remote.Boosters->FindOrAdd(kept.BoosterId);
+                TakeCountdown(booster.Semidurable(), kept.Semidurable());
+                booster.UnlockedOnStore = booster.UnlockedOnStore || kept.UnlockedOnStore;
+            }
+        }
+    }
+}
+
+/// The ids of the purchases that the server's record holds, as it sent them.
+std::unordered_set<std::string> PurchasesHeld(const Host::Json& document) {
+    std::unordered_set<std::string> held;
+    const Host::Json* store = document.Find("_store");
+    const Host::Json* grants = store != nullptr ? store->Find("_productsBoughtGrants") : nullptr;
+    const auto* list = grants != nullptr ? grants->As<Host::Json::Array>() : nullptr;
+    for (const Host::Json& grant : list != nullptr ? *list : Host::Json::Array{}) {
+        if (const std::string* id = M3Core::NameOfItem(grant, "_purchaseId"); id != nullptr && !id->empty()) {
+            held.insert(*id);
+        }
+    }
+    return held;
+}
+
+/// Each purchase of the device that the server's document does not hold, told by its id: the server has not heard of
+/// it, so what the player paid for stays theirs, and the record goes on with it. A purchase recorded before its id was
+/// kept cannot be told, and its document's record tells it alone.
+void KeepPurchasesNotHeld(GameModel& remote, const Host::Json& document, GameModel& local) {
+    if (!remote.Store || !local.Store) {
+        return;
+    }
+    std::unordered_set<std::string> taken;
+    for (const M3Core::DocumentCount& count : M3Core::CountsOf(remote, &document)) {
+        if (count.sent != nullptr && !M3Core::CountProblem(*count.sent, count.range)) {
+            taken.insert(count.place);
+        }
+    }
+    std::unordered_set<std::string> held = PurchasesHeld(document);
+    std::unordered_set<std::string> recorded;
+    for (const Store::PurchaseGrant& grant : remote.Store->ProductsBoughtGrants) {
+        recorded.insert(grant.PurchaseId);
+    }
+    std::vector<std::string> kept;
+    for (const Store::PurchaseGrant& grant : local.Store->ProductsBoughtGrants) {
+        if (grant.PurchaseId.empty() || !held.insert(grant.PurchaseId).second) {
+            continue;
+        }
+        Give(remote, local, grant, taken);
+        if (!recorded.contains(grant.PurchaseId)) {
+            remote.Store->MarkProductAsBought(grant);
+        }
+        kept.push_back(std::to_string(grant.Id));
+    }
+    if (!kept.empty()) {
+        Host::LogWarning(fmt::format("The server's player document does not hold {} purchases made on this device (of "
+                                     "the items {:.200}); what they gave is kept",
+                                     kept.size(), Support::Join(kept, ", ")));
     }
 }
 
@@ -464,8 +596,9 @@ std::shared_ptr<GameModel> GameDataLoader::GetFinalModel(const RemoteData& remot
     }
 }
 
-// What the server did not send whole is the device's; where the device has nothing, the parts come from the template,
-// and their counts are checked as the server's are.
+// What the server did not send whole is the device's, and so is what each purchase of the device that the server does
+// not hold gave; where the device has nothing, the parts come from the template, and their counts are checked as the
+// server's are.
 void GameDataLoader::CheckServerDocument(GameModel& remote, const std::string& text,
                                          const std::vector<std::string>& skipped, GameModel* local) const {
     const Host::Json document = Host::Json::Parse(text);
@@ -476,6 +609,9 @@ void GameDataLoader::CheckServerDocument(GameModel& remote, const std::string& t
     }
     remote.FillAbsentParts(*Host::DeepCopy(*m_gameModelTemplate));
     KeepLocalCountsOfServer(remote, document, local);
+    if (local != nullptr) {
+        KeepPurchasesNotHeld(remote, document, *local);
+    }
 }
 
 void GameDataLoader::MoveProgressOfReplacedIdentity() {
