@@ -1,6 +1,7 @@
 #include "game/store/StoreData.h"
 
 #include "framework/core/utils/RandomUtils.h"
+#include "game/economy/BoosterModels.h"
 #include "host/assets/Fields.h"
 
 #include <ranges>
@@ -75,8 +76,8 @@ void StoreListConfig::OnLoaded() {
 namespace Store {
 
 void BoosterGrant::Describe(Host::Fields& fields) {
-    fields("_boosterId", BoosterId);
-    fields("_amount", Amount);
+    fields(M3Core::Boosters::BoosterModel::kIdKey, BoosterId);
+    fields(M3Core::Boosters::BoosterModel::kAmountKey, Amount);
 }
 
 PurchaseGrant PurchaseGrant::Of(const M3Core::StoreItemConfig& item) {
@@ -91,7 +92,7 @@ void PurchaseGrant::Describe(Host::Fields& fields) {
     fields("_id", Id);
     fields("_infiniteLivesSeconds", InfiniteLives);
     fields("_semidurablesSeconds", Semidurables);
-    fields("_purchaseId", PurchaseId);
+    fields(kPurchaseIdKey, PurchaseId);
     fields("_coins", Coins);
     fields("_boosters", Boosters);
 }
@@ -145,7 +146,7 @@ M3Core::StoreItem StoreModel::GetLastBundleBought() const {
 
 void StoreModel::Describe(Host::Fields& fields) {
     fields("_productsBoughtIds", ProductsBoughtIds);
-    fields("_productsBoughtGrants", ProductsBoughtGrants);
+    fields(kGrantsKey, ProductsBoughtGrants);
 }
 
 } // namespace Store

@@ -85,6 +85,8 @@ struct BoosterGrant {
 /// What one purchase gave, as the catalogue had it then: the seconds of the periods that it started or extended, and
 /// the coins and boosters.
 struct PurchaseGrant {
+    static constexpr char kPurchaseIdKey[] = "_purchaseId";
+
     int Id = 0;
     std::int64_t InfiniteLives = 0;
     /// To each semi-durable booster.
@@ -103,6 +105,8 @@ struct PurchaseGrant {
 
 /// The document's part that remembers what was bought.
 struct StoreModel {
+    static constexpr char kGrantsKey[] = "_productsBoughtGrants";
+
     /// In the order of purchase, with repeats.
     std::vector<int> ProductsBoughtIds;
     /// What the latest purchases gave, in the same order. Purchases made before it was kept come first in

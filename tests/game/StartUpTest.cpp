@@ -2035,10 +2035,13 @@ TEST_P(RefusedTokenStoryTest, APlayerWhoOnlyPlayedOfflineKeepsTheProgress) {
             RestartGame();
         }
         Host::GetWorld().LoadScene("Boot");
+        bool anew = false;
         ASSERT_TRUE(WaitUntil([&] {
             dialog = TryFindUI("AlertView/Frame/Buttons") != nullptr;
-            return dialog || (TryFindUI("Lives") != nullptr && IsReachable(FindUI("Lives")));
+            anew = TryFindUI("AgeSlider") != nullptr;
+            return dialog || anew || (TryFindUI("Lives") != nullptr && IsReachable(FindUI("Lives")));
         }));
+        ASSERT_FALSE(anew) << "the player starts anew, asked for the terms";
         killed += dialog ? 1 : 0;
     }
     RunSeconds(0.4f);

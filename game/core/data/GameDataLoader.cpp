@@ -279,7 +279,7 @@ void KeepRecordOfPurchases(std::shared_ptr<Store::StoreModel>& remote, const std
     const Host::Fields fields = Host::Fields::Of(scratch);
     for (const Host::Fields::Field& field : fields.All()) {
         const Host::Json* value = sent != nullptr ? sent->Find(field.key) : nullptr;
-        if (why || (value == nullptr && field.key == "_productsBoughtGrants")) {
+        if (why || (value == nullptr && field.key == Store::StoreModel::kGrantsKey)) {
             continue;
         }
         why = NotWhole(field, value, "_store." + std::string(field.key), false);
@@ -442,10 +442,11 @@ void Give(GameModel& remote, GameModel& local, const Store::PurchaseGrant& grant
 std::unordered_set<std::string> PurchasesHeld(const Host::Json& document) {
     std::unordered_set<std::string> held;
     const Host::Json* store = document.Find("_store");
-    const Host::Json* grants = store != nullptr ? store->Find("_productsBoughtGrants") : nullptr;
+    const Host::Json* grants = store != nullptr ? store->Find(Store::StoreModel::kGrantsKey) : nullptr;
     const auto* list = grants != nullptr ? grants->As<Host::Json::Array>() : nullptr;
     for (const Host::Json& grant : list != nullptr ? *list : Host::Json::Array{}) {
-        if (const std::string* id = M3Core::NameOfItem(grant, "_purchaseId"); id != nullptr && !id->empty()) {
+        if (const std::string* id = M3Core::NameOfItem(grant, Store::PurchaseGrant::kPurchaseIdKey);
+            id != nullptr && !id->empty()) {
             held.insert(*id);
         }
     }
