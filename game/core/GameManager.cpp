@@ -2,6 +2,7 @@
 
 #include "engine/data/LevelData.h"
 #include "framework/backend/commands/ICommandQueue.h"
+#include "framework/backend/login/ILogin.h"
 #include "framework/core/dependency/Services.h"
 #include "framework/core/events/IAppEvents.h"
 #include "framework/core/scheduling/ICoroutineRunner.h"
@@ -58,6 +59,10 @@ GameManager::GameManager(std::shared_ptr<Orvane::Utils::IUpdateScheduler> schedu
     Host::GetClock().SetTargetFrameRate(60);
     GameDataLoader->Init();
     m_scheduler->Add(this);
+    if (const auto login = Services::Resolve<Orvane::Login::ILogin>()) {
+        m_userReplaced = login->UserReplacedEvent().Subscribe(
+            [loader = GameDataLoader] { loader->MoveProgressOfReplacedIdentity(); });
+    }
     if (m_appEvents) {
         m_appEvents->WillGoBackground().Add(0, this, &GameManager::OnWillGoBackground);
     }
@@ -338,6 +343,7 @@ void GameManager::Dispose() {
     // The command queue may hold on to the loader after this.
     GameDataLoader->KeepTimes = nullptr;
     m_scheduler->Remove(this);
+    m_userReplaced.Reset();
     if (m_appEvents) {
         m_appEvents->WillGoBackground().Remove(this, &GameManager::OnWillGoBackground);
         m_appEvents->WasOnBackground().Remove(this, &GameManager::OnWasOnBackground);

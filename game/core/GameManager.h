@@ -3,6 +3,7 @@
 #include "framework/core/attributes/Attr.h"
 #include "framework/core/scheduling/IUpdateScheduler.h"
 #include "game/core/Forward.h"
+#include "support/Event.h"
 
 #include <memory>
 #include <optional>
@@ -128,6 +129,8 @@ private:
     /// Seconds since the epoch.
     std::int64_t m_backgroundTimestamp = 0;
     bool m_saveWanted = false;
+    /// The player's progress goes with the identity when a login replaces it.
+    Support::Subscription m_userReplaced;
 };
 
 } // namespace M3Core

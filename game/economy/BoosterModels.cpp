@@ -71,8 +71,8 @@ void BoostersListConfig::Describe(Host::Fields& fields) {
 namespace Boosters {
 
 void BoosterModel::Describe(Host::Fields& fields) {
-    fields("_boosterId", BoosterId);
-    fields("_amount", Amount);
+    fields(kIdKey, BoosterId);
+    fields(kAmountKey, Amount);
     fields(kCountdowns[0].end, TimestampSemidurable);
     fields(kCountdowns[0].left, SemidurableLeft);
     fields(kCountdowns[0].lastEnd, SemidurableLastEnd);
@@ -96,7 +96,7 @@ BoosterModel& BoosterListModel::FindOrAdd(const std::string& id) {
 }
 
 void BoosterListModel::Describe(Host::Fields& fields) {
-    fields("_boosters", Boosters);
+    fields(kListKey, Boosters);
 }
 
 } // namespace Boosters

@@ -82,6 +82,9 @@ struct BoosterModel {
     std::optional<std::string> SemidurableBoot;
     bool UnlockedOnStore = false;
 
+    /// The key of the name that tells it from the list's other boosters.
+    static constexpr char kIdKey[] = "_boosterId";
+    static constexpr char kAmountKey[] = "_amount";
     static constexpr CountdownKeys kCountdowns[] = {{"_timestampSemidurable", "_secondsLeftSemidurable",
                                                      "_lastEndSemidurable", "_bootEndSemidurable", "_bootSemidurable"}};
 
@@ -96,6 +99,8 @@ struct BoosterModel {
 
 /// The document's part that holds the player's boosters. Entries are made on first need and never removed.
 struct BoosterListModel {
+    static constexpr char kListKey[] = "_boosters";
+
     std::vector<BoosterModel> Boosters;
 
     [[nodiscard]] BoosterModel* Find(std::string_view id);

@@ -10,35 +10,58 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace M3Core {
 namespace {
-
-/// The item of a part's list whose `idKey` is `id`, as {"_resources": {"_resources": [{"_name": "Coins"}]}} holds it.
-const Host::Json* ItemOf(const Host::Json& document, std::string_view part, std::string_view idKey,
-                         std::string_view id) {
-    const Host::Json* owner = document.Find(part);
-    const Host::Json* list = owner != nullptr ? owner->Find(part) : nullptr;
-    const auto* items = list != nullptr ? list->As<Host::Json::Array>() : nullptr;
-    if (items == nullptr) {
-        return nullptr;
-    }
-    const auto found = std::ranges::find_if(*items, [&](const Host::Json& item) {
-        const Host::Json* name = item.Find(idKey);
-        return name != nullptr && name->As<std::string>() != nullptr && *name->As<std::string>() == id;
-    });
-    return found != items->end() ? &*found : nullptr;
-}
 
 const Host::Json* MemberOf(const Host::Json* object, std::string_view key) {
     return object != nullptr ? object->Find(key) : nullptr;
 }
 
-DocumentCount PlayerCount(Player::PlayerModel& player, int Player::PlayerModel::* member, std::string key) {
-    return {.place = "_player." + key,
+/// A part's list, as {"_resources": {"_resources": [{"_name": "Coins"}]}} holds it.
+const Host::Json* ListOf(const Host::Json* text, std::string_view part, std::string_view list) {
+    return MemberOf(MemberOf(text, part), list);
+}
+
+DocumentCount PlayerCount(Player::PlayerModel& player, int Player::PlayerModel::* member, std::string_view key,
+                          const Host::Json* text, GameModel* other) {
+    return {.place = "_player." + std::string(key),
             .value = &(player.*member),
-            .find = [member](GameModel& other) { return other.Player ? &((*other.Player).*member) : nullptr; },
-            .locate = [key](const Host::Json& document) { return MemberOf(document.Find("_player"), key); }};
+            .sent = MemberOf(MemberOf(text, "_player"), key),
+            .twin = other != nullptr && other->Player ? &((*other->Player).*member) : nullptr};
+}
+
+template <class Item>
+std::unordered_map<std::string_view, Item*> ByName(std::vector<Item>* items, std::string Item::* name) {
+    std::unordered_map<std::string_view, Item*> index;
+    if (items != nullptr) {
+        index.reserve(items->size());
+        for (Item& item : *items) {
+            index.try_emplace(item.*name, &item);
+        }
+    }
+    return index;
+}
+
+/// The amount of each item of a named list, matched by its name with the item of that name in the text's list and in
+/// the other document's.
+template <class Item>
+void AddAmounts(std::vector<DocumentCount>& counts, std::vector<Item>& items, std::vector<Item>* others,
+                const Host::Json* sentList, std::string_view part, std::string_view nameKey, std::string Item::* name,
+                CountRange (*rangeOf)(std::string_view)) {
+    const std::unordered_map<std::string_view, Item*> twins = ByName(others, name);
+    const std::unordered_map<std::string_view, const Host::Json*> sent = ItemsByName(sentList, nameKey);
+    for (Item& item : items) {
+        const std::string_view itemName = item.*name;
+        const auto twin = twins.find(itemName);
+        const auto sentItem = sent.find(itemName);
+        counts.push_back({.place = fmt::format("{}.{}.{}", part, itemName, Item::kAmountKey),
+                          .range = rangeOf(itemName),
+                          .value = &item.Amount,
+                          .sent = sentItem != sent.end() ? MemberOf(sentItem->second, Item::kAmountKey) : nullptr,
+                          .twin = twin != twins.end() ? &twin->second->Amount : nullptr});
+    }
 }
 
 } // namespace
@@ -48,57 +71,63 @@ int CountRange::Clamp(std::int64_t value) const {
 }
 
 CountRange RangeOfResource(std::string_view name) {
-    return name == GameResources::ResourcesManager::kLivesResource ? CountRange{.max = kMostLives} : CountRange{};
+    return name == GameResources::ResourcesManager::kLivesResource ? kRangeOfLives : CountRange{};
 }
 
-std::vector<DocumentCount> CountsOf(GameModel& model) {
+const std::string* NameOfItem(const Host::Json& item, std::string_view nameKey) {
+    const Host::Json* name = item.Find(nameKey);
+    return name != nullptr ? name->As<std::string>() : nullptr;
+}
+
+std::unordered_map<std::string_view, const Host::Json*> ItemsByName(const Host::Json* list, std::string_view nameKey) {
+    std::unordered_map<std::string_view, const Host::Json*> items;
+    const auto* array = list != nullptr ? list->As<Host::Json::Array>() : nullptr;
+    if (array == nullptr) {
+        return items;
+    }
+    items.reserve(array->size());
+    std::unordered_set<std::string_view> repeated;
+    for (const Host::Json& item : *array) {
+        if (const std::string* name = NameOfItem(item, nameKey);
+            name != nullptr && !items.try_emplace(*name, &item).second) {
+            repeated.insert(*name);
+        }
+    }
+    for (const std::string_view name : repeated) {
+        items.erase(name);
+    }
+    return items;
+}
+
+std::vector<DocumentCount> CountsOf(GameModel& model, const Host::Json* text, GameModel* other) {
+    using GameResources::ResourceModel;
+    using GameResources::ResourcesListModel;
     std::vector<DocumentCount> counts;
     if (model.Player) {
-        counts.push_back(PlayerCount(*model.Player, &Player::PlayerModel::Level, "_level"));
-        counts.push_back(PlayerCount(*model.Player, &Player::PlayerModel::LevelAttempts, "_levelAttempts"));
+        counts.push_back(PlayerCount(*model.Player, &Player::PlayerModel::Level, "_level", text, other));
+        counts.push_back(
+            PlayerCount(*model.Player, &Player::PlayerModel::LevelAttempts, "_levelAttempts", text, other));
     }
     if (model.Lives) {
-        counts.push_back(
-            {.place = "_lives._maxLives",
-             .range = {.min = 1, .max = kMostLives},
-             .value = &model.Lives->MaxLives,
-             .find = [](GameModel& other) { return other.Lives ? &other.Lives->MaxLives : nullptr; },
-             .locate = [](const Host::Json& document) { return MemberOf(document.Find("_lives"), "_maxLives"); }});
+        counts.push_back({.place = "_lives._maxLives",
+                          .range = kRangeOfCapOfLives,
+                          .value = &model.Lives->MaxLives,
+                          .sent = MemberOf(MemberOf(text, "_lives"), "_maxLives"),
+                          .twin = other != nullptr && other->Lives ? &other->Lives->MaxLives : nullptr});
     }
     if (model.Resources) {
-        for (GameResources::ResourceModel& resource : model.Resources->Resources) {
-            const std::string name = resource.Name;
-            counts.push_back({.place = "_resources." + name + "._amount",
-                              .range = RangeOfResource(name),
-                              .value = &resource.Amount,
-                              .find = [name](GameModel& other) -> int* {
-                                  if (!other.Resources) {
-                                      return nullptr;
-                                  }
-                                  auto& all = other.Resources->Resources;
-                                  const auto found = std::ranges::find(all, name, &GameResources::ResourceModel::Name);
-                                  return found != all.end() ? &found->Amount : nullptr;
-                              },
-                              .locate =
-                                  [name](const Host::Json& document) {
-                                      return MemberOf(ItemOf(document, "_resources", "_name", name), "_amount");
-                                  }});
-        }
+        AddAmounts(counts, model.Resources->Resources,
+                   other != nullptr && other->Resources ? &other->Resources->Resources : nullptr,
+                   ListOf(text, "_resources", ResourcesListModel::kListKey), "_resources", ResourceModel::kNameKey,
+                   &ResourceModel::Name, RangeOfResource);
     }
     if (model.Boosters) {
-        for (Boosters::BoosterModel& booster : model.Boosters->Boosters) {
-            const std::string id = booster.BoosterId;
-            counts.push_back({.place = "_boosters." + id + "._amount",
-                              .value = &booster.Amount,
-                              .find = [id](GameModel& other) -> int* {
-                                  Boosters::BoosterModel* found = other.Boosters ? other.Boosters->Find(id) : nullptr;
-                                  return found != nullptr ? &found->Amount : nullptr;
-                              },
-                              .locate =
-                                  [id](const Host::Json& document) {
-                                      return MemberOf(ItemOf(document, "_boosters", "_boosterId", id), "_amount");
-                                  }});
-        }
+        using Boosters::BoosterListModel;
+        using Boosters::BoosterModel;
+        AddAmounts(counts, model.Boosters->Boosters,
+                   other != nullptr && other->Boosters ? &other->Boosters->Boosters : nullptr,
+                   ListOf(text, "_boosters", BoosterListModel::kListKey), "_boosters", BoosterModel::kIdKey,
+                   &BoosterModel::BoosterId, [](std::string_view) { return CountRange{}; });
     }
     return counts;
 }

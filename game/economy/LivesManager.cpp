@@ -49,7 +49,7 @@ void LivesModel::OnLoaded() {
     CooldownBetweenLives = std::clamp<std::int64_t>(CooldownBetweenLives, 0, std::numeric_limits<int>::max());
     // The lives filled up to the cap must stay within the range that a saved count is kept in, or the next start would
     // take them for damage.
-    MaxLives = std::min(MaxLives, kMostLives);
+    MaxLives = std::min<int>(MaxLives, kRangeOfCapOfLives.max);
     for (std::optional<std::int64_t>* left : {&InfiniteLivesLeft, &NextLifeLeft}) {
         if (*left) {
             **left = std::clamp<std::int64_t>(**left, -kFarFuture, kFarFuture);
@@ -58,9 +58,9 @@ void LivesModel::OnLoaded() {
 }
 
 void LivesConfig::Check() const {
-    if (MaxLives < 1 || MaxLives > kMostLives) {
-        throw Host::ContentError("_maxLives",
-                                 fmt::format("expected from 1 to {} lives, found {}", kMostLives, MaxLives));
+    if (!kRangeOfCapOfLives.Holds(MaxLives)) {
+        throw Host::ContentError("_maxLives", fmt::format("expected from {} to {} lives, found {}",
+                                                          kRangeOfCapOfLives.min, kRangeOfCapOfLives.max, MaxLives));
     }
     if (CooldownBetweenLives < 1) {
         throw Host::ContentError("_cooldownBetweenLives",

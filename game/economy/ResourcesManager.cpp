@@ -9,8 +9,8 @@
 namespace M3Core::GameResources {
 
 void ResourceModel::Describe(Host::Fields& fields) {
-    fields("_name", Name);
-    fields("_amount", Amount);
+    fields(kNameKey, Name);
+    fields(kAmountKey, Amount);
 }
 
 void ResourceModel::OnLoaded() {
@@ -18,7 +18,7 @@ void ResourceModel::OnLoaded() {
 }
 
 void ResourcesListModel::Describe(Host::Fields& fields) {
-    fields("_resources", Resources);
+    fields(kListKey, Resources);
 }
 
 int ResourcesManager::GetResourceAmount(std::string_view name) const {

@@ -12,6 +12,10 @@
 namespace M3Core::GameResources {
 
 struct ResourceModel {
+    /// The key of the name that tells it from the list's other resources.
+    static constexpr char kNameKey[] = "_name";
+    static constexpr char kAmountKey[] = "_amount";
+
     std::string Name;
     int Amount = 0;
 
@@ -23,6 +27,8 @@ struct ResourceModel {
 
 /// The document's part that holds the coins and the lives.
 struct ResourcesListModel {
+    static constexpr char kListKey[] = "_resources";
+
     std::vector<ResourceModel> Resources;
 
     void Describe(Host::Fields& fields);

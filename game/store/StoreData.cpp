@@ -1,5 +1,7 @@
 #include "game/store/StoreData.h"
 
+#include "framework/core/utils/RandomUtils.h"
+#include "game/economy/BoosterModels.h"
 #include "host/assets/Fields.h"
 
 #include <ranges>
@@ -73,21 +75,31 @@ void StoreListConfig::OnLoaded() {
 
 namespace Store {
 
+void BoosterGrant::Describe(Host::Fields& fields) {
+    fields(M3Core::Boosters::BoosterModel::kIdKey, BoosterId);
+    fields(M3Core::Boosters::BoosterModel::kAmountKey, Amount);
+}
+
 PurchaseGrant PurchaseGrant::Of(const M3Core::StoreItemConfig& item) {
     return {.Id = item.Id,
             .InfiniteLives = std::int64_t{item.LivesReward} * 60,
-            .Semidurables = std::int64_t{item.SemiDurablesReward} * 3600};
+            .Semidurables = std::int64_t{item.SemiDurablesReward} * 3600,
+            .PurchaseId = Orvane::Utils::RandomUtils::GetUuid("N"),
+            .Coins = std::max(item.CoinsReward, 0)};
 }
 
 void PurchaseGrant::Describe(Host::Fields& fields) {
     fields("_id", Id);
     fields("_infiniteLivesSeconds", InfiniteLives);
     fields("_semidurablesSeconds", Semidurables);
+    fields(kPurchaseIdKey, PurchaseId);
+    fields("_coins", Coins);
+    fields("_boosters", Boosters);
 }
 
-void StoreModel::MarkProductAsBought(const M3Core::StoreItemConfig& item) {
-    ProductsBoughtIds.push_back(item.Id);
-    ProductsBoughtGrants.push_back(PurchaseGrant::Of(item));
+void StoreModel::MarkProductAsBought(PurchaseGrant grant) {
+    ProductsBoughtIds.push_back(grant.Id);
+    ProductsBoughtGrants.push_back(std::move(grant));
 }
 
 void StoreModel::ResetProductsBought() {
@@ -134,7 +146,7 @@ M3Core::StoreItem StoreModel::GetLastBundleBought() const {
 
 void StoreModel::Describe(Host::Fields& fields) {
     fields("_productsBoughtIds", ProductsBoughtIds);
-    fields("_productsBoughtGrants", ProductsBoughtGrants);
+    fields(kGrantsKey, ProductsBoughtGrants);
 }
 
 } // namespace Store

@@ -74,19 +74,39 @@ private:
 
 namespace Store {
 
-/// The seconds of the periods that one purchase started or extended, as the catalogue had them then.
+/// Boosters of one kind that a purchase gave.
+struct BoosterGrant {
+    std::string BoosterId;
+    int Amount = 0;
+
+    void Describe(Host::Fields& fields);
+};
+
+/// What one purchase gave, as the catalogue had it then: the seconds of the periods that it started or extended, and
+/// the coins and boosters.
 struct PurchaseGrant {
+    static constexpr char kPurchaseIdKey[] = "_purchaseId";
+
     int Id = 0;
     std::int64_t InfiniteLives = 0;
     /// To each semi-durable booster.
     std::int64_t Semidurables = 0;
+    /// Tells the purchase from every other, on every device and in every run, so that a merge of documents can tell
+    /// whether the other holds it. Empty for a purchase recorded before it was kept, and then also the coins and the
+    /// boosters are not known.
+    std::string PurchaseId;
+    int Coins = 0;
+    std::vector<BoosterGrant> Boosters;
 
+    /// Of the catalogue's item, with a new purchase id; the boosters are for the caller to add.
     [[nodiscard]] static PurchaseGrant Of(const M3Core::StoreItemConfig& item);
     void Describe(Host::Fields& fields);
 };
 
 /// The document's part that remembers what was bought.
 struct StoreModel {
+    static constexpr char kGrantsKey[] = "_productsBoughtGrants";
+
     /// In the order of purchase, with repeats.
     std::vector<int> ProductsBoughtIds;
     /// What the latest purchases gave, in the same order. Purchases made before it was kept come first in
@@ -98,7 +118,7 @@ struct StoreModel {
     [[nodiscard]] M3Core::StoreItems GetBoughtProducts() const;
     [[nodiscard]] bool HasDoneAnyPurchase() const { return !GetBoughtProducts().empty(); }
     [[nodiscard]] M3Core::StoreItem GetLastBundleBought() const;
-    void MarkProductAsBought(const M3Core::StoreItemConfig& item);
+    void MarkProductAsBought(PurchaseGrant grant);
     void ResetProductsBought();
     /// How far past now the game can have put the end of a period of that grant, in seconds: all that the purchases
     /// gave, added up, and never less than the longest single grant of the catalogue, which a reward may give too. A

@@ -148,14 +148,16 @@ std::optional<PurchaseGameInfo> StoreManager::OnPurchaseCompleted(const Receipt&
 }
 
 void StoreManager::Deliver(const StoreItemConfig& item) {
+    Store::PurchaseGrant grant = Store::PurchaseGrant::Of(item);
     if (item.CoinsReward > 0) {
         m_coinsManager->AddCoins(item.CoinsReward, {TrackStrings::kBuyCoins, TrackStrings::kShop});
     }
-    const auto giveEach = [this](const std::vector<BoosterConfig>& boosters, int amount) {
+    const auto giveEach = [this, &grant](const std::vector<BoosterConfig>& boosters, int amount) {
         if (amount <= 0) {
             return;
         }
         for (const BoosterConfig& booster : boosters) {
+            grant.Boosters.push_back({booster.Id(), amount});
             m_boostersManager->AddBooster(booster.Id(), amount, {TrackStrings::kBuyBundle});
             m_boostersManager->UnlockBoosterByStore(booster.Id());
         }
@@ -171,7 +173,7 @@ void StoreManager::Deliver(const StoreItemConfig& item) {
     if (item.LivesReward > 0) {
         m_livesManager->AddInfiniteLives(std::int64_t{item.LivesReward} * 60);
     }
-    m_model->MarkProductAsBought(item);
+    m_model->MarkProductAsBought(std::move(grant));
 }
 
 void StoreManager::Finish(bool success) {

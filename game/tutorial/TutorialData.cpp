@@ -252,7 +252,7 @@ void TutorialModel::DisposeSteps() {
 
 void TutorialModel::Describe(Host::Fields& fields) {
     fields("_enabled", m_enabled);
-    fields("_tutorialId", m_tutorialId);
+    fields(kIdKey, m_tutorialId);
     fields("_isCompleted", m_isCompleted);
     fields("_currentStepId", m_currentStepId);
 }
@@ -299,7 +299,7 @@ void TutorialListModel::Dispose() {
 
 void TutorialListModel::Describe(Host::Fields& fields) {
     fields("_enabled", m_enabled);
-    fields("_tutorials", m_tutorials);
+    fields(kListKey, m_tutorials);
     fields("_currentTutorialId", m_currentTutorialId);
 }
 

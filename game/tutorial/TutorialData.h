@@ -171,6 +171,9 @@ struct ModelFactories {
 /// The saved progress through one tutorial, with the models built from its configuration at load.
 class TutorialModel : public virtual Support::Object {
 public:
+    /// The key of the id that tells it from the list's other tutorials.
+    static constexpr char kIdKey[] = "_tutorialId";
+
     TutorialModel() = default;
     explicit TutorialModel(std::string id) : m_tutorialId(std::move(id)) {}
 
@@ -212,11 +215,15 @@ private:
 
 /// The player's progress through the tutorials, as part of the document.
 struct TutorialListModel {
+    static constexpr char kListKey[] = "_tutorials";
+
     [[nodiscard]] bool Enabled() const { return m_enabled; }
     [[nodiscard]] const std::vector<std::shared_ptr<TutorialModel>>& Tutorials() const { return m_tutorials; }
     [[nodiscard]] TutorialModel* CurrentTutorial() const;
     void SetCurrentTutorial(const TutorialModel* tutorial);
     [[nodiscard]] TutorialModel* GetTutorial(std::string_view id) const;
+    /// After the others, as a merge keeps one that the other document lacks.
+    void AddTutorial(std::shared_ptr<TutorialModel> tutorial) { m_tutorials.push_back(std::move(tutorial)); }
 
     /// Matches the saved progress with the configuration and builds the models.
     void SetConfig(const TutorialsDataList& config, bool needToDeleteTutorial, const ModelFactories& factories);

@@ -15,6 +15,7 @@
 #include "game/level/LevelManager.h"
 #include "game/store/StoreData.h"
 #include "game/store/StoreManager.h"
+#include "game/tutorial/TutorialData.h"
 #include "host/Clock.h"
 #include "host/Console.h"
 #include "host/assets/Fields.h"
@@ -1521,6 +1522,15 @@ Host::Json& AmountOf(Host::Json& document, std::string_view resource) {
     throw std::runtime_error("the document has no resource " + std::string(resource));
 }
 
+/// Removes the items of a part's named list that bear that name.
+void Drop(Host::Json& document, std::string_view part, std::string_view nameKey, std::string_view name) {
+    auto& items = *document[part][part].As<Host::Json::Array>();
+    std::erase_if(items, [&](const Host::Json& item) {
+        const Host::Json* itemName = item.Find(nameKey);
+        return itemName != nullptr && itemName->As<std::string>() != nullptr && *itemName->As<std::string>() == name;
+    });
+}
+
 /// The value at a path of keys, where an array's item is named by its index or by a member that holds the name.
 const Host::Json* At(const Host::Json& document, std::string_view path) {
     const Host::Json* value = &document;
@@ -1701,6 +1711,34 @@ const ServerReply kServerReplies[] = {
      .coins = 777,
      .member = "_resources._resources.Coins",
      .warned = "_resources._resources"},
+    // A named item that the server's list lacks is the device's, as a member left out is.
+    {.name = "AResourceListWithoutLives",
+     .further = [](Host::Json& document) { Drop(document, "_resources", "_name", "Lives"); },
+     .lives = 3,
+     .member = "_resources._resources.Lives",
+     .warned = "_resources._resources"},
+    {.name = "ABoosterListWithoutABooster",
+     .further = [](Host::Json& document) { Drop(document, "_boosters", "_boosterId", "DoubleTargeted"); },
+     .member = "_boosters._boosters.DoubleTargeted._unlockedOnStore",
+     .warned = "_boosters._boosters"},
+    {.name = "ATutorialListOfOneTutorial",
+     .further =
+         [](Host::Json& document) {
+             auto& tutorials = *document["_tutorialList"]["_tutorials"].As<Host::Json::Array>();
+             tutorials.resize(1);
+         },
+     .member = "_tutorialList._tutorials",
+     .warned = "_tutorialList._tutorials"},
+    // Either of two items of one name could be the one meant; the other items are whole.
+    {.name = "AResourceListedTwice",
+     .further =
+         [](Host::Json& document) {
+             auto& resources = *document["_resources"]["_resources"].As<Host::Json::Array>();
+             resources.push_back(Host::Json::Parse(R"({"_name": "Coins", "_amount": 5})"));
+         },
+     .coins = 777,
+     .member = "_resources._resources.Coins",
+     .warned = "_resources._resources"},
 };
 
 class ServerReplyTest : public StartingGame, public testing::WithParamInterface<ServerReply> {
@@ -1751,6 +1789,10 @@ TEST_P(ServerReplyTest, OnlyAWholeReplyInRangeReplacesWhatThePlayerHas) {
     Model().Player->UuidLevelPlayed = "the level played";
     Model().Store->ProductsBoughtIds = {3, 1};
     Model().Boosters->Find("DoubleTargeted")->UnlockedOnStore = true;
+    ASSERT_GE(Model().TutorialList->Tutorials().size(), 3);
+    for (const auto& tutorial : Model().TutorialList->Tutorials()) {
+        tutorial->SetIsCompleted(true);
+    }
     const std::string local = Model().ToJson();
     Save();
     ASSERT_TRUE(WaitUntil([&] { return backend->Document()["_player"]["_level"].ToInt() == kLocal[0]; }));
@@ -1949,31 +1991,207 @@ protected:
     RefusedTokenTest() : StartingGame(Backend::Loopback) {}
 };
 
-// What a player who never reached the backend has played stays theirs when the backend then refuses the token and the
-// game takes a new identity.
-TEST_F(RefusedTokenTest, APlayerWhoOnlyPlayedOfflineKeepsTheProgress) {
+/// What the backend answers to the logins of a player who has only played offline, once it refuses the token.
+struct RefusedToken {
+    const char* name;
+    /// The replies to the first logins of the start, in turn; the backend's own replies follow.
+    std::vector<std::pair<Testing::Reply, int>> replies;
+    /// The starts that end on a dialog, at which the game is killed.
+    int killed = 0;
+};
+
+void PrintTo(const RefusedToken& story, std::ostream* out) {
+    *out << story.name;
+}
+
+const RefusedToken kRefusedTokens[] = {
+    {.name = "OnceThenAWholeReply", .replies = {{JsonReply("{}", 480), 1}}},
+    // Each start gives up six identities before it tells that the login failed.
+    {.name = "ForGood", .replies = {{JsonReply("{}", 480), 12}}, .killed = 2},
+    {.name = "OnceThenTheNetworkGone",
+     .replies = {{JsonReply("{}", 480), 1}, {Testing::Reply{.fault = Testing::Reply::Fault::Drop}, 1}}},
+    {.name = "OnceThenAnError", .replies = {{JsonReply("{}", 480), 1}, {JsonReply("{}", 478), 1}}, .killed = 1},
+};
+
+class RefusedTokenStoryTest : public RefusedTokenTest, public testing::WithParamInterface<RefusedToken> {};
+
+// The progress goes with each new identity as the login makes it, and the device remembers the identity given up until
+// its progress is written under the new one: whatever the next reply, or a kill, the player stays where they were.
+TEST_P(RefusedTokenStoryTest, APlayerWhoOnlyPlayedOfflineKeepsTheProgress) {
     backend->Next("/user/login", Testing::Reply{.fault = Testing::Reply::Fault::Drop}, 1);
     Boot(true);
-    ASSERT_TRUE(backend->Requests("/user/login").size() == 1);
-    const std::uint64_t offline = Resolve<Orvane::Login::ILoginData>()->UserId();
-    Game().PlayerModel->Level = 4;
-    Game().CoinsManager->AddCoins(25, {});
-    const int coins = Coins();
+    Game().PlayerModel->Level = 12;
+    Game().CoinsManager->AddCoins(777 - Coins(), {});
     Save();
     RunFrames(5);
 
     RestartGame();
-    backend->Next("/user/login", JsonReply("{}", 480), 1);
-    Boot(false);
-    EXPECT_NE(Resolve<Orvane::Login::ILoginData>()->UserId(), offline);
-    EXPECT_EQ(Level(), 4);
-    EXPECT_EQ(Coins(), coins);
+    for (const auto& [reply, times] : GetParam().replies) {
+        backend->Next("/user/login", reply, times);
+    }
+    int killed = 0;
+    for (bool dialog = true; dialog;) {
+        if (killed > 0) {
+            RestartGame();
+        }
+        Host::GetWorld().LoadScene("Boot");
+        bool anew = false;
+        ASSERT_TRUE(WaitUntil([&] {
+            dialog = TryFindUI("AlertView/Frame/Buttons") != nullptr;
+            anew = TryFindUI("AgeSlider") != nullptr;
+            return dialog || anew || (TryFindUI("Lives") != nullptr && IsReachable(FindUI("Lives")));
+        }));
+        ASSERT_FALSE(anew) << "the player starts anew, asked for the terms";
+        killed += dialog ? 1 : 0;
+    }
+    RunSeconds(0.4f);
+    (void)TakeErrors();
+    (void)TakeWarnings();
+    EXPECT_EQ(killed, GetParam().killed);
+    EXPECT_EQ(Level(), 12);
+    EXPECT_EQ(Coins(), 777);
 
     RestartGame();
     Boot(false);
-    EXPECT_EQ(Level(), 4);
-    EXPECT_EQ(Coins(), coins);
+    EXPECT_EQ(Level(), 12);
+    EXPECT_EQ(Coins(), 777);
 }
+
+INSTANTIATE_TEST_SUITE_P(, RefusedTokenStoryTest, testing::ValuesIn(kRefusedTokens),
+                         [](const testing::TestParamInfo<RefusedToken>& info) { return std::string(info.param.name); });
+
+/// A purchase that a player at level 12 with 777 coins makes on a device that has not reached the backend, and the
+/// backend's document that the next start meets: made from the device's before the purchase, at level 13 with 4,321
+/// coins, and changed by the story.
+struct PurchaseStory {
+    const char* name;
+    const char* product = "coins_1600";
+    /// The backend refuses the token once, at the start before the purchase or at the one after it.
+    enum class Refused { Never, BeforeThePurchase, AfterThePurchase } refused = Refused::Never;
+    int serverLevel = 13;
+    void (*server)(Host::Json& document, const Host::Json& device) = nullptr;
+    /// What the player has at the start after the purchase, and at the one after that.
+    int level = 13, coins = 4'321 + 1'600;
+    /// The purchase is in the record of the document that the player goes on with.
+    bool recorded = true;
+};
+
+void PrintTo(const PurchaseStory& story, std::ostream* out) {
+    *out << story.name;
+}
+
+const PurchaseStory kPurchaseStories[] = {
+    {.name = "AFurtherServerThatDoesNotKnowIt"},
+    {.name = "AFurtherServerThatHoldsIt",
+     .server =
+         [](Host::Json& document, const Host::Json& device) {
+             // It has the purchase, and what it gave is in its coins already.
+             document["_store"] = *device.Find("_store");
+         },
+     .coins = 4'321},
+    {.name = "AFurtherServerWithAnEmptyRecord",
+     .server = [](Host::Json& document,
+                  const Host::Json&) { document["_store"] = Host::Json::Parse(R"({"_productsBoughtIds": []})"); }},
+    {.name = "AFurtherServerWithoutARecord",
+     .server = [](Host::Json& document, const Host::Json&) { (void)document.Take("_store"); }},
+    {.name = "AServerBehind", .serverLevel = 5, .level = 12, .coins = 777 + 1'600},
+    {.name = "AServerAsFar", .serverLevel = 12, .level = 12, .coins = 777 + 1'600},
+    {.name = "ABundleAndAFurtherServerThatDoesNotKnowIt", .product = "bundle_harvest", .coins = 4'321 + 4'500},
+    {.name = "ARefusedTokenBeforeIt", .refused = PurchaseStory::Refused::BeforeThePurchase},
+    {.name = "ARefusedTokenAfterIt", .refused = PurchaseStory::Refused::AfterThePurchase},
+};
+
+class PurchaseStoryTest : public StartingGame, public testing::WithParamInterface<PurchaseStory> {
+protected:
+    PurchaseStoryTest() : StartingGame(Backend::Loopback) {}
+
+    static M3Core::GameModel& Model() { return *Game().GameDataLoader->GetGameModel(); }
+    static int Boosters(const char* id) { return Game().BoostersManager->GetBoosterAmount(id); }
+
+    /// Waits until the backend holds the document of the player at that level.
+    void Synced(int level) {
+        Save();
+        ASSERT_TRUE(WaitUntil([&] { return backend->Document()["_player"]["_level"].ToInt() == level; }));
+    }
+};
+
+// What the player paid for stays theirs until the server's whole document shows it: a merge with a document further
+// on keeps what each purchase gave that the server does not hold, told by an id of the purchase, and no purchase gives
+// twice.
+TEST_P(PurchaseStoryTest, WhatThePlayerBoughtStaysTheirs) {
+    const PurchaseStory& story = GetParam();
+    backend->Next("/user/login", Testing::Reply{.fault = Testing::Reply::Fault::Drop}, 1);
+    Boot(true);
+    if (story.refused == PurchaseStory::Refused::BeforeThePurchase) {
+        RestartGame();
+        backend->Next("/user/login", JsonReply("{}", 480), 1);
+        Boot(false);
+        backend->Next("/user/login", Testing::Reply{.fault = Testing::Reply::Fault::Drop}, 1);
+        RestartGame();
+        Boot(false);
+    }
+    Game().PlayerModel->Level = 12;
+    Game().CoinsManager->AddCoins(777 - Coins(), {});
+    // So that no tutorial of a later level covers the map.
+    for (const auto& tutorial : Model().TutorialList->Tutorials()) {
+        tutorial->SetIsCompleted(true);
+    }
+    Save();
+    RunFrames(5);
+    Host::Json device = Host::Json::Parse(Model().ToJson());
+    const int hammers = Boosters("Hammer");
+    const M3Core::StoreItem item = Game().StoreManager->GetStoreItemByProductId(story.product);
+    ASSERT_TRUE(item);
+    // The store of this platform grants at once.
+    Game().StoreManager->Purchase(story.product);
+    RunSeconds(1);
+    ASSERT_EQ(Coins(), 777 + item->CoinsReward);
+    ASSERT_FALSE(Model().Store->ProductsBoughtGrants.empty());
+    const std::string purchase = Model().Store->ProductsBoughtGrants.back().PurchaseId;
+    ASSERT_FALSE(purchase.empty());
+    const Host::Json bought = Host::Json::Parse(Model().ToJson());
+    Save();
+    RunFrames(5);
+
+    RestartGame();
+    Host::Json server = device;
+    server["_player"]["_level"] = story.serverLevel;
+    AmountOf(server, "Coins") = 4'321;
+    if (story.server != nullptr) {
+        story.server(server, bought);
+    }
+    backend->SetGameData("user", Orvane::Attributes::JsonAttrParser().ParseString(server.ToString()).value());
+    if (story.refused == PurchaseStory::Refused::AfterThePurchase) {
+        backend->Next("/user/login", JsonReply("{}", 480), 1);
+    }
+    Boot(false);
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "the start after" : "the start after the purchase");
+        EXPECT_EQ(Level(), story.level);
+        EXPECT_EQ(Coins(), story.coins);
+        if (item->InGameBoostersReward > 0) {
+            EXPECT_EQ(Boosters("Hammer"), hammers + item->InGameBoostersReward);
+        }
+        if (item->LivesReward > 0) {
+            // The period that it started runs on, as the device counted it.
+            EXPECT_NEAR(Game().LivesManager->CooldownInfiniteLives(), item->LivesReward * 60, 30);
+        }
+        const Store::StoreModel& record = *Model().Store;
+        EXPECT_EQ(std::ranges::count(record.ProductsBoughtGrants, purchase, &Store::PurchaseGrant::PurchaseId),
+                  story.recorded ? 1 : 0);
+        EXPECT_GE(record.ProductsBoughtIds.size(), record.ProductsBoughtGrants.size());
+        if (!again) {
+            ASSERT_NO_FATAL_FAILURE(Synced(story.level));
+            RestartGame();
+            Boot(false);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, PurchaseStoryTest, testing::ValuesIn(kPurchaseStories),
+                         [](const testing::TestParamInfo<PurchaseStory>& info) {
+                             return std::string(info.param.name);
+                         });
 
 std::string NameOf(const testing::TestParamInfo<Backend>& info) {
     switch (info.param) {

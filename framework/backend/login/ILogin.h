@@ -72,6 +72,8 @@ public:
     [[nodiscard]] LoginErrorEvent& LinkErrorEvent() { return m_linkError; }
     /// A link has changed the player, and the login is about to run again.
     [[nodiscard]] Support::Event<>& RestartEvent() { return m_restart; }
+    /// A login has given up an identity for a new one (`ReplacedUserId`), and is about to log in with the new one.
+    [[nodiscard]] Support::Event<>& UserReplacedEvent() { return m_userReplaced; }
     /// The login request is about to be sent.
     [[nodiscard]] Support::Event<Network::HttpRequest&>& HttpRequestEvent() { return m_httpRequest; }
 
@@ -79,9 +81,12 @@ public:
     virtual void Login(Base::ErrorDelegate callback) = 0;
     /// Forgets the stored id, so that the next login is a new player's.
     virtual void ClearStoredUser() = 0;
-    /// The id of the identity that this run's login gave up when the backend refused the token of a player who had
-    /// never logged in, so that what the device kept for that id can go on under the new one; 0 for none.
-    [[nodiscard]] virtual std::uint64_t ReplacedUserId() const { return 0; }
+    /// The id of an identity that a login gave up when the backend refused the token of a player who had never logged
+    /// in, so that what the device kept for that id can go on under the new one; 0 for none. The device remembers it,
+    /// across a kill, until `ForgetReplacedUser`.
+    [[nodiscard]] virtual std::uint64_t ReplacedUserId() { return 0; }
+    /// What the device kept for the replaced identity goes on under the current one now. Does nothing for another id.
+    virtual void ForgetReplacedUser(std::uint64_t /*id*/) {}
     /// Empty for no backend.
     virtual void SetBaseUrl(std::string_view url) = 0;
     virtual void AddLink(std::shared_ptr<ILink> link) = 0;
@@ -104,6 +109,7 @@ private:
     ConfirmEvent m_confirmLink;
     LoginErrorEvent m_error, m_linkError;
     Support::Event<> m_restart;
+    Support::Event<> m_userReplaced;
     Support::Event<Network::HttpRequest&> m_httpRequest;
 };
 

@@ -72,10 +72,46 @@ void LoginIdentity::SetUserHasRegistered(bool registered) {
 }
 
 void LoginIdentity::ClearStoredUser() {
+    ForgetUser();
+    m_replaced = 0;
+    Write(ReplacedUserIdStorageKey, std::nullopt);
+}
+
+// The id given up is written before it is forgotten, so that a kill in between loses neither.
+std::uint64_t LoginIdentity::ReplaceUser() {
+    if (ReplacedUserId() == 0) {
+        m_replaced = UserId();
+        Write(ReplacedUserIdStorageKey, std::to_string(*m_replaced));
+    }
+    ForgetUser();
+    return UserId();
+}
+
+void LoginIdentity::ForgetUser() {
     m_userId = ImpersonatedUserId = 0;
     m_registered = false;
     Write(UserIdStorageKey, std::nullopt);
     Write(UserHasRegisteredStorageKey, std::nullopt);
+}
+
+std::uint64_t LoginIdentity::ReplacedUserId() {
+    if (!m_replaced && Storage) {
+        try {
+            const std::optional<Attributes::Attr> stored = Storage->Load(ReplacedUserIdStorageKey);
+            m_replaced = stored ? UserIdIn(*stored).value_or(0) : 0;
+        } catch (const std::exception& failure) {
+            Host::LogWarning(std::string("The replaced user id cannot be read: ") + failure.what());
+            m_replaced = 0;
+        }
+    }
+    return m_replaced.value_or(0);
+}
+
+void LoginIdentity::ForgetReplacedUser(std::uint64_t id) {
+    if (id != 0 && ReplacedUserId() == id) {
+        m_replaced = 0;
+        Write(ReplacedUserIdStorageKey, std::nullopt);
+    }
 }
 
 void LoginIdentity::RetryFailedRead() {

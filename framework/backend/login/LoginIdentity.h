@@ -14,6 +14,7 @@ public:
     static constexpr const char* UserIdStorageKey = "OrvaneLoginUserId";
     static constexpr const char* SecurityTokenStorageKey = "OrvaneLoginClientToken";
     static constexpr const char* UserHasRegisteredStorageKey = "OrvaneLoginHasRegistered";
+    static constexpr const char* ReplacedUserIdStorageKey = "OrvaneLoginReplacedUserId";
 
     /// Without one, the identity lasts as long as this object.
     std::shared_ptr<Attributes::IAttrStorage> Storage;
@@ -31,13 +32,22 @@ public:
     [[nodiscard]] bool UserHasRegistered();
     void SetUserHasRegistered(bool registered);
 
-    /// Forgets the id, but not the token.
+    /// Forgets the id, and an id that it replaced, but not the token: the next login is a new player's.
     void ClearStoredUser();
+    /// Gives up the id for a new one, which it answers, as when the backend refused the token of an id that it never
+    /// accepted. The id given up is remembered, on the device, until `ForgetReplacedUser`; one remembered already
+    /// stays, since what the device kept for it has not gone on under a new one yet.
+    std::uint64_t ReplaceUser();
+    /// The id that `ReplaceUser` gave up, or 0.
+    [[nodiscard]] std::uint64_t ReplacedUserId();
+    /// Does nothing unless the id is the one remembered.
+    void ForgetReplacedUser(std::uint64_t id);
     /// Gives up a stand-in identity if the storage can be read again.
     void RetryFailedRead();
 
 private:
     void Load();
+    void ForgetUser();
     [[nodiscard]] bool ReadStorage();
     [[nodiscard]] std::uint64_t ReadUserId() const;
     [[nodiscard]] std::string ReadText(const char* key) const;
@@ -46,6 +56,7 @@ private:
     std::uint64_t m_userId = 0;
     std::string m_securityToken;
     std::optional<bool> m_registered;
+    std::optional<std::uint64_t> m_replaced;
     bool m_unreadable = false;
 };
 

@@ -260,10 +260,8 @@ void OrvaneLogin::OnLoginResponse(const HttpResponse& response, const ErrorDeleg
     m_loginConnection.reset();
     const int status = response.StatusCode();
     if (status == InvalidSecurityTokenError && !m_identity.UserHasRegistered()) {
-        if (m_replacedUserId == 0) {
-            m_replacedUserId = UserId();
-        }
-        ClearStoredUser();
+        (void)m_identity.ReplaceUser();
+        RaiseSafely(UserReplacedEvent());
         --m_securityTokenRetries;
         Attempt(callback, response.ErrorCode());
         return;

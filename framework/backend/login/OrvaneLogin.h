@@ -89,7 +89,8 @@ public:
 
     void Login(Base::ErrorDelegate callback) override;
     void ClearStoredUser() override { m_identity.ClearStoredUser(); }
-    [[nodiscard]] std::uint64_t ReplacedUserId() const override { return m_replacedUserId; }
+    [[nodiscard]] std::uint64_t ReplacedUserId() override { return m_identity.ReplacedUserId(); }
+    void ForgetReplacedUser(std::uint64_t id) override { m_identity.ForgetReplacedUser(id); }
     /// The scheme may be left out for "http". Throws `ArgumentException`.
     void SetBaseUrl(std::string_view url) override;
     void AddLink(std::shared_ptr<ILink> link) override { m_links.AddLink(std::move(link)); }
@@ -158,7 +159,6 @@ private:
     std::string m_baseUrl, m_privilegeToken;
     int m_securityTokenRetries, m_connectivityRetries;
     /// The first that a refused token made the login give up in this run: the one whose data the device holds.
-    std::uint64_t m_replacedUserId = 0;
     std::shared_ptr<Network::IHttpConnection> m_loginConnection;
     int m_loginRequests = 0;
     std::shared_ptr<LocalUser> m_user = std::make_shared<LocalUser>();

@@ -23,6 +23,8 @@
 #include <fmt/format.h>
 
 #include <map>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace GameData {
 namespace {
@@ -94,18 +96,23 @@ struct NamedItems {
 
 /// Why the server's list of named items cannot be judged item by item, or nothing when it can: each item must be an
 /// object that holds a name of its own, since an item without one has no item of the device to answer for it, and
-/// taking the list would lose what the device holds under that name.
+/// taking the list would lose what the device holds under that name. Two items of one name make the list as broken,
+/// since either could be the one meant.
 std::optional<std::string> UnnamedItem(const Host::Json& sent, const NamedItems& items, const std::string& place) {
     const auto* list = sent.As<Host::Json::Array>();
     if (list == nullptr) {
         return std::nullopt;
     }
+    std::unordered_set<std::string_view> names;
+    names.reserve(list->size());
     for (const Host::Json& item : *list) {
-        const Host::Json* name = item.Find(items.nameKey);
-        const std::string* text = name != nullptr ? name->As<std::string>() : nullptr;
-        if (text == nullptr || text->empty()) {
+        const std::string* name = M3Core::NameOfItem(item, items.nameKey);
+        if (name == nullptr || name->empty()) {
             return fmt::format("The server's player document holds an item of {} without a name: {:.60}", place,
                                item.ToString());
+        }
+        if (!names.insert(*name).second) {
+            return fmt::format("The server's player document holds two items of {} named {:.60}", place, *name);
         }
     }
     return std::nullopt;
@@ -163,6 +170,23 @@ bool KeepMembersNotSent(Record& record, const Record* local, const Host::Json* s
     return itemsSent;
 }
 
+/// The device's items of a named list by their names, the first of each name.
+template <class Local, class Name>
+auto ByName(const Local& local, const Name& nameOf) {
+    using Item = std::remove_cvref_t<decltype(Deref(*local.begin()))>;
+    std::unordered_map<std::string, const Item*> items;
+    items.reserve(local.size());
+    for (const auto& item : local) {
+        if constexpr (requires { item == nullptr; }) {
+            if (item == nullptr) {
+                continue;
+            }
+        }
+        items.try_emplace(nameOf(Deref(item)), &Deref(item));
+    }
+    return items;
+}
+
 /// The same for each item of a list whose items are told apart by a name, judged against the device's item of that
 /// name. Only for a list that the server sent whole: one that was kept from the device holds the device's items, which
 /// need not stand where the server's do.
@@ -174,6 +198,7 @@ void KeepItemMembersNotSent(Items& items, const Local& local, const Host::Json& 
     if (sent == nullptr || sent->size() != items.size()) {
         return;
     }
+    const auto twins = ByName(local, nameOf);
     for (std::size_t index = 0; index < items.size(); ++index) {
         if constexpr (requires { items[index] == nullptr; }) {
             if (items[index] == nullptr) {
@@ -181,16 +206,43 @@ void KeepItemMembersNotSent(Items& items, const Local& local, const Host::Json& 
             }
         }
         auto& item = Deref(items[index]);
-        const auto twin = std::ranges::find_if(local, [&](const auto& other) {
-            if constexpr (requires { other == nullptr; }) {
-                if (other == nullptr) {
-                    return false;
-                }
-            }
-            return nameOf(Deref(other)) == nameOf(item);
-        });
-        (void)KeepMembersNotSent(item, twin != local.end() ? &Deref(*twin) : nullptr, &(*sent)[index],
+        const auto twin = twins.find(nameOf(item));
+        (void)KeepMembersNotSent(item, twin != twins.end() ? twin->second : nullptr, &(*sent)[index],
                                  place + "." + nameOf(item));
+    }
+}
+
+/// Each item of the device that the server's list, sent whole, lacks: the server tells nothing of it, so it stays as
+/// the device has it, after the server's items, with one warning for the list.
+template <class Items, class Local, class Name, class Add>
+void KeepItemsNotSent(const Items& items, const Local& local, const std::string& place, const Name& nameOf,
+                      const Add& add) {
+    std::unordered_set<std::string> sent;
+    sent.reserve(items.size());
+    for (const auto& item : items) {
+        if constexpr (requires { item == nullptr; }) {
+            if (item == nullptr) {
+                continue;
+            }
+        }
+        sent.insert(nameOf(Deref(item)));
+    }
+    std::vector<std::string> kept;
+    for (const auto& item : local) {
+        if constexpr (requires { item == nullptr; }) {
+            if (item == nullptr) {
+                continue;
+            }
+        }
+        if (sent.insert(nameOf(Deref(item))).second) {
+            kept.push_back(nameOf(Deref(item)));
+            add(item);
+        }
+    }
+    if (!kept.empty()) {
+        Host::LogWarning(fmt::format("The server's player document holds no item of {} named {:.200}; the device's "
+                                     "{} kept",
+                                     place, Support::Join(kept, ", "), kept.size() == 1 ? "is" : "are"));
     }
 }
 
@@ -211,27 +263,78 @@ bool KeepPartNotSent(std::shared_ptr<Part>& part, const std::shared_ptr<Part>& l
     return KeepMembersNotSent(*part, local.get(), document.Find(key), std::string(key), byItems);
 }
 
+/// The ids of the products bought and what the purchases gave are one record, taken or kept whole: the server's when
+/// it sent both whole, or the ids alone, as a record kept before the grants were holds them; else the device's.
+void KeepRecordOfPurchases(std::shared_ptr<Store::StoreModel>& remote, const std::shared_ptr<Store::StoreModel>& local,
+                           const Host::Json& document) {
+    if (!local) {
+        return;
+    }
+    const Host::Json* sent = document.Find("_store");
+    std::optional<std::string> why;
+    if (!remote) {
+        why = "The server's player document holds no whole _store";
+    }
+    Store::StoreModel scratch;
+    const Host::Fields fields = Host::Fields::Of(scratch);
+    for (const Host::Fields::Field& field : fields.All()) {
+        const Host::Json* value = sent != nullptr ? sent->Find(field.key) : nullptr;
+        if (why || (value == nullptr && field.key == Store::StoreModel::kGrantsKey)) {
+            continue;
+        }
+        why = NotWhole(field, value, "_store." + std::string(field.key), false);
+    }
+    if (why) {
+        Host::FieldCopier copier;
+        Host::CopyField(remote, local, copier);
+        Host::LogWarning(fmt::format("{}; the device's record of purchases is kept", *why));
+    }
+}
+
 /// Where the server's document is further on than the device's, what it did not send whole stays as the device has
 /// it: the rest is the server's.
 void KeepLocalMembersOfServer(GameModel& remote, const Host::Json& document, const GameModel& local) {
+    using M3Core::Boosters::BoosterListModel;
+    using M3Core::Boosters::BoosterModel;
+    using M3Core::GameResources::ResourceModel;
+    using M3Core::GameResources::ResourcesListModel;
+    using Tutorial::TutorialListModel;
+    using Tutorial::TutorialModel;
     if (KeepPartNotSent(remote.Boosters, local.Boosters, document, "_boosters",
-                        NamedItems{"_boosters", "_boosterId"})) {
-        KeepItemMembersNotSent(remote.Boosters->Boosters, local.Boosters->Boosters, *document.Find("_boosters"),
-                               "_boosters", "_boosters", [](const auto& booster) { return booster.BoosterId; });
+                        NamedItems{BoosterListModel::kListKey, BoosterModel::kIdKey})) {
+        const auto nameOf = [](const BoosterModel& booster) { return booster.BoosterId; };
+        auto& boosters = remote.Boosters->Boosters;
+        KeepItemMembersNotSent(boosters, local.Boosters->Boosters, *document.Find("_boosters"),
+                               BoosterListModel::kListKey, "_boosters", nameOf);
+        KeepItemsNotSent(boosters, local.Boosters->Boosters, "_boosters._boosters", nameOf,
+                         [&](const BoosterModel& booster) { boosters.push_back(booster); });
     }
     (void)KeepPartNotSent(remote.Lives, local.Lives, document, "_lives");
     (void)KeepPartNotSent(remote.Player, local.Player, document, "_player");
-    if (KeepPartNotSent(remote.Resources, local.Resources, document, "_resources", NamedItems{"_resources", "_name"})) {
-        KeepItemMembersNotSent(remote.Resources->Resources, local.Resources->Resources, *document.Find("_resources"),
-                               "_resources", "_resources", [](const auto& resource) { return resource.Name; });
+    if (KeepPartNotSent(remote.Resources, local.Resources, document, "_resources",
+                        NamedItems{ResourcesListModel::kListKey, ResourceModel::kNameKey})) {
+        const auto nameOf = [](const ResourceModel& resource) { return resource.Name; };
+        auto& resources = remote.Resources->Resources;
+        KeepItemMembersNotSent(resources, local.Resources->Resources, *document.Find("_resources"),
+                               ResourcesListModel::kListKey, "_resources", nameOf);
+        KeepItemsNotSent(resources, local.Resources->Resources, "_resources._resources", nameOf,
+                         [&](const ResourceModel& resource) { resources.push_back(resource); });
     }
     if (KeepPartNotSent(remote.TutorialList, local.TutorialList, document, "_tutorialList",
-                        NamedItems{"_tutorials", "_tutorialId"})) {
-        KeepItemMembersNotSent(remote.TutorialList->Tutorials(), local.TutorialList->Tutorials(),
-                               *document.Find("_tutorialList"), "_tutorials", "_tutorialList",
-                               [](const auto& tutorial) { return tutorial.TutorialId(); });
+                        NamedItems{TutorialListModel::kListKey, TutorialModel::kIdKey})) {
+        const auto nameOf = [](const TutorialModel& tutorial) { return tutorial.TutorialId(); };
+        TutorialListModel& tutorials = *remote.TutorialList;
+        KeepItemMembersNotSent(tutorials.Tutorials(), local.TutorialList->Tutorials(), *document.Find("_tutorialList"),
+                               TutorialListModel::kListKey, "_tutorialList", nameOf);
+        KeepItemsNotSent(tutorials.Tutorials(), local.TutorialList->Tutorials(), "_tutorialList._tutorials", nameOf,
+                         [&](const std::shared_ptr<TutorialModel>& tutorial) {
+                             std::shared_ptr<TutorialModel> copy;
+                             Host::FieldCopier copier;
+                             Host::CopyField(copy, tutorial, copier);
+                             tutorials.AddTutorial(std::move(copy));
+                         });
     }
-    (void)KeepPartNotSent(remote.Store, local.Store, document, "_store");
+    KeepRecordOfPurchases(remote.Store, local.Store, document);
     (void)KeepPartNotSent(remote.Levels, local.Levels, document, "_levels");
     (void)KeepPartNotSent(remote.Settings, local.Settings, document, "_settings");
 }
@@ -241,8 +344,8 @@ void KeepLocalMembersOfServer(GameModel& remote, const Host::Json& document, con
 std::vector<std::string> CountsOutOfRange(M3Core::GameModel& model, const Host::Json& document,
                                           const std::string& name) {
     std::vector<std::string> lines;
-    for (const M3Core::DocumentCount& count : M3Core::CountsOf(model)) {
-        const Host::Json* value = count.locate(document);
+    for (const M3Core::DocumentCount& count : M3Core::CountsOf(model, &document)) {
+        const Host::Json* value = count.sent;
         if (value == nullptr || !M3Core::WholeCount(*value)) {
             continue;
         }
@@ -257,8 +360,8 @@ std::vector<std::string> CountsOutOfRange(M3Core::GameModel& model, const Host::
 /// Each count of the server's document that is not one the game keeps, or that its reader dropped, keeps the value
 /// of the device's document, with a warning; without one it is brought into its range. The rest is the server's.
 void KeepLocalCountsOfServer(M3Core::GameModel& remote, const Host::Json& document, M3Core::GameModel* local) {
-    for (const M3Core::DocumentCount& count : M3Core::CountsOf(remote)) {
-        const Host::Json* value = count.locate(document);
+    for (const M3Core::DocumentCount& count : M3Core::CountsOf(remote, &document, local)) {
+        const Host::Json* value = count.sent;
         // One that its reader dropped is told of, and kept from the device, with the other members.
         if (value == nullptr || (local != nullptr && !M3Core::WholeCount(*value))) {
             continue;
@@ -269,7 +372,7 @@ void KeepLocalCountsOfServer(M3Core::GameModel& remote, const Host::Json& docume
             *count.value = static_cast<int>(*M3Core::WholeCount(*value));
             continue;
         }
-        const int* kept = local != nullptr ? count.find(*local) : nullptr;
+        const int* kept = count.twin;
         if (kept != nullptr) {
             *count.value = *kept;
         } else if (const auto whole = M3Core::WholeCount(*value)) {
@@ -278,6 +381,111 @@ void KeepLocalCountsOfServer(M3Core::GameModel& remote, const Host::Json& docume
         Host::LogWarning(fmt::format("The server's player document holds {} that the game does not keep ({}); {} {}",
                                      count.place, *problem, kept != nullptr ? "the device's value is kept:" : "it is",
                                      *count.value));
+    }
+}
+
+void TakeCountdown(M3Core::StoredCountdown to, M3Core::StoredCountdown from) {
+    to.end = from.end;
+    to.left = from.left;
+    to.lastEnd = from.lastEnd;
+    to.bootEnd = from.bootEnd;
+    to.boot = from.boot;
+}
+
+/// What one purchase that the server's document does not hold gave, added to it: the coins and the boosters where the
+/// server's count is the one taken, since one kept from the device holds what the purchase gave already, and the
+/// periods as the device has them where they end later, since the device's ends hold what the purchase added.
+void Give(GameModel& remote, GameModel& local, const Store::PurchaseGrant& grant,
+          const std::unordered_set<std::string>& taken) {
+    const M3Core::CountRange amounts;
+    const auto fromServer = [&](std::string_view part, std::string_view name) {
+        return taken.contains(fmt::format("{}.{}._amount", part, name));
+    };
+    if (grant.Coins > 0 && remote.Resources &&
+        fromServer("_resources", M3Core::GameResources::ResourcesManager::kCoinsResource)) {
+        auto& resources = remote.Resources->Resources;
+        auto coins =
+            std::ranges::find(resources, std::string_view(M3Core::GameResources::ResourcesManager::kCoinsResource),
+                              &M3Core::GameResources::ResourceModel::Name);
+        if (coins == resources.end()) {
+            coins = resources.insert(resources.end(), {M3Core::GameResources::ResourcesManager::kCoinsResource, 0});
+        }
+        coins->Amount = amounts.Clamp(std::int64_t{coins->Amount} + grant.Coins);
+    }
+    if (remote.Boosters) {
+        for (const Store::BoosterGrant& given : grant.Boosters) {
+            if (remote.Boosters->Find(given.BoosterId) != nullptr && !fromServer("_boosters", given.BoosterId)) {
+                continue;
+            }
+            M3Core::Boosters::BoosterModel& booster = remote.Boosters->FindOrAdd(given.BoosterId);
+            booster.Amount = amounts.Clamp(std::int64_t{booster.Amount} + std::max(given.Amount, 0));
+            booster.UnlockedOnStore = true;
+        }
+    }
+    if (grant.InfiniteLives > 0 && remote.Lives && local.Lives &&
+        local.Lives->TimeStampInfiniteLives > remote.Lives->TimeStampInfiniteLives) {
+        TakeCountdown(remote.Lives->InfiniteLives(), local.Lives->InfiniteLives());
+    }
+    if (grant.Semidurables > 0 && remote.Boosters && local.Boosters) {
+        for (M3Core::Boosters::BoosterModel& kept : local.Boosters->Boosters) {
+            const M3Core::Boosters::BoosterModel* found = remote.Boosters->Find(kept.BoosterId);
+            if (found == nullptr || kept.TimestampSemidurable > found->TimestampSemidurable) {
+                M3Core::Boosters::BoosterModel& booster = remote.Boosters->FindOrAdd(kept.BoosterId);
+                TakeCountdown(booster.Semidurable(), kept.Semidurable());
+                booster.UnlockedOnStore = booster.UnlockedOnStore || kept.UnlockedOnStore;
+            }
+        }
+    }
+}
+
+/// The ids of the purchases that the server's record holds, as it sent them.
+std::unordered_set<std::string> PurchasesHeld(const Host::Json& document) {
+    std::unordered_set<std::string> held;
+    const Host::Json* store = document.Find("_store");
+    const Host::Json* grants = store != nullptr ? store->Find(Store::StoreModel::kGrantsKey) : nullptr;
+    const auto* list = grants != nullptr ? grants->As<Host::Json::Array>() : nullptr;
+    for (const Host::Json& grant : list != nullptr ? *list : Host::Json::Array{}) {
+        if (const std::string* id = M3Core::NameOfItem(grant, Store::PurchaseGrant::kPurchaseIdKey);
+            id != nullptr && !id->empty()) {
+            held.insert(*id);
+        }
+    }
+    return held;
+}
+
+/// Each purchase of the device that the server's document does not hold, told by its id: the server has not heard of
+/// it, so what the player paid for stays theirs, and the record goes on with it. A purchase recorded before its id was
+/// kept cannot be told, and its document's record tells it alone.
+void KeepPurchasesNotHeld(GameModel& remote, const Host::Json& document, GameModel& local) {
+    if (!remote.Store || !local.Store) {
+        return;
+    }
+    std::unordered_set<std::string> taken;
+    for (const M3Core::DocumentCount& count : M3Core::CountsOf(remote, &document)) {
+        if (count.sent != nullptr && !M3Core::CountProblem(*count.sent, count.range)) {
+            taken.insert(count.place);
+        }
+    }
+    std::unordered_set<std::string> held = PurchasesHeld(document);
+    std::unordered_set<std::string> recorded;
+    for (const Store::PurchaseGrant& grant : remote.Store->ProductsBoughtGrants) {
+        recorded.insert(grant.PurchaseId);
+    }
+    std::vector<std::string> kept;
+    for (const Store::PurchaseGrant& grant : local.Store->ProductsBoughtGrants) {
+        if (grant.PurchaseId.empty() || !held.insert(grant.PurchaseId).second) {
+            continue;
+        }
+        Give(remote, local, grant, taken);
+        if (!recorded.contains(grant.PurchaseId)) {
+            remote.Store->MarkProductAsBought(grant);
+        }
+        kept.push_back(std::to_string(grant.Id));
+    }
+    if (!kept.empty()) {
+        Host::LogWarning(fmt::format("The server's player document does not hold {} purchases made on this device (of "
+                                     "the items {:.200}); what they gave is kept",
+                                     kept.size(), Support::Join(kept, ", ")));
     }
 }
 
@@ -350,6 +558,7 @@ void GameDataLoader::RemoveUnfinishedWrites() {
 }
 
 void GameDataLoader::LoadModel(const RemoteData& remoteAttrModel) {
+    MoveProgressOfReplacedIdentity();
     if (const auto model = GetFinalModel(remoteAttrModel)) {
         model->FillAbsentParts(*Host::DeepCopy(*m_gameModelTemplate));
         m_gameModel = model;
@@ -360,8 +569,9 @@ std::shared_ptr<GameModel> GameDataLoader::GetFinalModel(const RemoteData& remot
     switch (ModelLoadingMode) {
     case ConfigLoadingMode::UseNewest: {
         std::shared_ptr<GameModel> local = GetSavedModel();
-        if (!local) {
-            local = GetModelOfReplacedIdentity();
+        const auto login = Orvane::Dependency::Services::Resolve<Orvane::Login::ILoginData>();
+        if (!local && m_moved && m_moved->model && m_moved->userId == (login ? login->UserId() : 0)) {
+            local = Host::DeepCopy(*m_moved->model);
         }
         const std::string text = RemoteText(remoteAttrModel);
         std::vector<std::string> skipped;
@@ -387,8 +597,9 @@ std::shared_ptr<GameModel> GameDataLoader::GetFinalModel(const RemoteData& remot
     }
 }
 
-// What the server did not send whole is the device's; where the device has nothing, the parts come from the template,
-// and their counts are checked as the server's are.
+// What the server did not send whole is the device's, and so is what each purchase of the device that the server does
+// not hold gave; where the device has nothing, the parts come from the template, and their counts are checked as the
+// server's are.
 void GameDataLoader::CheckServerDocument(GameModel& remote, const std::string& text,
                                          const std::vector<std::string>& skipped, GameModel* local) const {
     const Host::Json document = Host::Json::Parse(text);
@@ -399,24 +610,46 @@ void GameDataLoader::CheckServerDocument(GameModel& remote, const std::string& t
     }
     remote.FillAbsentParts(*Host::DeepCopy(*m_gameModelTemplate));
     KeepLocalCountsOfServer(remote, document, local);
+    if (local != nullptr) {
+        KeepPurchasesNotHeld(remote, document, *local);
+    }
 }
 
-std::shared_ptr<GameModel> GameDataLoader::GetModelOfReplacedIdentity() {
+void GameDataLoader::MoveProgressOfReplacedIdentity() {
     const auto login = Orvane::Dependency::Services::Resolve<Orvane::Login::ILogin>();
     const std::uint64_t replaced = login ? login->ReplacedUserId() : 0;
-    if (replaced == 0 || replaced == login->UserId() || !IsAbsentWithItsCopy(ModelFilePath())) {
-        return nullptr;
+    const std::uint64_t current = login ? login->UserId() : 0;
+    if (replaced == 0 || replaced == current || Host::GetSavedFileWriter().Holds(ModelFilePath())) {
+        // A document being written under the current identity tells the login when it is there.
+        return;
     }
     const fs::path file = JsonPath() / std::to_string(replaced) / ModelFilePath().filename();
-    auto model = GetSavedModel(file);
-    if (model) {
-        Host::LogWarning(fmt::format("The backend refused the identity {} of a player who has only played on this "
-                                     "device; the progress kept for it goes on under the new identity {}",
-                                     replaced, login->UserId()));
-        // At once, so that the next start finds it under the new identity whatever this one does.
-        Host::GetSavedFileWriter().Save(ModelFilePath(), model->ToJson(), std::nullopt, HearProgressSaved);
+    if (!IsAbsentWithItsCopy(ModelFilePath()) || IsAbsentWithItsCopy(file)) {
+        // The current identity has a document, or the old one has none to move.
+        login->ForgetReplacedUser(replaced);
+        return;
     }
-    return model;
+    const std::shared_ptr<GameModel> model = GetSavedModel(file);
+    if (!model) {
+        // It cannot be read now; a later start tries again.
+        return;
+    }
+    Host::LogWarning(fmt::format("The backend refused the identity {} of a player who has only played on this "
+                                 "device; the progress kept for it goes on under the new identity {}",
+                                 replaced, current));
+    m_moved = std::make_shared<MovedProgress>(MovedProgress{.userId = current, .model = model});
+    const std::weak_ptr<MovedProgress> moved = m_moved;
+    Host::GetSavedFileWriter().Save(
+        ModelFilePath(), model->ToJson(), std::nullopt, [moved, replaced, current](const Host::SaveOutcome& outcome) {
+            HearProgressSaved(outcome);
+            const auto login = Orvane::Dependency::Services::Resolve<Orvane::Login::ILogin>();
+            if (outcome.Saved() && login && login->UserId() == current) {
+                login->ForgetReplacedUser(replaced);
+            }
+            if (const auto written = moved.lock(); written && outcome.Saved()) {
+                written->model = nullptr;
+            }
+        });
 }
 
 std::shared_ptr<GameModel> GameDataLoader::GetSavedModel(const fs::path& file) {
@@ -441,11 +674,10 @@ std::shared_ptr<GameModel> GameDataLoader::GetSavedModel(const fs::path& file) {
                 const auto read = Host::DeepCopy(*model);
                 (void)Host::ReadFieldJson(*read, text, name);
                 const Host::Json document = Host::Json::Parse(text);
-                for (const M3Core::DocumentCount& count : M3Core::CountsOf(*read)) {
-                    const Host::Json* value = count.locate(document);
-                    const int* copied = count.find(*model);
-                    if (value != nullptr && copied != nullptr && M3Core::CountProblem(*value, count.range)) {
-                        *count.value = *copied;
+                for (const M3Core::DocumentCount& count : M3Core::CountsOf(*read, &document, model.get())) {
+                    if (count.sent != nullptr && count.twin != nullptr &&
+                        M3Core::CountProblem(*count.sent, count.range)) {
+                        *count.value = *count.twin;
                     }
                 }
                 model = read;

@@ -43,9 +43,11 @@ public:
     /// is read in its place.
     [[nodiscard]] static std::shared_ptr<M3Core::GameModel> GetSavedModel() { return GetSavedModel(ModelFilePath()); }
     [[nodiscard]] static std::shared_ptr<M3Core::GameModel> GetSavedModel(const std::filesystem::path& file);
-    /// The document that the device kept for an identity that the login gave up for a new one, when the new one has
-    /// none on the device: it is the same player's, who has only played here. Null otherwise.
-    [[nodiscard]] static std::shared_ptr<M3Core::GameModel> GetModelOfReplacedIdentity();
+    /// Has the document that the device kept for an identity that the login gave up for a new one go on under the new
+    /// one, when that has none on the device: it is the same player's, who has only played here. The login forgets
+    /// the old identity only once the document is written under the new one, so that a kill before that has the next
+    /// start move it. It runs when the login replaces the identity, and before a document is chosen.
+    void MoveProgressOfReplacedIdentity();
     /// The one whose player is further, taken whole; the local one of equals. Null when neither has a player.
     [[nodiscard]] static std::shared_ptr<M3Core::GameModel> MergeModels(std::shared_ptr<M3Core::GameModel> local,
                                                                         std::shared_ptr<M3Core::GameModel> remote);
@@ -83,6 +85,12 @@ private:
     std::shared_ptr<M3Core::GameModel> m_gameModel;
     std::shared_ptr<M3Core::GameConfig> m_gameConfig;
     bool m_keepTimes = false;
+    /// A document on its way to the folder of the identity, which the choice reads while it is written.
+    struct MovedProgress {
+        std::uint64_t userId = 0;
+        std::shared_ptr<const M3Core::GameModel> model;
+    };
+    std::shared_ptr<MovedProgress> m_moved;
     /// The document as the last save wrote it.
     std::string m_lastSaved;
 };

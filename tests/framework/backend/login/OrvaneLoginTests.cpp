@@ -193,6 +193,32 @@ TEST_F(LoginTest, ARejectedNewIdIsReplacedFiveTimes) {
     EXPECT_THAT(results, ElementsAre(Error(480, "Max amount of login retries reached.")));
 }
 
+// What the device kept for the id given up goes on under the new one; until the game says so, a kill must not lose
+// which id that was, and a second refusal keeps the first id, whose progress has not moved yet.
+TEST_F(LoginTest, AnIdGivenUpForARefusedTokenIsRememberedOnTheDeviceUntilItsProgressMoves) {
+    login->Identity().SetUserHasRegistered(false);
+    int replaced = 0;
+    const auto heard = login->UserReplacedEvent().Subscribe([&] { ++replaced; });
+    login->Login(Done());
+    http->Answer(480);
+    http->Answer(480);
+    EXPECT_EQ(replaced, 2);
+    EXPECT_NE(login->UserId(), 255u);
+    const auto remembered = [&] {
+        LoginIdentity atTheNextStart;
+        atTheNextStart.Storage = storage;
+        return atTheNextStart.ReplacedUserId();
+    };
+    EXPECT_EQ(remembered(), 255u);
+
+    login->ForgetReplacedUser(login->UserId());
+    EXPECT_EQ(remembered(), 255u);
+    login->ForgetReplacedUser(255);
+    EXPECT_EQ(login->ReplacedUserId(), 0u);
+    EXPECT_EQ(remembered(), 0u);
+    http->Answer(200, "{}");
+}
+
 TEST_F(LoginTest, EachLoginHasItsOwnConnectivityBudget) {
     Create({.BaseUrl = "game.test", .ConnectivityErrors = 2});
     for (const std::size_t total : {3, 6}) {
