@@ -198,6 +198,33 @@ TEST_F(TcpTransportTest, AClientIsAnnouncedAtItsFirstPassAndNoticesTheServerLeav
     EXPECT_EQ(log.Log.size(), 3U);
 }
 
+// The way back after a drop is the program's: a delegate that connected again from the announcement once had its new
+// connection closed under it, and never heard of it again.
+TEST_F(TcpTransportTest, ADelegateMayConnectAgainFromTheAnnouncedDisconnection) {
+    TcpSocketNetworkClient client(Scheduler, "127.0.0.1", server->Port());
+    struct Rejoiner : ClientRecorder {
+        TcpSocketNetworkClient* client = nullptr;
+        void OnClientDisconnected() override {
+            ClientRecorder::OnClientDisconnected();
+            if (Log.size() < 4) {
+                client->Connect();
+            }
+        }
+    } log;
+    log.client = &client;
+    client.AddDelegate(&log);
+    client.Connect();
+    ASSERT_TRUE(PumpUntil([&] { return client.Connected() && server->Clients().size() == 1; }));
+    server->Clients().front().TcpClient->Close();
+    ASSERT_TRUE(PumpUntil([&] { return log.Log.size() == 4; }));
+    EXPECT_THAT(log.Log, ElementsAre("registered", "connected", "disconnected", "connected"));
+    EXPECT_TRUE(client.Connected());
+    SendMessage(client, {4}, Bytes{6});
+    ASSERT_TRUE(PumpUntil([&] { return !inbox.Messages.empty(); }));
+    EXPECT_EQ(inbox.Messages.back().Body, Bytes{6});
+    client.Dispose();
+}
+
 TEST_F(TcpTransportTest, AConnectionLostBeforeItsFirstPassIsAnnouncedAsADisconnection) {
     TcpSocketNetworkClient client(Scheduler, "127.0.0.1", server->Port());
     ClientRecorder log;
