@@ -588,6 +588,24 @@ TEST(TcpSocketMessageReaderTest, OnlyTheOneKeepAliveShapeIsForgiven) {
     }
 }
 
+// The room of a long frame was kept as long as a byte of the next one came with its end, so that peers that each sent
+// one long frame and then never left the reader empty held it all while their unfinished frames counted almost nothing.
+TEST(TcpSocketMessageReaderTest, TheRoomOfALongFrameIsGivenBackWithTheNextFramesStart) {
+    TcpSocketMessageReader reader(1);
+    int heard = 0;
+    const auto subscription =
+        reader.MessageReceived.Subscribe([&](const NetworkMessageData&, IO::IReader&) { ++heard; });
+    Bytes frame{1, 0, 0, 0x10, 0};
+    frame.resize(5 + 0x100000, 7);
+    frame.push_back(2); // the first byte of the next frame
+    ASSERT_TRUE(reader.Receive(frame));
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(reader.Unfinished(), 1U);
+    EXPECT_LE(reader.Held(), std::size_t{1} << 16);
+    ASSERT_TRUE(reader.Receive(Bytes{1, 0, 0, 0, 9}));
+    EXPECT_EQ(heard, 2);
+}
+
 TEST(TcpSocketMessageReaderTest, AHandlersExceptionComesOutAfterTheWholePiece) {
     TcpSocketMessageReader reader(3);
     std::vector<int> types;
