@@ -211,13 +211,17 @@ bool LockstepClient::RunTurn(const ClientTurnData& turn) {
             // every other peer applies the command for.
             if (pending->m_playerNum == received.m_playerNum) {
                 command = std::move(*pending);
+                // A player's commands come back in the order it issued them, so the records before this one are of
+                // commands dropped on the way, for a full share or a lost connection, which never come back: they are
+                // given up, or a player who floods would keep every one for the rest of the match.
+                m_pendingCommands.erase(m_pendingCommands.begin(), std::next(pending));
             } else {
                 // The same id under another number: the server numbers this player otherwise, or another player drew
                 // the same id. Every other peer applies the command as it came, so this one does too, and only the
                 // completion is taken.
                 command.m_finish = std::move(pending->m_finish);
+                m_pendingCommands.erase(pending);
             }
-            m_pendingCommands.erase(pending);
         }
         for (std::size_t i = 0; i < m_commandLogics.size(); ++i) {
             const auto [kind, logic] = m_commandLogics[i];

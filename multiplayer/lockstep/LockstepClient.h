@@ -138,8 +138,8 @@ private:
     std::vector<int> m_turnReceptionDurations;
     std::vector<int> m_turnBuffersHistoric;
     std::vector<std::pair<CommandKind, std::shared_ptr<ILockstepCommandLogic>>> m_commandLogics;
-    /// In the order issued. A record whose command the server never played stays at the front, so a command come back
-    /// is looked for from the back, where those still on their way are.
+    /// In the order issued. A command come back is looked for from the back, where those still on their way are; the
+    /// records before one of its own come back are given up, since their commands were dropped on the way.
     std::deque<ClientCommandData> m_pendingCommands;
     std::map<int, std::shared_ptr<const ClientTurnData>> m_confirmedTurns;
     bool m_running = false;

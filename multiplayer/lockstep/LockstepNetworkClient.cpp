@@ -135,13 +135,32 @@ void LockstepNetworkClient::OnLockstepUpdating(int elapsed) {
         return;
     }
     m_rejoin->Waited += elapsed;
+    if (m_rejoin->Dialing) {
+        m_rejoin->Dialed += elapsed;
+    }
     if (!m_rejoin->Due && m_rejoin->Waited < RejoinRetryTime) {
+        return;
+    }
+    // A connection still on its way, as one whose server's name is slow to look up, is left to end by the transport's
+    // own time-out: begun again every while, it would never be made.
+    if (!m_rejoin->Due && m_rejoin->Dialing && !Network->Connected() &&
+        m_rejoin->Dialed < DialPatience * RejoinRetryTime) {
         return;
     }
     *m_rejoin = Rejoin{false, 0};
     Network->Disconnect();
     Network->Connect();
+    if (m_rejoin) {
+        m_rejoin->Dialing = !Network->Connected();
+    }
     SendPlayerReady();
+}
+
+void LockstepNetworkClient::ConnectionChanged() {
+    m_clientSetupReceived = false;
+    if (m_rejoin) {
+        m_rejoin->Dialing = false;
+    }
 }
 
 void LockstepNetworkClient::ReceiveSetup(IO::IReader& reader) {

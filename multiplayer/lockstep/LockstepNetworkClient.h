@@ -70,8 +70,8 @@ public:
 
     void OnMessageReceived(const Network::NetworkMessageData& data, IO::IReader& reader) override;
     void OnClientRegistered(Network::INetworkClient&) override {}
-    void OnClientConnected() override { m_clientSetupReceived = false; }
-    void OnClientDisconnected() override { m_clientSetupReceived = false; }
+    void OnClientConnected() override { ConnectionChanged(); }
+    void OnClientDisconnected() override { ConnectionChanged(); }
     void OnMessageReceived(const Network::NetworkMessageData&) override {}
     void OnNetworkError(const Base::Error& err) override { ErrorProduced.Raise(err); }
 
@@ -96,7 +96,15 @@ private:
     struct Rejoin {
         bool Due = true;
         int Waited = 0;
+        /// The connection begun for it is on its way: neither made nor failed yet.
+        bool Dialing = false;
+        int Dialed = 0;
     };
+    /// How many times `RejoinRetryTime` a connection on its way is waited for, before it is begun again all the same.
+    static constexpr int DialPatience = 10;
+
+    /// A connection was made or ended: each needs its own setup, and a rejoin's connection is no longer on its way.
+    void ConnectionChanged();
 
     /// Set while a turn has been lost: the turns after it are not taken until the server has sent them again on a
     /// rejoin.

@@ -131,27 +131,30 @@ void LockstepServer::AddCommand(const ServerCommandData& command) {
             " commands waiting for a turn: a command was dropped."));
         return;
     }
-    backlog.push_back(command);
+    backlog.push_back(Queued{m_arrivals++, command});
 }
 
 std::shared_ptr<const ServerTurnData> LockstepServer::TakeFairShare() {
-    std::shared_ptr<ServerTurnData> turn;
-    bool taken = true;
-    while (taken) {
-        taken = false;
+    // The share decides which commands the turn takes; those taken keep the order in which they came.
+    std::vector<Queued> taken;
+    for (bool more = true; more && taken.size() < ClientCommandData::MaxCommandsPerTurn;) {
+        more = false;
         for (auto& [player, backlog] : m_backlogs) {
-            if (backlog.empty()) {
+            if (backlog.empty() || taken.size() >= ClientCommandData::MaxCommandsPerTurn) {
                 continue;
             }
-            if (turn == nullptr) {
-                turn = std::make_shared<ServerTurnData>();
-            } else if (turn->CommandCount() >= ClientCommandData::MaxCommandsPerTurn) {
-                return turn;
-            }
-            turn->AddCommand(std::move(backlog.front()));
+            taken.push_back(std::move(backlog.front()));
             backlog.pop_front();
-            taken = true;
+            more = true;
         }
+    }
+    if (taken.empty()) {
+        return nullptr;
+    }
+    std::ranges::sort(taken, {}, &Queued::Arrival);
+    auto turn = std::make_shared<ServerTurnData>();
+    for (Queued& queued : taken) {
+        turn->AddCommand(std::move(queued.Command));
     }
     return turn;
 }

@@ -24,9 +24,9 @@ class LockstepClient;
 ///
 /// A turn holds at most `ClientCommandData::MaxCommandsPerTurn` commands, and they are shared out fairly: each player's
 /// commands wait in a queue of its own, and a closing turn takes one from each player's queue in turn, by player
-/// number, until it is full or every queue is empty. What a turn has no room for waits for the next, so a player who
-/// issues more than a turn holds delays only its own commands. A player may have at most `MaxBackloggedCommands`
-/// waiting; those beyond are dropped and counted.
+/// number, until it is full or every queue is empty; the commands it takes keep their order of arrival. What a turn has
+/// no room for waits for the next, so a player who issues more than a turn holds delays only its own commands. A player
+/// may have at most `MaxBackloggedCommands` waiting; those beyond are dropped and counted.
 class LockstepServer : public Utils::IUpdateable, public Support::IDisposable {
 public:
     static constexpr std::string_view TurnProcessingTimeMetricName = "multiplayer.lockstep.turn_processing_time";
@@ -94,8 +94,15 @@ private:
     Utils::IUpdateScheduler* m_updateScheduler;
     /// Closed turns, each stored or the shared empty one.
     std::map<int, std::shared_ptr<const ServerTurnData>> m_turns;
+    /// A command waiting for a turn, with its place in the order of arrival over all players.
+    struct Queued {
+        std::uint64_t Arrival;
+        ServerCommandData Command;
+    };
+
     /// The commands that no turn has taken yet, by player number.
-    std::map<std::uint8_t, std::deque<ServerCommandData>> m_backlogs;
+    std::map<std::uint8_t, std::deque<Queued>> m_backlogs;
+    std::uint64_t m_arrivals = 0;
     Network::DroppedMessages m_droppedCommands{"Lockstep turns", "command", "beyond a player's share"};
     int m_pendingEmptyTurns = 0;
     std::vector<int> m_processingTimes;

@@ -40,9 +40,10 @@ bool TcpSocketMessageReader::Receive(std::span<const std::uint8_t> bytes) {
         dispatch.Raise(MessageReceived, m_type, m_clientId, payload);
     }
     m_buffer.erase(m_buffer.begin(), m_buffer.begin() + static_cast<std::ptrdiff_t>(start));
-    // A long frame's room is given back once it is read, so that a connection holds only what it is still reading.
-    if (m_buffer.empty() && m_buffer.capacity() > KeptCapacity) {
-        IO::Bytes().swap(m_buffer);
+    // A long frame's room is given back once it is read, so that a connection holds only what it is still reading,
+    // also when the start of the next frame came with its end.
+    if (m_buffer.capacity() > KeptCapacity && m_buffer.size() <= KeptCapacity / 2) {
+        IO::Bytes(m_buffer.begin(), m_buffer.end()).swap(m_buffer);
     }
     dispatch.RethrowFirst();
     return true;

@@ -30,6 +30,8 @@ public:
     [[nodiscard]] bool Malformed() const { return m_malformed; }
     /// The bytes held of a frame not yet whole.
     [[nodiscard]] std::size_t Unfinished() const { return m_buffer.size(); }
+    /// The room held for them, which is about what they need once a longer frame has been read.
+    [[nodiscard]] std::size_t Held() const { return m_buffer.capacity(); }
     /// The whole frames read so far, keep-alives included.
     [[nodiscard]] std::uint64_t Frames() const { return m_frames; }
     /// What made the stream malformed, for the transport's count of what it could not read.

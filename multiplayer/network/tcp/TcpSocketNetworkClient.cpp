@@ -52,8 +52,9 @@ void TcpSocketNetworkClient::Disconnect() {
     }
     m_phase = Phase::Idle;
     m_lookup.reset();
-    m_delegates.ForEach([](INetworkClientDelegate& dlg) { dlg.OnClientDisconnected(); });
+    // Closed before it is announced, so that a delegate may connect again from the announcement.
     Close();
+    m_delegates.ForEach([](INetworkClientDelegate& dlg) { dlg.OnClientDisconnected(); });
 }
 
 void TcpSocketNetworkClient::Close() {

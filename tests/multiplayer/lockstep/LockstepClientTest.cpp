@@ -213,6 +213,37 @@ TEST_F(LockstepClientTest, AnOwnCommandRunsForThePlayerThatItsTurnNames) {
     EXPECT_TRUE(finished);
 }
 
+// A player's commands that the server dropped, as it does beyond a player's share, never come back: their records
+// were once kept for the whole match, more with every command a flooding player issued.
+TEST_F(LockstepClientTest, OwnCommandsDroppedOnTheWayAreGivenUpOnceALaterOneComesBack) {
+    Network();
+    int moves = 0;
+    client.RegisterCommandLogic<MoveCommand>([&](const MoveCommand&, std::uint8_t) { ++moves; });
+    client.PlayerNumber = 1;
+    client.Start(0);
+    std::vector<int> finished;
+    std::vector<ClientCommandData> issued;
+    for (int i = 0; i < 4; ++i) {
+        issued.push_back(
+            *client.AddPendingCommand(std::make_shared<MoveCommand>(i), [&, i] { finished.push_back(i); }));
+    }
+    LockstepCommandFactory factory;
+    RegisterTestCommands(factory);
+    const auto comeBack = [&](std::initializer_list<int> which) {
+        auto turn = std::make_shared<ClientTurnData>();
+        for (const int i : which) {
+            turn->AddCommand(issued[i].ToServer(factory).ToClient(factory));
+        }
+        client.AddConfirmedTurn(turn);
+        client.Update(100);
+    };
+    comeBack({2}); // 0 and 1 were dropped on the way
+    EXPECT_EQ(finished, std::vector<int>{2});
+    comeBack({3, 0});
+    EXPECT_EQ(moves, 3) << "a record given up is applied as it comes, should it come";
+    EXPECT_EQ(finished, (std::vector<int>{2, 3})) << "given up with its record";
+}
+
 // Ids are drawn by each player alone: another player's command of the same id once took this player's pending
 // record, and was applied with this player's command in place of its own.
 TEST_F(LockstepClientTest, AnotherPlayersCommandOfTheSameIdIsNotTakenForOwn) {

@@ -4,14 +4,19 @@
 #include "multiplayer/lockstep/LockstepMessages.h"
 #include "multiplayer/network/NetworkMessageSenderExtensions.h"
 #include "multiplayer/network/stats/NetworkStatsClient.h"
+#include "multiplayer/network/tcp/TcpSocketNetworkClient.h"
+#include "multiplayer/network/tcp/TcpSocketNetworkServer.h"
 #include "support/Exceptions.h"
 #include "tests/fixtures/framework_core/WrittenBytes.h"
 #include "tests/fixtures/host/HostTest.h"
 #include "tests/fixtures/multiplayer_lockstep/Peer.h"
 #include "tests/fixtures/multiplayer_lockstep/TestCommands.h"
+#include "tests/fixtures/multiplayer_network/TransportRig.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace Orvane::Lockstep {
 namespace {
@@ -221,6 +226,57 @@ TEST_F(LockstepNetworkClientTest, ABrokenMessageIsDroppedAndCounted) {
     }
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_TRUE((*ends[0])["won"].ToBool());
+}
+
+class LockstepRejoinTest : public ::Testing::HostTest, public Network::TransportRig {};
+
+// The way back after a lost turn began its connection again every `RejoinRetryTime` while it was still on its way, so
+// a server whose name took longer than that to look up was never reached again.
+TEST_F(LockstepRejoinTest, AConnectionOnItsWayIsNotBegunAgainByTheRetry) {
+    const auto server = std::make_shared<Network::TcpSocketNetworkServer>(Scheduler, "127.0.0.1", 0);
+    server->Start();
+    const auto network = std::make_shared<Network::TcpSocketNetworkClient>(Scheduler, "server.test", server->Port());
+    network->Resolver = [](const std::string&, int port) {
+        return Network::ResolveHost("127.0.0.1", port, SOCK_STREAM);
+    };
+    const auto lockstep = std::make_shared<LockstepClient>();
+    const auto client =
+        std::make_shared<LockstepNetworkClient>(network, lockstep, std::make_shared<LockstepCommandFactory>());
+    client->RejoinRetryTime = 200;
+    struct Connections : Network::INetworkClientDelegate {
+        int made = 0;
+        void OnClientRegistered(Network::INetworkClient&) override {}
+        void OnClientConnected() override { ++made; }
+        void OnClientDisconnected() override {}
+        void OnMessageReceived(const Network::NetworkMessageData&) override {}
+        void OnNetworkError(const Base::Error&) override {}
+    } connections;
+    network->AddDelegate(&connections);
+    network->Connect();
+    ASSERT_TRUE(PumpUntil([&] { return network->Connected() && server->Clients().size() == 1; }));
+    lockstep->Start(0);
+
+    // From now on a look-up takes 300 ms, as with a resolver whose first name server does not answer.
+    network->Resolver = [](const std::string&, int port) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return Network::ResolveHost("127.0.0.1", port, SOCK_STREAM);
+    };
+    Network::NetworkMessageSenderExtensions::SendMessage(*server, {Type::Turn}, IO::Bytes{0xff}); // a turn lost
+    ASSERT_TRUE(PumpUntil([&] { return client->Dropped().Count() == 1; }));
+    const auto lost = std::chrono::steady_clock::now();
+    // The clock runs on meanwhile, several retry times for each look-up.
+    while (connections.made < 2 && std::chrono::steady_clock::now() - lost < std::chrono::seconds(3)) {
+        lockstep->Update(10);
+        Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(connections.made, 2) << "back within " << (std::chrono::steady_clock::now() - lost).count() << " ns";
+    EXPECT_TRUE(network->Connected());
+    network->RemoveDelegate(&connections);
+    client->Dispose();
+    network->Dispose();
+    server->Dispose();
+    TakeWarnings();
 }
 
 class LockstepStatsClientTest : public LockstepNetworkClientTest {

@@ -167,6 +167,36 @@ TEST_F(LockstepServerTest, AFloodingPlayerDelaysOnlyItsOwnCommandsAndItsBacklogI
         << "each player's commands land in the turn they were issued in";
 }
 
+// The fair share once also put the commands of every turn in the order of player numbers, so that a lower number came
+// first in a turn where it had come later; the order is the one of arrival, over a full turn's share too.
+TEST_F(LockstepServerTest, CommandsOfATurnKeepTheirOrderOfArrival) {
+    std::vector<std::vector<std::uint32_t>> turns;
+    const auto subscription = producer.TurnReady.Subscribe([&](const std::shared_ptr<const ServerTurnData>& turn) {
+        auto& ids = turns.emplace_back();
+        for (const ServerCommandData& command : turn->GetCommandEnumerator()) {
+            ids.push_back(command.Id());
+        }
+    });
+    producer.Start(0);
+    const std::vector<std::pair<std::uint32_t, std::uint8_t>> arrivals{{1, 2}, {2, 1}, {3, 2}, {4, 0}, {5, 1}};
+    for (const auto& [id, player] : arrivals) {
+        producer.AddCommand(ServerCommandData(id, player, {kPassCode}));
+    }
+    producer.Update(100);
+    // Player 2 fills most of a turn first; player 0's one command, come last, still gets in, after the others.
+    for (std::uint32_t id = 100; id < 400; ++id) {
+        producer.AddCommand(ServerCommandData(id, 2, {kPassCode}));
+    }
+    producer.AddCommand(ServerCommandData(999, 0, {kPassCode}));
+    producer.Update(100);
+    ASSERT_EQ(turns.size(), 2U);
+    EXPECT_EQ(turns[0], (std::vector<std::uint32_t>{1, 2, 3, 4, 5}));
+    ASSERT_EQ(turns[1].size(), ClientCommandData::MaxCommandsPerTurn);
+    EXPECT_EQ(turns[1].front(), 100U);
+    EXPECT_EQ(turns[1][253], 353U);
+    EXPECT_EQ(turns[1].back(), 999U);
+}
+
 TEST_F(LockstepServerTest, ALocalClientIsDrivenAndReportsItsProcessingTime) {
     LockstepClient client;
     LockstepCommandFactory factory;

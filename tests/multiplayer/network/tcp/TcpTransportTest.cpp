@@ -198,6 +198,33 @@ TEST_F(TcpTransportTest, AClientIsAnnouncedAtItsFirstPassAndNoticesTheServerLeav
     EXPECT_EQ(log.Log.size(), 3U);
 }
 
+// The way back after a drop is the program's: a delegate that connected again from the announcement once had its new
+// connection closed under it, and never heard of it again.
+TEST_F(TcpTransportTest, ADelegateMayConnectAgainFromTheAnnouncedDisconnection) {
+    TcpSocketNetworkClient client(Scheduler, "127.0.0.1", server->Port());
+    struct Rejoiner : ClientRecorder {
+        TcpSocketNetworkClient* client = nullptr;
+        void OnClientDisconnected() override {
+            ClientRecorder::OnClientDisconnected();
+            if (Log.size() < 4) {
+                client->Connect();
+            }
+        }
+    } log;
+    log.client = &client;
+    client.AddDelegate(&log);
+    client.Connect();
+    ASSERT_TRUE(PumpUntil([&] { return client.Connected() && server->Clients().size() == 1; }));
+    server->Clients().front().TcpClient->Close();
+    ASSERT_TRUE(PumpUntil([&] { return log.Log.size() == 4; }));
+    EXPECT_THAT(log.Log, ElementsAre("registered", "connected", "disconnected", "connected"));
+    EXPECT_TRUE(client.Connected());
+    SendMessage(client, {4}, Bytes{6});
+    ASSERT_TRUE(PumpUntil([&] { return !inbox.Messages.empty(); }));
+    EXPECT_EQ(inbox.Messages.back().Body, Bytes{6});
+    client.Dispose();
+}
+
 TEST_F(TcpTransportTest, AConnectionLostBeforeItsFirstPassIsAnnouncedAsADisconnection) {
     TcpSocketNetworkClient client(Scheduler, "127.0.0.1", server->Port());
     ClientRecorder log;
@@ -559,6 +586,24 @@ TEST(TcpSocketMessageReaderTest, OnlyTheOneKeepAliveShapeIsForgiven) {
         EXPECT_EQ(reader.Receive(Bytes{2, 0, 0, 0, 0}), !malformed) << static_cast<int>(header[1]);
         EXPECT_EQ(heard, malformed ? 0 : 1);
     }
+}
+
+// The room of a long frame was kept as long as a byte of the next one came with its end, so that peers that each sent
+// one long frame and then never left the reader empty held it all while their unfinished frames counted almost nothing.
+TEST(TcpSocketMessageReaderTest, TheRoomOfALongFrameIsGivenBackWithTheNextFramesStart) {
+    TcpSocketMessageReader reader(1);
+    int heard = 0;
+    const auto subscription =
+        reader.MessageReceived.Subscribe([&](const NetworkMessageData&, IO::IReader&) { ++heard; });
+    Bytes frame{1, 0, 0, 0x10, 0};
+    frame.resize(5 + 0x100000, 7);
+    frame.push_back(2); // the first byte of the next frame
+    ASSERT_TRUE(reader.Receive(frame));
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(reader.Unfinished(), 1U);
+    EXPECT_LE(reader.Held(), std::size_t{1} << 16);
+    ASSERT_TRUE(reader.Receive(Bytes{1, 0, 0, 0, 9}));
+    EXPECT_EQ(heard, 2);
 }
 
 TEST(TcpSocketMessageReaderTest, AHandlersExceptionComesOutAfterTheWholePiece) {
