@@ -250,6 +250,20 @@ TEST_F(LevelFlowTest, PausingBeforeTheFirstMoveLeavesAtNoCost) {
     EXPECT_EQ(Lives(), lives);
 }
 
+// The pause button cannot be pressed once the goals are met, and the key does what a tap on it would do.
+TEST_F(LevelFlowTest, EscapeDuringTheClosingShowNeverAsksToCloseTheGame) {
+    PlayLevel(0);
+    MeetTheGoals();
+    WaitFor("HUD/Skip");
+    PressEscape();
+    RunSeconds(1);
+    EXPECT_FALSE(TryFindUI("AlertView"));
+    EXPECT_EQ(M3Core::Popups().Count(), 0);
+    EXPECT_TRUE(Game().MainLevelController);
+    ASSERT_TRUE(RunUntil([] { return TryFindUI("WinPopup/Continue") != nullptr; }, 3000));
+    EXPECT_FALSE(TryFindUI("AlertView"));
+}
+
 TEST_F(LevelFlowTest, PauseStopsTimeAndQuittingCostsALifeAndOffersARetry) {
     const int lives = Lives();
     PlayLevel(0);
