@@ -396,7 +396,7 @@ TEST_F(MapPopupsTest, TheCoinsOnTheMapOpenTheStoreWhosePurchaseShowsInThem) {
     Press("StorePurchasePopup/Close", "store-bought");
     ASSERT_TRUE(RunUntil([] { return Reachable("SettingsButton"); }, 900)) << "the store leaves after a purchase";
     RunSeconds(2);
-    EXPECT_EQ(TextOf("GUI_HUD/CoinsAmount"), "1000");
+    EXPECT_EQ(TextOf("GUI_HUD/CoinsAmount"), "1,000");
 }
 
 /// The level 13 with goals of those colours, and the scale at which the pre-level popup shows each of them.
