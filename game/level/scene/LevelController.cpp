@@ -211,6 +211,7 @@ void LevelController::FinishPlaying(const std::string& result) {
     // The scene stays for a moment, and nothing that its board still does may open a popup.
     m_subscriptions.clear();
     StopAllCoroutines();
+    m_gameManager->BoostersManager->KeepLevelSpending();
     const int moves = result == TrackStrings::kSuccess ? m_remainingMoves : m_level->RemainingMoves();
     m_gameManager->FinishPlaying({result, moves, m_reshuffles, m_numberMovesPurchased, m_level->Goals()});
 }
