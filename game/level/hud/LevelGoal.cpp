@@ -91,12 +91,14 @@ Support::Coroutine HUDGoal::CompleteAfter(float seconds) {
 }
 
 void HUDGoal::UpdateGoal(IGoal& goal) {
+    ++m_countsToShow;
     StartCoroutine(ShowCountLater(goal.ToString()));
 }
 
 Support::Coroutine HUDGoal::ShowCountLater(std::string text) {
     co_yield Support::WaitForSeconds{kFollowDelay};
     m_countText->SetText(text);
+    --m_countsToShow;
 }
 
 std::optional<std::string> Match3LevelUtils::TryGetCompositeGoalTag(const IGoal& goal) {
