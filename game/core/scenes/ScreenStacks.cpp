@@ -70,7 +70,8 @@ void PopupsController::OnLoad() {
 }
 
 void BackKeyInput::Update() {
-    if (!Host::GetInput().WasPressed(Host::Key::Escape) || AnswerDialog()) {
+    if (!Host::GetInput().WasPressed(Host::Key::Escape) || AnswerDialog() ||
+        Host::GetWorld().FindFirst<BackKeyHold>() != nullptr) {
         return;
     }
     auto* popups = Owner().GetComponentInChildren<PopupsController>();
