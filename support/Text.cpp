@@ -118,6 +118,22 @@ std::string FormatCurrency(double amount, std::string_view currency, const std::
     return FromIcu(format->format(amount, text));
 }
 
+std::string FormatInteger(std::int64_t value, const std::string& locale) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale wanted = icu::Locale::forLanguageTag(locale, status);
+    const std::unique_ptr<icu::NumberFormat> format(
+        U_SUCCESS(status) ? icu::NumberFormat::createInstance(wanted, status) : nullptr);
+    // As for a price, a language without data would be written in the machine's default locale's form.
+    const bool known = format && U_SUCCESS(status) &&
+                       std::string_view(format->getLocale(ULOC_VALID_LOCALE, status).getLanguage()) ==
+                           std::string_view(wanted.getLanguage());
+    if (!known || U_FAILURE(status)) {
+        return std::to_string(value);
+    }
+    icu::UnicodeString text;
+    return FromIcu(format->format(static_cast<int64_t>(value), text));
+}
+
 std::u16string ToUtf16(std::string_view text) {
     const icu::UnicodeString converted = ToIcu(text);
     return {converted.getBuffer(), static_cast<std::size_t>(converted.length())};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ inline constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
 /// A price as a locale writes it ("en": "$0.99", "es": "0,99 US$"), for an ISO 4217 currency code such as "USD".
 /// A language that ICU has no data for, or a code that is not three letters, gives the amount with the code after it.
 [[nodiscard]] std::string FormatCurrency(double amount, std::string_view currency, const std::string& locale);
+/// A whole number as a locale writes it, with its digits grouped ("en": "20,000", "es": "20.000"). A language that ICU
+/// has no data for gives the plain digits.
+[[nodiscard]] std::string FormatInteger(std::int64_t value, const std::string& locale);
 
 /// Malformed input becomes U+FFFD in all conversions.
 [[nodiscard]] std::u16string ToUtf16(std::string_view text);

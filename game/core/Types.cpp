@@ -25,8 +25,8 @@ void RegisterCoreTypes(Host::TypeRegistry& types) {
     types.Add<Testing::ABTestingConfig, AssetBundleListConfig, Globals::GlobalsConfig,
               StepFunctions::StepFunctionsConfig>();
     types.Add<Levels::LevelListConfig, UnlockFeatures::UnlockFeaturesConfig>();
-    types.Add<ScreensController, PopupsController, BackKeyInput, BackKeyButton, TransitionHintsScreen, TransitionScreen,
-              UIToolAnimationFactory>();
+    types.Add<ScreensController, PopupsController, BackKeyInput, BackKeyButton, BackKeyHold, TransitionHintsScreen,
+              TransitionScreen, UIToolAnimationFactory>();
     types.Add<M3CGameLoadingController, LoadingController, ScreenControllerErrorPopupView>();
     types.Add<HUDSyncIndicator, DevelopShipping, AssetManager>();
 }

@@ -13,6 +13,8 @@
 #include "support/Algorithms.h"
 #include "support/Numbers.h"
 
+#include <utility>
+
 namespace M3Core {
 
 using Orvane::Utils::TimeUtils::Timestamp;
@@ -74,6 +76,24 @@ bool BoostersManager::ConsumeBooster(const std::string& id, int amount) {
     ChangeAmount(id, -amount, GameResources::LevelReason(TrackStrings::kUseBooster, *m_gameManager->PlayerModel));
     OnBoosterConsumed.Raise();
     return true;
+}
+
+bool BoostersManager::ConsumeForLevel(const std::string& id, int amount) {
+    if (!ConsumeBooster(id, amount)) {
+        return false;
+    }
+    m_spentOnLevel[id] += amount;
+    return true;
+}
+
+void BoostersManager::RefundLevelSpending() {
+    if (m_spentOnLevel.empty()) {
+        return;
+    }
+    for (const auto& [id, amount] : std::exchange(m_spentOnLevel, {})) {
+        ChangeAmount(id, amount, GameResources::LevelReason(TrackStrings::kRefundBooster, *m_gameManager->PlayerModel));
+    }
+    OnBoosterPurchased.Raise();
 }
 
 void BoostersManager::AddBooster(const std::string& id, int amount, const ChangeReason& reason) {

@@ -44,6 +44,13 @@ public:
         return GetBoosterAmount(id) >= amount;
     }
     bool ConsumeBooster(const std::string& id, int amount);
+    /// Spends boosters on the level about to be played or being played, and keeps count of them, so that a level
+    /// left before its first move can give them back.
+    bool ConsumeForLevel(const std::string& id, int amount);
+    /// What the level has spent stays spent: once it has had its first move, or has ended.
+    void KeepLevelSpending() { m_spentOnLevel.clear(); }
+    /// Gives back what the level has spent, for a level left before its first move.
+    void RefundLevelSpending();
     void AddBooster(const std::string& id, int amount, const ChangeReason& reason);
     /// False, without opening the store, when the coins are short.
     bool BuyBooster(const std::string& id, int amount, int price, const ChangeReason& reason);
@@ -80,6 +87,8 @@ private:
     BoosterConfigs m_activeBoosters;
     /// By booster.
     mutable std::map<std::string, Countdown, std::less<>> m_periods;
+    /// By booster, what the level being played has spent.
+    std::map<std::string, int, std::less<>> m_spentOnLevel;
 };
 
 } // namespace M3Core

@@ -29,7 +29,7 @@ void StoreItemCell::OnInit(const StoreItemConfig& item, const std::string& forma
     m_price->SetText(formattedPrice);
     m_bundleImage->SetSprite(Host::GetResources().Load<Host::Sprite>(kResourcePacks + item.Image));
     m_bundleImage->SetEnabled(m_bundleImage->GetSprite() != nullptr);
-    m_goldReward->InitWithRichText(std::to_string(item.CoinsReward), "<sprite=0>");
+    m_goldReward->InitWithRichText(FormatCount(item.CoinsReward), "<sprite=0>");
 }
 
 void StoreItemCell::OnPurchaseClick() {

@@ -169,6 +169,7 @@ struct Window::Parts {
         case SDL_WINDOWEVENT_FOCUS_GAINED: runtime.SetFocused(true); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: runtime.SetFocused(false); break;
         case SDL_WINDOWEVENT_EXPOSED: exposed = true; break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: ShowLastFrameStretched(); break;
         default: break;
         }
     }
@@ -205,12 +206,27 @@ struct Window::Parts {
         }
     }
 
+    /// A window that has grown shows black where it is new until something is shown there, and the first frame at the
+    /// new size takes a while to lay out and to make its pictures for: meanwhile the last frame, stretched to the new
+    /// size, stands in.
+    void ShowLastFrameStretched() {
+        if (canvas) {
+            SDL_RenderCopy(renderer.get(), canvas.get(), nullptr, nullptr);
+            SDL_RenderPresent(renderer.get());
+        }
+        exposed = true;
+    }
+
     /// Paints what changed onto the canvas, and shows the canvas when anything on it or the window's own picture did.
-    /// A frame that would show a picture still being made is not shown at all: the last one stays until it is ready.
+    /// A frame that would show a picture still being made is not shown at all: the last one stays until it is ready,
+    /// stretched over a window whose picture was lost or has changed its size.
     void Show(const DrawList& list) {
         const Painter::Readiness readiness = painter.Prepare(list);
         GetScreen().picturesPending = readiness.pending;
         if (!readiness.complete) {
+            if (exposed) {
+                ShowLastFrameStretched();
+            }
             return;
         }
         const Vector2Int size(list.ScreenSize());

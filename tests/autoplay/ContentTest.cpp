@@ -4,16 +4,24 @@
 #include "engine/board/Board.h"
 #include "engine/board/IPiece.h"
 #include "engine/board/ISlot.h"
+#include "engine/data/GoalData.h"
 #include "engine/data/LevelData.h"
+#include "engine/data/ObjectiveTypeData.h"
 #include "engine/data/PieceTypeData.h"
 #include "engine/level/Level.h"
 #include "engine/level/boosters/BoosterKinds.h"
 #include "engine/matching/SpecialCombinationsFactory.h"
 #include "host/assets/Resources.h"
+#include "host/render/SpriteRenderer.h"
+#include "host/scene/SceneObject.h"
+#include "host/ui/Graphic.h"
 #include "tests/fixtures/host_sdl/Screenshots.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
+
+#include <algorithm>
+#include <set>
 
 namespace Autoplay {
 namespace {
@@ -39,6 +47,65 @@ void ExpectLevelsToStart(const std::vector<std::filesystem::path>& folders, int 
 TEST(ContentTest, EveryLevelStartsOnABoardThatIsInOrder) {
     ExpectLevelsToStart({}, 40, "Level");
     ExpectLevelsToStart({"content-tap"}, 5, "Tap");
+}
+
+/// The pictures that a kind of piece shows on the board, in any colour.
+std::set<std::string> PicturesOf(const PieceTypeData& kind) {
+    std::set<std::string> pictures;
+    for (int color = Vesk::kNoColor; color < 6; ++color) {
+        if (const Host::SceneObject* view = kind.GetTemplate(color)) {
+            if (const auto* renderer = view->GetComponentInChildren<Host::SpriteRenderer>();
+                renderer != nullptr && renderer->sprite) {
+                pictures.insert(renderer->sprite->ResourcePath());
+            }
+        }
+    }
+    return pictures;
+}
+
+// A piece that a goal counts must be told from the pieces that do not, on the board and by the goal's icon. The
+// pieces of the closing show come only once the goals are met, and a booster's stand-in for a kind is that kind.
+TEST(ContentTest, APieceThatAGoalCountsLooksLikeNoOtherPiece) {
+    Session session;
+    Host::Resources& resources = Host::GetResources();
+    const auto kinds = resources.LoadAll<PieceTypeData>("Pieces");
+    const auto overrides = resources.LoadAll<Vesk::Data::Boosters::OverrideBoosterTypeData>("Boosters");
+    for (const auto& goal : resources.LoadAll<Vesk::Data::Goals::GoalTypeData>("Goals")) {
+        std::set<const PieceTypeData*> counted;
+        for (const auto& objective : goal->Objectives()) {
+            if (const auto* aimed = dynamic_cast<const Vesk::Data::Goals::IPieceObjective*>(objective.get())) {
+                counted.insert(aimed->PieceType());
+            }
+        }
+        for (const auto& booster : overrides) {
+            for (const auto& entry : booster->Overrides()) {
+                if (counted.contains(entry.GetPiece())) {
+                    counted.insert(entry.Override());
+                }
+            }
+        }
+        std::set<std::string> icons;
+        if (goal->Preview()) {
+            icons.insert(goal->Preview()->ResourcePath());
+        }
+        if (const auto* image = goal->Template() ? goal->Template()->GetComponentInChildren<Host::Image>() : nullptr;
+            image != nullptr && image->GetSprite()) {
+            icons.insert(image->GetSprite()->ResourcePath());
+        }
+        for (const PieceTypeData* kind : counted) {
+            std::set<std::string> shown = PicturesOf(*kind);
+            shown.insert(icons.begin(), icons.end());
+            for (const auto& other : kinds) {
+                if (counted.contains(other.get()) || other->ResourcePath().starts_with("Pieces/LevelEnd/")) {
+                    continue;
+                }
+                std::vector<std::string> shared;
+                std::ranges::set_intersection(shown, PicturesOf(*other), std::back_inserter(shared));
+                EXPECT_THAT(shared, IsEmpty()) << goal->ResourcePath() << " counts " << kind->ResourcePath()
+                                               << ", which looks like " << other->ResourcePath();
+            }
+        }
+    }
 }
 
 TEST(ContentTest, EveryPairOfSpecialsCombinesAndClearsMoreThanAMatch) {

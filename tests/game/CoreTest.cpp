@@ -29,6 +29,7 @@
 #include "host/input/Input.h"
 #include "host/platform/Platform.h"
 #include "host/render/Screen.h"
+#include "host/render/Sprite.h"
 #include "host/ui/Graphic.h"
 #include "support/Files.h"
 #include "tests/fixtures/framework_core/Json.h"
@@ -60,6 +61,16 @@ struct CoreTest : GameTest {
         }
         FAIL() << "no button " << caption;
     }
+
+    /// The picture of each button of the dialog, in their order.
+    static std::vector<std::string> ButtonPictures() {
+        std::vector<std::string> pictures;
+        for (auto* button : FindUI("AlertView/Frame/Buttons").GetTransform().Children()) {
+            const auto* image = button->Owner().GetComponent<Host::Image>();
+            pictures.push_back(image != nullptr && image->GetSprite() ? image->GetSprite()->ResourcePath() : "");
+        }
+        return pictures;
+    }
 };
 
 TEST_F(CoreTest, EscapeClosesTheTopPopupThenAsksWhetherToCloseTheGameAndThenClosesTheQuestion) {
@@ -75,6 +86,9 @@ TEST_F(CoreTest, EscapeClosesTheTopPopupThenAsksWhetherToCloseTheGameAndThenClos
         EXPECT_EQ(TextOf("AlertView/Frame/Title"), "CLOSE APP");
         EXPECT_EQ(TextOf("AlertView/Frame/Message"), "Do you want to close this app?");
         Screenshot("close-app-" + std::to_string(height));
+        const std::vector<std::string> pictures = ButtonPictures();
+        ASSERT_EQ(pictures.size(), 2U);
+        EXPECT_NE(pictures[0], pictures[1]) << "YES and NO look alike";
         PressEscape();
         EXPECT_FALSE(TryFindUI("AlertView")) << "the back button answers no";
         PressEscape();

@@ -147,6 +147,40 @@ TEST_F(MapPopupsTest, ABoosterThatIsBoughtIsSelectedAndSpentWhenTheLevelStarts) 
     EXPECT_EQ(Host::GetClock().TimeScale(), 1);
 }
 
+// Before the first move the pause button leaves for the map at no cost, and so gives back what the level has spent.
+TEST_F(MapPopupsTest, ABoosterBoughtAndPlacedAndAHammerUsedComeBackWhenTheLevelIsLeftBeforeItsFirstMove) {
+    auto& boosters = *Game().BoostersManager;
+    boosters.RemoveBoosters("DoubleTargeted");
+    boosters.AddBooster("Hammer", 2, {});
+    const int hammers = boosters.GetBoosterAmount("Hammer");
+    Click(ScreenPointOf(FindUI("LevelButtonCurrent")));
+    Press("Booster_0", "boosters");
+    Press("BuyBoostersPopup/Buy", "buy-booster");
+    Press("BuyBoostersPopup/Continue", "booster-bought");
+    const int bought = boosters.GetBoosterAmount("DoubleTargeted");
+    const int coins = Game().CoinsManager->CoinsAmount();
+    Press("PlayButton", "booster-selected");
+    ASSERT_TRUE(RunUntil([] { return Game().LevelManager->CurrentLevel() != nullptr; }, 900));
+    const Vesk::Level& level = *Game().LevelManager->CurrentLevel();
+    ASSERT_TRUE(RunUntil([&] { return TryFindUI("GoalsPopup") == nullptr && level.ListenToInput(); }, 900));
+    RunSeconds(2);
+    ASSERT_EQ(boosters.GetBoosterAmount("DoubleTargeted"), bought - 1);
+
+    const int moves = level.RemainingMoves();
+    Press("Hammer", "hammer");
+    RunSeconds(1);
+    Click(Host::Camera::Main()->WorldToScreenPoint(level.GetSlotPosition({4, 4})));
+    RunSeconds(3);
+    ASSERT_EQ(boosters.GetBoosterAmount("Hammer"), hammers - 1);
+    ASSERT_EQ(level.RemainingMoves(), moves) << "a booster is no move";
+
+    Press("HUD/Pause", "left-before-the-first-move");
+    ASSERT_TRUE(RunUntil([] { return !Game().MainLevelController; }, 900));
+    EXPECT_EQ(boosters.GetBoosterAmount("DoubleTargeted"), bought);
+    EXPECT_EQ(boosters.GetBoosterAmount("Hammer"), hammers);
+    EXPECT_EQ(Game().CoinsManager->CoinsAmount(), coins) << "what was bought stays bought";
+}
+
 TEST_F(MapPopupsTest, AStepThatGivesABoosterOverThePreLevelPopupLeavesItShowingTheNewAmount) {
     auto& boosters = *Game().BoostersManager;
     boosters.RemoveBoosters("DoubleTargeted");
@@ -396,7 +430,7 @@ TEST_F(MapPopupsTest, TheCoinsOnTheMapOpenTheStoreWhosePurchaseShowsInThem) {
     Press("StorePurchasePopup/Close", "store-bought");
     ASSERT_TRUE(RunUntil([] { return Reachable("SettingsButton"); }, 900)) << "the store leaves after a purchase";
     RunSeconds(2);
-    EXPECT_EQ(TextOf("GUI_HUD/CoinsAmount"), "1000");
+    EXPECT_EQ(TextOf("GUI_HUD/CoinsAmount"), "1,000");
 }
 
 /// The level 13 with goals of those colours, and the scale at which the pre-level popup shows each of them.

@@ -128,6 +128,20 @@ TEST_F(MapWalkTest, AfterTheLastLevelTheMoreLevelsPopupOpensAndTouchesComeBack) 
     EXPECT_FALSE(TryFindUI("PreLevelStart"));
 }
 
+// The walk ends in the popup that says that every level is won, and a back key meanwhile must not ask to close the game
+// before it.
+TEST_F(MapWalkTest, TheBackKeyDuringTheWalkAfterTheLastLevelLeavesTheWayToItsPopup) {
+    Game().LevelManager->SetLastLevelIndex(Game().LevelManager->TotalLevels());
+    Game().PlayerModel->HasToShowMapAnimation = true;
+    Host::GetWorld().LoadScene("MainScene");
+    ASSERT_TRUE(RunUntil([] { return TryFindUI("BlockTouches") != nullptr; }, 300));
+    PressEscape();
+    RunSeconds(0.5f);
+    EXPECT_FALSE(TryFindUI("AlertView"));
+    ASSERT_TRUE(RunUntil([] { return TryFindUI("FinalLevelPopup") != nullptr; }, 600));
+    EXPECT_FALSE(TryFindUI("AlertView"));
+}
+
 TEST_F(MapWalkTest, TheMapStopsAtItsBottomEndAndGlidesAfterARelease) {
     Host::GetWorld().LoadScene("MainScene");
     RunSeconds(2);

@@ -11,6 +11,8 @@
 #include "host/assets/Fields.h"
 #include "tests/fixtures/game/GameTest.h"
 
+#include <gmock/gmock.h>
+
 namespace M3Core {
 namespace {
 
@@ -68,7 +70,7 @@ TEST_F(StoreTest, BuyingABundleDeliversItAndLeavesTheStore) {
     EXPECT_EQ(Game().StoreManager->GetBoughtProducts().size(), 1u);
     OpenStore();
     EXPECT_FALSE(TryFindUI("bundle_starter"));
-    EXPECT_EQ(TextOf("Balance/Amount"), "5000");
+    EXPECT_EQ(TextOf("Balance/Amount"), "5,000");
 }
 
 TEST_F(StoreTest, AFailedPurchaseLeavesTheStoreOpen) {
@@ -92,6 +94,27 @@ TEST_F(StoreTest, PricesAreWrittenInThePlayersLanguage) {
     OpenStore();
     EXPECT_EQ(TextOf("bundle_harvest/Buy"), "9,99\u00a0US$");
     EXPECT_EQ(TextOf("coins_500/Buy"), "0,99\u00a0US$");
+}
+
+TEST_F(StoreTest, CoinsAreCountedAsThePlayersLanguageGroupsDigits) {
+    const struct {
+        const char* language;
+        const char* balance;
+        const char* pack;
+    } looks[] = {{"en", "20,500", "38,000"}, {"es", "20.500", "38.000"}};
+    Game().CoinsManager->AddCoins(20000, {});
+    LoadProducts();
+    for (const auto& [language, balance, pack] : looks) {
+        Resolve<Orvane::Locale::ILocalizationManager>()->SetCurrentLanguage(language);
+        OpenStore();
+        Press("MoreOffers");
+        FindUI<StoreScrollView>("List").ScrollTo(99);
+        RunFrames(2);
+        EXPECT_EQ(TextOf("Balance/Amount"), balance) << language;
+        EXPECT_THAT(TextOf("List/coins_38000/Coins"), testing::EndsWith(pack)) << language;
+        Press("StorePopup/Close");
+        ASSERT_EQ(Popups().Count(), 0);
+    }
 }
 
 TEST_F(StoreTest, TheFullListScrollsAndSells) {

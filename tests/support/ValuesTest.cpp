@@ -86,6 +86,17 @@ TEST(TextTest, ALocaleWritesAPriceInItsOwnForm) {
     EXPECT_EQ(FormatCurrency(0.99f, "EUR", "not a tag"), "0.99 EUR");
 }
 
+TEST(TextTest, ALocaleGroupsTheDigitsOfACountInItsOwnForm) {
+    EXPECT_EQ(FormatInteger(20000, "en"), "20,000");
+    EXPECT_EQ(FormatInteger(20000, "es"), "20.000");
+    EXPECT_EQ(FormatInteger(1234567, "es"), "1.234.567");
+    EXPECT_EQ(FormatInteger(1234567, "en"), "1,234,567");
+    EXPECT_EQ(FormatInteger(-2500, "en"), "-2,500");
+    EXPECT_EQ(FormatInteger(999, "en"), "999");
+    EXPECT_EQ(FormatInteger(20000, "xx"), "20000") << "a language ICU has no data for";
+    EXPECT_EQ(FormatInteger(20000, "not a tag"), "20000");
+}
+
 TEST(Fix64Test, RoundsAndSaturates) {
     const auto raw = Fix64::FromRaw;
     EXPECT_EQ(raw(-1) * Fix64::Half, raw(-1));

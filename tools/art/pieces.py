@@ -185,6 +185,35 @@ def butterfly(color):
     )
 
 
+def resting_butterfly(color):
+    """A butterfly at rest on a honeycomb, seen from the side with its wings shut: unlike the flying one of a special,
+    it shows its colour on one tall shape, and the comb under it says where it came from."""
+    comb = polygon([polar(64, 84, 40, 30 + 60 * i) for i in range(6)])
+    cells = "".join(
+        line(polygon([polar(x, y, 9, 30 + 60 * i) for i in range(6)]), dark(GOLD, 0.35), 2.2, 0.8)
+        for x, y in ((48, 82), (64, 91), (80, 82), (64, 73), (48, 100), (80, 100))
+    )
+    back_wing = "M60 86C52 58 60 22 86 14C104 10 110 30 100 52C92 70 78 82 60 86Z"
+    front_wing = "M56 88C38 64 34 30 54 18C72 8 88 26 84 50C80 70 70 82 56 88Z"
+    spots = fill(oval(62, 36, 9, 12), light(color, 0.6), 0.9) + fill(oval(66, 62, 6, 7), light(color, 0.7), 0.85)
+    return (
+        GROUND
+        + slab(comb, GOLD, 3, 4)
+        + cells
+        + solid(back_wing, dark(color, 0.22), 2.6)
+        + solid(front_wing, color)
+        + spots
+        + line("M58 84C52 66 52 44 60 26", dark(color, 0.4), 2, 0.7)
+        + gloss(50, 34, 7, 4, -70)
+        + solid(oval(60, 90, 24, 7), BARK, 2)
+        + solid(oval(36, 86, 9), "#ffd9a0", 2)
+        + eye(33, 85, 3.6, False)
+        + line("M33 78Q26 64 16 62M38 78Q36 62 28 54", INK, 2.4)
+        + ball(16, 62, 3.4, GOLD, 1.3)
+        + ball(28, 54, 3.4, GOLD, 1.3)
+    )
+
+
 def bee():
     shape = oval(62, 78, 46, 35)
     wings = "".join(
@@ -272,6 +301,8 @@ def pictures():
     yield Picture("Pieces/Big", at(0, 0, GROUND + melon(), 2), "2x2 piece: a melon", (256, 256))
     yield Picture("Pieces/Collectable", GROUND + acorn(), "falls to a collector: an acorn")
     yield Picture("Pieces/GoldenApple", GROUND + apple(GOLD) + sparkle(102, 44, 13), "a second colourless piece")
+    for name, color in PIECE_COLORS.items():
+        yield Picture(f"Pieces/Butterfly{name}", resting_butterfly(color), "a butterfly at rest on its hive: a goal")
 
     plain_bomb = bomb("#5a5aa0", solid(star(64, 68, 62, 32), ORANGE, 5))
     families = [

@@ -66,13 +66,14 @@ void HostAlertViewController::Fill(const AlertData& data) {
     ShowLabel(m_messageLabel, data.Message);
     ShowLabel(m_titleLabel, data.Title);
     ShowLabel(m_signatureLabel, data.Signature);
-    CreateButtons(data.Buttons);
+    CreateButtons(data.Buttons, data.DismissButton);
     if (m_inputLabel) {
         m_inputLabel->Owner().SetActive(data.Input);
     }
 }
 
-void HostAlertViewController::CreateButtons(const std::vector<std::string>& captions) {
+void HostAlertViewController::CreateButtons(const std::vector<std::string>& captions,
+                                            std::optional<int> dismissButton) {
     if (!m_buttons) {
         throw MissingComponentException("Buttons container widget not set.");
     }
@@ -83,7 +84,8 @@ void HostAlertViewController::CreateButtons(const std::vector<std::string>& capt
         throw MissingComponentException("Could not load button template.");
     }
     for (std::size_t i = 0; i < captions.size(); ++i) {
-        Host::SceneObject& object = Instantiate(*m_buttonTemplate);
+        const bool dismisses = dismissButton == static_cast<int>(i) && m_dismissButtonTemplate;
+        Host::SceneObject& object = Instantiate(dismisses ? *m_dismissButtonTemplate : *m_buttonTemplate);
         object.GetTransform().SetParent(&m_buttons->GetTransform(), Host::Keep::Local);
         object.GetTransform().SetLocalScale(Host::Vector3(1));
         if (auto* button = object.GetComponent<HostAlertViewButton>()) {
@@ -103,6 +105,7 @@ void HostAlertViewController::Describe(Host::Fields& fields) {
     fields("inputLabel", m_inputLabel);
     fields("buttons", m_buttons);
     fields("buttonTemplate", m_buttonTemplate);
+    fields("dismissButtonTemplate", m_dismissButtonTemplate);
 }
 
 HostAlertView::Hooks& HostAlertView::GetHooks() {

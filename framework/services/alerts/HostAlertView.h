@@ -51,7 +51,8 @@ private:
     Host::Ref<Host::Button> m_button;
 };
 
-/// A dialog of labels and a row of buttons. A label without a text is hidden.
+/// A dialog of labels and a row of buttons. A label without a text is hidden. The button that puts the question off,
+/// when there is one, is made from a template of its own when one is set, so that it is told from the others.
 class HostAlertViewController : public BaseHostAlertViewController {
 public:
     void Fill(const AlertData& data) override;
@@ -60,12 +61,12 @@ public:
     void Describe(Host::Fields& fields) override;
 
 private:
-    void CreateButtons(const std::vector<std::string>& captions);
+    void CreateButtons(const std::vector<std::string>& captions, std::optional<int> dismissButton);
     void OnButtonClicked(int position) { Result.Raise(position); }
 
     Host::Ref<Host::Text> m_titleLabel, m_messageLabel, m_signatureLabel;
     Host::Ref<Host::InputField> m_inputLabel;
-    Host::Ref<Host::SceneObject> m_buttons, m_buttonTemplate;
+    Host::Ref<Host::SceneObject> m_buttons, m_buttonTemplate, m_dismissButtonTemplate;
 };
 
 /// A dialog that the framework draws itself, from a template.

@@ -70,7 +70,8 @@ void PopupsController::OnLoad() {
 }
 
 void BackKeyInput::Update() {
-    if (!Host::GetInput().WasPressed(Host::Key::Escape) || AnswerDialog()) {
+    if (!Host::GetInput().WasPressed(Host::Key::Escape) || AnswerDialog() ||
+        Host::GetWorld().FindFirst<BackKeyHold>() != nullptr) {
         return;
     }
     auto* popups = Owner().GetComponentInChildren<PopupsController>();
@@ -87,10 +88,11 @@ void BackKeyInput::Update() {
     }
     if (screens == nullptr || screens->Count() == 0) {
         if (auto* marked = Host::GetWorld().FindFirst<BackKeyButton>()) {
-            if (auto* button = marked->Owner().GetComponent<Host::Button>();
-                button != nullptr && button->IsInteractable()) {
-                // A covered button is no way out: the key does what a touch on it would do, which is nothing.
-                if (IsUncovered(button->Owner())) {
+            // A button that is shown stands for the scene's way out even while it cannot be pressed, as the pause
+            // button during the closing show of a level: then, as when it is covered, the key does what a touch on
+            // it would do, which is nothing, and never asks to close the game.
+            if (auto* button = marked->Owner().GetComponent<Host::Button>(); button != nullptr) {
+                if (button->IsInteractable() && IsUncovered(button->Owner())) {
                     Host::PointerEventData press;
                     button->OnSubmit(press);
                 }

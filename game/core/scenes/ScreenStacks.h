@@ -30,12 +30,12 @@ protected:
     void OnLoad() override;
 };
 
-/// Makes the Escape key the back button. A dialog is modal: while one is up, nothing under it takes the key, and the
-/// one on top gives the answer that puts its question off, when it has one. Without a dialog the key closes the top
-/// popup, else the top screen, unless something lies over it that takes its touches (the tutorial's blocker, while a
-/// step waits for a button of it). With neither, it presses the scene's back-key button when one is shown and can be
-/// pressed (the level's pause button), but only when a touch would reach it, and otherwise lets the screens stack ask
-/// whether to close the game.
+/// Makes the Escape key the back button. Nothing takes it while a `BackKeyHold` is shown. A dialog is modal: while one
+/// is up, nothing under it takes the key, and the one on top gives the answer that puts its question off, when it has
+/// one. Without a dialog the key closes the top popup, else the top screen, unless something lies over it that takes
+/// its touches (the tutorial's blocker, while a step waits for a button of it). With neither, it presses the scene's
+/// back-key button when one is shown (the level's pause button), but only when it can be pressed and a touch would
+/// reach it; only a scene without such a button lets the screens stack ask whether to close the game.
 class BackKeyInput : public Host::Component {
 public:
     void Update() override;
@@ -47,6 +47,10 @@ private:
 
 /// Marks the button that the back key presses when no popup or screen is open.
 class BackKeyButton : public Host::Component {};
+
+/// Marks what lies over everything to take every touch while the game goes on by itself, as the walk on the map to the
+/// next level before its popup opens. While it is there the back key, like a touch, does nothing.
+class BackKeyHold : public Host::Component {};
 
 /// A new instance of a template. Throws `InvalidOperationException` when the content has no such template.
 Host::SceneObject& InstantiateTemplate(const std::string& path, Host::Transform* parent = nullptr);

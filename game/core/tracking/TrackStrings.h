@@ -18,6 +18,7 @@ inline constexpr char kLevelReward[] = "LevelReward";
 inline constexpr char kBuyLifes[] = "BuyLives";
 inline constexpr char kBuyCoins[] = "BuyCoins";
 inline constexpr char kUseBooster[] = "UseBooster";
+inline constexpr char kRefundBooster[] = "RefundBooster";
 inline constexpr char kBuyBooster[] = "BuyBooster";
 inline constexpr char kLoseLevel[] = "LoseLevel";
 inline constexpr char kInitialData[] = "InitialData";

@@ -31,7 +31,7 @@ void NotEnoughLivesPopup::BuyLives() {
 void NotEnoughLivesPopup::Refresh() {
     const Lives::LivesManager& lives = *Services::Resolve<GameManager>()->LivesManager;
     const bool infinite = lives.HasInfiniteLives();
-    m_priceLives->SetText(std::to_string(lives.LivesPrice()));
+    m_priceLives->SetText(FormatCount(lives.LivesPrice()));
     m_containerInfiniteLives->SetActive(infinite);
     m_currentLives->Owner().SetActive(!infinite);
     m_currentLives->SetText(std::to_string(lives.LivesAmount()));

@@ -29,7 +29,7 @@ void PlayerResourceView::Init(std::string resourceKey) {
 }
 
 void PlayerResourceView::UpdateLabels() {
-    m_amountLabel->SetText(std::to_string(m_gameManager->ResourcesManager->GetResourceAmount(m_resourceKey)));
+    m_amountLabel->SetText(FormatCount(m_gameManager->ResourcesManager->GetResourceAmount(m_resourceKey)));
 }
 
 void PlayerResourceView::Describe(Host::Fields& fields) {

@@ -135,7 +135,7 @@ void BoostersDataView::Disarm(IBooster& booster) {
 }
 
 void BoostersDataView::OnBoosterUsed(IBooster& booster) {
-    m_inventory->ConsumeBooster(booster.Type().Name(), 1);
+    m_inventory->ConsumeForLevel(booster.Type().Name(), 1);
     m_inventory->SelectBooster(false);
 }
 

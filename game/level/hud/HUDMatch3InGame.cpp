@@ -5,6 +5,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/scenes/SceneTransitionManager.h"
 #include "game/core/tracking/TrackStrings.h"
+#include "game/economy/BoostersManager.h"
 #include "game/level/LevelManager.h"
 #include "game/level/hud/BoostersDataView.h"
 #include "game/level/hud/LevelDataView.h"
@@ -17,6 +18,8 @@
 #include "host/audio/Audio.h"
 #include "host/scene/Messages.h"
 #include "host/scene/SceneObject.h"
+
+#include <utility>
 
 namespace M3Core {
 
@@ -62,12 +65,20 @@ void HUDMatch3InGame::EnablePauseButton(bool enable) {
     m_pauseButton->Owner().SetActive(enable);
 }
 
+void HUDMatch3InGame::OnMoveDone(bool byMovement, bool /*wasBoardIdling*/) {
+    if (byMovement && !std::exchange(m_movesDone, true)) {
+        Services::Resolve<GameManager>()->BoostersManager->KeepLevelSpending();
+    }
+}
+
 void HUDMatch3InGame::OnPause() {
     Host::GetAudio().PlaySound(AudioIds::ButtonSettings);
     if (m_movesDone) {
         Match3PopupUtils::CreatePopupPause(Popups()).Init();
         return;
     }
+    // Leaving costs nothing, so what was spent on the level before its first move comes back.
+    Services::Resolve<GameManager>()->BoostersManager->RefundLevelSpending();
     m_levelController->FinishPlaying(TrackStrings::kLevelNotStarted);
     Services::Resolve<SceneTransitionManager>()->GoToMap(true);
 }

@@ -31,7 +31,7 @@ public:
     void ShowSkipButton(bool show);
     void EnablePauseButton(bool enable);
 
-    /// Before the first move it leaves for the map instead, at no cost.
+    /// Before the first move it leaves for the map instead, at no cost: the boosters spent on the level come back.
     void OnPause();
     void SkipFinishLevelAnimation();
 
@@ -40,7 +40,7 @@ public:
 
 private:
     void InitViews();
-    void OnMoveDone(bool byMovement, bool /*wasBoardIdling*/) { m_movesDone = m_movesDone || byMovement; }
+    void OnMoveDone(bool byMovement, bool wasBoardIdling);
 
     Host::Ref<LevelDataView> m_levelDataView;
     Host::Ref<BoostersDataView> m_boostersDataView;

@@ -44,7 +44,7 @@ void GoldLabelAnimation::Update() {
     m_deltaTime += Host::GetClock().DeltaTime();
     if (m_deltaTime >= kUpdateTime) {
         m_deltaTime = 0;
-        m_amountGoldLabel->SetText(std::to_string(++m_currentAmountGold));
+        m_amountGoldLabel->SetText(FormatCount(++m_currentAmountGold));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/data/ObjectiveTypeData.h"
 #include "engine/data/modifiers/TaggedGoalAreaData.h"
 #include "engine/view/animation/AnimationTarget.h"
+#include "game/widgets/Texts.h"
 #include "host/assets/Fields.h"
 #include "host/scene/SceneObject.h"
 
@@ -34,7 +35,7 @@ void LevelGoal::SetupTaggedGoal(const TaggedGoalAreaData* area, IGoal& goal) {
 
 void LevelGoal::SetupCounter(int amount) {
     m_countText->Owner().SetActive(true);
-    m_countText->SetText(std::to_string(amount));
+    m_countText->SetText(FormatCount(amount));
 }
 
 void LevelGoal::Describe(Host::Fields& fields) {
@@ -90,12 +91,14 @@ Support::Coroutine HUDGoal::CompleteAfter(float seconds) {
 }
 
 void HUDGoal::UpdateGoal(IGoal& goal) {
+    ++m_countsToShow;
     StartCoroutine(ShowCountLater(goal.ToString()));
 }
 
 Support::Coroutine HUDGoal::ShowCountLater(std::string text) {
     co_yield Support::WaitForSeconds{kFollowDelay};
     m_countText->SetText(text);
+    --m_countsToShow;
 }
 
 std::optional<std::string> Match3LevelUtils::TryGetCompositeGoalTag(const IGoal& goal) {

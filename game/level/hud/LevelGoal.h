@@ -41,6 +41,8 @@ public:
     void SetupTaggedGoal(const Vesk::Data::Modifiers::TaggedGoalAreaData* area, Vesk::Goals::IGoal& goal) override;
     /// Moves the counter into that label.
     void SetAmountText(Host::Text& label);
+    /// Whether a count that the goal has reached is still to be shown.
+    [[nodiscard]] bool IsCounting() const { return m_countsToShow > 0; }
 
     void OnDisable() override { m_subscriptions.clear(); }
 
@@ -54,6 +56,7 @@ private:
     Support::Coroutine ShowCountLater(std::string text);
 
     std::vector<Support::Subscription> m_subscriptions;
+    int m_countsToShow = 0;
 };
 
 /// What the level popups and the HUD read off a level's goals.

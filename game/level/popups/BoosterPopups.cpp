@@ -57,7 +57,7 @@ void PopupBuyInGameBooster::Init(const std::string& boosterId) {
         if (i < booster.BuyOffers.size()) {
             ShowIcon(*m_offers[i].image, booster);
             m_offers[i].amount->SetText(Support::Format("x{0}", booster.BuyOffers[i].quantity));
-            m_offers[i].price->SetText(std::to_string(booster.BuyOffers[i].price));
+            m_offers[i].price->SetText(FormatCount(booster.BuyOffers[i].price));
         }
     }
 }
@@ -128,7 +128,7 @@ void PopupBuyBoosters::Init(const BoosterConfig& booster, std::function<void(con
     m_header->SetText(Translate(booster.NameKey));
     m_description->SetText(Translate(booster.DescriptionKey));
     m_boosterQuantity->SetText(Support::Format("x{0}", m_buyOffer.quantity));
-    m_boosterPrice->SetText(std::to_string(m_buyOffer.price));
+    m_boosterPrice->SetText(FormatCount(m_buyOffer.price));
     ShowIcon(*m_boosterImg, booster);
     m_foodView->Init(ResourcesManager::kCoinsResource);
 }

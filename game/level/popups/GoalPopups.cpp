@@ -9,6 +9,7 @@
 #include "game/level/hud/LevelGoal.h"
 #include "game/level/popups/Match3PopupUtils.h"
 #include "game/widgets/Sounds.h"
+#include "game/widgets/Texts.h"
 #include "host/Clock.h"
 #include "host/assets/Fields.h"
 #include "host/audio/Audio.h"
@@ -69,7 +70,7 @@ void PopupGoalsComplete::Init(std::function<void()> onGoalsCompleteShown) {
 
 void PopupWin::Init(const std::function<void()>& onLevelSuccess, std::function<void()> onClosePopup,
                     int amountResources) {
-    m_foodWon->SetText(std::to_string(amountResources));
+    m_foodWon->SetText(FormatCount(amountResources));
     Host::GetAudio().PlaySound(AudioIds::GameWon);
     if (onLevelSuccess) {
         onLevelSuccess();

@@ -13,6 +13,7 @@
 #include "game/level/LevelManager.h"
 #include "game/level/popups/Match3PopupUtils.h"
 #include "game/widgets/Sounds.h"
+#include "game/widgets/Texts.h"
 #include "host/Clock.h"
 #include "host/assets/Fields.h"
 #include "host/audio/Audio.h"
@@ -56,7 +57,7 @@ void PopupBuyMoreMoves::ShowOffer() {
     m_videoGroup->SetActive(m_extraMoveConfig.VideoAd);
     m_paidGroup->SetActive(!m_extraMoveConfig.VideoAd);
     for (const Host::Ref<Host::Text>& label : m_priceText) {
-        label->SetText(std::to_string(m_extraMoveConfig.Price));
+        label->SetText(FormatCount(m_extraMoveConfig.Price));
     }
     for (const Host::Ref<Host::Text>& label : m_movesText) {
         label->SetText("+" + std::to_string(m_extraMoveConfig.Moves));

@@ -168,7 +168,7 @@ void PreLevelStart::ActivateSelectedBoosters() {
     BoostersManager& inventory = *m_gameManager->BoostersManager;
     for (const Host::Ref<BoosterItemCell>& cell : m_boosterItemList) {
         const std::string id = cell->Booster().Id();
-        if (cell->IsSelected() && (inventory.IsSemidurableActive(id) || inventory.ConsumeBooster(id, 1))) {
+        if (cell->IsSelected() && (inventory.IsSemidurableActive(id) || inventory.ConsumeForLevel(id, 1))) {
             inventory.ActivateBooster(cell->Booster(), true);
         }
     }

@@ -19,6 +19,7 @@
 #include "game/level/LevelManager.h"
 #include "game/level/hud/HUDAreaGoal.h"
 #include "game/level/hud/HUDMatch3InGame.h"
+#include "game/level/hud/LevelGoal.h"
 #include "game/level/popups/GoalPopups.h"
 #include "game/level/popups/Match3PopupUtils.h"
 #include "game/level/popups/PopupBuyMoreMoves.h"
@@ -33,7 +34,10 @@
 #include "host/assets/Fields.h"
 #include "host/audio/Audio.h"
 #include "host/scene/SceneObject.h"
+#include "host/scene/World.h"
 #include "support/Algorithms.h"
+
+#include <algorithm>
 
 namespace M3Core {
 namespace {
@@ -45,6 +49,8 @@ using Vesk::Data::Piece::PieceTypeData;
 constexpr float kGoalsCompleteDelay = 1;
 constexpr float kNoMovesFeedbackDelay = 1;
 constexpr float kFailedReshufflingFeedbackDelay = 2.5f;
+/// Longer than a counter follows its goal, in case one never settles.
+constexpr float kLongestWaitForCounters = 3;
 constexpr Host::Color kColorlessFlash{0.5f, 0.5f, 0.5f};
 
 std::string ActivationSound(const PieceTypeData& type) {
@@ -211,6 +217,7 @@ void LevelController::FinishPlaying(const std::string& result) {
     // The scene stays for a moment, and nothing that its board still does may open a popup.
     m_subscriptions.clear();
     StopAllCoroutines();
+    m_gameManager->BoostersManager->KeepLevelSpending();
     const int moves = result == TrackStrings::kSuccess ? m_remainingMoves : m_level->RemainingMoves();
     m_gameManager->FinishPlaying({result, moves, m_reshuffles, m_numberMovesPurchased, m_level->Goals()});
 }
@@ -297,9 +304,23 @@ void LevelController::GotToMap() {
 // The level reports every rest that finds no move left, and a cascade can come to rest more than once under the offer:
 // one running out is one offer, at one price.
 void LevelController::OnOutOfMoves() {
-    if (m_moveOffer) {
+    if (m_moveOffer || std::exchange(m_moveOfferComing, true)) {
         return;
     }
+    StartCoroutine(OfferMovesOnceCounted());
+}
+
+// The offer covers the goals' counters, which follow the board a moment late, and it is about what they say: it waits
+// until they show the count that the last move reached.
+Support::Coroutine LevelController::OfferMovesOnceCounted() {
+    const auto counting = [] {
+        return std::ranges::any_of(Host::GetWorld().FindAll<HUDGoal>(),
+                                   [](const HUDGoal* goal) { return goal->IsCounting(); });
+    };
+    for (float waited = 0; counting() && waited < kLongestWaitForCounters; waited += Host::GetClock().DeltaTime()) {
+        co_yield Support::NextFrame{};
+    }
+    m_moveOfferComing = false;
     PopupBuyMoreMoves& offer = Match3PopupUtils::CreatePopupBuyMoreMoves(Popups());
     m_moveOffer = offer;
     offer.Init(Support::Weakly(this, [this](int moves) { AddMoves(moves); }),

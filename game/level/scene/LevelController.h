@@ -76,6 +76,7 @@ private:
     void OnLevelCompleted();
     void GotToMap();
     void OnOutOfMoves();
+    Support::Coroutine OfferMovesOnceCounted();
     void OnReshuffle() { ++m_reshuffles; }
     void OnReshuffleViews() { StartCoroutine(AnnounceReshuffle()); }
     Support::Coroutine AnnounceReshuffle();
@@ -106,6 +107,8 @@ private:
     Host::Ref<PopupGoalsComplete> m_goalsCompletePopup;
     /// The offer of moves that is up, if any.
     Host::Ref<PopupBuyMoreMoves> m_moveOffer;
+    /// The offer of moves waits for the goals' counters.
+    bool m_moveOfferComing = false;
     int m_reshuffles = 0;
     int m_numberMovesPurchased = 0;
     /// When the goals were met, before the end sequence spent them.

@@ -2,6 +2,8 @@
 #include "engine/board/Piece.h"
 #include "engine/data/LevelData.h"
 #include "engine/data/SettingsData.h"
+#include "engine/goals/IGoal.h"
+#include "engine/goals/LevelGoals.h"
 #include "engine/level/input/IBoardInteractions.h"
 #include "engine/level/tools/BoardDiagnostics.h"
 #include "engine/view/IBoardView.h"
@@ -34,6 +36,7 @@
 #include "host/render/Screen.h"
 #include "host/scene/World.h"
 #include "host/ui/Canvas.h"
+#include "host/ui/Graphic.h"
 #include "host/ui/RectTransform.h"
 #include "support/Files.h"
 #include "tests/fixtures/framework_core/Json.h"
@@ -250,6 +253,20 @@ TEST_F(LevelFlowTest, PausingBeforeTheFirstMoveLeavesAtNoCost) {
     EXPECT_EQ(Lives(), lives);
 }
 
+// The pause button cannot be pressed once the goals are met, and the key does what a tap on it would do.
+TEST_F(LevelFlowTest, EscapeDuringTheClosingShowNeverAsksToCloseTheGame) {
+    PlayLevel(0);
+    MeetTheGoals();
+    WaitFor("HUD/Skip");
+    PressEscape();
+    RunSeconds(1);
+    EXPECT_FALSE(TryFindUI("AlertView"));
+    EXPECT_EQ(M3Core::Popups().Count(), 0);
+    EXPECT_TRUE(Game().MainLevelController);
+    ASSERT_TRUE(RunUntil([] { return TryFindUI("WinPopup/Continue") != nullptr; }, 3000));
+    EXPECT_FALSE(TryFindUI("AlertView"));
+}
+
 TEST_F(LevelFlowTest, PauseStopsTimeAndQuittingCostsALifeAndOffersARetry) {
     const int lives = Lives();
     PlayLevel(0);
@@ -315,6 +332,22 @@ TEST_F(LevelFlowTest, EachOfferOfMovesIsTheNextOneUntilThePlayerGivesUp) {
     Press("ExitConfirmationPopup/GiveUp");
     EXPECT_EQ(Lives(), lives - 1);
     EXPECT_EQ(M3Core::Popups().Count(), 0);
+}
+
+// The goals' counters follow the board a moment late, and the offer, which covers them, is about what they say.
+TEST_F(LevelFlowTest, TheOfferOfMovesWaitsUntilTheGoalsCountersShowTheLastMove) {
+    PlayLevel(31); // a score goal, which every match counts
+    Level().SetRemainingMoves(1);
+    MakeMove();
+    ASSERT_TRUE(RunUntil([] { return TryFindUI("BuyMoreMovesPopup") != nullptr; }));
+    const auto& goals = Level().Goals()->Goals();
+    const Host::Transform& views = FindUI("GoalsPanel/Goals").GetTransform();
+    ASSERT_EQ(views.ChildCount(), std::ssize(goals));
+    for (int i = 0; i < views.ChildCount(); ++i) {
+        const Host::Transform* count = views.GetChild(i).Find("Count");
+        ASSERT_NE(count, nullptr);
+        EXPECT_EQ(count->Owner().GetComponent<Host::Text>()->GetText(), goals[i]->ToString()) << i;
+    }
 }
 
 // The last move's cascade can come to rest, stir and rest again, each time with no move left.
