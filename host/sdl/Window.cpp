@@ -10,6 +10,7 @@
 #include "host/render/Screen.h"
 #include "host/render/Text.h"
 #include "host/sdl/DisplayLoss.h"
+#include "host/sdl/FramePace.h"
 #include "host/sdl/Glyphs.h"
 #include "host/sdl/Painter.h"
 #include "host/sdl/Speakers.h"
@@ -24,7 +25,8 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-/// How long a minimised window waits for an event before it looks for an ending signal, which does not wake SDL.
+/// How long a minimised or resting window waits for an event before it looks for an ending signal, which does not
+/// wake SDL.
 constexpr int kMillisecondsToHearASignal = 100;
 
 /// How long the window shows what the ending could not save before it closes.
@@ -139,6 +141,9 @@ struct Window::Parts {
     /// When the last frame began, on the clock that counts a sleep of the machine.
     std::optional<std::chrono::duration<double>> lastFrame;
     SteadyClock::time_point nextFrame;
+    FramePace pace;
+    /// Whether an event has come since the last frame began.
+    bool heard = false;
     std::unique_ptr<IGlyphSource> glyphs = CreateGlyphSource();
     Sdl::Speakers speakers;
     Support::Subscription links;
@@ -166,14 +171,21 @@ struct Window::Parts {
             runtime.SetPaused(minimized = false);
             exposed = true;
             break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: runtime.SetFocused(true); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: runtime.SetFocused(false); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            runtime.SetFocused(true);
+            pace.SetFocused(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            runtime.SetFocused(false);
+            pace.SetFocused(false);
+            break;
         case SDL_WINDOWEVENT_EXPOSED: exposed = true; break;
         default: break;
         }
     }
 
     void OnEvent(const SDL_Event& event, Runtime& runtime) {
+        heard = true;
         switch (event.type) {
         case SDL_QUIT: GetPlatform().quitRequested = true; break;
         case SDL_AUDIODEVICEREMOVED:
@@ -207,11 +219,12 @@ struct Window::Parts {
 
     /// Paints what changed onto the canvas, and shows the canvas when anything on it or the window's own picture did.
     /// A frame that would show a picture still being made is not shown at all: the last one stays until it is ready.
-    void Show(const DrawList& list) {
+    /// False when the frame is just what is shown already, and no picture is still being made for it.
+    bool Show(const DrawList& list) {
         const Painter::Readiness readiness = painter.Prepare(list);
         GetScreen().picturesPending = readiness.pending;
         if (!readiness.complete) {
-            return;
+            return true;
         }
         const Vector2Int size(list.ScreenSize());
         if (!canvas || canvasSize != size) {
@@ -224,11 +237,11 @@ struct Window::Parts {
             // Without a canvas every frame is painted whole, straight onto the window.
             painter.Paint(list, size.y);
             SDL_RenderPresent(renderer.get());
-            return;
+            return true;
         }
         const std::vector<Rect> areas = changes.Take(list);
         if (areas.empty() && !exposed) {
-            return;
+            return readiness.pending > 0;
         }
         SDL_SetRenderTarget(renderer.get(), canvas.get());
         painter.Paint(list, size.y, areas);
@@ -237,6 +250,7 @@ struct Window::Parts {
         SDL_RenderCopy(renderer.get(), canvas.get(), nullptr, nullptr);
         SDL_RenderPresent(renderer.get());
         exposed = false;
+        return true;
     }
 
     /// Draws the last frame again with a band across it that tells what the ending waits to save, or, `lost`, what it
@@ -286,6 +300,29 @@ struct Window::Parts {
     std::string savingText;
     std::optional<DrawList> savingList;
     Rect savingBand;
+
+    /// Waits until the next frame is due. While the game plays that is a sleep to the next frame's time, as a display's
+    /// refresh would be; at rest or behind other windows the first event ends the wait.
+    void AwaitTheFrame(Runtime& runtime, int targetRate) {
+        if (!pace.Slowed(targetRate)) {
+            std::this_thread::sleep_until(nextFrame);
+            return;
+        }
+        SDL_Event event;
+        while (!ShouldEnd()) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(nextFrame - SteadyClock::now()).count();
+            if (left <= 0) {
+                return;
+            }
+            if (SDL_WaitEventTimeout(&event, static_cast<int>(std::min<long long>(left, kMillisecondsToHearASignal))) !=
+                0) {
+                OnEvent(event, runtime);
+                // The frames that follow keep their time from this one.
+                nextFrame = SteadyClock::now();
+                return;
+            }
+        }
+    }
 
     /// Blocks for as long as the window is minimised.
     void HandleEvents(Runtime& runtime) {
@@ -384,11 +421,13 @@ bool Window::RunFrame(Runtime& runtime) {
     }
     parts.MeasureScreen();
     runtime.RunFrame(std::chrono::duration<float>(lived - std::exchange(*parts.lastFrame, lived)).count());
-    parts.Show(runtime.LastDrawList());
+    const bool shown = parts.Show(runtime.LastDrawList());
+    parts.pace.Made(now, shown, std::exchange(parts.heard, false));
 
-    if (const int rate = GetClock().TargetFrameRate(); rate > 0) {
-        parts.nextFrame = std::max(parts.nextFrame + std::chrono::microseconds(1'000'000 / rate), now);
-        std::this_thread::sleep_until(parts.nextFrame);
+    const int rate = GetClock().TargetFrameRate();
+    if (const auto interval = parts.pace.Interval(rate); interval > SteadyClock::duration::zero()) {
+        parts.nextFrame = std::max(parts.nextFrame + interval, now);
+        parts.AwaitTheFrame(runtime, rate);
     }
     return true;
 }
