@@ -80,6 +80,7 @@ struct VideoSystem {
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             ThrowNoWindow();
         }
+        ChooseRenderer();
     }
     VideoSystem(const VideoSystem&) = delete;
     VideoSystem& operator=(const VideoSystem&) = delete;
