@@ -15,10 +15,11 @@ public:
 
     /// How long the frames must show nothing new before the game rests.
     static constexpr auto kStillBeforeRest = std::chrono::milliseconds(250);
-    /// How often a game at rest makes a frame, to see whether anything is due.
+    /// How often a game at rest makes a frame, to see whether anything is due. Under the third of a second that caps
+    /// the game's step of time, so that its timers keep up with the clock.
     static constexpr auto kRestInterval = std::chrono::milliseconds(250);
-    /// Frames a second while the window has no focus and nothing is at rest.
-    static constexpr int kRateBehindOtherWindows = 5;
+    /// Frames a second while the window has no focus and something moves: as slow as rest, for the same reason.
+    static constexpr int kRateBehindOtherWindows = 4;
     /// How long after an event the frames come at the full rate, whatever else holds.
     static constexpr auto kAwakeAfterEvent = std::chrono::milliseconds(500);
 

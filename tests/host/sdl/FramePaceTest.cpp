@@ -9,7 +9,7 @@ using namespace std::chrono_literals;
 using Clock = FramePace::Clock;
 
 constexpr Clock::duration kSixtieth = 16'666us;
-constexpr Clock::duration kBehind = 200ms;
+constexpr Clock::duration kBehind = 250ms;
 
 /// A pace that has made frames a sixtieth apart, from the start, through the stretches given.
 struct Stretch {
