@@ -110,6 +110,11 @@ SDL_Window* OpenPortraitWindow(const std::string& title) {
     return window;
 }
 
+bool KeepsWindowPixels(SDL_Renderer& renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(&renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 SDL_Renderer* OpenRenderer(SDL_Window* window) {
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (renderer == nullptr) {
@@ -139,6 +144,11 @@ struct Window::Parts {
     Vector2Int canvasSize;
     FrameChanges changes;
     bool exposed = true;
+    /// SDL's software renderer draws onto the window's own pixels, which stay from one frame to the next, so that only
+    /// what changed on the canvas need be copied there; another renderer's picture is lost once shown.
+    bool keepsWindowPixels = KeepsWindowPixels(*renderer);
+    /// Whether the window's pixels are the canvas as it was last shown.
+    bool windowShowsCanvas = false;
     /// When the last frame began, on the clock that counts a sleep of the machine.
     std::optional<std::chrono::duration<double>> lastFrame;
     SteadyClock::time_point nextFrame;
@@ -181,6 +191,7 @@ struct Window::Parts {
             pace.SetFocused(false);
             break;
         case SDL_WINDOWEVENT_EXPOSED: exposed = true; break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: windowShowsCanvas = false; break;
         default: break;
         }
     }
@@ -196,7 +207,10 @@ struct Window::Parts {
             break;
         case SDL_WINDOWEVENT: OnWindowEvent(event.window, runtime); break;
         case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET: changes.Forget(); break;
+        case SDL_RENDER_DEVICE_RESET:
+            changes.Forget();
+            windowShowsCanvas = false;
+            break;
         case SDL_MOUSEMOTION: MovePointer(event.motion.x, event.motion.y); break;
         case SDL_MOUSEWHEEL: GetInput().Scroll({event.wheel.preciseX, event.wheel.preciseY}); break;
         case SDL_TEXTINPUT: GetInput().Type(event.text.text); break;
@@ -248,10 +262,27 @@ struct Window::Parts {
         painter.Paint(list, size.y, areas);
         SDL_SetRenderTarget(renderer.get(), nullptr);
         SDL_SetTextureBlendMode(canvas.get(), SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(renderer.get(), canvas.get(), nullptr, nullptr);
+        CopyCanvas(areas);
         SDL_RenderPresent(renderer.get());
         exposed = false;
         return true;
+    }
+
+    /// Copies the canvas onto the window: the areas that changed where the window still shows the canvas as it was,
+    /// else the whole of it.
+    void CopyCanvas(std::span<const Rect> areas) {
+        if (!keepsWindowPixels || !windowShowsCanvas || exposed) {
+            SDL_RenderCopy(renderer.get(), canvas.get(), nullptr, nullptr);
+            windowShowsCanvas = keepsWindowPixels;
+            return;
+        }
+        for (const Rect& area : areas) {
+            // Rounded as the painter rounds what it paints.
+            const Vector2Int min = glm::round(area.Min());
+            const Vector2Int max = glm::round(area.Max());
+            const SDL_Rect pixels{min.x, min.y, max.x - min.x, max.y - min.y};
+            SDL_RenderCopy(renderer.get(), canvas.get(), &pixels, &pixels);
+        }
     }
 
     /// Draws the last frame again with a band across it that tells what the ending waits to save, or, `lost`, what it
@@ -294,6 +325,7 @@ struct Window::Parts {
         SDL_RenderPresent(renderer.get());
         // The next frame that the game draws, should there be one, paints the whole window again.
         changes.Forget();
+        windowShowsCanvas = false;
     }
 
     bool toldWhatIsLost = false;
