@@ -9,4 +9,12 @@ namespace Host::Sdl {
 /// ends both take it: the drivers that show a window, and no signal handlers of SDL's own.
 void ChooseVideo();
 
+/// Whether a GL driver that names itself so draws on the processor (Mesa's llvmpipe and softpipe).
+[[nodiscard]] bool DrawsOnTheProcessor(const char* glRendererName);
+
+/// Once SDL's video system has started, and before the window opens: where SDL would draw with GL and the GL driver
+/// draws on the processor, SDL's own software renderer draws instead, onto the window's own pixels, which costs a
+/// fraction of it. `SDL_RENDER_DRIVER` or `SDL_FRAMEBUFFER_ACCELERATION`, when either is set, decide instead.
+void ChooseRenderer();
+
 } // namespace Host::Sdl

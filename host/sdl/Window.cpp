@@ -10,6 +10,7 @@
 #include "host/render/Screen.h"
 #include "host/render/Text.h"
 #include "host/sdl/DisplayLoss.h"
+#include "host/sdl/FramePace.h"
 #include "host/sdl/Glyphs.h"
 #include "host/sdl/Painter.h"
 #include "host/sdl/Speakers.h"
@@ -24,7 +25,8 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-/// How long a minimised window waits for an event before it looks for an ending signal, which does not wake SDL.
+/// How long a minimised or resting window waits for an event before it looks for an ending signal, which does not
+/// wake SDL.
 constexpr int kMillisecondsToHearASignal = 100;
 
 /// How long the window shows what the ending could not save before it closes.
@@ -78,6 +80,7 @@ struct VideoSystem {
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             ThrowNoWindow();
         }
+        ChooseRenderer();
     }
     VideoSystem(const VideoSystem&) = delete;
     VideoSystem& operator=(const VideoSystem&) = delete;
@@ -105,6 +108,11 @@ SDL_Window* OpenPortraitWindow(const std::string& title) {
     SDL_SetWindowMinimumSize(window, 270, 480);
     WatchDisplayOf(window);
     return window;
+}
+
+bool KeepsWindowPixels(SDL_Renderer& renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(&renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SDL_Renderer* OpenRenderer(SDL_Window* window) {
@@ -136,9 +144,17 @@ struct Window::Parts {
     Vector2Int canvasSize;
     FrameChanges changes;
     bool exposed = true;
+    /// SDL's software renderer draws onto the window's own pixels, which stay from one frame to the next, so that only
+    /// what changed on the canvas need be copied there; another renderer's picture is lost once shown.
+    bool keepsWindowPixels = KeepsWindowPixels(*renderer);
+    /// Whether the window's pixels are the canvas as it was last shown.
+    bool windowShowsCanvas = false;
     /// When the last frame began, on the clock that counts a sleep of the machine.
     std::optional<std::chrono::duration<double>> lastFrame;
     SteadyClock::time_point nextFrame;
+    FramePace pace;
+    /// Whether an event has come since the last frame began.
+    bool heard = false;
     std::unique_ptr<IGlyphSource> glyphs = CreateGlyphSource();
     Sdl::Speakers speakers;
     Support::Subscription links;
@@ -166,15 +182,25 @@ struct Window::Parts {
             runtime.SetPaused(minimized = false);
             exposed = true;
             break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: runtime.SetFocused(true); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: runtime.SetFocused(false); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            runtime.SetFocused(true);
+            pace.SetFocused(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            runtime.SetFocused(false);
+            pace.SetFocused(false);
+            break;
         case SDL_WINDOWEVENT_EXPOSED: exposed = true; break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: ShowLastFrameStretched(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            windowShowsCanvas = false;
+            ShowLastFrameStretched();
+            break;
         default: break;
         }
     }
 
     void OnEvent(const SDL_Event& event, Runtime& runtime) {
+        heard = true;
         switch (event.type) {
         case SDL_QUIT: GetPlatform().quitRequested = true; break;
         case SDL_AUDIODEVICEREMOVED:
@@ -184,7 +210,10 @@ struct Window::Parts {
             break;
         case SDL_WINDOWEVENT: OnWindowEvent(event.window, runtime); break;
         case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET: changes.Forget(); break;
+        case SDL_RENDER_DEVICE_RESET:
+            changes.Forget();
+            windowShowsCanvas = false;
+            break;
         case SDL_MOUSEMOTION: MovePointer(event.motion.x, event.motion.y); break;
         case SDL_MOUSEWHEEL: GetInput().Scroll({event.wheel.preciseX, event.wheel.preciseY}); break;
         case SDL_TEXTINPUT: GetInput().Type(event.text.text); break;
@@ -219,15 +248,16 @@ struct Window::Parts {
 
     /// Paints what changed onto the canvas, and shows the canvas when anything on it or the window's own picture did.
     /// A frame that would show a picture still being made is not shown at all: the last one stays until it is ready,
-    /// stretched over a window whose picture was lost or has changed its size.
-    void Show(const DrawList& list) {
+    /// stretched over a window whose picture was lost or has changed its size. False when the frame is just what is
+    /// shown already, and no picture is still being made for it.
+    bool Show(const DrawList& list) {
         const Painter::Readiness readiness = painter.Prepare(list);
         GetScreen().picturesPending = readiness.pending;
         if (!readiness.complete) {
             if (exposed) {
                 ShowLastFrameStretched();
             }
-            return;
+            return true;
         }
         const Vector2Int size(list.ScreenSize());
         if (!canvas || canvasSize != size) {
@@ -240,19 +270,37 @@ struct Window::Parts {
             // Without a canvas every frame is painted whole, straight onto the window.
             painter.Paint(list, size.y);
             SDL_RenderPresent(renderer.get());
-            return;
+            return true;
         }
         const std::vector<Rect> areas = changes.Take(list);
         if (areas.empty() && !exposed) {
-            return;
+            return readiness.pending > 0;
         }
         SDL_SetRenderTarget(renderer.get(), canvas.get());
         painter.Paint(list, size.y, areas);
         SDL_SetRenderTarget(renderer.get(), nullptr);
         SDL_SetTextureBlendMode(canvas.get(), SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(renderer.get(), canvas.get(), nullptr, nullptr);
+        CopyCanvas(areas);
         SDL_RenderPresent(renderer.get());
         exposed = false;
+        return true;
+    }
+
+    /// Copies the canvas onto the window: the areas that changed where the window still shows the canvas as it was,
+    /// else the whole of it.
+    void CopyCanvas(std::span<const Rect> areas) {
+        if (!keepsWindowPixels || !windowShowsCanvas || exposed) {
+            SDL_RenderCopy(renderer.get(), canvas.get(), nullptr, nullptr);
+            windowShowsCanvas = keepsWindowPixels;
+            return;
+        }
+        for (const Rect& area : areas) {
+            // Rounded as the painter rounds what it paints.
+            const Vector2Int min = glm::round(area.Min());
+            const Vector2Int max = glm::round(area.Max());
+            const SDL_Rect pixels{min.x, min.y, max.x - min.x, max.y - min.y};
+            SDL_RenderCopy(renderer.get(), canvas.get(), &pixels, &pixels);
+        }
     }
 
     /// Draws the last frame again with a band across it that tells what the ending waits to save, or, `lost`, what it
@@ -295,6 +343,7 @@ struct Window::Parts {
         SDL_RenderPresent(renderer.get());
         // The next frame that the game draws, should there be one, paints the whole window again.
         changes.Forget();
+        windowShowsCanvas = false;
     }
 
     bool toldWhatIsLost = false;
@@ -302,6 +351,29 @@ struct Window::Parts {
     std::string savingText;
     std::optional<DrawList> savingList;
     Rect savingBand;
+
+    /// Waits until the next frame is due. While the game plays that is a sleep to the next frame's time, as a display's
+    /// refresh would be; at rest or behind other windows the first event ends the wait.
+    void AwaitTheFrame(Runtime& runtime, int targetRate) {
+        if (!pace.Slowed(targetRate)) {
+            std::this_thread::sleep_until(nextFrame);
+            return;
+        }
+        SDL_Event event;
+        while (!ShouldEnd()) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(nextFrame - SteadyClock::now()).count();
+            if (left <= 0) {
+                return;
+            }
+            if (SDL_WaitEventTimeout(&event, static_cast<int>(std::min<long long>(left, kMillisecondsToHearASignal))) !=
+                0) {
+                OnEvent(event, runtime);
+                // The frames that follow keep their time from this one.
+                nextFrame = SteadyClock::now();
+                return;
+            }
+        }
+    }
 
     /// Blocks for as long as the window is minimised.
     void HandleEvents(Runtime& runtime) {
@@ -400,11 +472,13 @@ bool Window::RunFrame(Runtime& runtime) {
     }
     parts.MeasureScreen();
     runtime.RunFrame(std::chrono::duration<float>(lived - std::exchange(*parts.lastFrame, lived)).count());
-    parts.Show(runtime.LastDrawList());
+    const bool shown = parts.Show(runtime.LastDrawList());
+    parts.pace.Made(now, shown, std::exchange(parts.heard, false));
 
-    if (const int rate = GetClock().TargetFrameRate(); rate > 0) {
-        parts.nextFrame = std::max(parts.nextFrame + std::chrono::microseconds(1'000'000 / rate), now);
-        std::this_thread::sleep_until(parts.nextFrame);
+    const int rate = GetClock().TargetFrameRate();
+    if (const auto interval = parts.pace.Interval(rate); interval > SteadyClock::duration::zero()) {
+        parts.nextFrame = std::max(parts.nextFrame + interval, now);
+        parts.AwaitTheFrame(runtime, rate);
     }
     return true;
 }

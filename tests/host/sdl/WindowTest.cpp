@@ -2,12 +2,21 @@
 
 #include "host/platform/EndingSignals.h"
 #include "host/platform/Platform.h"
+#include "host/render/Screen.h"
+#include "host/render/Shapes.h"
 #include "host/scene/SceneObject.h"
+#include "host/scene/Transform.h"
+#include "host/scene/World.h"
+#include "host/sdl/Screenshot.h"
 #include "tests/fixtures/host/HostTest.h"
 
+#include <SDL.h>
+
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace Host {
 namespace {
@@ -44,6 +53,111 @@ TEST(WindowTest, AnEndingSignalPausesAndThenQuits) {
         window.Run(session.GetRuntime());
         EXPECT_EQ(interrupter.heard, "pause quit");
     }
+}
+
+struct FrameCounter : Component {
+    int frames = 0;
+
+    void Update() override { ++frames; }
+};
+
+TEST(WindowTest, AStillGameWaitsForAnEventOrItsRestPace) {
+    using SteadyClock = std::chrono::steady_clock;
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const EndingSignals signals;
+    Sdl::Window window("Test");
+    Testing::HostSession session;
+    const FrameCounter& counter = SceneObject::Create().AddComponent<FrameCounter>();
+    // Nothing is drawn, so after the first frame none shows anything new: a second at the game's 60 frames would
+    // be 60 frames, and at rest it is four or five.
+    const auto start = SteadyClock::now();
+    while (SteadyClock::now() - start < std::chrono::seconds(2)) {
+        ASSERT_TRUE(window.RunFrame(session.GetRuntime()));
+    }
+    EXPECT_LT(counter.frames, 40);
+
+    // An event that comes while the game rests brings the next frame at once.
+    std::jthread poster([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        SDL_Event event{.type = SDL_USEREVENT};
+        SDL_PushEvent(&event);
+    });
+    const auto waited = SteadyClock::now();
+    ASSERT_TRUE(window.RunFrame(session.GetRuntime()));
+    EXPECT_LT(SteadyClock::now() - waited, std::chrono::milliseconds(200));
+    poster.join();
+
+    // And the frames after it come at the game's rate again.
+    const int before = counter.frames;
+    const auto awake = SteadyClock::now();
+    while (SteadyClock::now() - awake < std::chrono::milliseconds(300)) {
+        ASSERT_TRUE(window.RunFrame(session.GetRuntime()));
+    }
+    EXPECT_GT(counter.frames - before, 5);
+    GetPlatform().quitRequested = true;
+    window.Run(session.GetRuntime());
+}
+
+/// Moves its object a little to the right at every frame.
+struct Mover : Component {
+    void Update() override { GetTransform().SetPosition(GetTransform().Position() + Vector3(0.05f, 0, 0)); }
+};
+
+/// The pixels that SDL's software renderer keeps for the window last opened.
+SDL_Surface* WindowPixels() {
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 1000; ++id) {
+        window = SDL_GetWindowFromID(id) != nullptr ? SDL_GetWindowFromID(id) : window;
+    }
+    return window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+}
+
+/// By position with y up.
+Color PixelOf(const SDL_Surface& surface, Vector2Int position) {
+    Uint32 pixel = 0;
+    const auto* row = static_cast<const Uint8*>(surface.pixels) + (surface.h - 1 - position.y) * surface.pitch;
+    std::memcpy(&pixel, row + position.x * surface.format->BytesPerPixel, surface.format->BytesPerPixel);
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(pixel, surface.format, &r, &g, &b);
+    return {r / 255.0f, g / 255.0f, b / 255.0f, 1};
+}
+
+TEST(WindowTest, AFrameThatChangesLittleLeavesTheWholeWindowAsItsPictureIs) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const EndingSignals signals;
+    Sdl::Window window("Test");
+    Testing::HostSession session({}, true);
+    session.WriteContent("Scenes/Moving", R"({"$type": "Scene", "children": {
+        "Camera": {"tag": "MainCamera", "position": [0, 0, -10],
+                   "components": {"Camera": {"orthographicSize": 4, "backgroundColor": "#000040"}}},
+        "Square": {"position": [-1, 1], "components": {"PolygonRenderer": {"fillColor": "#ffcc00",
+                   "points": [[0, 0], [0.5, 0], [0.5, 0.5], [0, 0.5]]}}}}})");
+    window.Connect();
+    GetWorld().LoadScene("Moving");
+    ASSERT_TRUE(window.RunFrame(session.GetRuntime()));
+    GetWorld().FindFirst<PolygonRenderer>()->Owner().AddComponent<Mover>();
+    for (int frame = 0; frame < 20; ++frame) {
+        ASSERT_TRUE(window.RunFrame(session.GetRuntime()));
+    }
+    const Sdl::Screenshot picture(session.GetRuntime().LastDrawList());
+    const SDL_Surface* shownPixels = WindowPixels();
+    ASSERT_NE(shownPixels, nullptr);
+    int differ = 0;
+    for (int y = 0; y < GetScreen().height; ++y) {
+        for (int x = 0; x < GetScreen().width; ++x) {
+            const Color expected = picture.At({x, y});
+            const Color shown = PixelOf(*shownPixels, {x, y});
+            differ +=
+                std::abs(expected.r - shown.r) + std::abs(expected.g - shown.g) + std::abs(expected.b - shown.b) > 0.02f
+                    ? 1
+                    : 0;
+        }
+    }
+    EXPECT_EQ(differ, 0);
+    GetPlatform().quitRequested = true;
+    window.Run(session.GetRuntime());
 }
 
 } // namespace
