@@ -102,6 +102,9 @@ struct SavedFileWriter::Shared {
     /// as soon as that job ends, rather than in its turn behind the saves of other files.
     std::set<fs::path> hurried;
     std::vector<Made> made;
+    /// The files whose newest save that has been made failed, with why, in the order in which they failed: what
+    /// changed there since the file's last save is lost unless a later save, write or removal of it is made.
+    std::vector<std::pair<fs::path, std::string>> failing;
     /// Whether the writer's thread is running; it ends as it finds nothing more to do.
     bool running = false;
     std::thread thread;
@@ -297,12 +300,25 @@ std::optional<Job> TakeToHurry(Shared& shared, const fs::path& file) {
 
 void MakeBeside(const std::shared_ptr<Shared>& shared, Job first);
 
+/// Remembers whether the file's newest save failed: a copy that could not follow its file loses nothing, and other work
+/// is no save of the player's. Called under the lock.
+void NoteFailing(Shared& shared, const fs::path& file, Kind kind, const SaveOutcome& outcome) {
+    if (kind == Kind::Copy || kind == Kind::Work || (kind != Kind::Save && !outcome.Saved())) {
+        return;
+    }
+    std::erase_if(shared.failing, [&](const auto& failed) { return failed.first == file; });
+    if (!outcome.Saved()) {
+        shared.failing.emplace_back(file, outcome.failure);
+    }
+}
+
 /// Marks a save as made, for the frame's thread to hear of. A save of the file that was hurried behind it starts beside
 /// the rest at once.
 void Finished(const std::shared_ptr<Shared>& shared, const fs::path& file, Kind kind, Made made) {
     const std::scoped_lock lock(shared->mutex);
     shared->underWay.erase(std::ranges::find_if(
         shared->underWay, [&](const UnderWay& job) { return job.file == file && job.kind == kind; }));
+    NoteFailing(*shared, file, kind, made.outcome);
     shared->made.push_back(std::move(made));
     if (shared->hurried.erase(file) > 0) {
         if (std::optional<Job> job = TakeToHurry(*shared, file)) {
@@ -578,6 +594,14 @@ std::vector<fs::path> SavedFileWriter::Finish(std::chrono::steady_clock::duratio
             return unsaved;
         }
     }
+}
+
+std::vector<std::pair<fs::path, std::string>> SavedFileWriter::FailedSaves() const {
+    const std::scoped_lock lock(m_shared->mutex);
+    std::vector<std::pair<fs::path, std::string>> failed;
+    std::ranges::copy_if(m_shared->failing, std::back_inserter(failed),
+                         [&](const auto& save) { return !m_shared->Holds(save.first); });
+    return failed;
 }
 
 void SavedFileWriter::KeepWhileSaving(std::shared_ptr<void> held) {

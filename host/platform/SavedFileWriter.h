@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Host {
@@ -99,6 +100,11 @@ public:
     /// met. The files whose saves, writes, removals or work are not made by then, in the order in which they were
     /// handed on; empty when all are made, even if a copy has not followed its file yet (`Busy` tells).
     std::vector<std::filesystem::path> Finish(std::chrono::steady_clock::duration limit);
+    /// The files whose newest save failed, and why, in the order in which they failed, leaving out those that the
+    /// writer holds another job of: what changed there since the file's last whole save is lost unless a later save,
+    /// write or removal of it is made. A copy that could not follow its file is none of them, since the file is in
+    /// place.
+    [[nodiscard]] std::vector<std::pair<std::filesystem::path, std::string>> FailedSaves() const;
     /// Waits for every save handed on, however long that takes, and until the writer's thread has ended.
     void WaitUntilIdle() { (void)Finish(std::chrono::steady_clock::duration::max()); }
 

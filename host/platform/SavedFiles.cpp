@@ -9,6 +9,8 @@
 #include "support/Files.h"
 #include "support/Text.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -579,6 +581,19 @@ fs::path LastGoodCopyOf(const fs::path& file) {
 
 namespace {
 
+/// The bytes of a save as they go to the disk, refused past the size that a read takes: a larger one would be written
+/// whole and never read again, and the next start would take its pair for lost.
+std::string Numbered(const fs::path& at, std::string_view bytes, std::uint64_t number) {
+    std::string numbered = WithSaveNumber(bytes, number);
+    if (numbered.size() > kLargestSavedFile) {
+        throw Support::IOException(
+            fmt::format("Cannot save {}: it would hold {} bytes, more than the {} that a file of "
+                        "the player's data may hold, so its last whole save is kept",
+                        at.string(), numbered.size(), kLargestSavedFile));
+    }
+    return numbered;
+}
+
 void SetAsideWhatWaitsAt(const fs::path& at) {
     if (!SetAsideWhatWaits(at)) {
         throw Support::IOException("Cannot write " + at.string() +
@@ -597,7 +612,7 @@ std::uint64_t WriteSavedFileInPlace(const fs::path& file, std::string_view bytes
     // whatever that holds more: the copy is never removed, and a kill, a crash or a failure at any step leaves the
     // newest whole save of the pair readable.
     const std::uint64_t number = NextSaveNumber(file);
-    Support::WriteFileAtomically(file, WithSaveNumber(bytes, number));
+    Support::WriteFileAtomically(file, Numbered(file, bytes, number));
     return number;
 }
 
@@ -605,7 +620,8 @@ bool WriteSavedCopy(const fs::path& file, std::string_view bytes, std::optional<
                     std::uint64_t number) {
     try {
         SetAsideWhatWaitsAt(LastGoodCopyOf(file));
-        Support::WriteFileAtomically(LastGoodCopyOf(file), WithSaveNumber(copyBytes.value_or(bytes), number));
+        Support::WriteFileAtomically(LastGoodCopyOf(file),
+                                     Numbered(LastGoodCopyOf(file), copyBytes.value_or(bytes), number));
         NoteCopyWritten(file, nullptr);
         return true;
     } catch (const Support::IOException& exception) {

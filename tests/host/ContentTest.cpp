@@ -659,6 +659,8 @@ TEST_F(ContentTest, EveryFailedFlushOfThePreferencesThrowsButTheLogSaysItOnceUnt
     EXPECT_THAT(TakeWarnings(), testing::ElementsAre(HasSubstr(file.string())))
         << "a failure after a save that succeeded";
     EXPECT_TRUE(GetSaveOutcomes().Failing());
+    // The ending's save of them works again, and loses nothing.
+    std::filesystem::remove_all(file);
 }
 
 // What could not be set aside at the start is set aside before the next save, but not once the data folder has gone:

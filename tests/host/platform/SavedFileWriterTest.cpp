@@ -433,5 +433,67 @@ TEST_F(SavedFileWriterTest, ThePreferencesThatFailedAreSavedWithTheNextSaveOfAno
     EXPECT_THAT(Support::ReadFile(file), Optional(HasSubstr("volume")));
 }
 
+// A save that fails outright at the ending, or earlier with no save of its file since, has left the last whole save in
+// place and lost the change: the ending tells it as it tells one that the disk still holds, once, with status 1.
+TEST_F(SavedFileWriterTest, TheEndingTellsEachFileWhoseNewestSaveFailed) {
+    SavedFileWriter& writer = GetSavedFileWriter();
+    const fs::path early = fast / "model.json";
+    const fs::path mended = fast / "other.json";
+    const fs::path preferences = GetPreferences().File();
+    using Step = Testing::FailingWrites::Step;
+    {
+        const Testing::FailingWrites full(
+            [&](Step step, const fs::path& name) { return step == Step::Rename && name != LastGoodCopyOf(mended); },
+            ENOSPC, -1);
+        writer.Save(early, R"({"v":1})");
+        writer.Save(mended, R"({"v":1})");
+        writer.WaitUntilIdle();
+    }
+    writer.Save(mended, R"({"v":2})");
+    writer.WaitUntilIdle();
+    (void)TakeErrors();
+    (void)TakeWarnings();
+    ASSERT_TRUE(writer.FailedSaves().size() == 1 && writer.FailedSaves().front().first == early)
+        << "a save of the file that works since mends its failure";
+
+    std::vector<std::pair<std::string, bool>> shown;
+    GetPlatform().whileSaving = [&](const std::string& files, bool lost) { shown.emplace_back(files, lost); };
+    {
+        const Testing::FailingWrites full([&](Step step, const fs::path&) { return step == Step::Rename; }, ENOSPC, -1);
+        GetPreferences().SetInt("volume", 3);
+        GetRuntime().Quit();
+        GetRuntime().FinishSaving();
+    }
+    GetPlatform().whileSaving = nullptr;
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), std::pair(std::string("model.json, preferences.json"), true)) << "the band turns red";
+    EXPECT_THAT(GetPlatform().failure, AllOf(HasSubstr("could not save model.json, preferences.json"),
+                                             HasSubstr("is lost"), testing::Not(HasSubstr("other.json"))));
+    GetPlatform().failure.clear();
+    EXPECT_THAT(TakeErrors(), testing::Contains(AllOf(HasSubstr(early.string()), HasSubstr(preferences.string()),
+                                                      HasSubstr("No space left"))));
+    (void)TakeWarnings();
+}
+
+// A save that its reader would refuse for its size is refused as it is made, as on a full disk, and the last whole save
+// stays in place for the next start.
+TEST_F(SavedFileWriterTest, ASaveLargerThanAReadTakesFailsAndKeepsTheLastWholeSave) {
+    SavedFileWriter& writer = GetSavedFileWriter();
+    const fs::path file = fast / "model.json";
+    writer.Save(file, R"({"v":1})");
+    std::optional<SaveOutcome> heard;
+    writer.Save(file, R"({"v":")" + std::string(kLargestSavedFile, 'x') + R"("})", std::nullopt,
+                [&](const SaveOutcome& outcome) { heard = outcome; });
+    writer.WaitUntilIdle();
+    ASSERT_TRUE(heard.has_value());
+    EXPECT_THAT(heard->failure, AllOf(HasSubstr(file.string()), HasSubstr("more than the 16777216")));
+    EXPECT_EQ(ReadSavedBytes(file), R"({"v":1})");
+    EXPECT_EQ(ReadSavedBytes(file, LastGoodCopyOf(file)), R"({"v":1})");
+    EXPECT_THAT(writer.FailedSaves(), ElementsAre(testing::Pair(file, heard->failure)));
+    writer.Save(file, R"({"v":2})");
+    writer.WaitUntilIdle();
+    EXPECT_THAT(writer.FailedSaves(), IsEmpty());
+}
+
 } // namespace
 } // namespace Host
