@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <set>
@@ -81,6 +82,14 @@ struct Reading {
 /// member, which no owner reads: `{"saveNumber":12,...}`. A file whose number is that of its copy or higher is newer
 /// than the copy, and is read as it is.
 constexpr std::string_view kSaveNumberStart = "{\"saveNumber\":";
+constexpr std::string_view kSaveNumberName = "saveNumber";
+/// Saves go on past it under the same number, which leaves the file no older than its copy.
+constexpr std::uint64_t kHighestSaveNumber = std::numeric_limits<std::uint64_t>::max();
+
+/// The number of the save after one numbered `number`.
+std::uint64_t After(std::uint64_t number) {
+    return number == kHighestSaveNumber ? number : number + 1;
+}
 
 /// The save number at the start of a file's bytes, and the owner's document without it.
 std::pair<std::optional<std::uint64_t>, std::string> SplitSaveNumber(std::string bytes) {
@@ -89,8 +98,10 @@ std::pair<std::optional<std::uint64_t>, std::string> SplitSaveNumber(std::string
     }
     std::size_t end = kSaveNumberStart.size();
     std::uint64_t number = 0;
-    while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9' && end - kSaveNumberStart.size() < 19) {
-        number = number * 10 + static_cast<std::uint64_t>(bytes[end] - '0');
+    // A number past the highest stays at the highest, still newer than any copy below it.
+    while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9') {
+        const auto digit = static_cast<std::uint64_t>(bytes[end] - '0');
+        number = number > (kHighestSaveNumber - digit) / 10 ? kHighestSaveNumber : number * 10 + digit;
         ++end;
     }
     if (end == kSaveNumberStart.size() || end == bytes.size() || (bytes[end] != ',' && bytes[end] != '}')) {
@@ -115,6 +126,28 @@ std::string WithSaveNumber(std::string_view document, std::uint64_t number) {
     const bool empty = space < rest.size() && rest[space] == '}';
     return std::string(kSaveNumberStart) + std::to_string(number) +
            (empty ? std::string(rest.substr(space)) : "," + std::string(rest));
+}
+
+/// Takes each member named as the save number out of the owner's document, where it is no number that a save wrote
+/// first: the name is the file layer's, and the owner never sees it. Why the file is not whole, when it held one.
+std::optional<std::string> TakeStraySaveNumbers(std::string& document) {
+    if (document.find("\"" + std::string(kSaveNumberName) + "\"") == std::string::npos) {
+        return std::nullopt;
+    }
+    Json json;
+    try {
+        json = Json::Parse(document);
+    } catch (const Support::Exception&) {
+        // Its owner tells what is wrong with it.
+        return std::nullopt;
+    }
+    auto* members = json.As<Json::Object>();
+    if (members == nullptr ||
+        std::erase_if(*members, [](const Json::Member& member) { return member.key == kSaveNumberName; }) == 0) {
+        return std::nullopt;
+    }
+    document = json.ToString();
+    return "its \"" + std::string(kSaveNumberName) + "\" is no save number";
 }
 
 /// One read of the file's bytes, and one more should the system fail to give them.
@@ -144,7 +177,11 @@ Reading Understand(const fs::path& file, std::string called, Support::FileRead r
     reading.text = std::move(document);
     reading.number = number;
     try {
+        std::optional<std::string> stray = TakeStraySaveNumbers(*reading.text);
         reading.skipped = reader.read(*reading.text, file.string());
+        if (stray) {
+            reading.skipped.push_back(std::move(*stray));
+        }
         // A JSON text ends at a NUL for its reader, which never sees what follows.
         if (const std::size_t end = reading.text->find('\0'); end != std::string::npos) {
             reading.skipped.push_back("it holds " + std::to_string(reading.text->size() - end) +
@@ -542,7 +579,7 @@ std::uint64_t NextSaveNumber(const fs::path& file) {
     if (run != nullptr) {
         const std::scoped_lock lock(run->mutex);
         if (const auto found = run->saveNumbers.find(file); found != run->saveNumbers.end()) {
-            return ++found->second;
+            return found->second = After(found->second);
         }
     }
     std::uint64_t highest = 0;
@@ -555,8 +592,8 @@ std::uint64_t NextSaveNumber(const fs::path& file) {
             highest = std::max(highest, SplitSaveNumber(std::move(read.bytes)).first.value_or(0));
         }
     }
-    NoteSaveNumbers(file, {highest + 1});
-    return highest + 1;
+    NoteSaveNumbers(file, {After(highest)});
+    return After(highest);
 }
 
 } // namespace
@@ -689,13 +726,22 @@ bool ReadSavedFile(const fs::path& file, const SavedFileReader& reader) {
     }
     const Reading& copy = *readCopy;
     Reading& reading = *readFile;
+    NoteSaveNumbers(file, {reading.number, copy.number});
+    // Saves write the file before its copy, so a whole copy numbered higher is the newer save of the pair, as another
+    // program or a backup brought back leaves it: it is read in the file's place, and the next save writes both past
+    // it.
+    if (reading.Whole() && copy.Whole() && reading.number && copy.number && *copy.number > *reading.number) {
+        Warn(fmt::format("{} holds save {}, older than its last good copy's {}: the copy is read", file.string(),
+                         *reading.number, *copy.number));
+        (void)reader.read(*copy.text, copy.path.string());
+        return true;
+    }
     // A file that a save numbered at least as high as its copy is the newer of the two, and whole as it is: what the
     // copy holds more is what that save removed. An older or unnumbered file takes what it lacks from a whole copy.
     const bool newerThanTheCopy = reading.number && (!copy.number || *reading.number >= *copy.number);
     if (reading.Usable() && copy.Whole() && !newerThanTheCopy) {
         NoteMembersOnlyInTheCopy(reading, copy);
     }
-    NoteSaveNumbers(file, {reading.number, copy.number});
     if (reading.Whole()) {
         SetAsideDamagedCopy(file, copy);
         return true;
