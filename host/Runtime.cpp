@@ -115,6 +115,9 @@ std::string FileNames(const std::vector<std::filesystem::path>& files) {
     return Support::Join(names, ", ");
 }
 
+/// A file of the player's as the data folder names it, which a folder that has gone since no longer does.
+std::string BelowTheDataFolder(const Runtime::State& state, const std::filesystem::path& file);
+
 void SavePreferences() {
     LogExceptions("saving the preferences", [] { GetPreferences().Save(); });
 }
@@ -308,16 +311,16 @@ void Runtime::FinishSaving(std::optional<std::chrono::steady_clock::duration> gi
                                         FileNames(untold), waited));
     }
     if (!failed.empty()) {
-        std::vector<std::string> names, reasons;
+        std::vector<std::string> names;
         std::vector<std::filesystem::path> files;
+        // Why each failed was told as it failed.
         for (const auto& [file, why] : failed) {
-            names.push_back(file.string());
+            names.push_back(BelowTheDataFolder(state, file));
             files.push_back(file);
-            reasons.push_back(why);
         }
-        lines.push_back(fmt::format("The game ends with the last save of {} failed ({}): what changed there since the "
-                                    "last save that was made is lost",
-                                    Support::Join(names, ", "), Support::Join(reasons, "; ")));
+        lines.push_back(fmt::format("The game ends with the last save of {} failed: what changed there since the last "
+                                    "save that was made is lost",
+                                    Support::Join(names, ", ")));
         lastLines.push_back(fmt::format("the disk could not save {}: what changed there since the last save that was "
                                         "made is lost",
                                         FileNames(files)));
@@ -334,6 +337,15 @@ void Runtime::FinishSaving(std::optional<std::chrono::steady_clock::duration> gi
         LogExceptions("showing the ending's saves", [&] { state.platform.whileSaving(FileNames(lost), true); });
     }
 }
+
+namespace {
+
+std::string BelowTheDataFolder(const Runtime::State& state, const std::filesystem::path& file) {
+    const std::filesystem::path below = file.lexically_relative(state.options.dataFolder.lexically_normal());
+    return below.empty() || *below.begin() == ".." ? file.string() : below.string();
+}
+
+} // namespace
 
 bool HasRuntime() {
     return isMainThread;

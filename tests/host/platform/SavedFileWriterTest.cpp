@@ -439,7 +439,7 @@ TEST_F(SavedFileWriterTest, TheEndingTellsEachFileWhoseNewestSaveFailed) {
     SavedFileWriter& writer = GetSavedFileWriter();
     const fs::path early = fast / "model.json";
     const fs::path mended = fast / "other.json";
-    const fs::path preferences = GetPreferences().File();
+    (void)GetPreferences();
     using Step = Testing::FailingWrites::Step;
     {
         const Testing::FailingWrites full(
@@ -470,8 +470,9 @@ TEST_F(SavedFileWriterTest, TheEndingTellsEachFileWhoseNewestSaveFailed) {
     EXPECT_THAT(GetPlatform().failure, AllOf(HasSubstr("could not save model.json, preferences.json"),
                                              HasSubstr("is lost"), testing::Not(HasSubstr("other.json"))));
     GetPlatform().failure.clear();
-    EXPECT_THAT(TakeErrors(), testing::Contains(AllOf(HasSubstr(early.string()), HasSubstr(preferences.string()),
-                                                      HasSubstr("No space left"))));
+    EXPECT_THAT(TakeErrors(),
+                testing::Contains(AllOf(HasSubstr("fast/model.json, preferences.json failed"), HasSubstr("is lost"))))
+        << "named below the data folder, once";
     (void)TakeWarnings();
 }
 
