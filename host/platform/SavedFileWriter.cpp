@@ -105,6 +105,8 @@ struct SavedFileWriter::Shared {
     /// The files whose newest save that has been made failed, with why, in the order in which they failed: what
     /// changed there since the file's last save is lost unless a later save, write or removal of it is made.
     std::vector<std::pair<fs::path, std::string>> failing;
+    /// Whether what is handed on waits unmade until `LetGo`, as while a start's reads may still end the run.
+    bool held = false;
     /// Whether the writer's thread is running; it ends as it finds nothing more to do.
     bool running = false;
     std::thread thread;
@@ -374,7 +376,7 @@ void MakeWhatWaits(const std::shared_ptr<Shared>& shared) {
 
 /// Starts the writer's thread unless it runs. Called under the lock.
 void StartWriting(const std::shared_ptr<Shared>& shared) {
-    if (shared->running) {
+    if (shared->running || shared->held) {
         return;
     }
     // One that has run out of work has set `running` aside under the lock, and only returns.
@@ -505,8 +507,24 @@ std::vector<HeldFile> SavedFileWriter::NewestIn(const fs::path& folder) const {
     return held;
 }
 
+void SavedFileWriter::Hold() {
+    const std::scoped_lock lock(m_shared->mutex);
+    m_shared->held = true;
+}
+
+void SavedFileWriter::LetGo() {
+    const std::scoped_lock lock(m_shared->mutex);
+    m_shared->held = false;
+    if (!m_shared->waiting.empty() || !m_shared->copies.empty()) {
+        StartWriting(m_shared);
+    }
+}
+
 void SavedFileWriter::Hurry(const fs::path& given) {
     const std::scoped_lock lock(m_shared->mutex);
+    if (m_shared->held) {
+        return;
+    }
     const fs::path file = Normal(given);
     if (std::optional<Job> job = TakeToHurry(*m_shared, file)) {
         // Like the writer's own thread, it holds the writer's state for as long as its save takes, which a disk that
@@ -551,6 +569,7 @@ void SavedFileWriter::Settle(const fs::path& given) {
 }
 
 std::vector<fs::path> SavedFileWriter::Finish(std::chrono::steady_clock::duration limit) {
+    LetGo();
     const bool forever = limit == std::chrono::steady_clock::duration::max();
     const auto deadline =
         forever ? std::chrono::steady_clock::time_point::max() : std::chrono::steady_clock::now() + limit;

@@ -49,7 +49,9 @@
 #include <map>
 #include <mutex>
 #include <ranges>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <stop_token>
 #include <thread>
 
@@ -410,6 +412,55 @@ TEST_F(OfflineStartTest, AMistakeInTheContentEndsTheStartAndOnceStartedIsLogged)
 
 INSTANTIATE_TEST_SUITE_P(, DamagedSaveTest, testing::ValuesIn(kDamages),
                          [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+// A start that ends because the system cannot give it the player document writes nothing: what its parts saved before
+// that read, such as the crash reporter's marks in the preferences, never reaches the disk.
+TEST_F(OfflineStartTest, AStartThatEndsAtAFailedReadWritesNothing) {
+    Boot(true);
+    SettleSaves();
+    const std::filesystem::path model = GameData::GameDataLoader::ModelFilePath();
+    const std::filesystem::path preferences = DataFolder() / "preferences.json";
+    std::map<std::filesystem::path, std::string> before;
+    const auto files = [&] {
+        std::map<std::filesystem::path, std::string> found;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(DataFolder())) {
+            if (entry.is_regular_file()) {
+                found[entry.path()] = Support::ReadFile(entry.path()).value_or("");
+            }
+        }
+        return found;
+    };
+    const pid_t test = getpid();
+    std::optional<Testing::FailingWrites> unreadable;
+    RestartGame([&] {
+        before = files();
+        if (const pid_t child = fork(); child == 0) {
+            const int out = open("/dev/null", O_WRONLY | O_CLOEXEC);
+            dup2(out, STDERR_FILENO);
+            unreadable.emplace(
+                [&](Testing::FailingWrites::Step step, const std::filesystem::path& name) {
+                    return step == Testing::FailingWrites::Step::Open && name == model;
+                },
+                EACCES, -1);
+        } else {
+            int status = 0;
+            waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "the start went on: " << status;
+        }
+    });
+    if (getpid() != test) {
+        Host::GetWorld().LoadScene("Boot");
+        RunSeconds(5);
+        _exit(0);
+    }
+    ASSERT_TRUE(before.contains(preferences));
+    const std::map<std::filesystem::path, std::string> after = files();
+    for (const auto& [name, bytes] : after) {
+        EXPECT_TRUE(before.contains(name) && before.at(name) == bytes) << name << " is written";
+    }
+    EXPECT_EQ(after.size(), before.size());
+    (void)Boot(false);
+}
 
 TEST_F(OfflineStartTest, AStartThatFindsADamagedUserIdKeepsThePlayerWhereverItIsKilled) {
     LoadPlayer();
