@@ -115,7 +115,12 @@ struct SavedFileWriter::Shared {
     /// Let go of as the last of the writer and its thread ends.
     std::shared_ptr<void> keptWhileSaving;
 
-    [[nodiscard]] bool Idle() const { return waiting.empty() && copies.empty() && underWay.empty() && !running; }
+    /// The threads that make hurried saves beside the writer's, counted until they end.
+    int beside = 0;
+
+    [[nodiscard]] bool Idle() const {
+        return waiting.empty() && copies.empty() && underWay.empty() && !running && beside == 0;
+    }
     /// Whether every file handed on is in place, its copy aside.
     [[nodiscard]] bool FilesInPlace() const {
         return waiting.empty() &&
@@ -267,6 +272,15 @@ Made MakeSave(Job& job, Shared& shared) {
     return made;
 }
 
+/// Takes a job that waits in `from` to be made now, as under way, so that no other thread makes one of its file
+/// meanwhile. Called under the lock.
+Job TakeUnderWay(Shared& shared, std::deque<Job>& from, std::deque<Job>::iterator at) {
+    Job job = std::move(*at);
+    from.erase(at);
+    shared.underWay.push_back({job.file, job.kind, job.bytes});
+    return job;
+}
+
 /// Tells the owners what the saves made so far met, on the frame's thread.
 void Hear(Shared& shared) {
     std::vector<Made> made;
@@ -294,13 +308,18 @@ std::optional<Job> TakeToHurry(Shared& shared, const fs::path& file) {
     if (waiting == shared.waiting.end() || waiting->kind != Kind::Save || shared.IsUnderWay(file)) {
         return std::nullopt;
     }
-    Job job = std::move(*waiting);
-    shared.waiting.erase(waiting);
-    shared.underWay.push_back({job.file, job.kind, job.bytes});
-    return job;
+    return TakeUnderWay(shared, shared.waiting, waiting);
 }
 
 void MakeBeside(const std::shared_ptr<Shared>& shared, Job first);
+
+/// Starts a thread that makes a hurried save beside the writer's, counted until it ends. Called under the lock.
+void StartBeside(const std::shared_ptr<Shared>& shared, Job job) {
+    ++shared->beside;
+    // Like the writer's own thread, it holds the writer's state for as long as its save takes, which a disk that hangs
+    // may make longer than the program.
+    std::thread(MakeBeside, shared, std::move(job)).detach();
+}
 
 /// Remembers whether the file's newest save failed: a copy that could not follow its file loses nothing, and other work
 /// is no save of the player's. Called under the lock.
@@ -324,7 +343,7 @@ void Finished(const std::shared_ptr<Shared>& shared, const fs::path& file, Kind 
     shared->made.push_back(std::move(made));
     if (shared->hurried.erase(file) > 0) {
         if (std::optional<Job> job = TakeToHurry(*shared, file)) {
-            std::thread(MakeBeside, shared, std::move(*job)).detach();
+            StartBeside(shared, std::move(*job));
         }
     }
     shared->changed.notify_all();
@@ -337,6 +356,16 @@ void PostHearing(const std::shared_ptr<Shared>& shared) {
             Hear(*alive);
         }
     });
+}
+
+/// Makes a job taken under way on whichever thread calls it, and marks it made; `heard` has the frame's thread hear
+/// what it met at its next frame, where the caller does not hear it at once.
+void MakeTaken(const std::shared_ptr<Shared>& shared, Job& job, bool heard) {
+    Made made = MakeSave(job, *shared);
+    Finished(shared, job.file, job.kind, std::move(made));
+    if (heard) {
+        PostHearing(shared);
+    }
 }
 
 /// The first job of the queue whose file has no job under way: two jobs of one file are never made at once, so that
@@ -361,13 +390,9 @@ void MakeWhatWaits(const std::shared_ptr<Shared>& shared) {
             shared->changed.wait(lock);
             continue;
         }
-        Job job = std::move(*next);
-        from->erase(next);
-        shared->underWay.push_back({job.file, job.kind, job.bytes});
+        Job job = TakeUnderWay(*shared, *from, next);
         lock.unlock();
-        Made made = MakeSave(job, *shared);
-        Finished(shared, job.file, job.kind, std::move(made));
-        PostHearing(shared);
+        MakeTaken(shared, job, true);
         lock.lock();
     }
     shared->running = false;
@@ -396,14 +421,16 @@ void StartWriting(const std::shared_ptr<Shared>& shared) {
 void MakeBeside(const std::shared_ptr<Shared>& shared, Job first) {
     std::optional<Job> job = std::move(first);
     while (job) {
-        Made made = MakeSave(*job, *shared);
-        Finished(shared, job->file, job->kind, std::move(made));
-        PostHearing(shared);
+        MakeTaken(shared, *job, true);
         const std::scoped_lock lock(shared->mutex);
         const fs::path file = job->file;
         job = TakeToHurry(*shared, file);
-        if (!job && (!shared->waiting.empty() || !shared->copies.empty())) {
-            StartWriting(shared);
+        if (!job) {
+            if (!shared->waiting.empty() || !shared->copies.empty()) {
+                StartWriting(shared);
+            }
+            --shared->beside;
+            shared->changed.notify_all();
         }
     }
 }
@@ -527,9 +554,7 @@ void SavedFileWriter::Hurry(const fs::path& given) {
     }
     const fs::path file = Normal(given);
     if (std::optional<Job> job = TakeToHurry(*m_shared, file)) {
-        // Like the writer's own thread, it holds the writer's state for as long as its save takes, which a disk that
-        // hangs may make longer than the program.
-        std::thread(MakeBeside, m_shared, std::move(*job)).detach();
+        StartBeside(m_shared, std::move(*job));
     } else if (m_shared->IsUnderWay(file) && std::ranges::any_of(m_shared->waiting, [&](const Job& job) {
                    return job.file == file && job.kind == Kind::Save;
                })) {
@@ -555,12 +580,9 @@ void SavedFileWriter::Settle(const fs::path& given) {
         if (waiting == from->end()) {
             continue;
         }
-        Job job = std::move(*waiting);
-        from->erase(waiting);
-        m_shared->underWay.push_back({job.file, job.kind, job.bytes});
+        Job job = TakeUnderWay(*m_shared, *from, waiting);
         lock.unlock();
-        Made made = MakeSave(job, *m_shared);
-        Finished(m_shared, file, job.kind, std::move(made));
+        MakeTaken(m_shared, job, false);
         lock.lock();
     }
     forget();
