@@ -150,13 +150,21 @@ std::optional<std::string> TakeStraySaveNumbers(std::string& document) {
     return "its \"" + std::string(kSaveNumberName) + "\" is no save number";
 }
 
+/// A look at the disk, and one more should the system fail to answer it: a failure says nothing of the file, and most
+/// pass by the next try.
+template <class Look, class Failed>
+auto OnceMore(const Look& look, const Failed& failed) {
+    auto answer = look();
+    if (failed(answer)) {
+        answer = look();
+    }
+    return answer;
+}
+
 /// One read of the file's bytes, and one more should the system fail to give them.
 Support::FileRead ReadBytes(const fs::path& file) {
-    Support::FileRead read = Support::TryReadFile(file, kLargestSavedFile);
-    if (read.outcome == Support::FileRead::Outcome::Failed) {
-        read = Support::TryReadFile(file, kLargestSavedFile);
-    }
-    return read;
+    return OnceMore([&] { return Support::TryReadFile(file, kLargestSavedFile); },
+                    [](const Support::FileRead& read) { return read.outcome == Support::FileRead::Outcome::Failed; });
 }
 
 /// What the owner makes of the bytes that a read found, which the system gave.
@@ -205,6 +213,16 @@ struct ReadInThisRun {
 struct FailedAgain {
     Support::FileRead read;
 };
+
+/// A file or copy that the system cannot give at a later read in the run: told once for the file, nothing is set aside,
+/// and the owner keeps what it holds. False, as the read gives nothing.
+bool NotReadAgain(const fs::path& file, const Support::FileRead& failed) {
+    if (PerRuntime<ReadInThisRun>().told.insert(file).second) {
+        Warn(failed.reason + "; " + file.string() +
+             " is not read again in this run, and nothing of it is set aside: the game goes on with what it holds");
+    }
+    return false;
+}
 
 /// The file of the pair `file`, or its copy, read by the owner. When the system cannot give its bytes, the start ends
 /// at it, and a later read in the run throws `FailedAgain`.
@@ -514,13 +532,10 @@ std::optional<Reading> ReadNewestWholeSetAside(const fs::path& file, const Saved
         }
         EndTheRunAt(file, failed);
     };
-    auto listed = SetAsideNamesNewestFirst(file);
-    if (std::holds_alternative<Support::FileRead>(listed)) {
-        // Listed once more, as a read is.
-        listed = SetAsideNamesNewestFirst(file);
-        if (auto* again = std::get_if<Support::FileRead>(&listed)) {
-            fail(std::move(*again));
-        }
+    auto listed = OnceMore([&] { return SetAsideNamesNewestFirst(file); },
+                           [](const auto& names) { return std::holds_alternative<Support::FileRead>(names); });
+    if (auto* failed = std::get_if<Support::FileRead>(&listed)) {
+        fail(std::move(*failed));
     }
     for (const fs::path& name : std::get<std::vector<fs::path>>(listed)) {
         Support::FileRead read = ReadBytes(name);
@@ -696,12 +711,7 @@ bool ReadSavedFile(const fs::path& file, const SavedFileReader& reader) {
             const Support::FileRead failed{
                 .outcome = Support::FileRead::Outcome::Failed, .reason = unknown.what(), .error = unknown.Error()};
             if (HasRuntime() && PerRuntime<ReadInThisRun>().files.contains(file)) {
-                if (PerRuntime<ReadInThisRun>().told.insert(file).second) {
-                    Warn(failed.reason + "; " + file.string() +
-                         " is not read again in this run, and nothing of it is set aside: the game goes on with what "
-                         "it holds");
-                }
-                return false;
+                return NotReadAgain(file, failed);
             }
             EndTheRunAt(file, failed);
         }
@@ -718,11 +728,7 @@ bool ReadSavedFile(const fs::path& file, const SavedFileReader& reader) {
         readCopy = ReadOnce(file, LastGoodCopyOf(file), "its last good copy", reader, readBefore);
         readFile = ReadOnce(file, file, file.filename().string(), reader, readBefore);
     } catch (const FailedAgain& failed) {
-        if (PerRuntime<ReadInThisRun>().told.insert(file).second) {
-            Warn(failed.read.reason + "; " + file.string() +
-                 " is not read again in this run, and nothing of it is set aside: the game goes on with what it holds");
-        }
-        return false;
+        return NotReadAgain(file, failed.read);
     }
     const Reading& copy = *readCopy;
     Reading& reading = *readFile;
@@ -752,12 +758,7 @@ bool ReadSavedFile(const fs::path& file, const SavedFileReader& reader) {
         try {
             aside = ReadNewestWholeSetAside(file, reader, readBefore);
         } catch (const FailedAgain& failed) {
-            if (PerRuntime<ReadInThisRun>().told.insert(file).second) {
-                Warn(failed.read.reason + "; " + file.string() +
-                     " is not read again in this run, and nothing of it is set aside: the game goes on with what it "
-                     "holds");
-            }
-            return false;
+            return NotReadAgain(file, failed.read);
         }
         // The owner may have read what was set aside and is not whole; it holds the pair's best again.
         if (!aside && reading.Usable()) {
