@@ -691,14 +691,16 @@ std::uintmax_t SavedFileSize(std::string_view bytes, std::uint64_t number) {
     return WithSaveNumber(bytes, number).size();
 }
 
-bool ReadSavedFile(const fs::path& file, const SavedFileReader& reader) {
-    // A read comes again with a later login, and the files at the path of a held folder that has gone since may be a
-    // second game's, which are neither this game's to read nor to set aside.
-    // When the system cannot tell now whether the folder is in its place, that is a failure of the read.
+namespace {
+
+/// Whether the file may be read: a read comes again with a later login, and the files at the path of a held folder
+/// that has gone since may be a second game's, which are neither this game's to read nor to set aside. When the system
+/// cannot tell now whether the folder is in its place, twice, that is a failure of the read.
+bool TheFolderIsInPlace(const fs::path& file) {
     for (int attempt = 0;; ++attempt) {
         try {
             Support::RequireHeldFolderInPlace(file);
-            break;
+            return true;
         } catch (const Support::FolderGoneException& gone) {
             Warn(gone.what());
             return false;
@@ -715,6 +717,44 @@ bool ReadSavedFile(const fs::path& file, const SavedFileReader& reader) {
             }
             EndTheRunAt(file, failed);
         }
+    }
+}
+
+/// Gives the owner the best of a pair whose file is not whole: what an earlier run set aside when the copy is not
+/// whole either, else the copy, read in the file's place or under its members.
+bool ReadInPlaceOfTheFile(const fs::path& file, Reading& reading, const Reading& copy, const SavedFileReader& reader,
+                          bool readBefore) {
+    // What is read in place of the file names what was set aside in its warning.
+    std::optional<Reading> aside;
+    if (!copy.Whole()) {
+        try {
+            aside = ReadNewestWholeSetAside(file, reader, readBefore);
+        } catch (const FailedAgain& failed) {
+            return NotReadAgain(file, failed.read);
+        }
+        // The owner may have read what was set aside and is not whole; it holds the pair's best again.
+        if (!aside && reading.Usable()) {
+            (void)reader.read(*reading.text, file.string());
+        } else if (!aside && copy.Usable()) {
+            (void)reader.read(*copy.text, copy.path.string());
+        }
+    }
+    const Reading& source = aside ? *aside : copy;
+    const bool read = !reading.present   ? ReadInPlaceOfMissing(file, source)
+                      : reading.Usable() ? (ReadOverTheCopy(file, reading, source, reader), true)
+                                         : ReadInPlaceOfDamaged(file, reading, source);
+    // Otherwise each of those has said what became of the copy.
+    if (aside) {
+        SetAsideDamagedCopy(file, copy);
+    }
+    return read;
+}
+
+} // namespace
+
+bool ReadSavedFile(const fs::path& file, const SavedFileReader& reader) {
+    if (!TheFolderIsInPlace(file)) {
+        return false;
     }
     // What a save of the file that waits or is under way writes is what the read must find.
     if (HasRuntime()) {
@@ -752,30 +792,7 @@ bool ReadSavedFile(const fs::path& file, const SavedFileReader& reader) {
         SetAsideDamagedCopy(file, copy);
         return true;
     }
-    // What is read in place of the file names what was set aside in its warning.
-    std::optional<Reading> aside;
-    if (!copy.Whole()) {
-        try {
-            aside = ReadNewestWholeSetAside(file, reader, readBefore);
-        } catch (const FailedAgain& failed) {
-            return NotReadAgain(file, failed.read);
-        }
-        // The owner may have read what was set aside and is not whole; it holds the pair's best again.
-        if (!aside && reading.Usable()) {
-            (void)reader.read(*reading.text, file.string());
-        } else if (!aside && copy.Usable()) {
-            (void)reader.read(*copy.text, copy.path.string());
-        }
-    }
-    const Reading& source = aside ? *aside : copy;
-    const bool read = !reading.present   ? ReadInPlaceOfMissing(file, source)
-                      : reading.Usable() ? (ReadOverTheCopy(file, reading, source, reader), true)
-                                         : ReadInPlaceOfDamaged(file, reading, source);
-    // Otherwise each of those has said what became of the copy.
-    if (aside) {
-        SetAsideDamagedCopy(file, copy);
-    }
-    return read;
+    return ReadInPlaceOfTheFile(file, reading, copy, reader, readBefore);
 }
 
 std::optional<std::string> ReadSavedBytes(const fs::path& file, const fs::path& path) {
