@@ -129,25 +129,24 @@ std::string WithSaveNumber(std::string_view document, std::uint64_t number) {
 }
 
 /// Takes each member named as the save number out of the owner's document, where it is no number that a save wrote
-/// first: the name is the file layer's, and the owner never sees it. Why the file is not whole, when it held one.
-std::optional<std::string> TakeStraySaveNumbers(std::string& document) {
+/// first: the name is the file layer's, and the owner never sees it. Another program may have written it so, and the
+/// rest of the document is as whole as it was.
+void TakeStraySaveNumbers(std::string& document) {
     if (document.find("\"" + std::string(kSaveNumberName) + "\"") == std::string::npos) {
-        return std::nullopt;
+        return;
     }
     Json json;
     try {
         json = Json::Parse(document);
     } catch (const Support::Exception&) {
         // Its owner tells what is wrong with it.
-        return std::nullopt;
+        return;
     }
     auto* members = json.As<Json::Object>();
-    if (members == nullptr ||
-        std::erase_if(*members, [](const Json::Member& member) { return member.key == kSaveNumberName; }) == 0) {
-        return std::nullopt;
+    if (members != nullptr &&
+        std::erase_if(*members, [](const Json::Member& member) { return member.key == kSaveNumberName; }) > 0) {
+        document = json.ToString();
     }
-    document = json.ToString();
-    return "its \"" + std::string(kSaveNumberName) + "\" is no save number";
 }
 
 /// A look at the disk, and one more should the system fail to answer it: a failure says nothing of the file, and most
@@ -185,11 +184,8 @@ Reading Understand(const fs::path& file, std::string called, Support::FileRead r
     reading.text = std::move(document);
     reading.number = number;
     try {
-        std::optional<std::string> stray = TakeStraySaveNumbers(*reading.text);
+        TakeStraySaveNumbers(*reading.text);
         reading.skipped = reader.read(*reading.text, file.string());
-        if (stray) {
-            reading.skipped.push_back(std::move(*stray));
-        }
         // A JSON text ends at a NUL for its reader, which never sees what follows.
         if (const std::size_t end = reading.text->find('\0'); end != std::string::npos) {
             reading.skipped.push_back("it holds " + std::to_string(reading.text->size() - end) +
