@@ -109,6 +109,8 @@ struct HeldFolder {
     ino_t inode;
     std::string whenGone;
     bool told = false;
+    /// Whether a look that could not tell whether it is in its place has been said since it was last found there.
+    bool unknownTold = false;
 };
 
 /// Every thread's writes consult it, and a lock may be taken or let go of on any thread.
@@ -158,9 +160,12 @@ public:
     static Place Of(const fs::path& path) {
         Found found = Find(path);
         if (found.unknown) {
-            throw IOException("Cannot tell whether the folder " + found.unknown->path.string() +
-                                  " is in its place: " + std::generic_category().message(found.unknown->error),
-                              found.unknown->error);
+            const std::string line = "Cannot tell whether the folder " + found.unknown->path.string() +
+                                     " is in its place: " + std::generic_category().message(found.unknown->error);
+            if (found.told) {
+                throw RepeatedFolderUnknownException(line, found.unknown->error);
+            }
+            throw IOException(line, found.unknown->error);
         }
         if (found.gone) {
             if (found.told) {
@@ -211,7 +216,7 @@ private:
         fs::path at;
         /// What is said of the held folder that the path lies below, once it has gone.
         std::optional<std::string> gone;
-        /// Whether that has been said already.
+        /// Whether that, or that the folder cannot be told in its place, has been said already.
         bool told = false;
         std::optional<Unknown> unknown;
     };
@@ -250,20 +255,24 @@ private:
             return {.at = path};
         }
         const std::optional<bool> inPlace = IsInPlace(*holding);
-        if (!inPlace) {
-            return {.at = path, .unknown = Unknown{holding->path, errno}};
-        }
+        const int error = errno;
         const std::scoped_lock guard(held.mutex);
         // The lock that held it may have been let go of meanwhile: the path then lies below no held folder.
         HeldFolder* still = Holding(held, normal);
         if (still == nullptr || still->handles != holding->handles) {
             return {.at = path};
         }
+        if (!inPlace) {
+            return {.at = path,
+                    .told = telling ? std::exchange(still->unknownTold, true) : still->unknownTold,
+                    .unknown = Unknown{holding->path, error}};
+        }
         if (!*inPlace) {
             return {
                 .at = path, .gone = still->whenGone, .told = telling ? std::exchange(still->told, true) : still->told};
         }
         still->told = false;
+        still->unknownTold = false;
         const fs::path below = normal.lexically_relative(still->path);
         return {.handles = still->handles, .at = below.empty() ? fs::path(".") : below};
     }

@@ -689,6 +689,17 @@ std::uintmax_t SavedFileSize(std::string_view bytes, std::uint64_t number) {
 
 namespace {
 
+/// A read whose folder the system could not tell is in its place, twice: the end of the start, or at a later read in
+/// the run, nothing read.
+bool FailedToTellTheFolder(const fs::path& file, const Support::IOException& unknown) {
+    const Support::FileRead failed{
+        .outcome = Support::FileRead::Outcome::Failed, .reason = unknown.what(), .error = unknown.Error()};
+    if (HasRuntime() && PerRuntime<ReadInThisRun>().files.contains(file)) {
+        return NotReadAgain(file, failed);
+    }
+    EndTheRunAt(file, failed);
+}
+
 /// Whether the file may be read: a read comes again with a later login, and the files at the path of a held folder
 /// that has gone since may be a second game's, which are neither this game's to read nor to set aside. When the system
 /// cannot tell now whether the folder is in its place, twice, that is a failure of the read.
@@ -700,18 +711,19 @@ bool TheFolderIsInPlace(const fs::path& file) {
         } catch (const Support::FolderGoneException& gone) {
             Warn(gone.what());
             return false;
+        } catch (const Support::RepeatedFolderUnknownException& unknown) {
+            // Told already, yet still a failure of this read.
+            if (attempt == 0) {
+                continue;
+            }
+            return FailedToTellTheFolder(file, unknown);
         } catch (const Support::RepeatedIOException&) {
             return false;
         } catch (const Support::IOException& unknown) {
             if (attempt == 0) {
                 continue;
             }
-            const Support::FileRead failed{
-                .outcome = Support::FileRead::Outcome::Failed, .reason = unknown.what(), .error = unknown.Error()};
-            if (HasRuntime() && PerRuntime<ReadInThisRun>().files.contains(file)) {
-                return NotReadAgain(file, failed);
-            }
-            EndTheRunAt(file, failed);
+            return FailedToTellTheFolder(file, unknown);
         }
     }
 }

@@ -496,5 +496,34 @@ TEST_F(SavedFileWriterTest, ASaveLargerThanAReadTakesFailsAndKeepsTheLastWholeSa
     EXPECT_THAT(writer.FailedSaves(), IsEmpty());
 }
 
+// Every save below a data folder that the system cannot tell is in its place fails alike: the first says so, and the
+// others are told already, until the folder is found in its place again.
+TEST_F(SavedFileWriterTest, AFolderThatCannotBeToldInItsPlaceIsToldOnceForAllItsSaves) {
+    SavedFileWriter& writer = GetSavedFileWriter();
+    const std::vector<fs::path> files = {fast / "model.json", slow / "other.json", DataFolder() / "third.json"};
+    const auto saveAll = [&](const std::string& bytes) {
+        std::vector<SaveOutcome> heard;
+        for (const fs::path& file : files) {
+            writer.Save(file, bytes, std::nullopt, [&](const SaveOutcome& outcome) { heard.push_back(outcome); });
+        }
+        writer.WaitUntilIdle();
+        return heard;
+    };
+    for (int spell = 0; spell < 2; ++spell) {
+        std::vector<SaveOutcome> heard;
+        {
+            const Testing::NthCallFails unknown(DataFolder(), 1, EIO, true, "stat");
+            heard = saveAll(R"({"v":1})");
+        }
+        ASSERT_EQ(heard.size(), files.size());
+        EXPECT_EQ(std::ranges::count_if(heard, [](const SaveOutcome& outcome) { return !outcome.told; }), 1)
+            << "spell " << spell;
+        EXPECT_TRUE(std::ranges::all_of(heard, [](const SaveOutcome& outcome) {
+            return outcome.failure.find("Cannot tell whether the folder") != std::string::npos;
+        }));
+        EXPECT_TRUE(std::ranges::all_of(saveAll(R"({"v":2})"), &SaveOutcome::Saved)) << "the folder is in its place";
+    }
+}
+
 } // namespace
 } // namespace Host
