@@ -7,6 +7,7 @@
 #include "host/platform/EndingLine.h"
 #include "host/platform/EndingSignals.h"
 #include "host/platform/Platform.h"
+#include "host/platform/SavedFileWriter.h"
 #include "host/scene/World.h"
 #include "host/sdl/EndingBox.h"
 #include "host/sdl/Window.h"
@@ -49,6 +50,9 @@ std::string Play(const App::Options& options) {
     } else {
         // As the level alone would, a start that meets a mistake in the content ends with it.
         Host::GetPlatform().contentErrorsEnd = true;
+        // A start that ends at a read of the player's files that fails writes nothing: what its parts save before the
+        // player is loaded waits until then.
+        Host::GetSavedFileWriter().Hold();
         Host::GetWorld().LoadScene("Boot");
     }
     window.Run(runtime);

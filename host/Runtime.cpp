@@ -59,6 +59,8 @@ struct Runtime::State {
     std::optional<SavedFileWriter> writer;
     /// The saves that an ending could not finish in time, which it has named, and waits for no more.
     std::set<std::filesystem::path> unsaved;
+    /// The files whose newest save an ending found failed, which it has named once for the run.
+    std::set<std::filesystem::path> failed;
     /// When the ending's time is over, from the moment that it began.
     std::optional<std::chrono::steady_clock::time_point> endingDeadline;
     Console console;
@@ -112,6 +114,9 @@ std::string FileNames(const std::vector<std::filesystem::path>& files) {
     }
     return Support::Join(names, ", ");
 }
+
+/// A file of the player's as the data folder names it, which a folder that has gone since no longer does.
+std::string BelowTheDataFolder(const Runtime::State& state, const std::filesystem::path& file);
 
 void SavePreferences() {
     LogExceptions("saving the preferences", [] { GetPreferences().Save(); });
@@ -276,30 +281,71 @@ void Runtime::FinishSaving(std::optional<std::chrono::steady_clock::duration> gi
             untold.push_back(file);
         }
     }
-    if (untold.empty()) {
+    // A save that failed outright has left its file's last whole save in place, and the change since is lost as surely
+    // as one that the disk still holds.
+    std::vector<std::pair<std::filesystem::path, std::string>> failed;
+    for (auto& [file, why] : state.writer->FailedSaves()) {
+        if (!state.unsaved.contains(file) && state.failed.insert(file).second) {
+            failed.emplace_back(std::move(file), std::move(why));
+        }
+    }
+    if (untold.empty() && failed.empty()) {
         return;
     }
-    const auto limit = given ? *given : kLongestEndingSave;
-    const auto seconds = std::chrono::duration_cast<std::chrono::duration<double>>(limit).count();
-    const std::string waited =
-        hangs ? std::string(" behind a save that still hangs") : fmt::format(" within {:g} seconds", seconds);
-    std::vector<std::string> names;
-    std::ranges::transform(untold, std::back_inserter(names), [](const auto& file) { return file.string(); });
-    // Every ending names what it gives up on, also after an earlier one in the run has named others; the window tells
-    // the spell once.
-    LogError(fmt::format("The disk has not finished saving {}{}, so the game ends without waiting longer: what changed "
-                         "there since the last save that was made may be lost",
-                         Support::Join(names, ", "), waited));
+    std::vector<std::string> lines, lastLines;
+    std::vector<std::filesystem::path> lost = untold;
+    if (!untold.empty()) {
+        const auto limit = given ? *given : kLongestEndingSave;
+        const auto seconds = std::chrono::duration_cast<std::chrono::duration<double>>(limit).count();
+        const std::string waited =
+            hangs ? std::string(" behind a save that still hangs") : fmt::format(" within {:g} seconds", seconds);
+        std::vector<std::string> names;
+        std::ranges::transform(untold, std::back_inserter(names), [](const auto& file) { return file.string(); });
+        // Every ending names what it gives up on, also after an earlier one in the run has named others; the window
+        // tells the spell once.
+        lines.push_back(fmt::format("The disk has not finished saving {}{}, so the game ends without waiting longer: "
+                                    "what changed there since the last save that was made may be lost",
+                                    Support::Join(names, ", "), waited));
+        lastLines.push_back(fmt::format("the disk did not finish saving {}{}: what changed there since the last save "
+                                        "that was made may be lost",
+                                        FileNames(untold), waited));
+    }
+    if (!failed.empty()) {
+        std::vector<std::string> names;
+        std::vector<std::filesystem::path> files;
+        // Why each failed was told as it failed.
+        for (const auto& [file, why] : failed) {
+            names.push_back(BelowTheDataFolder(state, file));
+            files.push_back(file);
+        }
+        lines.push_back(fmt::format("The game ends with the last save of {} failed: what changed there since the last "
+                                    "save that was made is lost",
+                                    Support::Join(names, ", ")));
+        lastLines.push_back(fmt::format("the disk could not save {}: what changed there since the last save that was "
+                                        "made is lost",
+                                        FileNames(files)));
+        lost.insert(lost.end(), files.begin(), files.end());
+    }
+    for (std::string& line : lines) {
+        LogError(std::move(line));
+    }
     GetSaveOutcomes().Failed("the ending's saves", "");
     if (state.platform.failure.empty()) {
-        state.platform.failure = fmt::format("the disk did not finish saving {}{}: what changed there since the last "
-                                             "save that was made may be lost",
-                                             FileNames(untold), waited);
+        state.platform.failure = Support::Join(lastLines, "; ");
     }
     if (state.platform.whileSaving) {
-        LogExceptions("showing the ending's saves", [&] { state.platform.whileSaving(FileNames(untold), true); });
+        LogExceptions("showing the ending's saves", [&] { state.platform.whileSaving(FileNames(lost), true); });
     }
 }
+
+namespace {
+
+std::string BelowTheDataFolder(const Runtime::State& state, const std::filesystem::path& file) {
+    const std::filesystem::path below = file.lexically_relative(state.options.dataFolder.lexically_normal());
+    return below.empty() || *below.begin() == ".." ? file.string() : below.string();
+}
+
+} // namespace
 
 bool HasRuntime() {
     return isMainThread;

@@ -69,8 +69,10 @@ public:
     static constexpr std::chrono::seconds kLongestEndingSave{10};
     /// Waits for the saves that the writer holds, at most `limit`, or by default until the ending's time is over, and
     /// hears what they met. While it waits, what `Platform::whileSaving` names is called every few frames' time. What
-    /// is not saved by then is named in one error line, which the window tells as a save that fails, and it becomes the
-    /// program's failure, so that it ends with status 1 and the line is told once more where the player sees it.
+    /// is not saved by then, and each file whose newest save failed outright (`SavedFileWriter::FailedSaves`), is named
+    /// in an error line, which the window tells as a save that fails, and it becomes the program's failure, so that it
+    /// ends with status 1 and the line is told once more where the player sees it. Each failed file is named once a
+    /// run.
     /// While such a save still hangs, a later ending waits no more and names only what it had not named. The runtime's
     /// end does this too.
     void FinishSaving(std::optional<std::chrono::steady_clock::duration> limit = std::nullopt);

@@ -109,6 +109,8 @@ struct HeldFolder {
     ino_t inode;
     std::string whenGone;
     bool told = false;
+    /// Whether a look that could not tell whether it is in its place has been said since it was last found there.
+    bool unknownTold = false;
 };
 
 /// Every thread's writes consult it, and a lock may be taken or let go of on any thread.
@@ -156,33 +158,33 @@ public:
     /// Throws `IOException` with the system's error when it cannot tell now whether the folder is in its place: nothing
     /// that depends on it is done this time.
     static Place Of(const fs::path& path) {
-        HeldFolders& held = Held();
-        const std::scoped_lock guard(held.mutex);
-        const auto [place, gone, unknown] = Find(held, path);
-        if (unknown) {
-            throw IOException("Cannot tell whether the folder " + unknown->path.string() +
-                                  " is in its place: " + std::generic_category().message(unknown->error),
-                              unknown->error);
-        }
-        if (gone != nullptr) {
-            if (std::exchange(gone->told, true)) {
-                throw RepeatedIOException(gone->whenGone);
+        Found found = Find(path);
+        if (found.unknown) {
+            const std::string line = "Cannot tell whether the folder " + found.unknown->path.string() +
+                                     " is in its place: " + std::generic_category().message(found.unknown->error);
+            if (found.told) {
+                throw RepeatedFolderUnknownException(line, found.unknown->error);
             }
-            throw FolderGoneException(gone->whenGone);
+            throw IOException(line, found.unknown->error);
         }
-        return place;
+        if (found.gone) {
+            if (found.told) {
+                throw RepeatedIOException(*found.gone);
+            }
+            throw FolderGoneException(*found.gone);
+        }
+        return {std::move(found.handles), std::move(found.at)};
     }
 
     /// Nothing, and nothing said, when the path lies below a held folder that has gone, or that the system cannot
     /// tell is in its place now (with `errno` set).
     static std::optional<Place> OfInPlace(const fs::path& path) {
-        HeldFolders& held = Held();
-        const std::scoped_lock guard(held.mutex);
-        const auto [place, gone, unknown] = Find(held, path);
-        if (unknown) {
-            errno = unknown->error;
+        Found found = Find(path, false);
+        if (found.unknown) {
+            errno = found.unknown->error;
         }
-        return gone != nullptr || unknown ? std::nullopt : std::optional<Place>(place);
+        return found.gone || found.unknown ? std::nullopt
+                                           : std::optional<Place>(Place(std::move(found.handles), std::move(found.at)));
     }
 
     /// The handle that the path is relative to.
@@ -207,15 +209,21 @@ private:
         fs::path path;
         int error = 0;
     };
-    using Found = std::tuple<Place, HeldFolder*, std::optional<Unknown>>;
+    /// Where a path leads, or why it leads nowhere.
+    struct Found {
+        /// The place's handles and path: the held folder's and the path below it, or none and the path as given.
+        std::shared_ptr<const HeldFolderHandles> handles;
+        fs::path at;
+        /// What is said of the held folder that the path lies below, once it has gone.
+        std::optional<std::string> gone;
+        /// Whether that, or that the folder cannot be told in its place, has been said already.
+        bool told = false;
+        std::optional<Unknown> unknown;
+    };
 
-    /// The place, and the held folder that has gone if it lies below one. The mutex is held.
-    static Found Find(HeldFolders& held, const fs::path& path) {
-        if (held.folders.empty()) {
-            return {Place(nullptr, path), nullptr, std::nullopt};
-        }
-        const fs::path normal = NormalPath(path);
-        // The innermost, should one held folder lie in another.
+    /// The innermost held folder that the path lies below, should one lie in another; null when none. The mutex is
+    /// held.
+    static HeldFolder* Holding(HeldFolders& held, const fs::path& normal) {
         HeldFolder* holding = nullptr;
         for (HeldFolder& folder : held.folders) {
             if (LiesWithin(normal, folder.path) &&
@@ -223,19 +231,50 @@ private:
                 holding = &folder;
             }
         }
-        if (holding == nullptr) {
-            return {Place(nullptr, path), nullptr, std::nullopt};
+        return holding;
+    }
+
+    /// The place, or the held folder that the path lies below and that has gone. The folder is looked at without the
+    /// mutex, which every thread's writes take, so that a disk that stalls holds back only the call that waits for it.
+    /// `telling` marks the folder's going as told.
+    static Found Find(const fs::path& path, bool telling = true) {
+        HeldFolders& held = Held();
+        std::optional<HeldFolder> holding;
+        fs::path normal;
+        {
+            const std::scoped_lock guard(held.mutex);
+            if (held.folders.empty()) {
+                return {.at = path};
+            }
+            normal = NormalPath(path);
+            if (const HeldFolder* found = Holding(held, normal)) {
+                holding = *found;
+            }
+        }
+        if (!holding) {
+            return {.at = path};
         }
         const std::optional<bool> inPlace = IsInPlace(*holding);
+        const int error = errno;
+        const std::scoped_lock guard(held.mutex);
+        // The lock that held it may have been let go of meanwhile: the path then lies below no held folder.
+        HeldFolder* still = Holding(held, normal);
+        if (still == nullptr || still->handles != holding->handles) {
+            return {.at = path};
+        }
         if (!inPlace) {
-            return {Place(nullptr, path), nullptr, Unknown{holding->path, errno}};
+            return {.at = path,
+                    .told = telling ? std::exchange(still->unknownTold, true) : still->unknownTold,
+                    .unknown = Unknown{holding->path, error}};
         }
         if (!*inPlace) {
-            return {Place(nullptr, path), holding, std::nullopt};
+            return {
+                .at = path, .gone = still->whenGone, .told = telling ? std::exchange(still->told, true) : still->told};
         }
-        holding->told = false;
-        const fs::path below = normal.lexically_relative(holding->path);
-        return {Place(holding->handles, below.empty() ? fs::path(".") : below), nullptr, std::nullopt};
+        still->told = false;
+        still->unknownTold = false;
+        const fs::path below = normal.lexically_relative(still->path);
+        return {.handles = still->handles, .at = below.empty() ? fs::path(".") : below};
     }
 
     std::shared_ptr<const HeldFolderHandles> m_handles;

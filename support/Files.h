@@ -136,10 +136,17 @@ struct FolderGoneException : IOException {
     using IOException::IOException;
 };
 
+/// A held folder that the system cannot tell is in its place, as it has said already since the folder was last found
+/// there: a failure as any other, which the log leaves out.
+struct RepeatedFolderUnknownException : RepeatedIOException {
+    using RepeatedIOException::RepeatedIOException;
+};
+
 /// Throws `FolderGoneException` when the path lies below the path of a folder that a `FolderLock` of this process
 /// holds, and that path no longer names the locked folder. Every write above calls it first; a reader may call it to
 /// read nothing there. The first refusal is said once: the ones after it throw `RepeatedIOException`, until the folder
-/// is back in its place.
+/// is back in its place. When the system cannot tell now whether the folder is in its place, it throws `IOException`
+/// with the system's error, and `RepeatedFolderUnknownException` after that until the folder is found in its place.
 void RequireHeldFolderInPlace(const std::filesystem::path& path);
 
 /// Whether a name from outside stays below the folder that it is joined to: not absolute, and without ".." steps.

@@ -43,6 +43,7 @@
 #include "host/Console.h"
 #include "host/input/Input.h"
 #include "host/platform/Platform.h"
+#include "host/platform/SavedFileWriter.h"
 #include "host/scene/SceneObject.h"
 
 namespace M3Core {
@@ -73,6 +74,8 @@ void GameManager::LoadGameData(const std::optional<Orvane::Attributes::Attr>& da
     GameData::GameDataLoader::RemoveUnfinishedWrites();
     GameDataLoader->GetFinalConfig(member("config"));
     GameDataLoader->LoadModel(member("user"));
+    // The reads that could end the start are over: what it saved meanwhile goes to the disk.
+    Host::GetSavedFileWriter().LetGo();
     Host::LogExceptions("saving the configuration", [this] { GameDataLoader->SaveConfigLocally(); });
     // Only now: an earlier send would overwrite the saved document with the template.
     if (m_commandQueue) {

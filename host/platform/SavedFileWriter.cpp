@@ -102,6 +102,11 @@ struct SavedFileWriter::Shared {
     /// as soon as that job ends, rather than in its turn behind the saves of other files.
     std::set<fs::path> hurried;
     std::vector<Made> made;
+    /// The files whose newest save that has been made failed, with why, in the order in which they failed: what
+    /// changed there since the file's last save is lost unless a later save, write or removal of it is made.
+    std::vector<std::pair<fs::path, std::string>> failing;
+    /// Whether what is handed on waits unmade until `LetGo`, as while a start's reads may still end the run.
+    bool held = false;
     /// Whether the writer's thread is running; it ends as it finds nothing more to do.
     bool running = false;
     std::thread thread;
@@ -110,7 +115,12 @@ struct SavedFileWriter::Shared {
     /// Let go of as the last of the writer and its thread ends.
     std::shared_ptr<void> keptWhileSaving;
 
-    [[nodiscard]] bool Idle() const { return waiting.empty() && copies.empty() && underWay.empty() && !running; }
+    /// The threads that make hurried saves beside the writer's, counted until they end.
+    int beside = 0;
+
+    [[nodiscard]] bool Idle() const {
+        return waiting.empty() && copies.empty() && underWay.empty() && !running && beside == 0;
+    }
     /// Whether every file handed on is in place, its copy aside.
     [[nodiscard]] bool FilesInPlace() const {
         return waiting.empty() &&
@@ -262,6 +272,15 @@ Made MakeSave(Job& job, Shared& shared) {
     return made;
 }
 
+/// Takes a job that waits in `from` to be made now, as under way, so that no other thread makes one of its file
+/// meanwhile. Called under the lock.
+Job TakeUnderWay(Shared& shared, std::deque<Job>& from, std::deque<Job>::iterator at) {
+    Job job = std::move(*at);
+    from.erase(at);
+    shared.underWay.push_back({job.file, job.kind, job.bytes});
+    return job;
+}
+
 /// Tells the owners what the saves made so far met, on the frame's thread.
 void Hear(Shared& shared) {
     std::vector<Made> made;
@@ -289,13 +308,30 @@ std::optional<Job> TakeToHurry(Shared& shared, const fs::path& file) {
     if (waiting == shared.waiting.end() || waiting->kind != Kind::Save || shared.IsUnderWay(file)) {
         return std::nullopt;
     }
-    Job job = std::move(*waiting);
-    shared.waiting.erase(waiting);
-    shared.underWay.push_back({job.file, job.kind, job.bytes});
-    return job;
+    return TakeUnderWay(shared, shared.waiting, waiting);
 }
 
 void MakeBeside(const std::shared_ptr<Shared>& shared, Job first);
+
+/// Starts a thread that makes a hurried save beside the writer's, counted until it ends. Called under the lock.
+void StartBeside(const std::shared_ptr<Shared>& shared, Job job) {
+    ++shared->beside;
+    // Like the writer's own thread, it holds the writer's state for as long as its save takes, which a disk that hangs
+    // may make longer than the program.
+    std::thread(MakeBeside, shared, std::move(job)).detach();
+}
+
+/// Remembers whether the file's newest save failed: a copy that could not follow its file loses nothing, and other work
+/// is no save of the player's. Called under the lock.
+void NoteFailing(Shared& shared, const fs::path& file, Kind kind, const SaveOutcome& outcome) {
+    if (kind == Kind::Copy || kind == Kind::Work || (kind != Kind::Save && !outcome.Saved())) {
+        return;
+    }
+    std::erase_if(shared.failing, [&](const auto& failed) { return failed.first == file; });
+    if (!outcome.Saved()) {
+        shared.failing.emplace_back(file, outcome.failure);
+    }
+}
 
 /// Marks a save as made, for the frame's thread to hear of. A save of the file that was hurried behind it starts beside
 /// the rest at once.
@@ -303,10 +339,11 @@ void Finished(const std::shared_ptr<Shared>& shared, const fs::path& file, Kind 
     const std::scoped_lock lock(shared->mutex);
     shared->underWay.erase(std::ranges::find_if(
         shared->underWay, [&](const UnderWay& job) { return job.file == file && job.kind == kind; }));
+    NoteFailing(*shared, file, kind, made.outcome);
     shared->made.push_back(std::move(made));
     if (shared->hurried.erase(file) > 0) {
         if (std::optional<Job> job = TakeToHurry(*shared, file)) {
-            std::thread(MakeBeside, shared, std::move(*job)).detach();
+            StartBeside(shared, std::move(*job));
         }
     }
     shared->changed.notify_all();
@@ -319,6 +356,16 @@ void PostHearing(const std::shared_ptr<Shared>& shared) {
             Hear(*alive);
         }
     });
+}
+
+/// Makes a job taken under way on whichever thread calls it, and marks it made; `heard` has the frame's thread hear
+/// what it met at its next frame, where the caller does not hear it at once.
+void MakeTaken(const std::shared_ptr<Shared>& shared, Job& job, bool heard) {
+    Made made = MakeSave(job, *shared);
+    Finished(shared, job.file, job.kind, std::move(made));
+    if (heard) {
+        PostHearing(shared);
+    }
 }
 
 /// The first job of the queue whose file has no job under way: two jobs of one file are never made at once, so that
@@ -343,13 +390,9 @@ void MakeWhatWaits(const std::shared_ptr<Shared>& shared) {
             shared->changed.wait(lock);
             continue;
         }
-        Job job = std::move(*next);
-        from->erase(next);
-        shared->underWay.push_back({job.file, job.kind, job.bytes});
+        Job job = TakeUnderWay(*shared, *from, next);
         lock.unlock();
-        Made made = MakeSave(job, *shared);
-        Finished(shared, job.file, job.kind, std::move(made));
-        PostHearing(shared);
+        MakeTaken(shared, job, true);
         lock.lock();
     }
     shared->running = false;
@@ -358,7 +401,7 @@ void MakeWhatWaits(const std::shared_ptr<Shared>& shared) {
 
 /// Starts the writer's thread unless it runs. Called under the lock.
 void StartWriting(const std::shared_ptr<Shared>& shared) {
-    if (shared->running) {
+    if (shared->running || shared->held) {
         return;
     }
     // One that has run out of work has set `running` aside under the lock, and only returns.
@@ -378,14 +421,16 @@ void StartWriting(const std::shared_ptr<Shared>& shared) {
 void MakeBeside(const std::shared_ptr<Shared>& shared, Job first) {
     std::optional<Job> job = std::move(first);
     while (job) {
-        Made made = MakeSave(*job, *shared);
-        Finished(shared, job->file, job->kind, std::move(made));
-        PostHearing(shared);
+        MakeTaken(shared, *job, true);
         const std::scoped_lock lock(shared->mutex);
         const fs::path file = job->file;
         job = TakeToHurry(*shared, file);
-        if (!job && (!shared->waiting.empty() || !shared->copies.empty())) {
-            StartWriting(shared);
+        if (!job) {
+            if (!shared->waiting.empty() || !shared->copies.empty()) {
+                StartWriting(shared);
+            }
+            --shared->beside;
+            shared->changed.notify_all();
         }
     }
 }
@@ -489,13 +534,27 @@ std::vector<HeldFile> SavedFileWriter::NewestIn(const fs::path& folder) const {
     return held;
 }
 
+void SavedFileWriter::Hold() {
+    const std::scoped_lock lock(m_shared->mutex);
+    m_shared->held = true;
+}
+
+void SavedFileWriter::LetGo() {
+    const std::scoped_lock lock(m_shared->mutex);
+    m_shared->held = false;
+    if (!m_shared->waiting.empty() || !m_shared->copies.empty()) {
+        StartWriting(m_shared);
+    }
+}
+
 void SavedFileWriter::Hurry(const fs::path& given) {
     const std::scoped_lock lock(m_shared->mutex);
+    if (m_shared->held) {
+        return;
+    }
     const fs::path file = Normal(given);
     if (std::optional<Job> job = TakeToHurry(*m_shared, file)) {
-        // Like the writer's own thread, it holds the writer's state for as long as its save takes, which a disk that
-        // hangs may make longer than the program.
-        std::thread(MakeBeside, m_shared, std::move(*job)).detach();
+        StartBeside(m_shared, std::move(*job));
     } else if (m_shared->IsUnderWay(file) && std::ranges::any_of(m_shared->waiting, [&](const Job& job) {
                    return job.file == file && job.kind == Kind::Save;
                })) {
@@ -521,12 +580,9 @@ void SavedFileWriter::Settle(const fs::path& given) {
         if (waiting == from->end()) {
             continue;
         }
-        Job job = std::move(*waiting);
-        from->erase(waiting);
-        m_shared->underWay.push_back({job.file, job.kind, job.bytes});
+        Job job = TakeUnderWay(*m_shared, *from, waiting);
         lock.unlock();
-        Made made = MakeSave(job, *m_shared);
-        Finished(m_shared, file, job.kind, std::move(made));
+        MakeTaken(m_shared, job, false);
         lock.lock();
     }
     forget();
@@ -535,6 +591,7 @@ void SavedFileWriter::Settle(const fs::path& given) {
 }
 
 std::vector<fs::path> SavedFileWriter::Finish(std::chrono::steady_clock::duration limit) {
+    LetGo();
     const bool forever = limit == std::chrono::steady_clock::duration::max();
     const auto deadline =
         forever ? std::chrono::steady_clock::time_point::max() : std::chrono::steady_clock::now() + limit;
@@ -578,6 +635,14 @@ std::vector<fs::path> SavedFileWriter::Finish(std::chrono::steady_clock::duratio
             return unsaved;
         }
     }
+}
+
+std::vector<std::pair<fs::path, std::string>> SavedFileWriter::FailedSaves() const {
+    const std::scoped_lock lock(m_shared->mutex);
+    std::vector<std::pair<fs::path, std::string>> failed;
+    std::ranges::copy_if(m_shared->failing, std::back_inserter(failed),
+                         [&](const auto& save) { return !m_shared->Holds(save.first); });
+    return failed;
 }
 
 void SavedFileWriter::KeepWhileSaving(std::shared_ptr<void> held) {

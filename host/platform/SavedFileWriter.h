@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Host {
@@ -39,8 +40,11 @@ struct HeldFile {
 /// its failure) comes back to the frame's thread at the start of a frame, or when the frame's thread waits for the
 /// writer.
 ///
-/// The frame's thread and the writer share only the queue. The writer's thread ends whenever nothing waits, and a new
-/// one starts with the next save, so that a program that waits for the writer to be idle runs on one thread again.
+/// The frame's thread and the writer share the queue, what the writer last put in each file, and the records of the run
+/// (`Records`), each under its own lock. Saves are made on the writer's thread, on a thread of its own for a hurried
+/// save (`Hurry`), and on the reading thread for a file that a read settles (`Settle`); two jobs of one file never at
+/// once. The writer's thread ends whenever nothing waits, and a new one starts with the next save, so that a program
+/// that waits for the writer to be idle runs on one thread again.
 class SavedFileWriter {
 public:
     using Done = std::function<void(const SaveOutcome& outcome)>;
@@ -83,6 +87,14 @@ public:
     /// The same for each file directly in the folder that the writer holds a write or removal of.
     [[nodiscard]] std::vector<HeldFile> NewestIn(const std::filesystem::path& folder) const;
 
+    /// Keeps what is handed on from now waiting, unmade, until `LetGo`: a start whose reads of the player's files may
+    /// still end the run, as one that the system cannot give twice does, writes nothing before they are over. `Settle`
+    /// still makes the save of the file that a read names, so that the read finds it; nothing is hurried meanwhile, and
+    /// `Finish` lets go first.
+    void Hold();
+    /// Makes what waits, and what is handed on from now, in turn again.
+    void LetGo();
+
     /// Starts the file's save that waits at once, on a thread of its own beside the job under way, so that it is not
     /// held back behind the save of another file on a slow disk. Nothing changes when no save of the file waits. When a
     /// job of the file is under way, the waiting save starts so as soon as that job ends, ahead of the saves of other
@@ -99,6 +111,11 @@ public:
     /// met. The files whose saves, writes, removals or work are not made by then, in the order in which they were
     /// handed on; empty when all are made, even if a copy has not followed its file yet (`Busy` tells).
     std::vector<std::filesystem::path> Finish(std::chrono::steady_clock::duration limit);
+    /// The files whose newest save failed, and why, in the order in which they failed, leaving out those that the
+    /// writer holds another job of: what changed there since the file's last whole save is lost unless a later save,
+    /// write or removal of it is made. A copy that could not follow its file is none of them, since the file is in
+    /// place.
+    [[nodiscard]] std::vector<std::pair<std::filesystem::path, std::string>> FailedSaves() const;
     /// Waits for every save handed on, however long that takes, and until the writer's thread has ended.
     void WaitUntilIdle() { (void)Finish(std::chrono::steady_clock::duration::max()); }
 

@@ -9,9 +9,12 @@
 #include "support/Files.h"
 #include "support/Text.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <set>
@@ -79,6 +82,14 @@ struct Reading {
 /// member, which no owner reads: `{"saveNumber":12,...}`. A file whose number is that of its copy or higher is newer
 /// than the copy, and is read as it is.
 constexpr std::string_view kSaveNumberStart = "{\"saveNumber\":";
+constexpr std::string_view kSaveNumberName = "saveNumber";
+/// Saves go on past it under the same number, which leaves the file no older than its copy.
+constexpr std::uint64_t kHighestSaveNumber = std::numeric_limits<std::uint64_t>::max();
+
+/// The number of the save after one numbered `number`.
+std::uint64_t After(std::uint64_t number) {
+    return number == kHighestSaveNumber ? number : number + 1;
+}
 
 /// The save number at the start of a file's bytes, and the owner's document without it.
 std::pair<std::optional<std::uint64_t>, std::string> SplitSaveNumber(std::string bytes) {
@@ -87,8 +98,10 @@ std::pair<std::optional<std::uint64_t>, std::string> SplitSaveNumber(std::string
     }
     std::size_t end = kSaveNumberStart.size();
     std::uint64_t number = 0;
-    while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9' && end - kSaveNumberStart.size() < 19) {
-        number = number * 10 + static_cast<std::uint64_t>(bytes[end] - '0');
+    // A number past the highest stays at the highest, still newer than any copy below it.
+    while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9') {
+        const auto digit = static_cast<std::uint64_t>(bytes[end] - '0');
+        number = number > (kHighestSaveNumber - digit) / 10 ? kHighestSaveNumber : number * 10 + digit;
         ++end;
     }
     if (end == kSaveNumberStart.size() || end == bytes.size() || (bytes[end] != ',' && bytes[end] != '}')) {
@@ -115,13 +128,42 @@ std::string WithSaveNumber(std::string_view document, std::uint64_t number) {
            (empty ? std::string(rest.substr(space)) : "," + std::string(rest));
 }
 
+/// Takes each member named as the save number out of the owner's document, where it is no number that a save wrote
+/// first: the name is the file layer's, and the owner never sees it. Another program may have written it so, and the
+/// rest of the document is as whole as it was.
+void TakeStraySaveNumbers(std::string& document) {
+    if (document.find("\"" + std::string(kSaveNumberName) + "\"") == std::string::npos) {
+        return;
+    }
+    Json json;
+    try {
+        json = Json::Parse(document);
+    } catch (const Support::Exception&) {
+        // Its owner tells what is wrong with it.
+        return;
+    }
+    auto* members = json.As<Json::Object>();
+    if (members != nullptr &&
+        std::erase_if(*members, [](const Json::Member& member) { return member.key == kSaveNumberName; }) > 0) {
+        document = json.ToString();
+    }
+}
+
+/// A look at the disk, and one more should the system fail to answer it: a failure says nothing of the file, and most
+/// pass by the next try.
+template <class Look, class Failed>
+auto OnceMore(const Look& look, const Failed& failed) {
+    auto answer = look();
+    if (failed(answer)) {
+        answer = look();
+    }
+    return answer;
+}
+
 /// One read of the file's bytes, and one more should the system fail to give them.
 Support::FileRead ReadBytes(const fs::path& file) {
-    Support::FileRead read = Support::TryReadFile(file, kLargestSavedFile);
-    if (read.outcome == Support::FileRead::Outcome::Failed) {
-        read = Support::TryReadFile(file, kLargestSavedFile);
-    }
-    return read;
+    return OnceMore([&] { return Support::TryReadFile(file, kLargestSavedFile); },
+                    [](const Support::FileRead& read) { return read.outcome == Support::FileRead::Outcome::Failed; });
 }
 
 /// What the owner makes of the bytes that a read found, which the system gave.
@@ -142,6 +184,7 @@ Reading Understand(const fs::path& file, std::string called, Support::FileRead r
     reading.text = std::move(document);
     reading.number = number;
     try {
+        TakeStraySaveNumbers(*reading.text);
         reading.skipped = reader.read(*reading.text, file.string());
         // A JSON text ends at a NUL for its reader, which never sees what follows.
         if (const std::size_t end = reading.text->find('\0'); end != std::string::npos) {
@@ -166,6 +209,16 @@ struct ReadInThisRun {
 struct FailedAgain {
     Support::FileRead read;
 };
+
+/// A file or copy that the system cannot give at a later read in the run: told once for the file, nothing is set aside,
+/// and the owner keeps what it holds. False, as the read gives nothing.
+bool NotReadAgain(const fs::path& file, const Support::FileRead& failed) {
+    if (PerRuntime<ReadInThisRun>().told.insert(file).second) {
+        Warn(failed.reason + "; " + file.string() +
+             " is not read again in this run, and nothing of it is set aside: the game goes on with what it holds");
+    }
+    return false;
+}
 
 /// The file of the pair `file`, or its copy, read by the owner. When the system cannot give its bytes, the start ends
 /// at it, and a later read in the run throws `FailedAgain`.
@@ -475,13 +528,10 @@ std::optional<Reading> ReadNewestWholeSetAside(const fs::path& file, const Saved
         }
         EndTheRunAt(file, failed);
     };
-    auto listed = SetAsideNamesNewestFirst(file);
-    if (std::holds_alternative<Support::FileRead>(listed)) {
-        // Listed once more, as a read is.
-        listed = SetAsideNamesNewestFirst(file);
-        if (auto* again = std::get_if<Support::FileRead>(&listed)) {
-            fail(std::move(*again));
-        }
+    auto listed = OnceMore([&] { return SetAsideNamesNewestFirst(file); },
+                           [](const auto& names) { return std::holds_alternative<Support::FileRead>(names); });
+    if (auto* failed = std::get_if<Support::FileRead>(&listed)) {
+        fail(std::move(*failed));
     }
     for (const fs::path& name : std::get<std::vector<fs::path>>(listed)) {
         Support::FileRead read = ReadBytes(name);
@@ -540,7 +590,7 @@ std::uint64_t NextSaveNumber(const fs::path& file) {
     if (run != nullptr) {
         const std::scoped_lock lock(run->mutex);
         if (const auto found = run->saveNumbers.find(file); found != run->saveNumbers.end()) {
-            return ++found->second;
+            return found->second = After(found->second);
         }
     }
     std::uint64_t highest = 0;
@@ -553,8 +603,8 @@ std::uint64_t NextSaveNumber(const fs::path& file) {
             highest = std::max(highest, SplitSaveNumber(std::move(read.bytes)).first.value_or(0));
         }
     }
-    NoteSaveNumbers(file, {highest + 1});
-    return highest + 1;
+    NoteSaveNumbers(file, {After(highest)});
+    return After(highest);
 }
 
 } // namespace
@@ -579,6 +629,19 @@ fs::path LastGoodCopyOf(const fs::path& file) {
 
 namespace {
 
+/// The bytes of a save as they go to the disk, refused past the size that a read takes: a larger one would be written
+/// whole and never read again, and the next start would take its pair for lost.
+std::string Numbered(const fs::path& at, std::string_view bytes, std::uint64_t number) {
+    std::string numbered = WithSaveNumber(bytes, number);
+    if (numbered.size() > kLargestSavedFile) {
+        throw Support::IOException(
+            fmt::format("Cannot save {}: it would hold {} bytes, more than the {} that a file of "
+                        "the player's data may hold, so its last whole save is kept",
+                        at.string(), numbered.size(), kLargestSavedFile));
+    }
+    return numbered;
+}
+
 void SetAsideWhatWaitsAt(const fs::path& at) {
     if (!SetAsideWhatWaits(at)) {
         throw Support::IOException("Cannot write " + at.string() +
@@ -597,7 +660,7 @@ std::uint64_t WriteSavedFileInPlace(const fs::path& file, std::string_view bytes
     // whatever that holds more: the copy is never removed, and a kill, a crash or a failure at any step leaves the
     // newest whole save of the pair readable.
     const std::uint64_t number = NextSaveNumber(file);
-    Support::WriteFileAtomically(file, WithSaveNumber(bytes, number));
+    Support::WriteFileAtomically(file, Numbered(file, bytes, number));
     return number;
 }
 
@@ -605,7 +668,8 @@ bool WriteSavedCopy(const fs::path& file, std::string_view bytes, std::optional<
                     std::uint64_t number) {
     try {
         SetAsideWhatWaitsAt(LastGoodCopyOf(file));
-        Support::WriteFileAtomically(LastGoodCopyOf(file), WithSaveNumber(copyBytes.value_or(bytes), number));
+        Support::WriteFileAtomically(LastGoodCopyOf(file),
+                                     Numbered(LastGoodCopyOf(file), copyBytes.value_or(bytes), number));
         NoteCopyWritten(file, nullptr);
         return true;
     } catch (const Support::IOException& exception) {
@@ -623,79 +687,58 @@ std::uintmax_t SavedFileSize(std::string_view bytes, std::uint64_t number) {
     return WithSaveNumber(bytes, number).size();
 }
 
-bool ReadSavedFile(const fs::path& file, const SavedFileReader& reader) {
-    // A read comes again with a later login, and the files at the path of a held folder that has gone since may be a
-    // second game's, which are neither this game's to read nor to set aside.
-    // When the system cannot tell now whether the folder is in its place, that is a failure of the read.
+namespace {
+
+/// A read whose folder the system could not tell is in its place, twice: the end of the start, or at a later read in
+/// the run, nothing read.
+bool FailedToTellTheFolder(const fs::path& file, const Support::IOException& unknown) {
+    const Support::FileRead failed{
+        .outcome = Support::FileRead::Outcome::Failed, .reason = unknown.what(), .error = unknown.Error()};
+    if (HasRuntime() && PerRuntime<ReadInThisRun>().files.contains(file)) {
+        return NotReadAgain(file, failed);
+    }
+    EndTheRunAt(file, failed);
+}
+
+/// Whether the file may be read: a read comes again with a later login, and the files at the path of a held folder
+/// that has gone since may be a second game's, which are neither this game's to read nor to set aside. When the system
+/// cannot tell now whether the folder is in its place, twice, that is a failure of the read.
+bool TheFolderIsInPlace(const fs::path& file) {
     for (int attempt = 0;; ++attempt) {
         try {
             Support::RequireHeldFolderInPlace(file);
-            break;
+            return true;
         } catch (const Support::FolderGoneException& gone) {
             Warn(gone.what());
             return false;
+        } catch (const Support::RepeatedFolderUnknownException& unknown) {
+            // Told already, yet still a failure of this read.
+            if (attempt == 0) {
+                continue;
+            }
+            return FailedToTellTheFolder(file, unknown);
         } catch (const Support::RepeatedIOException&) {
             return false;
         } catch (const Support::IOException& unknown) {
             if (attempt == 0) {
                 continue;
             }
-            const Support::FileRead failed{
-                .outcome = Support::FileRead::Outcome::Failed, .reason = unknown.what(), .error = unknown.Error()};
-            if (HasRuntime() && PerRuntime<ReadInThisRun>().files.contains(file)) {
-                if (PerRuntime<ReadInThisRun>().told.insert(file).second) {
-                    Warn(failed.reason + "; " + file.string() +
-                         " is not read again in this run, and nothing of it is set aside: the game goes on with what "
-                         "it holds");
-                }
-                return false;
-            }
-            EndTheRunAt(file, failed);
+            return FailedToTellTheFolder(file, unknown);
         }
     }
-    // What a save of the file that waits or is under way writes is what the read must find.
-    if (HasRuntime()) {
-        GetSavedFileWriter().Settle(file);
-    }
-    const bool readBefore = HasRuntime() && !PerRuntime<ReadInThisRun>().files.insert(file).second;
-    // The copy is read first, so that the owner ends up holding the file's value whenever that can be read.
-    std::optional<Reading> readCopy;
-    std::optional<Reading> readFile;
-    try {
-        readCopy = ReadOnce(file, LastGoodCopyOf(file), "its last good copy", reader, readBefore);
-        readFile = ReadOnce(file, file, file.filename().string(), reader, readBefore);
-    } catch (const FailedAgain& failed) {
-        if (PerRuntime<ReadInThisRun>().told.insert(file).second) {
-            Warn(failed.read.reason + "; " + file.string() +
-                 " is not read again in this run, and nothing of it is set aside: the game goes on with what it holds");
-        }
-        return false;
-    }
-    const Reading& copy = *readCopy;
-    Reading& reading = *readFile;
-    // A file that a save numbered at least as high as its copy is the newer of the two, and whole as it is: what the
-    // copy holds more is what that save removed. An older or unnumbered file takes what it lacks from a whole copy.
-    const bool newerThanTheCopy = reading.number && (!copy.number || *reading.number >= *copy.number);
-    if (reading.Usable() && copy.Whole() && !newerThanTheCopy) {
-        NoteMembersOnlyInTheCopy(reading, copy);
-    }
-    NoteSaveNumbers(file, {reading.number, copy.number});
-    if (reading.Whole()) {
-        SetAsideDamagedCopy(file, copy);
-        return true;
-    }
+}
+
+/// Gives the owner the best of a pair whose file is not whole: what an earlier run set aside when the copy is not
+/// whole either, else the copy, read in the file's place or under its members.
+bool ReadInPlaceOfTheFile(const fs::path& file, Reading& reading, const Reading& copy, const SavedFileReader& reader,
+                          bool readBefore) {
     // What is read in place of the file names what was set aside in its warning.
     std::optional<Reading> aside;
     if (!copy.Whole()) {
         try {
             aside = ReadNewestWholeSetAside(file, reader, readBefore);
         } catch (const FailedAgain& failed) {
-            if (PerRuntime<ReadInThisRun>().told.insert(file).second) {
-                Warn(failed.read.reason + "; " + file.string() +
-                     " is not read again in this run, and nothing of it is set aside: the game goes on with what it "
-                     "holds");
-            }
-            return false;
+            return NotReadAgain(file, failed.read);
         }
         // The owner may have read what was set aside and is not whole; it holds the pair's best again.
         if (!aside && reading.Usable()) {
@@ -713,6 +756,51 @@ bool ReadSavedFile(const fs::path& file, const SavedFileReader& reader) {
         SetAsideDamagedCopy(file, copy);
     }
     return read;
+}
+
+} // namespace
+
+bool ReadSavedFile(const fs::path& file, const SavedFileReader& reader) {
+    if (!TheFolderIsInPlace(file)) {
+        return false;
+    }
+    // What a save of the file that waits or is under way writes is what the read must find.
+    if (HasRuntime()) {
+        GetSavedFileWriter().Settle(file);
+    }
+    const bool readBefore = HasRuntime() && !PerRuntime<ReadInThisRun>().files.insert(file).second;
+    // The copy is read first, so that the owner ends up holding the file's value whenever that can be read.
+    std::optional<Reading> readCopy;
+    std::optional<Reading> readFile;
+    try {
+        readCopy = ReadOnce(file, LastGoodCopyOf(file), "its last good copy", reader, readBefore);
+        readFile = ReadOnce(file, file, file.filename().string(), reader, readBefore);
+    } catch (const FailedAgain& failed) {
+        return NotReadAgain(file, failed.read);
+    }
+    const Reading& copy = *readCopy;
+    Reading& reading = *readFile;
+    NoteSaveNumbers(file, {reading.number, copy.number});
+    // Saves write the file before its copy, so a whole copy numbered higher is the newer save of the pair, as another
+    // program or a backup brought back leaves it: it is read in the file's place, and the next save writes both past
+    // it.
+    if (reading.Whole() && copy.Whole() && reading.number && copy.number && *copy.number > *reading.number) {
+        Warn(fmt::format("{} holds save {}, older than its last good copy's {}: the copy is read", file.string(),
+                         *reading.number, *copy.number));
+        (void)reader.read(*copy.text, copy.path.string());
+        return true;
+    }
+    // A file that a save numbered at least as high as its copy is the newer of the two, and whole as it is: what the
+    // copy holds more is what that save removed. An older or unnumbered file takes what it lacks from a whole copy.
+    const bool newerThanTheCopy = reading.number && (!copy.number || *reading.number >= *copy.number);
+    if (reading.Usable() && copy.Whole() && !newerThanTheCopy) {
+        NoteMembersOnlyInTheCopy(reading, copy);
+    }
+    if (reading.Whole()) {
+        SetAsideDamagedCopy(file, copy);
+        return true;
+    }
+    return ReadInPlaceOfTheFile(file, reading, copy, reader, readBefore);
 }
 
 std::optional<std::string> ReadSavedBytes(const fs::path& file, const fs::path& path) {

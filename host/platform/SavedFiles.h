@@ -24,7 +24,8 @@ struct SavedFileReader {
 };
 
 /// The most bytes that a file of the player's data or its copy may hold, far more than any save of the game writes. A
-/// larger one is never opened: it is set aside as a FIFO is.
+/// larger one is never opened: it is set aside as a FIFO is. A save that would write more fails, as one on a full disk
+/// does, and leaves the last whole save in place.
 inline constexpr std::uintmax_t kLargestSavedFile = std::uintmax_t{16} << 20;
 
 /// The last good copy of a file of the player's data, which lies beside it.

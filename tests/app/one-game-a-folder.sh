@@ -3,7 +3,8 @@
 # it opens a window and leaves the folder as it was, whatever has become of the files in it, and a start after the first
 # has been killed goes ahead. The same where a folder cannot be locked, with the library that is the second argument
 # loaded into both, as on NFS. Then a game whose data folder is moved or removed while it runs writes nothing at the old
-# place as it ends, not even over a second game that has started there, and says so in one line.
+# place as it ends, not even over a second game that has started there, says so in one line, and ends with status 1
+# and a last line that names what it could not save.
 set -u
 source "$(dirname "$0")/needs.sh"
 needs timeout
@@ -142,12 +143,14 @@ for going in moved removed; do
     else
         rm -rf "$data"
     fi
-    # An orderly end, which saves.
+    # An orderly end, which saves what it can: what it could not save since the folder went is lost, and its last
+    # line says so, with status 1.
     kill -TERM "$first"
     wait "$first"
     status=$?
-    if [[ $status != 0 ]]; then
-        fail "a game whose folder was $going: expected it to end with status 0, got $status"
+    if [[ $status != 1 ]] || ! tail -1 "$root/first.log" | grep -qF "could not save preferences.json"; then
+        fail "a game whose folder was $going: expected it to end with status 1 and a last line of what it lost, got" \
+            "$status: $(tail -1 "$root/first.log")"
     fi
     if [[ $going == moved ]]; then
         if [[ $(listing "$data") != "$before" || $(cat "$data/preferences.json") != "$player" ]]; then

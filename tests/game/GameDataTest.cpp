@@ -6,6 +6,7 @@
 #include "game/economy/Counts.h"
 #include "game/economy/LivesManager.h"
 #include "game/economy/ResourcesManager.h"
+#include "host/platform/Platform.h"
 #include "host/platform/SavedFileWriter.h"
 #include "host/platform/SavedFiles.h"
 #include "support/Files.h"
@@ -140,6 +141,11 @@ TEST_F(GameDataTest, AFolderThatCannotBeWrittenIsReportedOnceAndTheServerStillGe
         SettleSaves();
     }
     EXPECT_THAT(TakeErrors(), testing::ElementsAre(HasSubstr("cannot be saved")));
+    // The change is lost, and the ending says so where the player sees it.
+    GetRuntime().FinishSaving();
+    EXPECT_THAT(Host::GetPlatform().failure, HasSubstr("could not save model.json"));
+    Host::GetPlatform().failure.clear();
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(HasSubstr("model.json failed")));
 }
 
 // Too few handles is no damage and no new case: the save cannot be made, as on a full disk, and is told once, whether

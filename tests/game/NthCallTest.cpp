@@ -58,6 +58,8 @@ struct Kind {
     bool from = false;
     /// The one call that counts; any when empty.
     std::string_view only = {};
+    /// How many calls fail from the nth on: two for a pair of failures.
+    int times = 1;
 };
 
 struct Row {
@@ -76,6 +78,8 @@ constexpr Kind kKinds[] = {
     {"ShortRead", NthCallFails::kShortRead},
     // Every sync from then on fails, as on a disk that goes bad under the game.
     {"EveryFsyncFromThenOn", EIO, true, "fsync"},
+    // The nth call and the one after it, as a read or a save that fails once more when it is tried again.
+    {"EIOAndTheNext", EIO, false, {}, 2},
 };
 
 std::vector<Row> Rows() {
@@ -269,6 +273,14 @@ protected:
         return scenario == Scenario::LevelEnd || scenario == Scenario::EndingBySigterm;
     }
 
+    /// The runtime's end, which waits for the ending's saves, and whether it told the player that one was lost.
+    void EndTheRun() {
+        GetRuntime().End();
+        m_told = !Host::GetPlatform().failure.empty();
+        EndRuntime();
+    }
+    bool m_told = false;
+
     /// What the child does; `arm` arms the fault, from the start or once the player is loaded, and `loaded` hears
     /// what the start found.
     void RunScenario(const std::function<void()>& arm, const std::function<void()>& loaded) {
@@ -279,7 +291,7 @@ protected:
         loaded();
         // A load that stopped half way leaves no player to play on with.
         if (!Game().PlayerModel || !Game().CoinsManager) {
-            EndRuntime();
+            EndTheRun();
             return;
         }
         if (AfterTheStart(GetParam().scenario)) {
@@ -311,7 +323,7 @@ protected:
             break;
         }
         }
-        EndRuntime();
+        EndTheRun();
     }
 };
 
@@ -335,9 +347,11 @@ TEST_P(NthCallTest, EachCallOfTheFileLayerFailingInTurnLosesNothingWhole) {
     std::optional<NthCallFails> fault;
     int n = 1;
     // What the runs found, for the row's summary.
-    int endedAtARead = 0, unchanged = 0, plainStarts = 0, seenBefore = 0;
-    // The states that a plain start has been made from.
-    std::set<std::string> started;
+    int endedAtARead = 0, unchanged = 0, plainStarts = 0, seenBefore = 0, lost = 0;
+    // The states that a plain start has been made from, and whether it found the newer save there.
+    std::map<std::string, bool> started;
+    // What the ending told of the saves it lost, after the line of the call that failed.
+    constexpr char kTold = '\x1f';
 
     /// Forks a child that leaves the loop as `as`, to start a runtime; the test gets what it said and how it ended.
     const auto runChild = [&](Role as,
@@ -369,7 +383,7 @@ TEST_P(NthCallTest, EachCallOfTheFileLayerFailingInTurnLosesNothingWhole) {
             fs::copy(kept.Path() / "data", DataFolder(), fs::copy_options::recursive);
             const auto run = runChild(Role::FaultedRun, [&] {
                 if (!AfterTheStart(row.scenario)) {
-                    fault.emplace(Root(), n, row.kind.error, row.kind.from, std::string(row.kind.only));
+                    fault.emplace(Root(), n, row.kind.error, row.kind.from, std::string(row.kind.only), row.kind.times);
                 }
             });
             if (!run) {
@@ -378,7 +392,9 @@ TEST_P(NthCallTest, EachCallOfTheFileLayerFailingInTurnLosesNothingWhole) {
             // What the start found, on a line of its own once it is loaded, then the call that failed.
             const auto& [status, said] = *run;
             const std::size_t line = said.find('\n');
-            const std::string failed = line == std::string::npos ? said : said.substr(line + 1);
+            const std::string rest = line == std::string::npos ? said : said.substr(line + 1);
+            const std::string failed = rest.substr(0, rest.find(kTold));
+            const bool told = rest.find(std::string(1, kTold) + "told") != std::string::npos;
             const std::string call = "call " + std::to_string(n) + " (" + failed + ")";
             if (WIFEXITED(status) && WEXITSTATUS(status) == kThrew) {
                 ADD_FAILURE() << call << ": an exception escaped the game's parts";
@@ -414,14 +430,25 @@ TEST_P(NthCallTest, EachCallOfTheFileLayerFailingInTurnLosesNothingWhole) {
                     EXPECT_FALSE(whole.contains(bytes)) << call << ": a whole file is set aside as " << name;
                 }
             }
+            // A run that goes on to make its change and loses it at the ending tells the player so, with status 1.
+            const bool changes = row.scenario != Scenario::FirstStart && row.scenario != Scenario::SetAsideBroughtBack;
+            const auto lostIsTold = [&](bool newer) {
+                if (changes && WEXITSTATUS(status) == kFinishedHit && !newer) {
+                    ++lost;
+                    EXPECT_TRUE(told) << call << ": the change is lost, and the ending does not tell it";
+                }
+            };
             // A run that changed no file leaves what the start before it found, and a state that a plain start has
             // been made from gives that start's player again.
             if (after == before) {
                 ++unchanged;
+                lostIsTold(false);
                 continue;
             }
-            if (!started.insert(FolderState()).second) {
+            const std::string state = FolderState();
+            if (const auto seen = started.find(state); seen != started.end()) {
                 ++seenBefore;
+                lostIsTold(seen->second);
                 continue;
             }
             ++plainStarts;
@@ -441,6 +468,10 @@ TEST_P(NthCallTest, EachCallOfTheFileLayerFailingInTurnLosesNothingWhole) {
                 const bool same = level == kLevel && coins == kCoins;
                 const bool newer = std::pair(level, coins) == Newer(row.scenario);
                 EXPECT_TRUE(same || newer) << call << " failing: level " << level << " with " << coins << " coins";
+                started[state] = newer;
+                lostIsTold(newer);
+            } else {
+                started[state] = true;
             }
         }
     };
@@ -453,14 +484,18 @@ TEST_P(NthCallTest, EachCallOfTheFileLayerFailingInTurnLosesNothingWhole) {
         RestartGame(eachN);
         up = true;
         if (role == Role::FaultedRun) {
-            RunScenario([&] { fault.emplace(Root(), n, row.kind.error, row.kind.from, std::string(row.kind.only)); },
-                        [&] {
-                            const bool held = Game().PlayerModel && Game().CoinsManager;
-                            Say(report, held ? std::to_string(Level()) + " " + std::to_string(Coins()) + "\n"
-                                             : std::string("-1 -1\n"));
-                        });
+            RunScenario(
+                [&] {
+                    fault.emplace(Root(), n, row.kind.error, row.kind.from, std::string(row.kind.only), row.kind.times);
+                },
+                [&] {
+                    const bool held = Game().PlayerModel && Game().CoinsManager;
+                    Say(report,
+                        held ? std::to_string(Level()) + " " + std::to_string(Coins()) + "\n" : std::string("-1 -1\n"));
+                });
             const bool hit = fault->Hit();
             Say(report, fault->Failed());
+            Say(report, std::string(1, kTold) + (m_told ? "told" : ""));
             fault.reset();
             std::_Exit(hit ? kFinishedHit : kFinishedUnhit);
         }
@@ -483,7 +518,7 @@ TEST_P(NthCallTest, EachCallOfTheFileLayerFailingInTurnLosesNothingWhole) {
     (void)TakeErrors();
     std::cout << "[ " << RowName({GetParam(), 0}) << " ] " << n - 1 << " runs, one for each call: " << endedAtARead
               << " ended at a read, " << unchanged << " changed no file, " << plainStarts << " plain starts, "
-              << seenBefore << " left a state already started from\n";
+              << seenBefore << " left a state already started from, " << lost << " lost the change and told it\n";
     // A first start, a level's end and the ending read nothing of the player's.
     if (row.kind.error != NthCallFails::kShortRead ||
         (!AfterTheStart(row.scenario) && row.scenario != Scenario::FirstStart)) {

@@ -521,7 +521,11 @@ TEST_P(WindowShapesTest, AFailedSaveIsToldOffANineRowBoard) {
         EXPECT_TRUE(overlap.width <= 1 || overlap.height <= 1)
             << "the notice covers the cell " << cell.x << ", " << cell.y;
     }
+    // The next save finds the player's folder again, and the ending has lost nothing.
     std::filesystem::remove(folder);
+    std::filesystem::create_directories(GameData::GameDataLoader::UserJsonPath());
+    (void)Game().GameDataLoader->OnAutoSync();
+    SettleSaves();
 }
 
 // Scrolled to its end, the map shows its top node below the HUD's bars.

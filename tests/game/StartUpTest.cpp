@@ -50,7 +50,9 @@
 #include <map>
 #include <mutex>
 #include <ranges>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <stop_token>
 #include <thread>
 
@@ -411,6 +413,136 @@ TEST_F(OfflineStartTest, AMistakeInTheContentEndsTheStartAndOnceStartedIsLogged)
 
 INSTANTIATE_TEST_SUITE_P(, DamagedSaveTest, testing::ValuesIn(kDamages),
                          [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+// A start that ends because the system cannot give it the player document writes nothing: what its parts saved before
+// that read, such as the crash reporter's marks in the preferences, never reaches the disk.
+TEST_F(OfflineStartTest, AStartThatEndsAtAFailedReadWritesNothing) {
+    Boot(true);
+    SettleSaves();
+    const std::filesystem::path model = GameData::GameDataLoader::ModelFilePath();
+    const std::filesystem::path preferences = DataFolder() / "preferences.json";
+    std::map<std::filesystem::path, std::string> before;
+    const auto files = [&] {
+        std::map<std::filesystem::path, std::string> found;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(DataFolder())) {
+            if (entry.is_regular_file()) {
+                found[entry.path()] = Support::ReadFile(entry.path()).value_or("");
+            }
+        }
+        return found;
+    };
+    const pid_t test = getpid();
+    std::optional<Testing::FailingWrites> unreadable;
+    RestartGame([&] {
+        before = files();
+        if (const pid_t child = fork(); child == 0) {
+            const int out = open("/dev/null", O_WRONLY | O_CLOEXEC);
+            dup2(out, STDERR_FILENO);
+            unreadable.emplace(
+                [&](Testing::FailingWrites::Step step, const std::filesystem::path& name) {
+                    return step == Testing::FailingWrites::Step::Open && name == model;
+                },
+                EACCES, -1);
+        } else {
+            int status = 0;
+            waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "the start went on: " << status;
+        }
+    });
+    if (getpid() != test) {
+        Host::GetWorld().LoadScene("Boot");
+        RunSeconds(5);
+        _exit(0);
+    }
+    ASSERT_TRUE(before.contains(preferences));
+    const std::map<std::filesystem::path, std::string> after = files();
+    for (const auto& [name, bytes] : after) {
+        EXPECT_TRUE(before.contains(name) && before.at(name) == bytes) << name << " is written";
+    }
+    EXPECT_EQ(after.size(), before.size());
+    (void)Boot(false);
+}
+
+// The map of the player's files names everything that a run writes below the data folder: a start, a level played to
+// its end and the ending leave no file or folder that it does not name.
+TEST_F(OfflineStartTest, WhatARunWritesIsAllInTheMapOfThePlayersFiles) {
+    // The map is the table that starts under its heading: each name in its first two columns, where "<...>" stands
+    // for any part of a name and "*" for any names below a folder.
+    std::vector<std::regex> names;
+    // The folders that those names lie in.
+    std::vector<std::regex> folders;
+    {
+        const std::string text = Support::ReadFile(MATCH3_SOURCE_DIR "/docs/saves.md").value();
+        const std::size_t start = text.find("## The map");
+        ASSERT_NE(start, std::string::npos);
+        std::istringstream lines(text.substr(start));
+        std::string line;
+        bool inTable = false;
+        while (std::getline(lines, line)) {
+            if (!line.starts_with("|")) {
+                if (inTable) {
+                    break;
+                }
+                continue;
+            }
+            inTable = true;
+            const std::vector<std::string> cells = Support::Split(line, '|');
+            for (std::size_t cell = 1; cell < std::min<std::size_t>(cells.size(), 3); ++cell) {
+                static const std::regex quoted("`([^`]+)`");
+                for (auto match = std::sregex_iterator(cells[cell].begin(), cells[cell].end(), quoted);
+                     match != std::sregex_iterator(); ++match) {
+                    const std::string name = (*match)[1];
+                    // A placeholder alone, as in the text of a cell, names no file.
+                    if (name.starts_with('<') && name.find('>') == name.size() - 1) {
+                        continue;
+                    }
+                    std::string pattern;
+                    for (std::size_t at = 0; at < name.size(); ++at) {
+                        if (name[at] == '<') {
+                            at = name.find('>', at);
+                            pattern += "[^/]*";
+                        } else if (name[at] == '*') {
+                            pattern += ".*";
+                        } else if (name[at] == '/') {
+                            folders.emplace_back("(.*/)?" + pattern);
+                            pattern += name[at];
+                        } else if (std::isalnum(static_cast<unsigned char>(name[at])) != 0) {
+                            pattern += name[at];
+                        } else {
+                            pattern += std::string("\\") + name[at];
+                        }
+                    }
+                    names.emplace_back("(.*/)?" + pattern);
+                }
+            }
+        }
+    }
+    ASSERT_GT(names.size(), 5U);
+
+    Boot(true);
+    Game().StartPlaying(0, M3Core::TrackStrings::kNormal);
+    Game().FinishPlaying({M3Core::TrackStrings::kSuccess});
+    SettleSaves();
+    GetRuntime().Quit();
+    GetRuntime().End();
+    std::set<std::string> written;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(DataFolder())) {
+        const std::string name = entry.path().lexically_relative(DataFolder()).string();
+        if (entry.is_regular_file()) {
+            written.insert(name);
+        }
+        const bool named = std::ranges::any_of(entry.is_directory() ? folders : names, [&](const std::regex& pattern) {
+            return std::regex_match(name, pattern);
+        });
+        EXPECT_TRUE(named) << name << " is written, and the map does not name it";
+    }
+    for (const char* file : {"preferences.json", "preferences.json.bak"}) {
+        EXPECT_TRUE(written.contains(file)) << file;
+    }
+    EXPECT_TRUE(std::ranges::any_of(written, [](const std::string& name) { return name.ends_with("/model.json"); }));
+    (void)TakeErrors();
+    (void)TakeWarnings();
+}
 
 TEST_F(OfflineStartTest, AStartThatFindsADamagedUserIdKeepsThePlayerWhereverItIsKilled) {
     LoadPlayer();

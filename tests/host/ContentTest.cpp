@@ -325,6 +325,55 @@ TEST_F(ContentTest, AValueThatItsOwnerRefusesGivesWayToTheCopyThatSavesBeforeIts
     EXPECT_THAT(TakeWarnings(), testing::ElementsAre(HasSubstr("has no good copy")));
 }
 
+// The save number is the file layer's alone: it decides which of the pair is newer however high it is, and a member
+// of its name that no save wrote first never reaches the owner.
+TEST_F(ContentTest, TheSaveNumbersDecideWhichOfThePairIsNewerAndNoOwnerSeesThem) {
+    const std::filesystem::path file = DataFolder() / "preferences.json";
+    struct Row {
+        const char* row;
+        const char* file;
+        const char* copy;
+        const char* user;
+        bool volume;
+    };
+    const Row rows[] = {
+        {"a copy numbered higher is the newer save", R"({"saveNumber":10,"user":"other"})",
+         R"({"saveNumber":20,"user":"real","volume":"3"})", "real", true},
+        {"a number of twenty digits is still a number", R"({"saveNumber":12345678901234567890,"user":"a"})",
+         R"({"saveNumber":5,"user":"b","volume":"3"})", "a", false},
+        {"one past the highest stays newer", R"({"saveNumber":99999999999999999999999,"user":"a"})",
+         R"({"saveNumber":18446744073709551615,"user":"b","volume":"3"})", "a", false},
+        {"a member of its name that is no number", R"({"saveNumber":"x","user":"a"})", nullptr, "a", false},
+        {"one beside the number", R"({"saveNumber":4,"saveNumber":"x","user":"a"})", R"({"saveNumber":4,"user":"a"})",
+         "a", false},
+    };
+    for (const Row& row : rows) {
+        Restart([&] {
+            std::filesystem::remove(LastGoodCopyOf(file));
+            Support::WriteFileAtomically(file, row.file);
+            if (row.copy != nullptr) {
+                Support::WriteFileAtomically(LastGoodCopyOf(file), row.copy);
+            }
+        });
+        EXPECT_EQ(GetPreferences().GetString("user"), row.user) << row.row;
+        EXPECT_EQ(GetPreferences().HasKey("volume"), row.volume) << row.row;
+        EXPECT_FALSE(GetPreferences().HasKey("saveNumber")) << row.row;
+        // The next save goes past both, and a start reads what it wrote.
+        GetPreferences().SetString("name", "Ann");
+        GetPreferences().Flush();
+        for (const std::filesystem::path& saved : {file, LastGoodCopyOf(file)}) {
+            const std::string bytes = Support::ReadFile(saved).value();
+            EXPECT_TRUE(bytes.starts_with(R"({"saveNumber":)")) << row.row << ": " << bytes;
+            EXPECT_EQ(bytes.find("saveNumber", 2), bytes.rfind("saveNumber")) << row.row << ": " << bytes;
+        }
+        Restart();
+        EXPECT_EQ(GetPreferences().GetString("user"), row.user) << row.row;
+        EXPECT_EQ(GetPreferences().GetString("name"), "Ann") << row.row;
+        EXPECT_FALSE(GetPreferences().HasKey("saveNumber")) << row.row;
+        (void)TakeWarnings();
+    }
+}
+
 // The next start brings a key that the file lacks back from its copy, so a copy left older by a failed write must not
 // bring back one that the game removed: not even one that the system can give neither to a read nor to a write at the
 // save, and can give again at the next start.
@@ -659,6 +708,8 @@ TEST_F(ContentTest, EveryFailedFlushOfThePreferencesThrowsButTheLogSaysItOnceUnt
     EXPECT_THAT(TakeWarnings(), testing::ElementsAre(HasSubstr(file.string())))
         << "a failure after a save that succeeded";
     EXPECT_TRUE(GetSaveOutcomes().Failing());
+    // The ending's save of them works again, and loses nothing.
+    std::filesystem::remove_all(file);
 }
 
 // What could not be set aside at the start is set aside before the next save, but not once the data folder has gone:

@@ -433,5 +433,97 @@ TEST_F(SavedFileWriterTest, ThePreferencesThatFailedAreSavedWithTheNextSaveOfAno
     EXPECT_THAT(Support::ReadFile(file), Optional(HasSubstr("volume")));
 }
 
+// A save that fails outright at the ending, or earlier with no save of its file since, has left the last whole save in
+// place and lost the change: the ending tells it as it tells one that the disk still holds, once, with status 1.
+TEST_F(SavedFileWriterTest, TheEndingTellsEachFileWhoseNewestSaveFailed) {
+    SavedFileWriter& writer = GetSavedFileWriter();
+    const fs::path early = fast / "model.json";
+    const fs::path mended = fast / "other.json";
+    (void)GetPreferences();
+    using Step = Testing::FailingWrites::Step;
+    {
+        const Testing::FailingWrites full(
+            [&](Step step, const fs::path& name) { return step == Step::Rename && name != LastGoodCopyOf(mended); },
+            ENOSPC, -1);
+        writer.Save(early, R"({"v":1})");
+        writer.Save(mended, R"({"v":1})");
+        writer.WaitUntilIdle();
+    }
+    writer.Save(mended, R"({"v":2})");
+    writer.WaitUntilIdle();
+    (void)TakeErrors();
+    (void)TakeWarnings();
+    ASSERT_TRUE(writer.FailedSaves().size() == 1 && writer.FailedSaves().front().first == early)
+        << "a save of the file that works since mends its failure";
+
+    std::vector<std::pair<std::string, bool>> shown;
+    GetPlatform().whileSaving = [&](const std::string& files, bool lost) { shown.emplace_back(files, lost); };
+    {
+        const Testing::FailingWrites full([&](Step step, const fs::path&) { return step == Step::Rename; }, ENOSPC, -1);
+        GetPreferences().SetInt("volume", 3);
+        GetRuntime().Quit();
+        GetRuntime().FinishSaving();
+    }
+    GetPlatform().whileSaving = nullptr;
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), std::pair(std::string("model.json, preferences.json"), true)) << "the band turns red";
+    EXPECT_THAT(GetPlatform().failure, AllOf(HasSubstr("could not save model.json, preferences.json"),
+                                             HasSubstr("is lost"), testing::Not(HasSubstr("other.json"))));
+    GetPlatform().failure.clear();
+    EXPECT_THAT(TakeErrors(),
+                testing::Contains(AllOf(HasSubstr("fast/model.json, preferences.json failed"), HasSubstr("is lost"))))
+        << "named below the data folder, once";
+    (void)TakeWarnings();
+}
+
+// A save that its reader would refuse for its size is refused as it is made, as on a full disk, and the last whole save
+// stays in place for the next start.
+TEST_F(SavedFileWriterTest, ASaveLargerThanAReadTakesFailsAndKeepsTheLastWholeSave) {
+    SavedFileWriter& writer = GetSavedFileWriter();
+    const fs::path file = fast / "model.json";
+    writer.Save(file, R"({"v":1})");
+    std::optional<SaveOutcome> heard;
+    writer.Save(file, R"({"v":")" + std::string(kLargestSavedFile, 'x') + R"("})", std::nullopt,
+                [&](const SaveOutcome& outcome) { heard = outcome; });
+    writer.WaitUntilIdle();
+    ASSERT_TRUE(heard.has_value());
+    EXPECT_THAT(heard->failure, AllOf(HasSubstr(file.string()), HasSubstr("more than the 16777216")));
+    EXPECT_EQ(ReadSavedBytes(file), R"({"v":1})");
+    EXPECT_EQ(ReadSavedBytes(file, LastGoodCopyOf(file)), R"({"v":1})");
+    EXPECT_THAT(writer.FailedSaves(), ElementsAre(testing::Pair(file, heard->failure)));
+    writer.Save(file, R"({"v":2})");
+    writer.WaitUntilIdle();
+    EXPECT_THAT(writer.FailedSaves(), IsEmpty());
+}
+
+// Every save below a data folder that the system cannot tell is in its place fails alike: the first says so, and the
+// others are told already, until the folder is found in its place again.
+TEST_F(SavedFileWriterTest, AFolderThatCannotBeToldInItsPlaceIsToldOnceForAllItsSaves) {
+    SavedFileWriter& writer = GetSavedFileWriter();
+    const std::vector<fs::path> files = {fast / "model.json", slow / "other.json", DataFolder() / "third.json"};
+    const auto saveAll = [&](const std::string& bytes) {
+        std::vector<SaveOutcome> heard;
+        for (const fs::path& file : files) {
+            writer.Save(file, bytes, std::nullopt, [&](const SaveOutcome& outcome) { heard.push_back(outcome); });
+        }
+        writer.WaitUntilIdle();
+        return heard;
+    };
+    for (int spell = 0; spell < 2; ++spell) {
+        std::vector<SaveOutcome> heard;
+        {
+            const Testing::NthCallFails unknown(DataFolder(), 1, EIO, true, "stat");
+            heard = saveAll(R"({"v":1})");
+        }
+        ASSERT_EQ(heard.size(), files.size());
+        EXPECT_EQ(std::ranges::count_if(heard, [](const SaveOutcome& outcome) { return !outcome.told; }), 1)
+            << "spell " << spell;
+        EXPECT_TRUE(std::ranges::all_of(heard, [](const SaveOutcome& outcome) {
+            return outcome.failure.find("Cannot tell whether the folder") != std::string::npos;
+        }));
+        EXPECT_TRUE(std::ranges::all_of(saveAll(R"({"v":2})"), &SaveOutcome::Saved)) << "the folder is in its place";
+    }
+}
+
 } // namespace
 } // namespace Host
