@@ -445,6 +445,14 @@ const TimeStory kTimeStories[] = {
      {Buy(), Run(600), Close(10, kYear), Run(10), Close(10, -kYear), Run(10), Reboot(0)},
      2960,
      2960},
+    // An hour ahead at one start moves the end on by that hour for good: the restarts after it, with the calendar
+    // right, count none of the time away until that hour is used up, and then all of it, so the period never lasts
+    // past the end that the calendar ahead put.
+    {"AnHourAheadOnceGoesUncountedOnceOverTheRestartsAfterIt",
+     {Buy(3 * kHour), Run(10), Close(10, kHour), Run(10), Close(10), Run(10), Reboot(40 * kMinute), Run(10),
+      Reboot(40 * kMinute), Run(10), Reboot(40 * kMinute), Run(10), Reboot(kHour)},
+     4 * kHour - 10880,
+     4 * kHour - 10880},
     // Bought at a start that reads a day ahead after a restart, the purchase adds to what was left, which the next
     // start with the calendar right shows.
     {"BoughtDuringAPeriodAtAStartADayAheadThroughARestartThenRightAtTheNextStart",
