@@ -4,6 +4,7 @@
 #include "game/core/data/GameDataLoader.h"
 #include "game/economy/BoostersManager.h"
 #include "game/economy/CoinsManager.h"
+#include "game/economy/Countdown.h"
 #include "game/economy/ExtraMoveManager.h"
 #include "game/economy/LivesManager.h"
 #include "game/economy/ResourcePool.h"
@@ -14,6 +15,11 @@
 #include "tests/fixtures/game/GameTest.h"
 
 #include <gmock/gmock.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
 
 namespace M3Core {
 namespace {
@@ -439,6 +445,14 @@ const TimeStory kTimeStories[] = {
      {Buy(), Run(600), Close(10, kYear), Run(10), Close(10, -kYear), Run(10), Reboot(0)},
      2960,
      2960},
+    // An hour ahead at one start moves the end on by that hour for good: the restarts after it, with the calendar
+    // right, count none of the time away until that hour is used up, and then all of it, so the period never lasts
+    // past the end that the calendar ahead put.
+    {"AnHourAheadOnceGoesUncountedOnceOverTheRestartsAfterIt",
+     {Buy(3 * kHour), Run(10), Close(10, kHour), Run(10), Close(10), Run(10), Reboot(40 * kMinute), Run(10),
+      Reboot(40 * kMinute), Run(10), Reboot(40 * kMinute), Run(10), Reboot(kHour)},
+     4 * kHour - 10880,
+     4 * kHour - 10880},
     // Bought at a start that reads a day ahead after a restart, the purchase adds to what was left, which the next
     // start with the calendar right shows.
     {"BoughtDuringAPeriodAtAStartADayAheadThroughARestartThenRightAtTheNextStart",
@@ -722,6 +736,76 @@ std::vector<std::uint64_t> TimeStorySeeds() {
 }
 
 INSTANTIATE_TEST_SUITE_P(, DrawnTimeStoryTest, testing::ValuesIn(TimeStorySeeds()));
+
+/// A stored timer read against fixed clocks, one row of the rule's table each, with the members as a player, a server
+/// or an older build may leave them.
+struct TimerRow {
+    const char* name;
+    TimerValue value;
+    std::int64_t longest;
+    std::string_view bootId;
+    double shown;
+    bool counted;
+    bool waiting;
+};
+
+constexpr std::int64_t kCalendar = 1'700'000'000;
+constexpr double kBootClock = 5000;
+constexpr std::int64_t kPaid = 100'000;
+
+TimerValue Kept(std::int64_t end, std::int64_t left, std::int64_t lastEnd, std::optional<double> bootEnd = std::nullopt,
+                std::optional<std::string> boot = "b") {
+    return {.end = kCalendar + end,
+            .left = left,
+            .lastEnd = kCalendar + lastEnd,
+            .bootEnd = bootEnd,
+            .boot = bootEnd ? std::move(boot) : std::nullopt};
+}
+
+const TimerRow kTimerRows[] = {
+    {"ThisBootsEndCountsOnTheBootClock", Kept(3000, 3000, 3000, kBootClock + 2000), kPaid, "b", 2000, true, false},
+    {"ThisBootsEndGivesAtMostTheSecondsLeft", Kept(3000, 3000, 3000, kBootClock + 3500), kPaid, "b", 3000, true, false},
+    {"ABootEndThatIsNotANumberIsNone", Kept(3000, 3000, 3000, std::nan("")), kPaid, "b", 3000, false, false},
+    {"ABootEndBeyondTheSecondsLeftAndTheToleranceIsNone",
+     Kept(3000, 3000, 3000, kBootClock + 3000 + kTimerTolerance + 1), kPaid, "b", 3000, false, false},
+    {"ABootEndFarBackIsNone", Kept(3000, 3000, 3000, -1e300), kPaid, "b", 3000, false, false},
+    {"AnotherBootsEndIsNone", Kept(2000, 3000, 2000, kBootClock + 2500), kPaid, "a", 2000, false, false},
+    {"ABootThatCannotBeReadCountsNoBootEnd", Kept(2000, 3000, 2000, kBootClock + 2500, ""), kPaid, "", 2000, false,
+     false},
+    {"AfterARestartTheEndWithinTheSecondsLeft", Kept(2000, 3000, 2000), kPaid, "b", 2000, false, false},
+    // Bought with 3,000 s, the calendar 10 minutes ahead in one run and 30 minutes behind in the next, 1,000 s away.
+    {"AnEndMovedOnByACalendarAheadOutweighsALastEndUnderOneBehind", Kept(2600, 3000, 200), kPaid, "b", 2600, false,
+     false},
+    {"AnEndFarBeyondTakesALastEndAboutTheSecondsLeft", Kept(kDay, 3000, 2500), kPaid, "b", 2500, false, false},
+    {"AnEndFarBeyondAndALastEndFarBackKeepTheSecondsLeft", Kept(kDay, 3000, 1000), kPaid, "b", 3000, false, true},
+    {"APeriodThatHasEndedReadsAsOver", Kept(-50, 3000, -50), kPaid, "b", -50, false, false},
+    {"TheCapBoundsTheSecondsLeft", Kept(3000, 3000, 3000), 1000, "b", 1000, false, true},
+    {"SecondsLeftBeyondAnyTimeAreBoundedByTheCap", Kept(5000, std::numeric_limits<std::int64_t>::max(), 5000), kPaid,
+     "b", 5000, false, false},
+    {"ALastEndBeyondTheEndIsNotKeptWithIt", Kept(1000, 3000, 1000 + kTimerTolerance + 1), kPaid, "b", 1000, false,
+     false},
+    {"AnEndAloneIsReadByTheCalendar", {.end = kCalendar + 5000}, kPaid, "b", 5000, false, false},
+    {"AnEndAloneBeyondTheCapGivesTheCap", {.end = kCalendar + 2 * kPaid}, kPaid, "b", kPaid, false, true},
+    {"APeriodNeverBoughtIsOver", {.end = 0}, kPaid, "b", -kCalendar, false, false},
+};
+
+void PrintTo(const TimerRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class TimerRuleTest : public testing::TestWithParam<TimerRow> {};
+
+TEST_P(TimerRuleTest, GivesWhatItsTableSays) {
+    const TimerRow& row = GetParam();
+    const TimerReading reading = ReadTimer(row.value, row.longest, {kCalendar, kBootClock, row.bootId});
+    EXPECT_EQ(reading.shown, row.shown);
+    EXPECT_EQ(reading.counted, row.counted);
+    EXPECT_EQ(reading.waiting.has_value(), row.waiting);
+    EXPECT_LE(reading.shown, static_cast<double>(std::min(row.value.left.value_or(row.longest), row.longest)));
+}
+
+INSTANTIATE_TEST_SUITE_P(, TimerRuleTest, testing::ValuesIn(kTimerRows),
+                         [](const testing::TestParamInfo<TimerRow>& info) { return std::string(info.param.name); });
 
 TEST_F(EconomyTest, KillingTheGameInALevelCostsALifeUnlessItWouldBeBack) {
     // Started at the cap, the life is lost only while it would not be back; started below it, always.
