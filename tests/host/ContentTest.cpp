@@ -254,6 +254,11 @@ TEST_F(ContentTest, ANameFromOutsideIsAContentNameOrNothing) {
     EXPECT_THROW((void)GetResources().FindFile("Nodes/Loop.json"), ContentError);
 }
 
+TEST_F(ContentTest, ALogEntryStaysOneLineWhateverANameInItHolds) {
+    LogWarning("The level \"x\r\nwarning: forged\x01\" is skipped");
+    EXPECT_THAT(TakeWarnings(), testing::ElementsAre(R"(The level "x\r\nwarning: forged\x01" is skipped)"));
+}
+
 TEST_F(ContentTest, CurvesPassThroughTheirKeysWithoutOvershooting) {
     const auto curve = FromContentJson<Curve>("[[0, 0], [0.2, 1], [1, 1]]");
     EXPECT_FLOAT_EQ(curve.Evaluate(0.6f), 1);
