@@ -2027,10 +2027,11 @@ private:
     std::string m_raw, m_told;
 };
 
-/// The seeds that each run tries. MATCH3_REPLY_SEEDS asks for more, as a longer search does.
+/// The seeds that each run tries, 13 among them: a tutorial step whose action is a text of no JSON stopped every
+/// later start. MATCH3_REPLY_SEEDS asks for more, as a longer search does.
 std::vector<std::uint32_t> ReplySeeds() {
     const char* asked = std::getenv("MATCH3_REPLY_SEEDS");
-    const int count = asked != nullptr ? std::max(1, std::atoi(asked)) : 12;
+    const int count = asked != nullptr ? std::max(1, std::atoi(asked)) : 16;
     std::vector<std::uint32_t> seeds(static_cast<std::size_t>(count));
     std::iota(seeds.begin(), seeds.end(), 1u);
     return seeds;
