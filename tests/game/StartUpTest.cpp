@@ -1567,6 +1567,10 @@ const std::string kMapOfALongLocation =
     ")" +
     kLongLocation + R"("]}]})";
 
+/// A section that would be saved past the size that the reader of saved files takes.
+const std::string kSectionLargerThanTheGameReadsBack =
+    R"({"_version": 9, "_globals": [{"Key": "LEGAL_VERSION", "Value": ")" + std::string(17 << 20, 'x') + R"("}]})";
+
 /// More items than a list of a document may hold.
 Host::Json::Array ManyItems(const Host::Json& item) {
     return Host::Json::Array(Host::kMostListItems + 1, item);
@@ -1777,6 +1781,11 @@ const ServerReply kServerReplies[] = {
      .level = 2,
      .coins = 777,
      .lives = 3},
+    {.name = "ASectionLargerThanTheGameReadsBack",
+     .sections = {{"GlobalsConfig", kSectionLargerThanTheGameReadsBack.c_str()}},
+     .level = 2,
+     .coins = 777,
+     .lives = 3},
     {.name = "MoreLevelsThanAListHolds",
      .further =
          [](Host::Json& document) {
@@ -1894,6 +1903,7 @@ TEST_P(ServerReplyTest, OnlyAWholeReplyInRangeReplacesWhatThePlayerHas) {
             << testing::PrintToString(warnings);
     }
     const auto& config = *Game().GameDataLoader->GetGameConfig();
+    EXPECT_LT(Host::ToFieldJson(*config.GlobalsConfig).size(), Host::kLargestSavedFile);
     EXPECT_EQ(config.LivesConfig->MaxLives, 5);
     EXPECT_EQ(config.LivesConfig->CooldownBetweenLives, 900);
     ASSERT_EQ(config.LevelListConfig->LevelLists.size(), 1);
