@@ -1909,6 +1909,14 @@ TEST_P(ServerReplyTest, OnlyAWholeReplyInRangeReplacesWhatThePlayerHas) {
     ASSERT_EQ(config.LevelListConfig->LevelLists.size(), 1);
     ASSERT_EQ(config.LevelListConfig->LevelLists[0].List.size(), 40);
     EXPECT_EQ(config.LevelListConfig->LevelLists[0].List[0].Path, "Levels/001");
+
+    // What was taken is what the next start finds, without the server.
+    const std::array held{Level(), Coins(), Lives()};
+    Save();
+    RunFrames(5);
+    RestartGame([this] { PointBackendAt(LoopbackServer::DeadUrl()); });
+    Boot(false);
+    EXPECT_EQ((std::array{Level(), Coins(), Lives()}), held);
 }
 
 INSTANTIATE_TEST_SUITE_P(, ServerReplyTest, testing::ValuesIn(kServerReplies),
