@@ -8,10 +8,34 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace Host {
 namespace {
+
+/// One entry is one line: a control character in it, such as a newline in a name that a server sent, is written as
+/// its escape, so that no text can add lines of its own to the log.
+std::string OnOneLine(std::string text) {
+    if (std::ranges::none_of(text, [](unsigned char c) { return c < 0x20 || c == 0x7F; })) {
+        return text;
+    }
+    std::string line;
+    for (const unsigned char c : text) {
+        if (c == '\n') {
+            line += "\\n";
+        } else if (c == '\r') {
+            line += "\\r";
+        } else if (c == '\t') {
+            line += "\\t";
+        } else if (c < 0x20 || c == 0x7F) {
+            line += fmt::format("\\x{:02X}", c);
+        } else {
+            line += static_cast<char>(c);
+        }
+    }
+    return line;
+}
 
 void Echo(const LogEntry& entry) {
     const char* kind = entry.type == LogType::Log ? "" : entry.type == LogType::Warning ? "warning: " : "error: ";
@@ -19,7 +43,9 @@ void Echo(const LogEntry& entry) {
     std::fputs(fmt::format("{}{}{}\n", kind, entry.text, source).c_str(), stderr);
 }
 
-void Log(const LogEntry& entry) {
+void Log(LogEntry entry) {
+    entry.text = OnOneLine(std::move(entry.text));
+    entry.source = OnOneLine(std::move(entry.source));
     if (HasRuntime()) {
         GetConsole().Write(entry);
     } else {

@@ -138,6 +138,21 @@ Bytes Decompress(ByteSpan bytes, int windowBits, std::size_t maxSize) {
     return result;
 }
 
+/// Whether the body opens with a zlib header: deflate's method, a window that zlib allows, and the check that makes
+/// the first two bytes a multiple of 31. A raw stream could open so only with a stored block whose padding bits are
+/// set, which no writer sets.
+bool HasZlibHeader(ByteSpan bytes) {
+    constexpr unsigned kDeflateMethod = 8;
+    constexpr unsigned kLargestWindow = 7;
+    return bytes.size() >= 2 && (bytes[0] & 0x0F) == kDeflateMethod && (bytes[0] >> 4) <= kLargestWindow &&
+           (bytes[0] * 256u + bytes[1]) % 31 == 0;
+}
+
+/// HTTP's "deflate" is the zlib format, yet some servers send the raw stream that we write: both are read.
+int DecodingWindowBits(ByteSpan bytes, std::string_view name) {
+    return name == Deflate && HasZlibHeader(bytes) ? MAX_WBITS : WindowBits(name);
+}
+
 } // namespace
 
 bool IsCompressed(std::string_view name) {
@@ -155,7 +170,7 @@ Bytes Decode(ByteSpan bytes, std::string_view name, std::size_t maxSize) {
     if (name.empty()) {
         return {bytes.begin(), bytes.end()};
     }
-    return name == LZ4 ? UnwrapLz4(bytes, maxSize) : Decompress(bytes, WindowBits(name), maxSize);
+    return name == LZ4 ? UnwrapLz4(bytes, maxSize) : Decompress(bytes, DecodingWindowBits(bytes, name), maxSize);
 }
 
 } // namespace HttpEncoding

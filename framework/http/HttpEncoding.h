@@ -23,7 +23,8 @@ inline constexpr std::size_t kMaxBodySize = 128 * 1024 * 1024;
 
 /// Both throw `ArgumentException` for an unknown name.
 [[nodiscard]] Orvane::IO::Bytes Encode(std::span<const std::uint8_t> bytes, std::string_view name);
-/// Throws `FormatException` for corrupt input, and for a result above the limit.
+/// Throws `FormatException` for corrupt input, and for a result above the limit. "deflate" is read in the zlib format
+/// and raw, and written raw, as the game's server reads it.
 [[nodiscard]] Orvane::IO::Bytes Decode(std::span<const std::uint8_t> bytes, std::string_view name,
                                        std::size_t maxSize = kMaxBodySize);
 

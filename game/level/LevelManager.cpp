@@ -23,8 +23,10 @@ void LevelDataList::Describe(Host::Fields& fields) {
 
 namespace {
 
+/// The paths come from the server or the device: one that is no content name, that the content lacks or cannot look
+/// up, or that names a file of another kind, is no level that the game has.
 bool ContentHas(const LevelDataReference& level) {
-    return !level.Path.empty() && Host::GetResources().FindFile(level.Path + ".json").has_value();
+    return Host::GetResources().HoldsOutsideName(level.Path, ".json") && level.Get() != nullptr;
 }
 
 /// A list from the server or the device may name levels of another version of the game. Each keeps its place, since

@@ -1,5 +1,6 @@
 #include "game/tutorial/TutorialData.h"
 
+#include "framework/core/attributes/AttrCodec.h"
 #include "game/core/tracking/TrackManager.h"
 #include "host/assets/Fields.h"
 
@@ -9,9 +10,14 @@ namespace Tutorial {
 
 namespace {
 
-/// A text that holds anything but an object with keys reads as nothing.
+/// A text that holds anything but an object with keys reads as nothing, text that is no JSON at all included.
 std::optional<AttrDic> ReadObject(Orvane::Attributes::JsonAttrParser& parser, const std::string& text) {
-    const std::optional<Orvane::Attributes::Attr> parsed = parser.ParseString(text);
+    std::optional<Orvane::Attributes::Attr> parsed;
+    try {
+        parsed = parser.ParseString(text);
+    } catch (const Orvane::Attributes::SerializationException&) {
+        return std::nullopt;
+    }
     if (!parsed || !parsed->IsDic()) {
         // A list with elements has no "type", so the family refuses it as it refuses any unknown kind.
         if (parsed && parsed->IsList() && parsed->AsList().Count() > 0) {

@@ -178,10 +178,14 @@ std::int64_t FieldReader::ReadEnum(const Json& json, std::string_view names) con
 }
 
 const Json::Array& FieldReader::ReadArray(const Json& json) const {
-    if (json.As<Json::Array>() == nullptr) {
+    const auto* items = json.As<Json::Array>();
+    if (items == nullptr) {
         Expected("a list", json);
     }
-    return *json.As<Json::Array>();
+    if (!IsContent() && items->size() > kMostListItems) {
+        Fail(fmt::format("expected a list of at most {} items, found {}", kMostListItems, items->size()));
+    }
+    return *items;
 }
 
 const Json::Object& FieldReader::ReadObject(const Json& json) const {

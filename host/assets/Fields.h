@@ -95,6 +95,10 @@ private:
     std::vector<Field> m_fields;
 };
 
+/// The most items that a list of a document may hold. A longer one is a member of the wrong kind, so that a document
+/// from outside is never matched against item by item beyond it; the game itself keeps none so long.
+inline constexpr std::size_t kMostListItems = 10'000;
+
 /// Reads fields from JSON and knows where it is, so that every failure names the file and the key.
 class FieldReader {
 public:

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <charconv>
 #include <limits>
 
 namespace Host {
@@ -82,6 +84,69 @@ bool Replaces(const Json& patch, const Json& base) {
            (type != nullptr && baseType != nullptr && type->ToString() != baseType->ToString());
 }
 
+/// The number of a run of number characters, "-1e400" or "12.5", lies beyond a double's range: nearer to zero than
+/// the smallest double is not beyond it, since that reads as zero.
+bool BeyondADouble(std::string_view run) {
+    double ignored = 0;
+    const auto [stop, error] = std::from_chars(run.data(), run.data() + run.size(), ignored);
+    if (error != std::errc::result_out_of_range || stop != run.data() + run.size()) {
+        return false;
+    }
+    const std::size_t e = run.find_first_of("eE");
+    if (e != std::string_view::npos) {
+        return run.substr(e + 1).find('-') == std::string_view::npos;
+    }
+    const std::string_view whole = run.substr(0, run.find('.'));
+    return whole.find_first_of("123456789") != std::string_view::npos;
+}
+
+/// The words that some writers give numbers that are not finite.
+constexpr std::string_view kNotFinite[] = {"-Infinity", "Infinity", "NaN"};
+
+/// The text with each number that no value holds (one beyond a double's range, "NaN", "Infinity") made the string of
+/// its text, so that its member reads as one of the wrong kind and the rest as it was. Strings and comments are left as
+/// they are.
+std::string QuoteNumbersThatNoValueHolds(std::string_view text) {
+    std::string quoted;
+    quoted.reserve(text.size());
+    const auto isNumberPart = [](char c) {
+        return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const std::string_view rest = text.substr(i);
+        std::size_t length = 1;
+        bool quote = false;
+        if (rest.front() == '"') {
+            for (; length < rest.size() && rest[length] != '"'; ++length) {
+                length += rest[length] == '\\' ? 1 : 0;
+            }
+            length = std::min(length + 1, rest.size());
+        } else if (rest.starts_with("//")) {
+            length = std::min(rest.find('\n'), rest.size());
+        } else if (rest.starts_with("/*")) {
+            const std::size_t end = rest.find("*/", 2);
+            length = end == std::string_view::npos ? rest.size() : end + 2;
+        } else if (const auto word =
+                       std::ranges::find_if(kNotFinite, [&](std::string_view w) { return rest.starts_with(w); });
+                   word != std::end(kNotFinite)) {
+            length = word->size();
+            quote = true;
+        } else if (rest.front() == '-' || (rest.front() >= '0' && rest.front() <= '9')) {
+            length = static_cast<std::size_t>(std::ranges::find_if_not(rest, isNumberPart) - rest.begin());
+            quote = BeyondADouble(rest.substr(0, length));
+        }
+        quoted += quote ? "\"" + std::string(rest.substr(0, length)) + "\"" : std::string(rest.substr(0, length));
+        i += length;
+    }
+    return quoted;
+}
+
+Json ParseWith(std::string_view text) {
+    Builder builder;
+    Outside::sax_parse(text, &builder, Outside::input_format_t::json, /*strict=*/true, /*ignore_comments=*/true);
+    return std::move(builder.root);
+}
+
 } // namespace
 
 Json::Json() = default;
@@ -106,10 +171,17 @@ Json& Json::operator=(Json other) noexcept {
     return *this;
 }
 
+// Read again only when it fails, so that whole text is read once.
 Json Json::Parse(std::string_view text) {
-    Builder builder;
-    Outside::sax_parse(text, &builder, Outside::input_format_t::json, /*strict=*/true, /*ignore_comments=*/true);
-    return std::move(builder.root);
+    try {
+        return ParseWith(text);
+    } catch (const Support::FormatException&) {
+        const std::string quoted = QuoteNumbersThatNoValueHolds(text);
+        if (quoted.size() == text.size()) {
+            throw;
+        }
+        return ParseWith(quoted);
+    }
 }
 
 std::string Json::ToString() const {

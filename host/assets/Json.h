@@ -31,7 +31,8 @@ public:
     Json& operator=(Json) noexcept;
     ~Json();
 
-    /// Comments are allowed. Throws `Support::FormatException` with the line and column.
+    /// Comments are allowed. A number that no value holds (beyond a double's range, "NaN", "Infinity") reads as the
+    /// string of its text, a member of the wrong kind. Throws `Support::FormatException` with the line and column.
     [[nodiscard]] static Json Parse(std::string_view text);
     /// Compact text.
     [[nodiscard]] std::string ToString() const;

@@ -9,6 +9,7 @@
 #include "support/Files.h"
 #include "support/Text.h"
 
+#include <algorithm>
 #include <set>
 
 namespace Host {
@@ -179,6 +180,26 @@ const std::set<std::string>& Resources::ListFiles(std::string_view folder) const
         }
     }
     return m_fileLists.emplace(std::string(folder), std::move(paths)).first->second;
+}
+
+bool IsContentName(std::string_view name) {
+    const auto allowed = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+               c == '/';
+    };
+    return !name.empty() && name.size() <= kLongestContentName && std::ranges::all_of(name, allowed) &&
+           !name.starts_with('/') && !name.ends_with('/') && name.find("//") == std::string_view::npos;
+}
+
+bool Resources::HoldsOutsideName(std::string_view name, std::string_view extension) const {
+    if (!IsContentName(name)) {
+        return false;
+    }
+    try {
+        return FindBelow(std::string(name) + std::string(extension), m_folders.size()).has_value();
+    } catch (const ContentError&) {
+        return false;
+    }
 }
 
 std::optional<std::filesystem::path> Resources::FindFile(std::string_view relativePath) const {

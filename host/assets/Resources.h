@@ -15,6 +15,14 @@ namespace Host {
 
 class SceneObject;
 
+/// The longest resource path that a name from outside the content may give.
+inline constexpr std::size_t kLongestContentName = 200;
+
+/// Whether a name that came from outside, such as from a server or a saved document, has the form of a resource path:
+/// letters and digits of ASCII, "_", "-" and "/", with no empty part, and at most `kLongestContentName` bytes. Any
+/// other name is one that the content lacks, and never reaches the file system.
+[[nodiscard]] bool IsContentName(std::string_view name);
+
 /// Loads content by resource path: a file's path inside a content folder, without the extension.
 /// Each path gives one shared instance. A mistake in a file throws `ContentError`.
 class Resources {
@@ -69,6 +77,11 @@ public:
     [[nodiscard]] std::vector<std::string> List(std::string_view folder) const { return *Listing(folder); }
     /// A packaged file by its path with the extension. A path that leads out of the content finds nothing.
     [[nodiscard]] std::optional<std::filesystem::path> FindFile(std::string_view relativePath) const;
+
+    /// The same for a name from outside, with that extension: a name that is no content name
+    /// (`IsContentName`) and a look-up that fails for any reason find nothing, since only the game's own names may
+    /// end a start.
+    [[nodiscard]] bool HoldsOutsideName(std::string_view name, std::string_view extension) const;
 
     /// A file's JSON with every "$extends" in it applied, and how to name it in an error.
     struct Document {

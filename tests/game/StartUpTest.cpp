@@ -49,6 +49,8 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <numeric>
+#include <random>
 #include <ranges>
 #include <regex>
 #include <set>
@@ -72,7 +74,11 @@ protected:
         if (kind == Backend::Loopback) {
             backend.emplace();
         }
-        const std::string url = backend ? backend->Url() : LoopbackServer::DeadUrl();
+        PointBackendAt(backend ? backend->Url() : LoopbackServer::DeadUrl());
+    }
+
+    /// Has the next start log in at that address.
+    void PointBackendAt(const std::string& url) const {
         const std::string installers = Support::ReadFile(std::filesystem::path(MATCH3_SOURCE_DIR) /
                                                          "content/Installers/GlobalDependencyConfigurer.json")
                                            .value();
@@ -1687,6 +1693,31 @@ const Host::Json* At(const Host::Json& document, std::string_view path) {
 
 constexpr int kLocal[] = {2, 777, 3};
 
+/// The reply with the first occurrence of `what` replaced, as a number that no document value can carry is written.
+std::string Replaced(std::string reply, std::string_view what, std::string_view with) {
+    const std::size_t at = reply.find(what);
+    if (at == std::string::npos) {
+        throw std::runtime_error("the reply holds no " + std::string(what));
+    }
+    return reply.replace(at, what.size(), with);
+}
+
+/// A name longer than any in the content, and than a file system takes for one part of a path.
+const std::string kLongLocation = "SagaMap/Templates/Locations/" + std::string(300, 'a');
+const std::string kMapOfALongLocation =
+    R"({"_version": 9, "_mapLists": [{"_id": "baseline", "_list": ["SagaMap/Templates/Locations/MapLocationOrchard",
+    ")" +
+    kLongLocation + R"("]}]})";
+
+/// A section that would be saved past the size that the reader of saved files takes.
+const std::string kSectionLargerThanTheGameReadsBack =
+    R"({"_version": 9, "_globals": [{"Key": "LEGAL_VERSION", "Value": ")" + std::string(17 << 20, 'x') + R"("}]})";
+
+/// More items than a list of a document may hold.
+Host::Json::Array ManyItems(const Host::Json& item) {
+    return Host::Json::Array(Host::kMostListItems + 1, item);
+}
+
 const ServerReply kServerReplies[] = {
     {.name = "Whole", .further = [](Host::Json&) {}},
     {.name = "CutShort",
@@ -1871,11 +1902,85 @@ const ServerReply kServerReplies[] = {
      .coins = 777,
      .member = "_resources._resources.Coins",
      .warned = "_resources._resources"},
+    {.name = "CoinsPastSixtyFourBits",
+     .further = [](Host::Json&) {},
+     .shape = [](std::string reply) { return Replaced(reply, "99999", "18446744073709551621"); },
+     .coins = 777},
+    {.name = "CoinsOfMinusTwoToTheSixtyFour",
+     .further = [](Host::Json&) {},
+     .shape = [](std::string reply) { return Replaced(reply, "99999", "-18446744073709551616"); },
+     .coins = 777},
+    {.name = "ALevelPastSixtyFourBits",
+     .further = [](Host::Json&) {},
+     .shape = [](std::string reply) { return Replaced(reply, R"("_level":30)", R"("_level":18446744073709551630)"); },
+     .level = 2,
+     .coins = 777,
+     .lives = 3},
+    {.name = "CoinsBeyondADouble",
+     .further = [](Host::Json&) {},
+     .shape = [](std::string reply) { return Replaced(reply, "99999", "1e400"); },
+     .coins = 777},
+    {.name = "CoinsOfNaN",
+     .further = [](Host::Json&) {},
+     .shape = [](std::string reply) { return Replaced(reply, "99999", "NaN"); },
+     .coins = 777},
+    {.name = "ANumberBeyondADoubleThatTheGameNeverReads",
+     .further = [](Host::Json&) {},
+     .shape = [](std::string reply) { return Replaced(reply, R"("_player":{)", R"("_player":{"_unread":-1e400,)"); }},
+    {.name = "AMapLocationNameLongerThanAFileSystemTakes",
+     .sections = {{"MapListConfig", kMapOfALongLocation.c_str()}},
+     .level = 2,
+     .coins = 777,
+     .lives = 3},
+    {.name = "ALevelListOfFilesThatAreNoLevels",
+     .sections = {{"LevelListConfig", R"({"_version": 9, "_levelLists": [{"_id": "baseline",
+                  "_list": ["Boosters/Hammer", "Config/GameConfig", "SagaMap/Templates/Locations/MapLocationOrchard"]}]})"}},
+     .level = 2,
+     .coins = 777,
+     .lives = 3},
+    {.name = "ALevelPathLongerThanAFileSystemTakes",
+     .further =
+         [](Host::Json& document) {
+             (*document["_levels"]["LevelsList"]["_list"].As<Host::Json::Array>())[3] =
+                 Host::Json::Object{{"Path", "Levels/" + std::string(300, '0')}};
+         },
+     .member = "_levels.LevelsList._list",
+     .kept = false},
+    {.name = "ADocumentLargerThanTheGameReadsBack",
+     .further = [](Host::Json& document) { document["_player"]["_uUidLevelPlayer"] = std::string(17 << 20, 'x'); },
+     .level = 2,
+     .coins = 777,
+     .lives = 3},
+    {.name = "ASectionLargerThanTheGameReadsBack",
+     .sections = {{"GlobalsConfig", kSectionLargerThanTheGameReadsBack.c_str()}},
+     .level = 2,
+     .coins = 777,
+     .lives = 3},
+    {.name = "MoreLevelsThanAListHolds",
+     .further =
+         [](Host::Json& document) {
+             document["_levels"]["LevelsList"]["_list"] = ManyItems(Host::Json::Object{{"Path", "Levels/001"}});
+         },
+     .member = "_levels.LevelsList._list"},
+    // The device's list is kept, and each of its counts that the server sent whole is the server's.
+    {.name = "MoreResourcesThanAListHolds",
+     .further =
+         [](Host::Json& document) {
+             Host::Json::Array items = ManyItems(Host::Json::Object{{"_name", "Gems"}, {"_amount", 1}});
+             for (std::size_t i = 0; i < items.size(); ++i) {
+                 items[i]["_name"] = "Gems" + std::to_string(i);
+             }
+             for (const Host::Json& item : *document["_resources"]["_resources"].As<Host::Json::Array>()) {
+                 items.push_back(item);
+             }
+             document["_resources"]["_resources"] = std::move(items);
+         }},
 };
 
-class ServerReplyTest : public StartingGame, public testing::WithParamInterface<ServerReply> {
+/// A game whose login the test answers.
+class ReplyingGame : public StartingGame {
 protected:
-    ServerReplyTest() : StartingGame(Backend::Loopback) {}
+    ReplyingGame() : StartingGame(Backend::Loopback) {}
 
     static M3Core::GameModel& Model() { return *Game().GameDataLoader->GetGameModel(); }
     static int Lives() { return Game().LivesManager->LivesAmount(); }
@@ -1907,6 +2012,8 @@ protected:
             "config", Orvane::Attributes::AttrDic{{"game", Orvane::Attributes::AttrDic{{"References", references}}}});
     }
 };
+
+class ServerReplyTest : public ReplyingGame, public testing::WithParamInterface<ServerReply> {};
 
 TEST_P(ServerReplyTest, OnlyAWholeReplyInRangeReplacesWhatThePlayerHas) {
     const ServerReply& reply = GetParam();
@@ -1970,15 +2077,220 @@ TEST_P(ServerReplyTest, OnlyAWholeReplyInRangeReplacesWhatThePlayerHas) {
             << testing::PrintToString(warnings);
     }
     const auto& config = *Game().GameDataLoader->GetGameConfig();
+    EXPECT_LT(Host::ToFieldJson(*config.GlobalsConfig).size(), Host::kLargestSavedFile);
     EXPECT_EQ(config.LivesConfig->MaxLives, 5);
     EXPECT_EQ(config.LivesConfig->CooldownBetweenLives, 900);
     ASSERT_EQ(config.LevelListConfig->LevelLists.size(), 1);
     ASSERT_EQ(config.LevelListConfig->LevelLists[0].List.size(), 40);
     EXPECT_EQ(config.LevelListConfig->LevelLists[0].List[0].Path, "Levels/001");
+
+    // What was taken is what the next start finds, without the server.
+    const std::array held{Level(), Coins(), Lives()};
+    Save();
+    RunFrames(5);
+    RestartGame([this] { PointBackendAt(LoopbackServer::DeadUrl()); });
+    Boot(false);
+    EXPECT_EQ((std::array{Level(), Coins(), Lives()}), held);
 }
 
 INSTANTIATE_TEST_SUITE_P(, ServerReplyTest, testing::ValuesIn(kServerReplies),
                          [](const testing::TestParamInfo<ServerReply>& info) { return std::string(info.param.name); });
+
+/// One seeded change of a whole reply: of one member or list item, of the player's document or of a section, in one
+/// of the ways that a server's mistakes take. A number that no document value carries is written into the reply's
+/// text in place of a mark.
+class ReplyMutation {
+public:
+    /// What a name that leads out of the folders is called, so that a file of that name found anywhere near them
+    /// shows that it was written.
+    static constexpr std::string_view kEscaped = "written-from-a-reply";
+
+    explicit ReplyMutation(std::uint32_t seed) : m_random(seed) {}
+
+    /// Changes one value among those of the documents.
+    void Apply(std::vector<Host::Json*> documents) {
+        std::vector<Place> places;
+        for (Host::Json* document : documents) {
+            Collect(*document, nullptr, {}, places);
+        }
+        const Place place = places[Below(places.size())];
+        static constexpr const char* kKinds[] = {"missing", "wrong kind", "out of range", "integer edge", "double edge",
+                                                 "huge",    "odd name",   "duplicated",   "many items"};
+        const std::size_t kind = Below(std::size(kKinds));
+        m_told = std::string(kKinds[kind]) + " at " + place.path;
+        Change(place, kind);
+    }
+
+    /// The reply with the mark replaced, where it lies as a value or within a section's text.
+    [[nodiscard]] std::string Shape(std::string reply) const {
+        for (const std::string_view mark : {R"("@@raw@@")", R"(\"@@raw@@\")"}) {
+            if (const std::size_t at = reply.find(mark); at != std::string::npos) {
+                reply.replace(at, mark.size(), m_raw);
+            }
+        }
+        return reply;
+    }
+
+    [[nodiscard]] const std::string& Told() const { return m_told; }
+
+private:
+    struct Place {
+        Host::Json* value;
+        Host::Json* parent;
+        std::string key;
+        std::size_t index;
+        std::string path;
+    };
+
+    static void Collect(Host::Json& value, Host::Json* parent, Place place, std::vector<Place>& places) {
+        place.value = &value;
+        place.parent = parent;
+        places.push_back(place);
+        if (auto* members = value.As<Host::Json::Object>()) {
+            for (auto& [key, member] : *members) {
+                Collect(member, &value, {.key = key, .index = 0, .path = place.path + "." + key}, places);
+            }
+        } else if (auto* items = value.As<Host::Json::Array>()) {
+            for (std::size_t i = 0; i < items->size(); ++i) {
+                Collect((*items)[i], &value, {.index = i, .path = place.path + "." + std::to_string(i)}, places);
+            }
+        }
+    }
+
+    std::size_t Below(std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(m_random); }
+
+    template <class T, std::size_t N>
+    const T& OneOf(const T (&choices)[N]) {
+        return choices[Below(N)];
+    }
+
+    void Raw(Host::Json& value, std::string text) {
+        m_raw = std::move(text);
+        value = "@@raw@@";
+    }
+
+    void Change(const Place& place, std::size_t kind) {
+        Host::Json& value = *place.value;
+        const std::string escaped(kEscaped);
+        switch (kind) {
+        case 0:
+            if (place.parent == nullptr) {
+                value = Host::Json::Object();
+            } else if (auto* items = place.parent->As<Host::Json::Array>()) {
+                items->erase(items->begin() + static_cast<std::ptrdiff_t>(place.index));
+            } else {
+                (void)place.parent->Take(place.key);
+            }
+            break;
+        case 1:
+            value = value.As<std::string>() != nullptr                            ? Host::Json(7)
+                    : value.As<Host::Json::Object>() != nullptr || value.IsNull() ? Host::Json(Host::Json::Array{1})
+                                                                                  : Host::Json("7");
+            break;
+        case 2: value = OneOf({std::int64_t{-1}, std::int64_t{1} << 40, -(std::int64_t{1} << 40)}); break;
+        case 3:
+            Raw(value, OneOf({"9223372036854775807", "9223372036854775808", "18446744073709551615",
+                              "18446744073709551621", "-9223372036854775809", "-18446744073709551616"}));
+            break;
+        case 4: Raw(value, OneOf({"1.7976931348623157e308", "1e400", "-1e400", "NaN", "Infinity", "1e-400"})); break;
+        case 5: value = std::string(1 << 20, 'x'); break;
+        case 6:
+            value = OneOf({"../../" + escaped, "/tmp/" + escaped, escaped + "\nwarning: a line of the server's own",
+                           std::string(300, 'a'), std::string("Levels/001\0x", 12), std::string("Levels/../Levels/001"),
+                           "SagaMap/Templates/Locations/" + std::string(300, 'a'), "C:\\" + escaped, std::string()});
+            break;
+        case 7:
+            if (auto* items = place.parent != nullptr ? place.parent->As<Host::Json::Array>() : nullptr) {
+                const Host::Json copy = value;
+                items->push_back(copy);
+            } else {
+                value = Host::Json::Array{value, value};
+            }
+            break;
+        default:
+            // Of a small value only, so that the reply stays of a size that a server sends.
+            value = value.ToString().size() < 200 ? Host::Json(Host::Json::Array(Host::kMostListItems + 1, value))
+                                                  : Host::Json(Host::Json::Array{value, value});
+            break;
+        }
+    }
+
+    std::mt19937 m_random;
+    std::string m_raw, m_told;
+};
+
+/// The seeds that each run tries, 13 among them: a tutorial step whose action is a text of no JSON stopped every
+/// later start. MATCH3_REPLY_SEEDS asks for more, as a longer search does.
+std::vector<std::uint32_t> ReplySeeds() {
+    const char* asked = std::getenv("MATCH3_REPLY_SEEDS");
+    const int count = asked != nullptr ? std::max(1, std::atoi(asked)) : 16;
+    std::vector<std::uint32_t> seeds(static_cast<std::size_t>(count));
+    std::iota(seeds.begin(), seeds.end(), 1u);
+    return seeds;
+}
+
+class MutatedReplyTest : public ReplyingGame, public testing::WithParamInterface<std::uint32_t> {};
+
+// Whatever one member of a reply holds, the game reaches a screen in time, and what it then holds is what the next
+// start finds: each count is the device's or the server's, and no name of the reply writes outside the game's folders.
+TEST_P(MutatedReplyTest, ReachesAScreenAndTheNextOfflineStartFindsThePlayerWhole) {
+    constexpr double kLoadingBudget = 20;
+    Boot(true);
+    Game().StartPlaying(0, M3Core::TrackStrings::kNormal);
+    Game().FinishPlaying({"Lose"});
+    Game().PlayerModel->Level = kLocal[0];
+    Resource(Model(), "Coins") = kLocal[1];
+    Resource(Model(), "Lives") = kLocal[2];
+    const std::string local = Model().ToJson();
+    Save();
+    ASSERT_TRUE(WaitUntil([&] { return backend->Document()["_player"]["_level"].ToInt() == kLocal[0]; }));
+    std::vector<M3Core::SerializedConfig> sections = Game().GameDataLoader->GetGameConfig()->ToJson();
+
+    RestartGame();
+    Host::Json further = Host::Json::Parse(local);
+    further["_player"]["_level"] = 30;
+    AmountOf(further, "Coins") = 99'999;
+    AmountOf(further, "Lives") = 5;
+    std::vector<Host::Json> data;
+    for (const M3Core::SerializedConfig& section : sections) {
+        data.push_back(Host::Json::Parse(section.Data));
+        data.back()["_version"] = 9;
+    }
+    std::vector<Host::Json*> documents{&further};
+    for (Host::Json& section : data) {
+        documents.push_back(&section);
+    }
+    const auto mutation = std::make_shared<ReplyMutation>(GetParam());
+    mutation->Apply(documents);
+    SCOPED_TRACE(mutation->Told());
+    backend->SetGameData("user", Orvane::Attributes::JsonAttrParser().ParseString(further.ToString()).value());
+    Orvane::Attributes::AttrList references;
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        references.Add(Orvane::Attributes::AttrDic{
+            {"Identifier", sections[i].Identifier}, {"Version", 9}, {"Data", data[i].ToString()}});
+    }
+    backend->SetGameData(
+        "config", Orvane::Attributes::AttrDic{{"game", Orvane::Attributes::AttrDic{{"References", references}}}});
+    backend->Reshape("/user/login", [mutation](std::string reply) { return mutation->Shape(std::move(reply)); });
+    const auto start = std::chrono::steady_clock::now();
+    (void)LogIn();
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), kLoadingBudget);
+    const std::array held{Level(), Coins(), Lives()};
+    Save();
+    RunFrames(5);
+
+    RestartGame([this] { PointBackendAt(LoopbackServer::DeadUrl()); });
+    Boot(false);
+    EXPECT_EQ((std::array{Level(), Coins(), Lives()}), held);
+    EXPECT_THAT(Level(), testing::AnyOf(kLocal[0], 30));
+    EXPECT_THAT(Coins(), testing::AnyOf(kLocal[1], 99'999));
+    EXPECT_THAT(Lives(), testing::AnyOf(kLocal[2], 5));
+    for (const std::filesystem::path& root : {DataFolder().parent_path(), DataFolder().parent_path().parent_path()}) {
+        EXPECT_FALSE(std::filesystem::exists(root / ReplyMutation::kEscaped)) << root;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, MutatedReplyTest, testing::ValuesIn(ReplySeeds()));
 
 /// A reply to the login of a player at level 4 who has logged in before, and the screen that the player ends on: the
 /// map, or a dialog that says why and whose button leads on to the map once the backend answers as it should.

@@ -11,6 +11,7 @@
 #include "support/Algorithms.h"
 #include "support/Files.h"
 #include "support/Numbers.h"
+#include "support/Text.h"
 #include "tests/fixtures/host/HostTest.h"
 #include "tests/fixtures/support/FailingWrites.h"
 #include "tests/fixtures/support/Kills.h"
@@ -182,6 +183,80 @@ TEST_F(ContentTest, FieldJsonIsExactAndOverwritesOnlyWhatIsPresent) {
     OverwriteFromFieldJson(save, R"({"id": 18446744073709551615, "newer": true})");
     EXPECT_EQ(ToFieldJson(save), R"({"id":18446744073709551615,"ratio":0.1,"extra":null})");
     EXPECT_THROW(OverwriteFromFieldJson(save, std::string(100000, '[')), Support::FormatException);
+}
+
+// Each would otherwise refuse the whole document for one member, or be matched item by item past any use.
+TEST_F(ContentTest, ANumberThatNoValueHoldsAndAListPastTheMostAreMembersOfTheWrongKindOfADocument) {
+    struct Record {
+        Save save;
+        double scale = 2;
+        std::vector<int> counts{9};
+        std::string name;
+
+        void Describe(Fields& fields) {
+            fields("save", save);
+            fields("scale", scale);
+            fields("counts", counts);
+            fields("name", name);
+        }
+    };
+    const std::string many = "[" + Support::Join(std::vector<std::string>(kMostListItems + 1, "1"), ",") + "]";
+    const std::pair<std::string, std::string> cases[] = {
+        {R"("save": {"id": 1e400, "ratio": 0.5})", "save.id: expected a whole number, found \"1e400\""},
+        {R"("scale": -1E+999, "save": {"ratio": 0.5})", "scale: expected a number, found \"-1E+999\""},
+        {R"("scale": NaN, /* NaN */ "save": {"ratio": 0.5})", "scale: expected a number, found \"NaN\""},
+        {R"("scale": -Infinity, "save": {"ratio": 0.5})", "scale: expected a number"},
+        {R"("save": {"id": 18446744073709551621, "ratio": 0.5})", "save.id: expected a whole number"},
+        {R"("counts": )" + many + R"(, "save": {"ratio": 0.5})", "counts: expected a list of at most"},
+    };
+    for (const auto& [members, warning] : cases) {
+        Record record;
+        OverwriteFromFieldJson(record, R"({"name": "1e400 NaN", )" + members + "}");
+        EXPECT_EQ(record.save.id, 0u) << members.substr(0, 40);
+        EXPECT_FLOAT_EQ(record.save.ratio, 0.5f) << members.substr(0, 40);
+        EXPECT_EQ(record.scale, 2) << members.substr(0, 40);
+        EXPECT_EQ(record.counts, std::vector<int>{9}) << members.substr(0, 40);
+        EXPECT_EQ(record.name, "1e400 NaN");
+        EXPECT_THAT(TakeWarnings(), testing::ElementsAre(HasSubstr(warning))) << members.substr(0, 40);
+    }
+    // Content is ours: there, such a list is read, and such a number is a mistake.
+    EXPECT_THAT(FromContentJson<Record>(R"({"counts": )" + many + "}").counts, testing::SizeIs(kMostListItems + 1));
+    EXPECT_THAT([&] { (void)FromContentJson<Record>(R"({"scale": 1e400})"); },
+                testing::ThrowsMessage<ContentError>(HasSubstr("scale: expected a number")));
+    EXPECT_THROW((void)Json::Parse("[1e400, 1.2.3]"), Support::FormatException);
+}
+
+// A name from outside the content reaches the file system only in the form of a resource path.
+TEST_F(ContentTest, ANameFromOutsideIsAContentNameOrNothing) {
+    WriteContent("Nodes/A-1_b", R"({"$type": "Node"})");
+    const std::pair<std::string, bool> cases[] = {
+        {"Nodes/A-1_b", true},
+        {"Nodes/" + std::string(kLongestContentName - 6, 'a'), true},
+        {"Nodes/" + std::string(300, 'a'), false},
+        {"Nodes/../Nodes/A-1_b", false},
+        {"/Nodes/A-1_b", false},
+        {"Nodes//A-1_b", false},
+        {"Nodes/A-1_b/", false},
+        {"Nodes/A-1_b\n", false},
+        {std::string("Nodes/A-1_b\0x", 13), false},
+        {"Nodes/A 1", false},
+        {"Nodes/\xC3\xA9", false},
+        {"", false},
+    };
+    for (const auto& [name, form] : cases) {
+        EXPECT_EQ(IsContentName(name), form) << name;
+        EXPECT_EQ(GetResources().HoldsOutsideName(name, ".json"), name == "Nodes/A-1_b") << name;
+    }
+    // A look-up that fails for another reason than absence is no answer for a name from outside.
+    const std::filesystem::path root = GetResources().FindFile("Nodes/A-1_b.json")->parent_path().parent_path();
+    std::filesystem::create_symlink("Loop.json", root / "Nodes/Loop.json");
+    EXPECT_FALSE(GetResources().HoldsOutsideName("Nodes/Loop", ".json"));
+    EXPECT_THROW((void)GetResources().FindFile("Nodes/Loop.json"), ContentError);
+}
+
+TEST_F(ContentTest, ALogEntryStaysOneLineWhateverANameInItHolds) {
+    LogWarning("The level \"x\r\nwarning: forged\x01\" is skipped");
+    EXPECT_THAT(TakeWarnings(), testing::ElementsAre(R"(The level "x\r\nwarning: forged\x01" is skipped)"));
 }
 
 TEST_F(ContentTest, CurvesPassThroughTheirKeysWithoutOvershooting) {

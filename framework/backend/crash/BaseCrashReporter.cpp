@@ -7,11 +7,14 @@
 #include "framework/core/utils/RandomUtils.h"
 #include "framework/core/utils/TimeUtils.h"
 #include "host/Console.h"
+#include "host/PerRuntime.h"
+#include "host/platform/Platform.h"
 #include "host/platform/Preferences.h"
 #include "host/platform/SavedFiles.h"
 #include "host/scene/World.h"
 #include "support/Exceptions.h"
 #include "support/Files.h"
+#include "support/Text.h"
 #include "support/TypeName.h"
 
 #include <fmt/format.h>
@@ -32,6 +35,27 @@ using Network::HttpRequest;
 using Support::Weakly;
 
 namespace {
+
+/// A report leaves the machine, so the game's folders are named in it by their own names and never by where they lie:
+/// "content/Levels/001.json", not the whole path of the content folder.
+std::string WithoutLocalPlaces(std::string text) {
+    if (!Host::HasRuntime()) {
+        return text;
+    }
+    const Host::Platform& platform = Host::GetPlatform();
+    for (const std::filesystem::path& folder :
+         {platform.dataPath, platform.persistentDataPath, platform.temporaryCachePath}) {
+        std::string place = folder.lexically_normal().string();
+        while (place.size() > 1 && place.ends_with('/')) {
+            place.pop_back();
+        }
+        const std::string name = std::filesystem::path(place).filename().string();
+        if (!name.empty() && place != name) {
+            text = Support::ReplaceAll(text, place + "/", name + "/");
+        }
+    }
+    return text;
+}
 
 constexpr const char* kForcedCrashMessage = "A crash was forced.";
 
@@ -269,7 +293,9 @@ void BaseCrashReporter::ReportHandledException(const std::exception& exception) 
     Capture(Support::TypeName(typeid(exception)) + ": " + exception.what(), {}, /*handled=*/true);
 }
 
-void BaseCrashReporter::Capture(const std::string& log, const std::string& stackTrace, bool handled) {
+void BaseCrashReporter::Capture(const std::string& text, const std::string& source, bool handled) {
+    const std::string log = WithoutLocalPlaces(text);
+    const std::string stackTrace = WithoutLocalPlaces(source);
     if (!m_uniqueExceptions.insert(log + stackTrace).second) {
         return;
     }

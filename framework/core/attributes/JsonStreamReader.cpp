@@ -97,7 +97,8 @@ std::int64_t DecimalOrder(std::string_view number) {
            (number.find('-') != std::string_view::npos ? -exponent : exponent);
 }
 
-double ParseDouble(std::string_view run) {
+/// Nothing for a well-formed number beyond a double's range. Malformed text throws.
+std::optional<double> ParseDouble(std::string_view run) {
     if (const auto number = Support::Parse<double>(run)) {
         return *number;
     }
@@ -107,27 +108,46 @@ double ParseDouble(std::string_view run) {
     // Fifteen digits round the largest double up and out of range, and what we write must stay readable.
     constexpr long double kLargestWritten = 1.79769313486232E+308L;
     constexpr long double kLargest = std::numeric_limits<double>::max();
+    std::string_view unsigned_ = run;
+    unsigned_.remove_prefix(run.starts_with('+') && !run.starts_with("+-") ? 1 : 0);
     long double wide = 0;
-    const auto [stop, error] = std::from_chars(run.data(), run.data() + run.size(), wide);
-    if (error != std::errc() || stop != run.data() + run.size() || std::abs(wide) > kLargestWritten) {
+    const auto [stop, error] = std::from_chars(unsigned_.data(), unsigned_.data() + unsigned_.size(), wide);
+    if (stop != unsigned_.data() + unsigned_.size() ||
+        (error != std::errc() && error != std::errc::result_out_of_range)) {
         throw FormatException("Invalid number.");
+    }
+    if (error != std::errc() || std::abs(wide) > kLargestWritten) {
+        return std::nullopt;
     }
     return static_cast<double>(std::clamp(wide, -kLargest, kLargest));
 }
 
-/// Wraps around in 64 bits, so that unsigned ids keep their bits. The last sign counts.
-std::int64_t ParseInteger(std::string_view run) {
+/// Integers from -2^63 to 2^64 - 1: those past the signed range keep their bits, as unsigned ids do, and read as the
+/// negative number of those bits. Nothing for one beyond, which would otherwise wrap into a small number. The last
+/// sign counts.
+std::optional<std::int64_t> ParseInteger(std::string_view run) {
+    constexpr std::uint64_t kLargest = std::numeric_limits<std::uint64_t>::max();
+    constexpr std::uint64_t kMostNegative = std::uint64_t{1} << 63;
     std::uint64_t magnitude = 0;
     bool negative = false;
+    bool beyond = false;
     for (const char c : run) {
         if (IsDigit(c)) {
-            magnitude = magnitude * 10 + (c - '0');
+            const auto digit = static_cast<std::uint64_t>(c - '0');
+            beyond |= magnitude > (kLargest - digit) / 10;
+            magnitude = magnitude * 10 + digit;
         } else {
             negative = c == '-';
         }
     }
+    if (beyond || (negative && magnitude > kMostNegative)) {
+        return std::nullopt;
+    }
     return static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
 }
+
+/// The words that some writers give numbers that are not finite.
+constexpr std::string_view kNotFinite[] = {"NaN", "-Infinity", "Infinity"};
 
 } // namespace
 
@@ -195,7 +215,7 @@ StreamToken JsonStreamReader::ReadToken() {
     case '[': return Open(ArrayStart);
     case ']': return Close(ArrayEnd);
     case '"': return ReadString();
-    default: return StartsNumber(m_rest.front()) ? ReadNumber() : ReadKeyword();
+    default: return StartsNumber(m_rest.front()) && !m_rest.starts_with(kNotFinite[1]) ? ReadNumber() : ReadKeyword();
     }
 }
 
@@ -236,21 +256,34 @@ StreamToken JsonStreamReader::ReadString() {
 StreamToken JsonStreamReader::ReadNumber() {
     const auto run = TakeWhile(m_rest, [](char c) { return StartsNumber(c) || c == 'e' || c == 'E'; });
     if (std::ranges::any_of(run, [](char c) { return c == '.' || c == 'e' || c == 'E'; })) {
-        m_value = ParseDouble(run);
-        return Double;
+        const std::optional<double> number = ParseDouble(run);
+        return number ? (m_value = *number, Double) : Inexact(run);
     }
-    const std::int64_t number = ParseInteger(run);
-    if (std::in_range<int>(number)) {
-        m_value = static_cast<int>(number);
+    const std::optional<std::int64_t> number = ParseInteger(run);
+    if (!number) {
+        return Inexact(run);
+    }
+    if (std::in_range<int>(*number)) {
+        m_value = static_cast<int>(*number);
         return Int;
     }
-    m_value = number;
+    m_value = *number;
     return Long;
+}
+
+StreamToken JsonStreamReader::Inexact(std::string_view number) {
+    m_value = std::string(number);
+    return String;
 }
 
 StreamToken JsonStreamReader::ReadKeyword() {
     if (Take(m_rest, "null")) {
         return Null;
+    }
+    for (const std::string_view word : kNotFinite) {
+        if (Take(m_rest, word)) {
+            return Inexact(word);
+        }
     }
     const bool isTrue = Take(m_rest, "true") || Take(m_rest, "True");
     if (!isTrue && !Take(m_rest, "false") && !Take(m_rest, "False")) {

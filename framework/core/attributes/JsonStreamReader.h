@@ -35,6 +35,10 @@ private:
     StreamToken ReadString();
     StreamToken ReadNumber();
     StreamToken ReadKeyword();
+    /// A number that no value holds as it was written (an integer beyond 64 bits, one beyond a double's range, "NaN",
+    /// "Infinity") reads as its text: a member of the wrong kind, which the member's reader refuses on its own, and
+    /// never a wrapped or rounded number that would pass its checks or a failure of the whole text.
+    StreamToken Inexact(std::string_view number);
 
     std::string m_owned;
     std::string_view m_text;

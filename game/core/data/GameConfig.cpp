@@ -16,8 +16,11 @@
 #include "game/tutorial/TutorialData.h"
 #include "host/Console.h"
 #include "host/assets/Fields.h"
+#include "host/platform/SavedFiles.h"
 #include "support/Exceptions.h"
 #include "support/Text.h"
+
+#include <fmt/format.h>
 
 namespace M3Core {
 namespace {
@@ -34,6 +37,13 @@ void Apply(GameData::Config::BaseConfig& section, const SerializedConfig& config
             throw Support::FormatException("it holds a member that does not read whole");
         }
         trial->Check();
+        // The section is saved as its own file, which the next start must read back.
+        const SerializedConfig saved{config.Identifier, config.Version, Host::ToFieldJson(*trial)};
+        if (const std::size_t size = Host::ToFieldJson(saved).size(); size > Host::kLargestSavedFile) {
+            throw Support::FormatException(fmt::format("it would be saved at {} bytes, more than the {} that the game "
+                                                       "reads back",
+                                                       size, Host::kLargestSavedFile));
+        }
     } catch (const Support::Exception& exception) {
         // A member skipped on the way may be what left the section unplayable.
         Host::LogWarning("The configuration section \"" + config.Identifier + "\" is skipped: " + exception.what() +
@@ -87,6 +97,10 @@ void GameConfig::OnLoaded() {
                 section->Check();
             }
         } catch (const Host::ContentError& error) {
+            // A mistake in a file that the section names, such as one of its levels, is that file's.
+            if (!error.File().empty()) {
+                throw;
+            }
             throw Host::ContentError(std::string(key) + "." + error.Key(), error.Problem());
         }
     });

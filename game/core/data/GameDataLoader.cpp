@@ -54,6 +54,12 @@ std::shared_ptr<GameModel> ReadRemoteModel(const std::string& text, std::vector<
     const auto model = std::make_shared<GameModel>();
     try {
         skipped = Host::ReadFieldJson(*model, text, kServerDocument);
+        // What the device saves it must read back at the next start, or that start would find no player.
+        if (const std::size_t saved = model->ToJson().size(); saved > Host::kLargestSavedFile) {
+            throw Support::FormatException(fmt::format("it would be saved at {} bytes, more than the {} that the game "
+                                                       "reads back",
+                                                       saved, Host::kLargestSavedFile));
+        }
     } catch (const Support::Exception& exception) {
         Host::LogWarning(std::string("The server's player document is ignored: ") + exception.what());
         return nullptr;

@@ -28,8 +28,12 @@ struct HostObjectReferenceParent {
 /// T is an asset, a template's `SceneObject`, or a component on a template's root.
 template <class T>
 struct HostObjectReference : HostObjectReferenceParent {
-    /// Null when nothing of that type is there.
+    /// Null when nothing of that type is there. A path may come from a server, so one that is no content name
+    /// (`Host::IsContentName`) names nothing, as one that the content lacks does.
     [[nodiscard]] std::shared_ptr<const T> Get() const {
+        if (!Host::IsContentName(Path)) {
+            return nullptr;
+        }
         if constexpr (std::is_base_of_v<Host::Asset, T>) {
             return Host::GetResources().Load<T>(Path);
         } else if constexpr (std::is_same_v<T, Host::SceneObject>) {

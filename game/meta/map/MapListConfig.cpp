@@ -3,6 +3,8 @@
 #include "host/assets/Fields.h"
 #include "support/Algorithms.h"
 
+#include <fmt/format.h>
+
 namespace Meta {
 
 void LevelButtonMapping::Describe(Host::Fields& fields) {
@@ -23,6 +25,18 @@ const MapLocationList* MapListConfig::GetListAt(int index) const {
 const MapLocationList* MapListConfig::GetListById(std::string_view id) const {
     const auto list = std::ranges::find(MapLists, id, &MapLocationList::Id);
     return list != MapLists.end() ? &*list : nullptr;
+}
+
+void MapListConfig::Check() const {
+    for (std::size_t i = 0; i < MapLists.size(); ++i) {
+        const std::vector<MapLocationReference>& locations = MapLists[i].List;
+        for (std::size_t j = 0; j < locations.size(); ++j) {
+            if (!Host::GetResources().HoldsOutsideName(locations[j].Path, ".json")) {
+                throw Host::ContentError(fmt::format("_mapLists.{}._list.{}", i, j),
+                                         "expected a map location that the game has");
+            }
+        }
+    }
 }
 
 void MapListConfig::Describe(Host::Fields& fields) {

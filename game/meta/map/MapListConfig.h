@@ -46,6 +46,10 @@ public:
     [[nodiscard]] const MapLocationList* GetListAt(int index) const;
     [[nodiscard]] const MapLocationList* GetListById(std::string_view id) const;
 
+    /// Every location must be one that the game has: the map is laid out of them all, and a level after one that is
+    /// missing would have no place.
+    void Check() const override;
+
     void Describe(Host::Fields& fields) override;
 };
 

@@ -137,5 +137,17 @@ TEST(HttpEncodingTest, RefusesCutAndOversizedBodies) {
     }
 }
 
+TEST(HttpEncodingTest, ReadsDeflateInTheZlibFormatAndRaw) {
+    // "abc" in the zlib format, as HTTP names it, and as the raw stream that we write.
+    const Bytes zlib{0x78, 0x9c, 0x4b, 0x4c, 0x4a, 0x06, 0x00, 0x02, 0x4d, 0x01, 0x27};
+    const Bytes raw{0x4b, 0x4c, 0x4a, 0x06, 0x00};
+    for (const Bytes& body : {zlib, raw}) {
+        EXPECT_EQ(HttpEncoding::Decode(body, "deflate"), (Bytes{'a', 'b', 'c'})) << int(body[0]);
+    }
+    Bytes damaged = zlib;
+    damaged.back() ^= 1;
+    EXPECT_THROW((void)HttpEncoding::Decode(damaged, "deflate"), Support::FormatException);
+}
+
 } // namespace
 } // namespace Orvane::Network

@@ -3,6 +3,7 @@
 #include "framework/core/attributes/Json.h"
 #include "framework/core/storage/PathsManager.h"
 #include "host/Console.h"
+#include "host/platform/Platform.h"
 #include "host/platform/Preferences.h"
 #include "host/platform/SavedFiles.h"
 #include "support/Files.h"
@@ -121,6 +122,19 @@ TEST_F(CrashReporterTest, EachDistinctErrorIsTrackedOnceAndUploadedUntilAccepted
     Host::LogException(std::runtime_error("thrown"), "Board");
     ASSERT_EQ(tracked.size(), 3u);
     EXPECT_EQ(tracked[2]["host_exception"]["type"].ToInt(), 0);
+}
+
+// A report leaves the machine: the game's folders are named in it by their own names, not by where they lie.
+TEST_F(CrashReporterTest, AReportNamesTheGamesFoldersByTheirNamesAlone) {
+    StartRun();
+    const Host::Platform& platform = Host::GetPlatform();
+    const std::filesystem::path content = platform.dataPath;
+    const std::filesystem::path data = platform.persistentDataPath;
+    Host::LogError((content / "Levels/001.json").string() + ": maxMoves; " + (data / "model.json").string());
+    ASSERT_EQ(tracked.size(), 1u);
+    EXPECT_EQ(tracked[0]["host_exception"]["message"].ToString(), (content.filename() / "Levels/001.json").string() +
+                                                                      ": maxMoves; " +
+                                                                      (data.filename() / "model.json").string());
 }
 
 // Each failed save of the preferences throws, while the disk stays full, and the reporter saves at once what it

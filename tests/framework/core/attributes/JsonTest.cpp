@@ -39,8 +39,8 @@ TEST(JsonTest, ReadsLeniently) {
 }
 
 TEST(JsonTest, EveryMalformedTextIsTheSameFailure) {
-    const std::string cases[] = {"{}x",    "TRUE", "]",     "[}",    "{1: 2}",   "{\"a\"}",
-                                 "\"open", "\"\\", "1.2.3", "1e999", "\uFEFF{}", std::string(100000, '[')};
+    const std::string cases[] = {"{}x",    "TRUE", "]",     "[}",     "{1: 2}",   "{\"a\"}",
+                                 "\"open", "\"\\", "1.2.3", "1e999-", "\uFEFF{}", std::string(100000, '[')};
     for (const std::string& text : cases) {
         EXPECT_THAT([&] { (void)JsonAttrParser().ParseString(text); },
                     testing::ThrowsMessage<SerializationException>(testing::StrEq("Error reading data")))
@@ -48,7 +48,7 @@ TEST(JsonTest, EveryMalformedTextIsTheSameFailure) {
     }
 }
 
-TEST(JsonTest, ANumberTooSmallForADoubleIsZeroOfItsSignAndOneTooLargeFails) {
+TEST(JsonTest, ANumberTooSmallForADoubleIsZeroOfItsSignAndOneTooLargeIsItsText) {
     const std::string zeros(400, '0');
     const std::string nines(400, '9');
     const std::pair<std::string, double> readable[] = {
@@ -77,10 +77,35 @@ TEST(JsonTest, ANumberTooSmallForADoubleIsZeroOfItsSignAndOneTooLargeFails) {
         EXPECT_EQ(number, AttrDouble(expected)) << text.substr(0, 20);
         EXPECT_EQ(number && std::signbit(number->ToDouble()), std::signbit(expected)) << text.substr(0, 20);
     }
-    for (const std::string& text : {"-1e5000"s, "1e" + nines, "0.1e" + nines, "1" + zeros + "e-10", "1e-5000-"s}) {
+    for (const std::string& text : {"-1e5000"s, "1e" + nines, "0.1e" + nines, "1" + zeros + "e-10", "+1e400"s}) {
+        EXPECT_EQ(read(text), Attr(text)) << text.substr(0, 20);
+    }
+    for (const std::string& text : {"1e-5000-"s, "1e400e"s, "--1e400"s}) {
         EXPECT_THAT([&] { (void)JsonAttrParser().ParseString(text); },
                     testing::ThrowsMessage<SerializationException>(testing::StrEq("Error reading data")))
             << text.substr(0, 20);
+    }
+}
+
+// Each would otherwise pass a range check as another number, or refuse the whole text for one member.
+TEST(JsonTest, ANumberThatNoValueHoldsExactlyIsItsTextAndTheRestReads) {
+    const std::pair<std::string_view, Attr> cases[] = {
+        {"18446744073709551615", -1},
+        {"9223372036854775807", INT64_MAX},
+        {"-9223372036854775808", INT64_MIN},
+        {"18446744073709551616", "18446744073709551616"},
+        {"18446744073709551621", "18446744073709551621"},
+        {"-18446744073709551616", "-18446744073709551616"},
+        {"-9223372036854775809", "-9223372036854775809"},
+        {"18446744073709551630", "18446744073709551630"},
+        {"1e400", "1e400"},
+        {"NaN", "NaN"},
+        {"Infinity", "Infinity"},
+        {"-Infinity", "-Infinity"},
+    };
+    for (const auto& [text, expected] : cases) {
+        const std::string document = R"({"a": )" + std::string(text) + R"(, "b": 7})";
+        EXPECT_EQ(JsonAttrParser().ParseString(document), Attr(AttrDic{{"a", expected}, {"b", 7}})) << text;
     }
 }
 
