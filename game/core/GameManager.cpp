@@ -45,6 +45,7 @@
 #include "host/platform/Platform.h"
 #include "host/platform/SavedFileWriter.h"
 #include "host/scene/SceneObject.h"
+#include "support/Algorithms.h"
 
 namespace M3Core {
 
@@ -71,11 +72,14 @@ GameManager::GameManager(std::shared_ptr<Orvane::Utils::IUpdateScheduler> schedu
 
 void GameManager::LoadGameData(const std::optional<Orvane::Attributes::Attr>& data) {
     const auto member = [&](std::string_view key) { return data ? std::optional((*data)[key].AsDic()) : std::nullopt; };
-    GameData::GameDataLoader::RemoveUnfinishedWrites();
-    GameDataLoader->GetFinalConfig(member("config"));
-    GameDataLoader->LoadModel(member("user"));
-    // The reads that could end the start are over: what it saved meanwhile goes to the disk.
-    Host::GetSavedFileWriter().LetGo();
+    {
+        // The reads that could end the start are over once these return, or throw and leave the game to play on: what
+        // it saved meanwhile goes to the disk either way, rather than wait for the ending.
+        const Support::ScopeExit letGo([] { Host::GetSavedFileWriter().LetGo(); });
+        GameData::GameDataLoader::RemoveUnfinishedWrites();
+        GameDataLoader->GetFinalConfig(member("config"));
+        GameDataLoader->LoadModel(member("user"));
+    }
     Host::LogExceptions("saving the configuration", [this] { GameDataLoader->SaveConfigLocally(); });
     // Only now: an earlier send would overwrite the saved document with the template.
     if (m_commandQueue) {

@@ -5,12 +5,12 @@
 #include "host/platform/SavedFiles.h"
 #include "support/Exceptions.h"
 #include "support/Files.h"
+#include "support/Mutex.h"
 
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <map>
-#include <mutex>
 #include <set>
 #include <thread>
 
@@ -84,57 +84,63 @@ struct SavedFileWriter::Shared {
     std::shared_ptr<SavedFilesOfTheRun> run = MakeSavedFilesOfTheRun();
     std::shared_ptr<MainThreadQueue> frameThread;
 
-    std::mutex mutex;
+    /// Guards what follows, which the frame's thread, the writer's, those of hurried saves and a reading thread share.
+    Support::Mutex mutex;
     /// Raised as a save is made and as the writer's thread runs out of work.
     std::condition_variable changed;
     /// In the order in which the files were first handed on; at most one for each file.
-    std::deque<Job> waiting;
+    std::deque<Job> waiting GUARDED_BY(mutex);
     /// The copies that follow saves whose files are in place, made only while no file waits, so that a copy never
     /// holds back the newest change of another file; at most one for each file, which a newer save of it drops.
-    std::deque<Job> copies;
+    std::deque<Job> copies GUARDED_BY(mutex);
     /// The bytes that the last save of each file and of its copy put there, so that a save that would write them again
     /// writes nothing. Forgotten when the file is read, written otherwise or a save of it fails.
-    std::map<fs::path, Written> inPlace;
-    std::map<fs::path, Written> copied;
+    std::map<fs::path, Written> inPlace GUARDED_BY(mutex);
+    std::map<fs::path, Written> copied GUARDED_BY(mutex);
     /// The jobs being made, on the writer's thread or on the frame's as it settles one.
-    std::vector<UnderWay> underWay;
+    std::vector<UnderWay> underWay GUARDED_BY(mutex);
     /// The files whose save that waits was hurried while a job of the file was under way: it is made beside the rest
     /// as soon as that job ends, rather than in its turn behind the saves of other files.
-    std::set<fs::path> hurried;
-    std::vector<Made> made;
+    std::set<fs::path> hurried GUARDED_BY(mutex);
+    std::vector<Made> made GUARDED_BY(mutex);
     /// The files whose newest save that has been made failed, with why, in the order in which they failed: what
     /// changed there since the file's last save is lost unless a later save, write or removal of it is made.
-    std::vector<std::pair<fs::path, std::string>> failing;
+    std::vector<std::pair<fs::path, std::string>> failing GUARDED_BY(mutex);
     /// Whether what is handed on waits unmade until `LetGo`, as while a start's reads may still end the run.
-    bool held = false;
+    bool held GUARDED_BY(mutex) = false;
     /// Whether the writer's thread is running; it ends as it finds nothing more to do.
-    bool running = false;
-    std::thread thread;
+    bool running GUARDED_BY(mutex) = false;
+    std::thread thread GUARDED_BY(mutex);
     /// Once the owner has gone, nobody hears what the saves meet.
-    bool closed = false;
+    bool closed GUARDED_BY(mutex) = false;
     /// Let go of as the last of the writer and its thread ends.
-    std::shared_ptr<void> keptWhileSaving;
+    std::shared_ptr<void> keptWhileSaving GUARDED_BY(mutex);
 
     /// The threads that make hurried saves beside the writer's, counted until they end.
-    int beside = 0;
+    int beside GUARDED_BY(mutex) = 0;
 
-    [[nodiscard]] bool Idle() const {
+    [[nodiscard]] bool Idle() const REQUIRES(mutex) {
         return waiting.empty() && copies.empty() && underWay.empty() && !running && beside == 0;
     }
     /// Whether every file handed on is in place, its copy aside.
-    [[nodiscard]] bool FilesInPlace() const {
+    [[nodiscard]] bool FilesInPlace() const REQUIRES(mutex) {
         return waiting.empty() &&
                std::ranges::none_of(underWay, [](const UnderWay& job) { return job.kind != Kind::Copy; });
     }
-    [[nodiscard]] bool IsUnderWay(const fs::path& file) const {
+    [[nodiscard]] bool IsUnderWay(const fs::path& file) const REQUIRES(mutex) {
         return std::ranges::find(underWay, file, &UnderWay::file) != underWay.end();
     }
-    [[nodiscard]] bool Holds(const fs::path& file) const {
+    [[nodiscard]] bool Holds(const fs::path& file) const REQUIRES(mutex) {
         return IsUnderWay(file) || std::ranges::find(waiting, file, &Job::file) != waiting.end() ||
                std::ranges::find(copies, file, &Job::file) != copies.end();
     }
+    /// Forgets what the writer last put in the file and its copy, which a read may find otherwise.
+    void Forget(const fs::path& file) REQUIRES(mutex) {
+        inPlace.erase(file);
+        copied.erase(file);
+    }
     /// The newest of what is held of the file: one that waits was handed on after one under way.
-    [[nodiscard]] std::optional<HeldFile> Newest(const fs::path& file) const {
+    [[nodiscard]] std::optional<HeldFile> Newest(const fs::path& file) const REQUIRES(mutex) {
         if (const auto job = std::ranges::find(waiting, file, &Job::file); job != waiting.end()) {
             return Leaves(job->file, job->kind, job->bytes);
         }
@@ -160,7 +166,7 @@ const std::string& CopiedBytes(const Job& job) {
 
 /// Remembers what the file holds once the job is made, or forgets it when that is not known.
 void Note(Shared& shared, const Job& job, bool made) {
-    const std::scoped_lock lock(shared.mutex);
+    const Support::MutexLock lock(shared.mutex);
     switch (job.kind) {
     case Kind::Save:
         if (made) {
@@ -195,7 +201,7 @@ bool WritesNothingNew(Shared& shared, Job& job) {
     const std::string& bytes = job.kind == Kind::Save ? *job.bytes : CopiedBytes(job);
     std::uint64_t number = 0;
     {
-        const std::scoped_lock lock(shared.mutex);
+        const Support::MutexLock lock(shared.mutex);
         const auto& held = job.kind == Kind::Save ? shared.inPlace : shared.copied;
         const auto found = held.find(job.file);
         if (found == held.end() || found->second.bytes != bytes) {
@@ -236,7 +242,7 @@ void CopyLater(Shared& shared, const Job& save) {
     if (WritesNothingNew(shared, copy)) {
         return;
     }
-    const std::scoped_lock lock(shared.mutex);
+    const Support::MutexLock lock(shared.mutex);
     if (const auto waiting = std::ranges::find(shared.copies, copy.file, &Job::file); waiting != shared.copies.end()) {
         *waiting = std::move(copy);
     } else {
@@ -274,7 +280,7 @@ Made MakeSave(Job& job, Shared& shared) {
 
 /// Takes a job that waits in `from` to be made now, as under way, so that no other thread makes one of its file
 /// meanwhile. Called under the lock.
-Job TakeUnderWay(Shared& shared, std::deque<Job>& from, std::deque<Job>::iterator at) {
+Job TakeUnderWay(Shared& shared, std::deque<Job>& from, std::deque<Job>::iterator at) REQUIRES(shared.mutex) {
     Job job = std::move(*at);
     from.erase(at);
     shared.underWay.push_back({job.file, job.kind, job.bytes});
@@ -285,7 +291,7 @@ Job TakeUnderWay(Shared& shared, std::deque<Job>& from, std::deque<Job>::iterato
 void Hear(Shared& shared) {
     std::vector<Made> made;
     {
-        const std::scoped_lock lock(shared.mutex);
+        const Support::MutexLock lock(shared.mutex);
         if (shared.closed) {
             return;
         }
@@ -303,7 +309,7 @@ void Hear(Shared& shared) {
 
 /// Takes the save of the file that waits, for a thread that makes it beside the writer's; nothing when none waits or a
 /// job of the file is under way. Called under the lock.
-std::optional<Job> TakeToHurry(Shared& shared, const fs::path& file) {
+std::optional<Job> TakeToHurry(Shared& shared, const fs::path& file) REQUIRES(shared.mutex) {
     const auto waiting = std::ranges::find(shared.waiting, file, &Job::file);
     if (waiting == shared.waiting.end() || waiting->kind != Kind::Save || shared.IsUnderWay(file)) {
         return std::nullopt;
@@ -314,7 +320,7 @@ std::optional<Job> TakeToHurry(Shared& shared, const fs::path& file) {
 void MakeBeside(const std::shared_ptr<Shared>& shared, Job first);
 
 /// Starts a thread that makes a hurried save beside the writer's, counted until it ends. Called under the lock.
-void StartBeside(const std::shared_ptr<Shared>& shared, Job job) {
+void StartBeside(const std::shared_ptr<Shared>& shared, Job job) REQUIRES(shared->mutex) {
     ++shared->beside;
     // Like the writer's own thread, it holds the writer's state for as long as its save takes, which a disk that hangs
     // may make longer than the program.
@@ -323,7 +329,7 @@ void StartBeside(const std::shared_ptr<Shared>& shared, Job job) {
 
 /// Remembers whether the file's newest save failed: a copy that could not follow its file loses nothing, and other work
 /// is no save of the player's. Called under the lock.
-void NoteFailing(Shared& shared, const fs::path& file, Kind kind, const SaveOutcome& outcome) {
+void NoteFailing(Shared& shared, const fs::path& file, Kind kind, const SaveOutcome& outcome) REQUIRES(shared.mutex) {
     if (kind == Kind::Copy || kind == Kind::Work || (kind != Kind::Save && !outcome.Saved())) {
         return;
     }
@@ -336,7 +342,7 @@ void NoteFailing(Shared& shared, const fs::path& file, Kind kind, const SaveOutc
 /// Marks a save as made, for the frame's thread to hear of. A save of the file that was hurried behind it starts beside
 /// the rest at once.
 void Finished(const std::shared_ptr<Shared>& shared, const fs::path& file, Kind kind, Made made) {
-    const std::scoped_lock lock(shared->mutex);
+    const Support::MutexLock lock(shared->mutex);
     shared->underWay.erase(std::ranges::find_if(
         shared->underWay, [&](const UnderWay& job) { return job.file == file && job.kind == kind; }));
     NoteFailing(*shared, file, kind, made.outcome);
@@ -370,15 +376,19 @@ void MakeTaken(const std::shared_ptr<Shared>& shared, Job& job, bool heard) {
 
 /// The first job of the queue whose file has no job under way: two jobs of one file are never made at once, so that
 /// the older never lands after the newer.
-std::deque<Job>::iterator FirstFree(Shared& shared, std::deque<Job>& from) {
-    return std::ranges::find_if(from, [&](const Job& job) { return !shared.IsUnderWay(job.file); });
+std::deque<Job>::iterator FirstFree(Shared& shared, std::deque<Job>& from) REQUIRES(shared.mutex) {
+    auto job = from.begin();
+    while (job != from.end() && shared.IsUnderWay(job->file)) {
+        ++job;
+    }
+    return job;
 }
 
 /// The writer's thread: it makes the saves that wait, in turn, then the copies that follow them, and ends when none is
 /// left. A file that waits goes before any copy, so that the newest change of a file is put in place as soon as the
 /// job under way ends. A job whose file is being made elsewhere, as a hurried save is, waits for it.
 void MakeWhatWaits(const std::shared_ptr<Shared>& shared) {
-    std::unique_lock lock(shared->mutex);
+    Support::MutexLock lock(shared->mutex);
     while (!shared->waiting.empty() || !shared->copies.empty()) {
         std::deque<Job>* from = &shared->waiting;
         auto next = FirstFree(*shared, shared->waiting);
@@ -387,20 +397,20 @@ void MakeWhatWaits(const std::shared_ptr<Shared>& shared) {
             next = FirstFree(*shared, shared->copies);
         }
         if (next == from->end()) {
-            shared->changed.wait(lock);
+            lock.Wait(shared->changed);
             continue;
         }
         Job job = TakeUnderWay(*shared, *from, next);
-        lock.unlock();
+        lock.Unlock();
         MakeTaken(shared, job, true);
-        lock.lock();
+        lock.Lock();
     }
     shared->running = false;
     shared->changed.notify_all();
 }
 
 /// Starts the writer's thread unless it runs. Called under the lock.
-void StartWriting(const std::shared_ptr<Shared>& shared) {
+void StartWriting(const std::shared_ptr<Shared>& shared) REQUIRES(shared->mutex) {
     if (shared->running || shared->held) {
         return;
     }
@@ -422,7 +432,7 @@ void MakeBeside(const std::shared_ptr<Shared>& shared, Job first) {
     std::optional<Job> job = std::move(first);
     while (job) {
         MakeTaken(shared, *job, true);
-        const std::scoped_lock lock(shared->mutex);
+        const Support::MutexLock lock(shared->mutex);
         const fs::path file = job->file;
         job = TakeToHurry(*shared, file);
         if (!job) {
@@ -438,7 +448,7 @@ void MakeBeside(const std::shared_ptr<Shared>& shared, Job first) {
 /// Hands a job on to the writer's thread, which it starts when it has ended.
 void HandOn(const std::shared_ptr<Shared>& shared, Job job) {
     job.file = Normal(job.file);
-    const std::scoped_lock lock(shared->mutex);
+    const Support::MutexLock lock(shared->mutex);
     // A newer save of the file writes its own copy; one that waits still holds the older state.
     if (job.kind == Kind::Save) {
         std::erase_if(shared->copies, [&](const Job& copy) { return copy.file == job.file; });
@@ -462,7 +472,7 @@ SavedFileWriter::SavedFileWriter() : m_shared(std::make_shared<Shared>()) {
 }
 
 SavedFileWriter::~SavedFileWriter() {
-    const std::scoped_lock lock(m_shared->mutex);
+    const Support::MutexLock lock(m_shared->mutex);
     m_shared->closed = true;
     if (m_shared->running) {
         // A disk that hangs holds the save, which may still end while the program does.
@@ -496,12 +506,12 @@ void SavedFileWriter::Do(fs::path made, std::function<void()> work, Done done) {
 }
 
 bool SavedFileWriter::Holds(const fs::path& file) const {
-    const std::scoped_lock lock(m_shared->mutex);
+    const Support::MutexLock lock(m_shared->mutex);
     return m_shared->Holds(Normal(file));
 }
 
 bool SavedFileWriter::Busy() const {
-    const std::scoped_lock lock(m_shared->mutex);
+    const Support::MutexLock lock(m_shared->mutex);
     return !m_shared->Idle();
 }
 
@@ -510,13 +520,13 @@ bool SavedFileWriter::HoldsAnyIn(const fs::path& folder) const {
 }
 
 std::optional<HeldFile> SavedFileWriter::Newest(const fs::path& file) const {
-    const std::scoped_lock lock(m_shared->mutex);
+    const Support::MutexLock lock(m_shared->mutex);
     return m_shared->Newest(Normal(file));
 }
 
 std::vector<HeldFile> SavedFileWriter::NewestIn(const fs::path& folder) const {
     const fs::path normal = NormalFolder(folder);
-    const std::scoped_lock lock(m_shared->mutex);
+    const Support::MutexLock lock(m_shared->mutex);
     std::vector<fs::path> files;
     const auto add = [&](const fs::path& file) {
         if (file.parent_path() == normal && std::ranges::find(files, file) == files.end()) {
@@ -535,12 +545,12 @@ std::vector<HeldFile> SavedFileWriter::NewestIn(const fs::path& folder) const {
 }
 
 void SavedFileWriter::Hold() {
-    const std::scoped_lock lock(m_shared->mutex);
+    const Support::MutexLock lock(m_shared->mutex);
     m_shared->held = true;
 }
 
 void SavedFileWriter::LetGo() {
-    const std::scoped_lock lock(m_shared->mutex);
+    const Support::MutexLock lock(m_shared->mutex);
     m_shared->held = false;
     if (!m_shared->waiting.empty() || !m_shared->copies.empty()) {
         StartWriting(m_shared);
@@ -548,7 +558,7 @@ void SavedFileWriter::LetGo() {
 }
 
 void SavedFileWriter::Hurry(const fs::path& given) {
-    const std::scoped_lock lock(m_shared->mutex);
+    const Support::MutexLock lock(m_shared->mutex);
     if (m_shared->held) {
         return;
     }
@@ -566,27 +576,26 @@ void SavedFileWriter::Hurry(const fs::path& given) {
 
 void SavedFileWriter::Settle(const fs::path& given) {
     const fs::path file = Normal(given);
-    std::unique_lock lock(m_shared->mutex);
-    // A read finds what the disk holds, which may differ from what was last written there, as once it is set aside.
-    const auto forget = [&] {
-        m_shared->inPlace.erase(file);
-        m_shared->copied.erase(file);
-    };
+    Support::MutexLock lock(m_shared->mutex);
     // The file first, then its copy, which its save hands on as it is made.
     for (std::deque<Job>* from : {&m_shared->waiting, &m_shared->copies}) {
-        m_shared->changed.wait(lock, [&] { return !m_shared->IsUnderWay(file); });
-        forget();
+        while (m_shared->IsUnderWay(file)) {
+            lock.Wait(m_shared->changed);
+        }
+        // A read finds what the disk holds, which may differ from what was last written there, as once it is set
+        // aside.
+        m_shared->Forget(file);
         const auto waiting = std::ranges::find(*from, file, &Job::file);
         if (waiting == from->end()) {
             continue;
         }
         Job job = TakeUnderWay(*m_shared, *from, waiting);
-        lock.unlock();
+        lock.Unlock();
         MakeTaken(m_shared, job, false);
-        lock.lock();
+        lock.Lock();
     }
-    forget();
-    lock.unlock();
+    m_shared->Forget(file);
+    lock.Unlock();
     Hear(*m_shared);
 }
 
@@ -599,12 +608,13 @@ std::vector<fs::path> SavedFileWriter::Finish(std::chrono::steady_clock::duratio
         std::vector<fs::path> unsaved;
         bool idle = false;
         {
-            std::unique_lock lock(m_shared->mutex);
-            const auto isIdle = [&] { return m_shared->Idle(); };
-            if (forever) {
-                m_shared->changed.wait(lock, isIdle);
-            } else {
-                (void)m_shared->changed.wait_until(lock, deadline, isIdle);
+            Support::MutexLock lock(m_shared->mutex);
+            while (!m_shared->Idle()) {
+                if (forever) {
+                    lock.Wait(m_shared->changed);
+                } else if (!lock.WaitUntil(m_shared->changed, deadline)) {
+                    break;
+                }
             }
             idle = m_shared->Idle();
             if (idle) {
@@ -630,7 +640,7 @@ std::vector<fs::path> SavedFileWriter::Finish(std::chrono::steady_clock::duratio
         Hear(*m_shared);
         // What its owner heard may have handed on more, such as the removal of what a record now written was made
         // from: the same time covers that too.
-        const std::scoped_lock lock(m_shared->mutex);
+        const Support::MutexLock lock(m_shared->mutex);
         if (!idle || m_shared->Idle()) {
             return unsaved;
         }
@@ -638,15 +648,18 @@ std::vector<fs::path> SavedFileWriter::Finish(std::chrono::steady_clock::duratio
 }
 
 std::vector<std::pair<fs::path, std::string>> SavedFileWriter::FailedSaves() const {
-    const std::scoped_lock lock(m_shared->mutex);
+    const Support::MutexLock lock(m_shared->mutex);
     std::vector<std::pair<fs::path, std::string>> failed;
-    std::ranges::copy_if(m_shared->failing, std::back_inserter(failed),
-                         [&](const auto& save) { return !m_shared->Holds(save.first); });
+    for (const auto& save : m_shared->failing) {
+        if (!m_shared->Holds(save.first)) {
+            failed.push_back(save);
+        }
+    }
     return failed;
 }
 
 void SavedFileWriter::KeepWhileSaving(std::shared_ptr<void> held) {
-    const std::scoped_lock lock(m_shared->mutex);
+    const Support::MutexLock lock(m_shared->mutex);
     m_shared->keptWhileSaving = std::move(held);
 }
 
