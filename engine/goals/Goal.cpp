@@ -125,11 +125,16 @@ void Goal::Dispose() {
 }
 
 std::string GoalsOutput::GetFormattedGoal(GoalOutputFormat format, int current, int total) {
+    return GetFormattedGoal(format, current, total, [](int number) { return fmt::format("{}", number); });
+}
+
+std::string GoalsOutput::GetFormattedGoal(GoalOutputFormat format, int current, int total,
+                                          const std::function<std::string(int)>& number) {
     switch (format) {
-    case GoalOutputFormat::Current_Hyphen_Total: return fmt::format("{} - {}", current, total);
-    case GoalOutputFormat::Current: return fmt::format("{}", current);
-    case GoalOutputFormat::Remaining: return fmt::format("{}", total - current);
-    default: return fmt::format("{} / {}", current, total);
+    case GoalOutputFormat::Current_Hyphen_Total: return fmt::format("{} - {}", number(current), number(total));
+    case GoalOutputFormat::Current: return number(current);
+    case GoalOutputFormat::Remaining: return number(total - current);
+    default: return fmt::format("{} / {}", number(current), number(total));
     }
 }
 

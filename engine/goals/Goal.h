@@ -4,6 +4,7 @@
 #include "engine/goals/IGoal.h"
 
 #include <array>
+#include <functional>
 #include <string>
 
 namespace Vesk::Goals {
@@ -48,6 +49,9 @@ private:
 namespace GoalsOutput {
 
 [[nodiscard]] std::string GetFormattedGoal(GoalOutputFormat format, int current, int total);
+/// The same text with each number written by `number`, as a view writes it for the player's language.
+[[nodiscard]] std::string GetFormattedGoal(GoalOutputFormat format, int current, int total,
+                                           const std::function<std::string(int)>& number);
 /// A label for each format, in their order.
 [[nodiscard]] std::array<std::string_view, 4> GetGoalOutputArray();
 

@@ -3,6 +3,7 @@
 #include "engine/data/GoalData.h"
 #include "engine/data/ObjectiveTypeData.h"
 #include "engine/data/modifiers/TaggedGoalAreaData.h"
+#include "engine/goals/Goal.h"
 #include "engine/view/animation/AnimationTarget.h"
 #include "game/widgets/Texts.h"
 #include "host/assets/Fields.h"
@@ -17,6 +18,11 @@ using Vesk::Goals::IGoal;
 constexpr float kFollowDelay = 1;
 
 } // namespace
+
+std::string GoalCountText(const IGoal& goal) {
+    return Vesk::Goals::GoalsOutput::GetFormattedGoal(goal.Type().OutputFormat(), goal.Current(), goal.Total(),
+                                                      [](int number) { return FormatCount(number); });
+}
 
 void LevelGoal::Setup(IGoal& goal) {
     if (const Host::SceneObject* icon = goal.Template()) {
@@ -59,7 +65,7 @@ Host::SceneObject& LevelGoal::SpawnAt(const Host::SceneObject& goalTemplate, Hos
 
 void HUDGoal::Setup(IGoal& goal) {
     LevelGoal::Setup(goal);
-    m_countText->SetText(goal.ToString());
+    m_countText->SetText(GoalCountText(goal));
     m_subscriptions.clear();
     m_subscriptions.push_back(goal.OnGoalUpdated.Subscribe([this](IGoal& updated) { UpdateGoal(updated); }));
     m_subscriptions.push_back(goal.OnGoalCompleted.Subscribe([this](IGoal& met) { OnGoalCompleted(met); }));
@@ -92,7 +98,7 @@ Support::Coroutine HUDGoal::CompleteAfter(float seconds) {
 
 void HUDGoal::UpdateGoal(IGoal& goal) {
     ++m_countsToShow;
-    StartCoroutine(ShowCountLater(goal.ToString()));
+    StartCoroutine(ShowCountLater(GoalCountText(goal)));
 }
 
 Support::Coroutine HUDGoal::ShowCountLater(std::string text) {

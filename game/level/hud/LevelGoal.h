@@ -10,6 +10,9 @@ class TaggedGoalAreaData;
 
 namespace M3Core {
 
+/// A goal's text as its kind writes it ("5 / 8,000"), its numbers in the form of the player's language.
+[[nodiscard]] std::string GoalCountText(const Vesk::Goals::IGoal& goal);
+
 /// Shows a goal as it stands: its icon and what remains of it.
 class LevelGoal : public Host::Component {
 public:

@@ -21,6 +21,7 @@
 #include "game/economy/LivesManager.h"
 #include "game/level/LevelManager.h"
 #include "game/level/hud/HUDAreaGoal.h"
+#include "game/level/hud/LevelGoal.h"
 #include "game/level/popups/BoosterPopups.h"
 #include "game/level/popups/Match3PopupUtils.h"
 #include "game/level/popups/PausePopups.h"
@@ -346,7 +347,23 @@ TEST_F(LevelFlowTest, TheOfferOfMovesWaitsUntilTheGoalsCountersShowTheLastMove) 
     for (int i = 0; i < views.ChildCount(); ++i) {
         const Host::Transform* count = views.GetChild(i).Find("Count");
         ASSERT_NE(count, nullptr);
-        EXPECT_EQ(count->Owner().GetComponent<Host::Text>()->GetText(), goals[i]->ToString()) << i;
+        EXPECT_EQ(count->Owner().GetComponent<Host::Text>()->GetText(), M3Core::GoalCountText(*goals[i])) << i;
+    }
+}
+
+// The goals' counters write their numbers as the player's language does, as the coins and prices do.
+TEST_F(LevelFlowTest, TheGoalsCountersGroupTheDigitsOfTheirLanguage) {
+    for (const auto& [language, shown] : {std::pair{"en", "8,000"}, std::pair{"es", "8.000"}}) {
+        Resolve<Orvane::Locale::ILocalizationManager>()->SetCurrentLanguage(language);
+        PlayLevel(31); // a score goal of 8000 points, shown as what remains
+        std::vector<std::string> counts;
+        const Host::Transform& views = FindUI("GoalsPanel/Goals").GetTransform();
+        for (int i = 0; i < views.ChildCount(); ++i) {
+            if (const Host::Transform* count = views.GetChild(i).Find("Count")) {
+                counts.push_back(count->Owner().GetComponent<Host::Text>()->GetText());
+            }
+        }
+        EXPECT_THAT(counts, testing::Contains(shown)) << language << ": " << testing::PrintToString(counts);
     }
 }
 
