@@ -158,7 +158,6 @@ private:
     LoginConfig m_config;
     std::string m_baseUrl, m_privilegeToken;
     int m_securityTokenRetries, m_connectivityRetries;
-    /// The first that a refused token made the login give up in this run: the one whose data the device holds.
     std::shared_ptr<Network::IHttpConnection> m_loginConnection;
     int m_loginRequests = 0;
     std::shared_ptr<LocalUser> m_user = std::make_shared<LocalUser>();

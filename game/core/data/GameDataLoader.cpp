@@ -489,9 +489,10 @@ void KeepPurchasesNotHeld(GameModel& remote, const Host::Json& document, GameMod
         kept.push_back(std::to_string(grant.Id));
     }
     if (!kept.empty()) {
-        Host::LogWarning(fmt::format("The server's player document does not hold {} purchases made on this device (of "
-                                     "the items {:.200}); what they gave is kept",
-                                     kept.size(), Support::Join(kept, ", ")));
+        Host::LogWarning(fmt::format("The server's player document does not hold {} made on this device (of the "
+                                     "store's items {:.200}); what {} gave is kept",
+                                     kept.size() == 1 ? "a purchase" : fmt::format("{} purchases", kept.size()),
+                                     Support::Join(kept, ", "), kept.size() == 1 ? "it" : "they"));
     }
 }
 
