@@ -148,7 +148,8 @@ for going in moved removed; do
     kill -TERM "$first"
     wait "$first"
     status=$?
-    if [[ $status != 1 ]] || ! tail -1 "$root/first.log" | grep -qF "could not save preferences.json"; then
+    last=$(tail -1 "$root/first.log")
+    if [[ $status != 1 || $last != *"could not save"*"preferences.json"* ]]; then
         fail "a game whose folder was $going: expected it to end with status 1 and a last line of what it lost, got" \
             "$status: $(tail -1 "$root/first.log")"
     fi
