@@ -80,6 +80,7 @@ void Clock::SetBoot(std::string id, double seconds) {
 
 void Clock::Advance(float realSeconds) {
     ++m_frameCount;
+    m_frameAskedWithin.reset();
     m_unscaledDelta = realSeconds;
     m_delta = std::min(realSeconds, kLongestDelta) * m_timeScale;
     m_smoothDelta = std::lerp(m_smoothDelta, m_delta, kSmoothing);
@@ -91,6 +92,17 @@ void Clock::Advance(float realSeconds) {
     } else {
         m_wallTime = std::chrono::system_clock::now();
         m_bootTime = LivedTime().count();
+    }
+}
+
+void Clock::AskForFrameWithin(double realSeconds) {
+    realSeconds = std::max(realSeconds, 0.0);
+    m_frameAskedWithin = std::min(m_frameAskedWithin.value_or(realSeconds), realSeconds);
+}
+
+void Clock::AskForFrameWithinGameTime(double seconds) {
+    if (m_timeScale > 0) {
+        AskForFrameWithin(seconds / m_timeScale);
     }
 }
 

@@ -43,8 +43,18 @@ public:
     /// frames, and the boot is unknown until `SetBoot` names one.
     void SetWallTime(WallTimePoint time, std::chrono::seconds utcOffset = {});
     void SetBoot(std::string id, double seconds);
-    /// Starts a frame.
+    /// Starts a frame, and forgets the frames asked for in the last one.
     void Advance(float realSeconds);
+
+    /// What waits on the frames asks for one within this much real time from this frame on, 0 for the next frame
+    /// whenever it comes: a routine that yields for the next frame or for a time, a running tween, a polled timer. A
+    /// window at rest makes the next frame by then, so that such waits end in their time.
+    void AskForFrameWithin(double realSeconds);
+    /// As `AskForFrameWithin`, for a stretch of scaled game time; nothing while the time scale stands still.
+    void AskForFrameWithinGameTime(double seconds);
+    /// The earliest frame asked for since this frame began, in real seconds from it; none when nothing waits on the
+    /// frames.
+    [[nodiscard]] std::optional<double> FrameAskedWithin() const { return m_frameAskedWithin; }
 
 private:
     int m_frameCount = 1;
@@ -59,6 +69,7 @@ private:
     double m_bootTime;
     std::string m_bootId;
     std::optional<std::chrono::seconds> m_manualOffset;
+    std::optional<double> m_frameAskedWithin;
 };
 
 [[nodiscard]] Clock& GetClock();

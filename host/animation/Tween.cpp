@@ -79,6 +79,9 @@ struct RunningTweens {
             }
         }
         std::erase_if(all, [](const auto& tween) { return !tween->IsActive(); });
+        if (!all.empty()) {
+            GetClock().AskForFrameWithin(0);
+        }
     }
 };
 

@@ -40,6 +40,23 @@ void SceneRoutines::Resume(Moment moment) {
     std::erase(m_running, nullptr);
 }
 
+void SceneRoutines::AskForFrames() const {
+    Clock& clock = GetClock();
+    for (const auto& running : m_running) {
+        if (!running || running->IsOver()) {
+            continue;
+        }
+        std::visit(
+            Support::Overloaded{
+                [&](Support::WaitForSeconds time) { clock.AskForFrameWithinGameTime(time.seconds - running->waited); },
+                [&](Support::WaitForRealSeconds time) { clock.AskForFrameWithin(time.seconds - running->waited); },
+                // The next frame, the end of one, or a condition that is asked at each.
+                [&](const auto&) { clock.AskForFrameWithin(0); },
+            },
+            running->stack.back().Current());
+    }
+}
+
 std::span<const Coroutine> SceneRoutines::Running::Parents() const {
     return std::span(stack).first(stack.size() - 1);
 }

@@ -16,6 +16,8 @@ public:
 
     void Start(const Component& owner, Support::Coroutine routine);
     void Resume(Moment moment);
+    /// Asks the clock for the frame that the earliest of the routines waits for (`Clock::AskForFrameWithin`).
+    void AskForFrames() const;
     void Clear() { m_running.clear(); }
 
 private:

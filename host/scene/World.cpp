@@ -69,6 +69,7 @@ void World::EndFrame() {
     while (!m_graveyard.empty()) {
         std::exchange(m_graveyard, {}).clear();
     }
+    m_routines->AskForFrames();
     m_inFrame = false;
 }
 

@@ -4,12 +4,13 @@
 
 namespace Host::Sdl {
 
-void FramePace::Made(Clock::time_point now, bool shown, bool heard) {
+void FramePace::Made(Clock::time_point now, bool shown, bool heard, std::optional<Clock::duration> due) {
     if (!m_started) {
         m_started = true;
         m_lastShown = m_lastHeard = now;
     }
     m_last = now;
+    m_due = due;
     if (shown) {
         m_lastShown = now;
     }
@@ -18,8 +19,12 @@ void FramePace::Made(Clock::time_point now, bool shown, bool heard) {
     }
 }
 
-bool FramePace::Resting() const {
+bool FramePace::Still() const {
     return m_started && m_last - m_lastHeard >= kAwakeAfterEvent && m_last - m_lastShown >= kStillBeforeRest;
+}
+
+bool FramePace::Resting() const {
+    return Still() && (!m_due || *m_due >= kRestInterval);
 }
 
 FramePace::Clock::duration FramePace::FullInterval(int targetRate) {
@@ -32,11 +37,14 @@ FramePace::Clock::duration FramePace::Interval(int targetRate) const {
     if (!m_started || m_last - m_lastHeard < kAwakeAfterEvent) {
         return full;
     }
-    if (Resting()) {
-        return std::max<Clock::duration>(full, kRestInterval);
-    }
     if (!m_focused) {
-        return std::max<Clock::duration>(full, std::chrono::microseconds(1'000'000 / kRateBehindOtherWindows));
+        // A wait for the next frame keeps the slower pace, a wait of a time is kept.
+        const Clock::duration slow = std::chrono::microseconds(1'000'000 / kRateBehindOtherWindows);
+        const Clock::duration wait = m_due && *m_due > Clock::duration::zero() ? std::min(*m_due, slow) : slow;
+        return std::max(full, wait);
+    }
+    if (Still()) {
+        return std::max(full, std::min<Clock::duration>(m_due.value_or(kRestInterval), kRestInterval));
     }
     return full;
 }

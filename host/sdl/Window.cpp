@@ -473,7 +473,11 @@ bool Window::RunFrame(Runtime& runtime) {
     parts.MeasureScreen();
     runtime.RunFrame(std::chrono::duration<float>(lived - std::exchange(*parts.lastFrame, lived)).count());
     const bool shown = parts.Show(runtime.LastDrawList());
-    parts.pace.Made(now, shown, std::exchange(parts.heard, false));
+    std::optional<SteadyClock::duration> due;
+    if (const auto asked = GetClock().FrameAskedWithin()) {
+        due = std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(*asked));
+    }
+    parts.pace.Made(now, shown, std::exchange(parts.heard, false), due);
 
     const int rate = GetClock().TargetFrameRate();
     if (const auto interval = parts.pace.Interval(rate); interval > SteadyClock::duration::zero()) {

@@ -1,7 +1,11 @@
 #include "framework/core/scheduling/CoroutineRunners.h"
 
+#include "host/Clock.h"
+#include "host/PerRuntime.h"
 #include "support/Algorithms.h"
 #include "support/Format.h"
+
+#include <algorithm>
 
 namespace Orvane::Utils {
 namespace {
@@ -50,6 +54,11 @@ void UpdateCoroutineRunner::Update() {
         if (!node->finished && life.IsAlive()) {
             Follow(*node, node->routine.Current());
         }
+    }
+    // Each routine here waits for the next update, or for one that does.
+    if (life.IsAlive() && Host::HasRuntime() &&
+        std::ranges::any_of(m_nodes, [](const auto& node) { return !node->finished && !node->stopped; })) {
+        Host::GetClock().AskForFrameWithin(0);
     }
 }
 

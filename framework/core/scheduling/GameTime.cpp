@@ -35,4 +35,12 @@ int HostGameTime::FrameCount() const {
     return Host::GetClock().FrameCount();
 }
 
+void HostGameTime::AskForFrameWithin(float seconds, bool unscaled) const {
+    if (unscaled) {
+        Host::GetClock().AskForFrameWithin(seconds);
+    } else {
+        Host::GetClock().AskForFrameWithinGameTime(seconds);
+    }
+}
+
 } // namespace Orvane::Utils

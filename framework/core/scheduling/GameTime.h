@@ -13,6 +13,9 @@ public:
     [[nodiscard]] virtual float Scale() const = 0;
     virtual void SetScale(float scale) = 0;
     [[nodiscard]] virtual int FrameCount() const = 0;
+    /// Tells whoever makes the frames that a wait on this clock ends in `seconds` of its time (scaled, or unscaled
+    /// when `unscaled`), so that a frame comes by then. A clock that its owner advances has no one to tell.
+    virtual void AskForFrameWithin(float /*seconds*/, bool /*unscaled*/) const {}
 };
 
 /// A clock that its owner, or a scheduler, advances.
@@ -49,6 +52,7 @@ public:
     float Scale() const override;
     void SetScale(float scale) override;
     int FrameCount() const override;
+    void AskForFrameWithin(float seconds, bool unscaled) const override;
 };
 
 } // namespace Orvane::Utils

@@ -6,6 +6,14 @@
 
 namespace Orvane::Utils {
 
+bool Timer::IsWaiting() const {
+    if (m_isCanceled || Now() >= m_endTime) {
+        return false;
+    }
+    m_gameTime->AskForFrameWithin(m_endTime - Now(), m_ignoreTimeScale);
+    return true;
+}
+
 void Timer::Wait(float seconds) {
     m_startTime = Now();
     m_endTime = m_startTime + seconds;

@@ -18,8 +18,9 @@ public:
     void Cancel() { m_isCanceled = true; }
     void Reset() { m_startTime = m_endTime = 0; }
 
-    [[nodiscard]] bool IsWaiting() const { return !m_isCanceled && Now() < m_endTime; }
-    [[nodiscard]] bool IsFinished() const { return !m_isCanceled && Now() >= m_endTime; }
+    /// Whoever asks while it waits is asking again at its end: its clock is told to make a frame by then.
+    [[nodiscard]] bool IsWaiting() const;
+    [[nodiscard]] bool IsFinished() const { return !m_isCanceled && !IsWaiting(); }
     [[nodiscard]] float Duration() const { return m_endTime - m_startTime; }
     /// The seconds since the wait began.
     [[nodiscard]] float Delta() const;

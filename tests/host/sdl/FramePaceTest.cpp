@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace Host::Sdl {
 namespace {
 
@@ -25,6 +27,8 @@ struct PaceCase {
     int rate;
     Clock::duration interval;
     bool resting;
+    /// When the earliest wait on the frames is due after each frame, zero for the next frame.
+    std::optional<Clock::duration> due = std::nullopt;
 };
 
 class FramePaceTest : public testing::TestWithParam<PaceCase> {};
@@ -36,7 +40,7 @@ TEST_P(FramePaceTest, GivesTheNextFrameItsTime) {
     Clock::time_point now{};
     for (const Stretch& stretch : row.stretches) {
         for (const Clock::time_point end = now + stretch.length; now < end; now += kSixtieth) {
-            pace.Made(now, stretch.shown, stretch.heard);
+            pace.Made(now, stretch.shown, stretch.heard, row.due);
         }
     }
     EXPECT_EQ(pace.Interval(row.rate), row.interval);
@@ -72,7 +76,15 @@ INSTANTIATE_TEST_SUITE_P(
         PaceCase{"MovingAsFastAsItGoes", {{2s, true, false}}, true, 0, Clock::duration::zero(), false},
         PaceCase{"StillAsFastAsItGoes", {{2s, false, false}}, true, 0, FramePace::kRestInterval, true},
         PaceCase{"MovingSlowerThanTheRestPace", {{2s, true, false}}, true, 2, 500ms, false},
-        PaceCase{"StillSlowerThanTheRestPace", {{2s, false, false}}, true, 2, 500ms, true}),
+        PaceCase{"StillSlowerThanTheRestPace", {{2s, false, false}}, true, 2, 500ms, true},
+        // What waits on the frames keeps a still game awake, until its time.
+        PaceCase{"StillWaitingForFrames", {{2s, false, false}}, true, 60, kSixtieth, false, 0ms},
+        PaceCase{"StillWithATimeDueSoon", {{2s, false, false}}, true, 60, 100ms, false, 100ms},
+        PaceCase{"StillWithATimeDueSooner", {{2s, false, false}}, true, 60, kSixtieth, false, 5ms},
+        PaceCase{"StillWithATimeDueLater", {{2s, false, false}}, true, 60, FramePace::kRestInterval, true, 2s},
+        PaceCase{"TouchedWithATimeDueLater", {{2s, false, true}}, true, 60, kSixtieth, false, 2s},
+        PaceCase{"WaitingForFramesBehindOtherWindows", {{2s, true, false}}, false, 60, kBehind, false, 0ms},
+        PaceCase{"ATimeDueSoonBehindOtherWindows", {{2s, true, false}}, false, 60, 100ms, false, 100ms}),
     [](const testing::TestParamInfo<PaceCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 namespace Host {
@@ -95,6 +96,61 @@ TEST(WindowTest, AStillGameWaitsForAnEventOrItsRestPace) {
         ASSERT_TRUE(window.RunFrame(session.GetRuntime()));
     }
     EXPECT_GT(counter.frames - before, 5);
+    GetPlatform().quitRequested = true;
+    window.Run(session.GetRuntime());
+}
+
+/// Waits, with nothing on screen, first a number of frames and then a short time, and notes when each wait ended.
+struct Waiter : Component {
+    using SteadyClock = std::chrono::steady_clock;
+    int frames = 0;
+    float seconds = 0;
+    std::optional<SteadyClock::time_point> framesOver, secondsOver;
+
+    Support::Coroutine Wait() {
+        for (int i = 0; i < frames; ++i) {
+            co_yield Support::NextFrame{};
+        }
+        framesOver = SteadyClock::now();
+        co_yield Support::WaitForSeconds{seconds};
+        secondsOver = SteadyClock::now();
+    }
+};
+
+TEST(WindowTest, AGameAtRestStillRunsWhatWaitsForFramesOrForATimeInItsTime) {
+    using SteadyClock = std::chrono::steady_clock;
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const EndingSignals signals;
+    Sdl::Window window("Test");
+    Testing::HostSession session;
+    // Still long enough to rest first.
+    const auto start = SteadyClock::now();
+    while (SteadyClock::now() - start < std::chrono::seconds(1)) {
+        ASSERT_TRUE(window.RunFrame(session.GetRuntime()));
+    }
+    Waiter& waiter = SceneObject::Create().AddComponent<Waiter>();
+    waiter.frames = 30;
+    waiter.seconds = 0.1f;
+    const auto began = SteadyClock::now();
+    waiter.StartCoroutine(waiter.Wait());
+    while (!waiter.secondsOver && SteadyClock::now() - began < std::chrono::seconds(10)) {
+        ASSERT_TRUE(window.RunFrame(session.GetRuntime()));
+    }
+    // Half a second at 60 frames a second, where four frames a second would take seven.
+    ASSERT_TRUE(waiter.framesOver.has_value());
+    EXPECT_LT(*waiter.framesOver - began, std::chrono::milliseconds(1500));
+    ASSERT_TRUE(waiter.secondsOver.has_value());
+    EXPECT_GE(*waiter.secondsOver - *waiter.framesOver, std::chrono::milliseconds(90));
+    EXPECT_LT(*waiter.secondsOver - *waiter.framesOver, std::chrono::milliseconds(200));
+
+    // Once nothing waits, the game rests again.
+    const FrameCounter& counter = SceneObject::Create().AddComponent<FrameCounter>();
+    const auto after = SteadyClock::now();
+    while (SteadyClock::now() - after < std::chrono::seconds(1)) {
+        ASSERT_TRUE(window.RunFrame(session.GetRuntime()));
+    }
+    EXPECT_LT(counter.frames, 25);
     GetPlatform().quitRequested = true;
     window.Run(session.GetRuntime());
 }

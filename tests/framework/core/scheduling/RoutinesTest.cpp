@@ -161,6 +161,34 @@ TEST_F(RoutinesTest, TimersReadTheirClockAndUpdatersCarryTheirRemainder) {
     EXPECT_EQ(log, "|a|a||a|");
 }
 
+TEST_F(RoutinesTest, WhatWaitsOnTheHostsFramesAsksForAFrameByItsTime) {
+    Host::Clock& clock = Host::GetClock();
+    clock.SetTimeScale(0.5f);
+    Timer timer;
+    timer.Wait(0.1f);
+    clock.Advance(0);
+    EXPECT_FALSE(clock.FrameAskedWithin().has_value());
+    ASSERT_FALSE(timer.IsFinished());
+    ASSERT_TRUE(clock.FrameAskedWithin().has_value());
+    EXPECT_NEAR(*clock.FrameAskedWithin(), 0.2, 1e-5);
+
+    // A timer no one asks about, or one that is over, asks for nothing.
+    clock.Advance(0.3f);
+    EXPECT_TRUE(timer.IsFinished());
+    EXPECT_FALSE(clock.FrameAskedWithin().has_value());
+
+    // A routine of a runner that its owner updates waits for the next update.
+    UpdateCoroutineRunner runner;
+    runner.StartCoroutine(Spell("ab"));
+    clock.Advance(0);
+    runner.Update();
+    EXPECT_EQ(clock.FrameAskedWithin(), 0.0);
+    clock.Advance(0);
+    runner.Update();
+    EXPECT_EQ(log, "ab");
+    EXPECT_FALSE(clock.FrameAskedWithin().has_value());
+}
+
 TEST_F(RoutinesTest, SceneLoadsReportTheirEndAndOnRequestTheirProgress) {
     WriteContent("Scenes/Only", R"({"$type": "Scene"})");
     const auto report = [this](Host::AsyncOperation& load) { log += load.isDone ? '!' : '.'; };
