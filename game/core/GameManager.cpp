@@ -62,8 +62,11 @@ GameManager::GameManager(std::shared_ptr<Orvane::Utils::IUpdateScheduler> schedu
     GameDataLoader->Init();
     m_scheduler->Add(this);
     if (const auto login = Services::Resolve<Orvane::Login::ILogin>()) {
-        m_userReplaced = login->UserReplacedEvent().Subscribe(
-            [loader = GameDataLoader] { loader->MoveProgressOfReplacedIdentity(); });
+        m_userReplaced = login->UserReplacedEvent().Subscribe([loader = std::weak_ptr(GameDataLoader)] {
+            if (const auto held = loader.lock()) {
+                held->MoveProgressOfReplacedIdentity();
+            }
+        });
     }
     if (m_appEvents) {
         m_appEvents->WillGoBackground().Add(0, this, &GameManager::OnWillGoBackground);

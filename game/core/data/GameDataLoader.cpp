@@ -646,17 +646,19 @@ void GameDataLoader::MoveProgressOfReplacedIdentity() {
                                  replaced, current));
     m_moved = std::make_shared<MovedProgress>(MovedProgress{.userId = current, .model = model});
     const std::weak_ptr<MovedProgress> moved = m_moved;
-    Host::GetSavedFileWriter().Save(
-        ModelFilePath(), model->ToJson(), std::nullopt, [moved, replaced, current](const Host::SaveOutcome& outcome) {
-            HearProgressSaved(outcome);
-            const auto login = Orvane::Dependency::Services::Resolve<Orvane::Login::ILogin>();
-            if (outcome.Saved() && login && login->UserId() == current) {
-                login->ForgetReplacedUser(replaced);
-            }
-            if (const auto written = moved.lock(); written && outcome.Saved()) {
-                written->model = nullptr;
-            }
-        });
+    // The login is held weakly: a save that ends after the game has gone must not bring the services back.
+    const std::weak_ptr<Orvane::Login::ILogin> heldLogin = login;
+    Host::GetSavedFileWriter().Save(ModelFilePath(), model->ToJson(), std::nullopt,
+                                    [moved, heldLogin, replaced, current](const Host::SaveOutcome& outcome) {
+                                        HearProgressSaved(outcome);
+                                        const auto login = heldLogin.lock();
+                                        if (outcome.Saved() && login && login->UserId() == current) {
+                                            login->ForgetReplacedUser(replaced);
+                                        }
+                                        if (const auto written = moved.lock(); written && outcome.Saved()) {
+                                            written->model = nullptr;
+                                        }
+                                    });
 }
 
 std::shared_ptr<GameModel> GameDataLoader::GetSavedModel(const fs::path& file) {
