@@ -211,7 +211,7 @@ void Countdown::StartAt(StoredCountdown stored, std::int64_t floor, std::int64_t
     m_anchor =
         Anchor{.bootTime = clocks.boot,
                .reading = {.shown = static_cast<double>(shown), .left = static_cast<double>(left), .counted = counted},
-               .floor = floor};
+               .floor = value.end};
     KeepBootEnd(value, *m_anchor, clocks.bootId);
     stored.Set(value);
     m_anchor->stored = std::move(value);

@@ -459,6 +459,13 @@ const TimeStory kTimeStories[] = {
      {Buy(), Run(600), Reboot(0, kDay), Buy(2 * kHour), Run(10), Close(0)},
      3000 + 2 * kHour - 10,
      3000 + 2 * kHour - 10},
+    // Bought after a restart, once the period was over by the calendar but not by the time lived: the end that the
+    // purchase set stays, though the calendar reads behind at the save, for the next start in the same boot, which
+    // reads the calendar since the start before it had to.
+    {"BoughtAfterARestartADayAwayThenBehindAtTheSaveThenRightAtTheNextStart",
+     {Buy(), Run(300), Close(600), Reboot(kDay), Buy(5280), Calendar(-kHour), Run(10), Close(60)},
+     5280 - 70,
+     5280 - 70},
     // A run that cannot read the name of the boot leaves the end on its clock for a later run in the same boot.
     {"ARunWithoutTheBootIdThenADayAheadAtTheNextStart",
      {Buy(), Run(10), WithoutBootId(Close(600)), Run(10), Close(600, kDay)},
@@ -725,8 +732,8 @@ private:
     std::string m_story;
 };
 
-/// Sixteen seeds and three that found faults of an earlier rule, or the first of them as many as
-/// MATCH3_TIME_STORY_SEEDS asks for, to look further.
+/// Sixteen seeds and six that found faults of an earlier rule, or the first of them as many as MATCH3_TIME_STORY_SEEDS
+/// asks for, to look further.
 std::vector<std::uint64_t> TimeStorySeeds() {
     std::vector<std::uint64_t> seeds;
     if (const char* count = std::getenv("MATCH3_TIME_STORY_SEEDS")) {
@@ -738,7 +745,7 @@ std::vector<std::uint64_t> TimeStorySeeds() {
     for (std::uint64_t seed = 1; seed <= 16; ++seed) {
         seeds.push_back(seed);
     }
-    seeds.insert(seeds.end(), {38, 50, 62});
+    seeds.insert(seeds.end(), {38, 50, 62, 736, 3084, 3638});
     return seeds;
 }
 
