@@ -20,22 +20,13 @@ constexpr std::int64_t kLimit = std::int64_t{1} << 50;
 // change to store.
 constexpr double kRounding = 1;
 
-TimerClocks Clocks() {
-    const Host::Clock& clock = Host::GetClock();
-    return {Timestamp(), clock.BootTime(), clock.BootId()};
-}
-
-/// The machine's clock that counts its sleep and never jumps with the calendar.
-double Now() {
-    return Host::GetClock().BootTime();
-}
-
 std::int64_t Bounded(std::int64_t seconds) {
     return std::clamp(seconds, -kLimit, kLimit);
 }
 
-std::int64_t Since(double start, double seconds) {
-    return static_cast<std::int64_t>(std::ceil(seconds - (Now() - start)));
+/// What is left of that many seconds counted from `start` on the boot clock, at `now` on it.
+std::int64_t Since(double start, double seconds, double now) {
+    return static_cast<std::int64_t>(std::ceil(seconds - (now - start)));
 }
 
 std::optional<std::uint64_t> Bits(const std::optional<double>& seconds) {
@@ -69,6 +60,11 @@ bool KeptInThisBoot(const TimerValue& value, const TimerClocks& clocks) {
 }
 
 } // namespace
+
+TimerClocks CurrentClocks() {
+    const Host::Clock& clock = Host::GetClock();
+    return {Timestamp(), clock.BootTime(), clock.BootId()};
+}
 
 std::optional<std::int64_t> AllowedEnd(std::pair<std::int64_t, std::int64_t> ends, std::int64_t most,
                                        std::int64_t calendar) {
@@ -119,49 +115,48 @@ TimerReading ReadTimer(const TimerValue& value, std::int64_t longest, const Time
     return reading;
 }
 
-const Countdown::Anchor& Countdown::Read(StoredCountdown stored, std::int64_t longest) const {
+const Countdown::Anchor& Countdown::Read(StoredCountdown stored, std::int64_t longest,
+                                         const TimerClocks& clocks) const {
     if (!m_anchor || !Holds(stored, m_anchor->stored)) {
         TimerValue value = stored.Get();
-        const TimerClocks clocks = Clocks();
         m_anchor = Anchor{.bootTime = clocks.boot,
                           .reading = ReadTimer(value, longest, clocks),
                           .floor = value.end,
                           .stored = std::move(value)};
     } else if (m_anchor->reading.waiting) {
-        TakeAnAllowedEnd();
+        TakeAnAllowedEnd(clocks);
     }
     return *m_anchor;
 }
 
-void Countdown::TakeAnAllowedEnd() const {
+void Countdown::TakeAnAllowedEnd(const TimerClocks& clocks) const {
     Anchor& anchor = *m_anchor;
-    const std::int64_t shown = Since(anchor.bootTime, anchor.reading.shown);
-    const std::optional<std::int64_t> until = AllowedEnd(*anchor.reading.waiting, shown, Timestamp());
+    const std::int64_t shown = Since(anchor.bootTime, anchor.reading.shown, clocks.boot);
+    const std::optional<std::int64_t> until = AllowedEnd(*anchor.reading.waiting, shown, clocks.calendar);
     if (!until) {
         return;
     }
-    const double now = Now();
-    anchor.reading.left -= now - anchor.bootTime;
+    anchor.reading.left -= clocks.boot - anchor.bootTime;
     anchor.reading.shown = static_cast<double>(std::min(*until, shown));
-    anchor.bootTime = now;
+    anchor.bootTime = clocks.boot;
     anchor.reading.waiting.reset();
 }
 
-std::int64_t Countdown::Left(StoredCountdown stored, std::int64_t longest) const {
-    const Anchor& anchor = Read(stored, longest);
-    return Since(anchor.bootTime, anchor.reading.shown);
+std::int64_t Countdown::Left(StoredCountdown stored, std::int64_t longest, const TimerClocks& clocks) const {
+    const Anchor& anchor = Read(stored, longest, clocks);
+    return Since(anchor.bootTime, anchor.reading.shown, clocks.boot);
 }
 
-void Countdown::Restart(StoredCountdown stored, std::int64_t seconds) {
+void Countdown::Restart(StoredCountdown stored, std::int64_t seconds, const TimerClocks& clocks) {
     const std::int64_t left = Bounded(seconds);
-    StartAt(stored, Support::WrappingAdd(Timestamp(), left), left, left, true, std::nullopt);
+    StartAt(stored, Support::WrappingAdd(clocks.calendar, left), left, left, true, std::nullopt, clocks);
 }
 
-void Countdown::Extend(StoredCountdown stored, std::int64_t seconds, std::int64_t longest) {
-    const Anchor& anchor = Read(stored, longest);
+void Countdown::Extend(StoredCountdown stored, std::int64_t seconds, std::int64_t longest, const TimerClocks& clocks) {
+    const Anchor& anchor = Read(stored, longest, clocks);
     const std::int64_t added = Bounded(seconds);
-    const std::int64_t shownNow = Since(anchor.bootTime, anchor.reading.shown);
-    const std::int64_t leftNow = Since(anchor.bootTime, anchor.reading.left);
+    const std::int64_t shownNow = Since(anchor.bootTime, anchor.reading.shown, clocks.boot);
+    const std::int64_t leftNow = Since(anchor.bootTime, anchor.reading.left, clocks.boot);
     const std::int64_t shown = Bounded(std::max<std::int64_t>(shownNow, 0) + added);
     const std::int64_t left = Bounded(std::max<std::int64_t>(leftNow, 0) + added);
     // Ends that the calendar has not allowed yet still count once it does, that much later.
@@ -178,15 +173,16 @@ void Countdown::Extend(StoredCountdown stored, std::int64_t seconds, std::int64_
     // An end on the boot clock of a boot that cannot be read moves on with the purchase, for a run that can read it.
     std::optional<double> bootEnd;
     if (stored.bootEnd && std::isfinite(*stored.bootEnd)) {
-        bootEnd = std::max(*stored.bootEnd, Now()) + static_cast<double>(added);
+        bootEnd = std::max(*stored.bootEnd, clocks.boot) + static_cast<double>(added);
     }
-    StartAt(stored, Support::WrappingAdd(from, added), shown, left, anchor.reading.counted || over, bootEnd);
+    StartAt(stored, Support::WrappingAdd(from, added), shown, left, anchor.reading.counted || over, bootEnd, clocks);
     m_anchor->reading.waiting = waiting;
 }
 
-void Countdown::Keep(StoredCountdown stored, std::int64_t longest) {
-    const Anchor& anchor = Read(stored, longest);
-    const std::int64_t byCalendar = Support::WrappingAdd(Timestamp(), Since(anchor.bootTime, anchor.reading.shown));
+void Countdown::Keep(StoredCountdown stored, std::int64_t longest, const TimerClocks& clocks) {
+    const Anchor& anchor = Read(stored, longest, clocks);
+    const std::int64_t byCalendar =
+        Support::WrappingAdd(clocks.calendar, Since(anchor.bootTime, anchor.reading.shown, clocks.boot));
     const auto settle = [](std::int64_t& end, std::int64_t seconds) {
         if (static_cast<double>(std::abs(Bounded(Support::WrappingSubtract(end, seconds)))) > kRounding) {
             end = seconds;
@@ -198,32 +194,31 @@ void Countdown::Keep(StoredCountdown stored, std::int64_t longest) {
         value.lastEnd = byCalendar;
     }
     settle(*value.lastEnd, byCalendar);
-    value.left = Since(anchor.bootTime, anchor.reading.left);
-    KeepBootEnd(value, anchor);
+    value.left = Since(anchor.bootTime, anchor.reading.left, clocks.boot);
+    KeepBootEnd(value, anchor, clocks.bootId);
     stored.Set(value);
     m_anchor->stored = std::move(value);
 }
 
 void Countdown::StartAt(StoredCountdown stored, std::int64_t floor, std::int64_t shown, std::int64_t left, bool counted,
-                        std::optional<double> bootEnd) {
-    const std::int64_t byCalendar = Support::WrappingAdd(Timestamp(), shown);
+                        std::optional<double> bootEnd, const TimerClocks& clocks) {
+    const std::int64_t byCalendar = Support::WrappingAdd(clocks.calendar, shown);
     TimerValue value{.end = std::max(floor, byCalendar), .left = left, .lastEnd = byCalendar};
-    if (Host::GetClock().BootId().empty() && bootEnd) {
+    if (clocks.bootId.empty() && bootEnd) {
         value.bootEnd = bootEnd;
         value.boot = stored.boot;
     }
     m_anchor =
-        Anchor{.bootTime = Now(),
+        Anchor{.bootTime = clocks.boot,
                .reading = {.shown = static_cast<double>(shown), .left = static_cast<double>(left), .counted = counted},
-               .floor = floor};
-    KeepBootEnd(value, *m_anchor);
+               .floor = value.end};
+    KeepBootEnd(value, *m_anchor, clocks.bootId);
     stored.Set(value);
     m_anchor->stored = std::move(value);
 }
 
-void Countdown::KeepBootEnd(TimerValue& value, const Anchor& anchor) {
-    const std::string& boot = Host::GetClock().BootId();
-    if (boot.empty()) {
+void Countdown::KeepBootEnd(TimerValue& value, const Anchor& anchor, std::string_view bootId) {
+    if (bootId.empty()) {
         return;
     }
     if (!anchor.reading.counted) {
@@ -233,10 +228,10 @@ void Countdown::KeepBootEnd(TimerValue& value, const Anchor& anchor) {
     }
     const double end = anchor.bootTime + anchor.reading.shown;
     // Read anew, the same end comes back a rounding away.
-    if (!value.bootEnd || value.boot != boot || std::abs(*value.bootEnd - end) > kRounding) {
+    if (!value.bootEnd || value.boot != bootId || std::abs(*value.bootEnd - end) > kRounding) {
         value.bootEnd = end;
     }
-    value.boot = boot;
+    value.boot = std::string(bootId);
 }
 
 } // namespace M3Core

@@ -89,20 +89,26 @@ inline constexpr std::int64_t kTimerTolerance = 15 * 60;
 [[nodiscard]] std::optional<std::int64_t> AllowedEnd(std::pair<std::int64_t, std::int64_t> ends, std::int64_t most,
                                                      std::int64_t calendar);
 
+/// The clocks as the host reads them in this frame.
+[[nodiscard]] TimerClocks CurrentClocks();
+
 /// Counts a stored time down with the time that the player lives through: within a run, and between runs in one boot
 /// of the machine, with its clock that counts a sleep and never jumps with the calendar. Only after a restart of the
-/// machine does the calendar tell the time away (`ReadTimer`). docs/architecture.md tells what the player meets, and
-/// the economy's tests tell it as stories.
+/// machine does the calendar tell the time away (`ReadTimer`). Each call reads the clocks that it is given, the host's
+/// unless a caller tells a story of its own. docs/architecture.md tells what the player meets, and the economy's tests
+/// tell it as stories.
 class Countdown {
 public:
     /// Seconds left; negative once it has passed, by as long as it has been over.
-    [[nodiscard]] std::int64_t Left(StoredCountdown stored, std::int64_t longest) const;
+    [[nodiscard]] std::int64_t Left(StoredCountdown stored, std::int64_t longest,
+                                    const TimerClocks& clocks = CurrentClocks()) const;
     /// Starts it anew, that many seconds from now.
-    void Restart(StoredCountdown stored, std::int64_t seconds);
+    void Restart(StoredCountdown stored, std::int64_t seconds, const TimerClocks& clocks = CurrentClocks());
     /// Adds that many seconds to what is left, or to now once it has passed.
-    void Extend(StoredCountdown stored, std::int64_t seconds, std::int64_t longest);
+    void Extend(StoredCountdown stored, std::int64_t seconds, std::int64_t longest,
+                const TimerClocks& clocks = CurrentClocks());
     /// Writes what is left into the document.
-    void Keep(StoredCountdown stored, std::int64_t longest);
+    void Keep(StoredCountdown stored, std::int64_t longest, const TimerClocks& clocks = CurrentClocks());
 
 private:
     /// Where the counting started from, and what the document held then, so that a document changed or replaced from
@@ -115,16 +121,16 @@ private:
         TimerValue stored;
     };
 
-    const Anchor& Read(StoredCountdown stored, std::int64_t longest) const;
+    const Anchor& Read(StoredCountdown stored, std::int64_t longest, const TimerClocks& clocks) const;
     /// Counts from an end that the calendar allows now, while it is waiting for one.
-    void TakeAnAllowedEnd() const;
+    void TakeAnAllowedEnd(const TimerClocks& clocks) const;
     /// Stores what is shown now, and counts on from here. A boot end of the boot that cannot be read is kept as
     /// `bootEnd`, or dropped where there is none.
     void StartAt(StoredCountdown stored, std::int64_t floor, std::int64_t shown, std::int64_t left, bool counted,
-                 std::optional<double> bootEnd);
+                 std::optional<double> bootEnd, const TimerClocks& clocks);
     /// Writes the end on the boot clock of this boot, or none where the count is a guess; a boot that cannot be read
     /// leaves the stored one as it was.
-    static void KeepBootEnd(TimerValue& value, const Anchor& anchor);
+    static void KeepBootEnd(TimerValue& value, const Anchor& anchor, std::string_view bootId);
 
     mutable std::optional<Anchor> m_anchor;
 };

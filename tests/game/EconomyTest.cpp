@@ -459,6 +459,13 @@ const TimeStory kTimeStories[] = {
      {Buy(), Run(600), Reboot(0, kDay), Buy(2 * kHour), Run(10), Close(0)},
      3000 + 2 * kHour - 10,
      3000 + 2 * kHour - 10},
+    // Bought after a restart, once the period was over by the calendar but not by the time lived: the end that the
+    // purchase set stays, though the calendar reads behind at the save, for the next start in the same boot, which
+    // reads the calendar since the start before it had to.
+    {"BoughtAfterARestartADayAwayThenBehindAtTheSaveThenRightAtTheNextStart",
+     {Buy(), Run(300), Close(600), Reboot(kDay), Buy(5280), Calendar(-kHour), Run(10), Close(60)},
+     5280 - 70,
+     5280 - 70},
     // A run that cannot read the name of the boot leaves the end on its clock for a later run in the same boot.
     {"ARunWithoutTheBootIdThenADayAheadAtTheNextStart",
      {Buy(), Run(10), WithoutBootId(Close(600)), Run(10), Close(600, kDay)},
@@ -602,14 +609,44 @@ TEST_P(TimeStoryTest, LeavesThePlayerWhatTheTimeThatPassedLeft) {
 INSTANTIATE_TEST_SUITE_P(, TimeStoryTest, testing::ValuesIn(kTimeStories),
                          [](const testing::TestParamInfo<TimeStory>& info) { return std::string(info.param.name); });
 
-/// Stories drawn from a seed, of the steps that the table's stories are made of, each checked after every step
-/// against the time lived that the story counts: the timers never show more than was paid less the time lived with
-/// the game running, and, in a run that started with the calendar right and in which it has not read ahead since,
-/// never less than was paid less all the time lived, less the tolerance. Only a purchase made once the time had run
-/// out, at a start that could not count the time away before it, may lose that time, which the story counts too.
-class DrawnTimeStoryTest : public TimeStories, public testing::WithParamInterface<std::uint64_t> {
-protected:
-    /// What the story itself counts, in seconds, the way a timer shows it: negative once it has run out.
+/// Stories drawn from a seed, of the steps that the table's stories are made of, and what each story itself counts of
+/// the time lived. What a timer gives after every step is checked against that count: never more than was paid less
+/// the time lived with the game running, and, in a run that started with the calendar right and in which it has not
+/// read ahead since, never less than was paid less all the time lived, less the tolerance. Only a purchase made once
+/// the time had run out, at a start that could not count the time away before it, may lose that time, which the story
+/// counts too.
+class TimeStoryDraw {
+public:
+    explicit TimeStoryDraw(std::uint64_t seed) : m_random(seed) {}
+
+    static constexpr int kSteps = 16;
+
+    /// The next step, of a story whose purchases never hold more than `longest` seconds, counted as it is drawn.
+    TimeStep Next(std::int64_t longest) {
+        const TimeStep step = DrawStep(longest);
+        m_story += std::to_string(step.kind) + ":" + std::to_string(step.seconds) + ":" + std::to_string(step.then) +
+                   (step.bootIdReadable ? " " : "? ");
+        Count(step);
+        return step;
+    }
+
+    [[nodiscard]] const std::string& Story() const { return m_story; }
+    [[nodiscard]] int Starts() const { return m_lived.starts; }
+
+    /// Checks what a timer shows after the steps drawn so far, `rounding` seconds either way.
+    void Check(const char* what, double shown, std::int64_t rounding) const {
+        const double given = std::max(shown, 0.0);
+        EXPECT_LE(given, static_cast<double>(std::max<std::int64_t>(m_lived.counted, 0) + rounding))
+            << what << " after " << m_story;
+        if (m_lived.right) {
+            EXPECT_GE(given, static_cast<double>(std::max<std::int64_t>(m_lived.due, 0) - m_lived.lost -
+                                                 kTimerTolerance - rounding))
+                << what << " after " << m_story;
+        }
+    }
+
+private:
+    /// What the story counts, in seconds, the way a timer shows it: negative once it has run out.
     struct Lived {
         /// Paid, less all the time lived.
         std::int64_t due = 0;
@@ -637,13 +674,13 @@ protected:
         return aways[Draw(std::size(aways))];
     }
 
-    TimeStep Next(const Lived& lived, std::int64_t longest) {
+    TimeStep DrawStep(std::int64_t longest) {
         switch (Draw(10)) {
         case 0:
         case 1: return M3Core::Run(1 + static_cast<std::int64_t>(Draw(30)));
         case 2:
             if (const std::int64_t bought = kMinute * (1 + static_cast<std::int64_t>(Draw(120)));
-                std::max<std::int64_t>(lived.counted, 0) + bought <= longest) {
+                std::max<std::int64_t>(m_lived.counted, 0) + bought <= longest) {
                 return Buy(bought);
             }
             return M3Core::Run(10);
@@ -660,7 +697,8 @@ protected:
         }
     }
 
-    static void Count(const TimeStep& step, Lived& lived) {
+    void Count(const TimeStep& step) {
+        Lived& lived = m_lived;
         switch (step.kind) {
         case TimeStep::Buy:
             if (!lived.right || lived.calendar != 0) {
@@ -689,37 +727,13 @@ protected:
         }
     }
 
-    Host::Random m_random{GetParam()};
+    Host::Random m_random;
+    Lived m_lived;
+    std::string m_story;
 };
 
-TEST_P(DrawnTimeStoryTest, NeverGivesMoreThanWasPaidNorLessThanIsDueLessTheTolerance) {
-    const std::int64_t longest = Game().LongestPeriod(&Store::PurchaseGrant::InfiniteLives);
-    Lived lived;
-    std::string story;
-    for (int i = 0; i < 16; ++i) {
-        const TimeStep step = Next(lived, longest);
-        story += std::to_string(step.kind) + ":" + std::to_string(step.seconds) + ":" + std::to_string(step.then) +
-                 (step.bootIdReadable ? " " : "? ");
-        ASSERT_NO_FATAL_FAILURE(Take(step));
-        Count(step, lived);
-        // The frames of 1/60 s, and the whole seconds of each start, are each worth a second.
-        const std::int64_t rounding = 3 + lived.starts;
-        for (const auto& [what, shown] :
-             {std::pair("infinite lives", Lives().CooldownInfiniteLives()),
-              std::pair("the period",
-                        std::int64_t{Game().BoostersManager->GetSemidurableRemainingTime("SwapMulticolor")})}) {
-            const std::int64_t given = std::max<std::int64_t>(shown, 0);
-            EXPECT_LE(given, std::max<std::int64_t>(lived.counted, 0) + rounding) << what << " after " << story;
-            if (lived.right) {
-                EXPECT_GE(given, std::max<std::int64_t>(lived.due, 0) - lived.lost - kTimerTolerance - rounding)
-                    << what << " after " << story;
-            }
-        }
-    }
-}
-
-/// Sixteen seeds and three that found faults of an earlier rule, or the first of them as many as
-/// MATCH3_TIME_STORY_SEEDS asks for, to look further.
+/// Sixteen seeds and six that found faults of an earlier rule, or the first of them as many as MATCH3_TIME_STORY_SEEDS
+/// asks for, to look further.
 std::vector<std::uint64_t> TimeStorySeeds() {
     std::vector<std::uint64_t> seeds;
     if (const char* count = std::getenv("MATCH3_TIME_STORY_SEEDS")) {
@@ -731,11 +745,105 @@ std::vector<std::uint64_t> TimeStorySeeds() {
     for (std::uint64_t seed = 1; seed <= 16; ++seed) {
         seeds.push_back(seed);
     }
-    seeds.insert(seeds.end(), {38, 50, 62});
+    seeds.insert(seeds.end(), {38, 50, 62, 736, 3084, 3638});
     return seeds;
 }
 
+/// The drawn stories told to the game, whose infinite lives and booster period are bought, counted and kept by its
+/// managers, its saves and its starts.
+class DrawnTimeStoryTest : public TimeStories, public testing::WithParamInterface<std::uint64_t> {};
+
+TEST_P(DrawnTimeStoryTest, NeverGivesMoreThanWasPaidNorLessThanIsDueLessTheTolerance) {
+    const std::int64_t longest = Game().LongestPeriod(&Store::PurchaseGrant::InfiniteLives);
+    TimeStoryDraw story(GetParam());
+    for (int i = 0; i < TimeStoryDraw::kSteps; ++i) {
+        ASSERT_NO_FATAL_FAILURE(Take(story.Next(longest)));
+        // The frames of 1/60 s, and the whole seconds of each start, are each worth a second.
+        const std::int64_t rounding = 3 + story.Starts();
+        story.Check("infinite lives", static_cast<double>(Lives().CooldownInfiniteLives()), rounding);
+        story.Check("the period",
+                    static_cast<double>(Game().BoostersManager->GetSemidurableRemainingTime("SwapMulticolor")),
+                    rounding);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(, DrawnTimeStoryTest, testing::ValuesIn(TimeStorySeeds()));
+
+/// The same stories, from the same seeds, told to one timer with the story's own clocks and nothing of the game
+/// between: at each start `ReadTimer` reads what the timer stored, and in each run a `Countdown` counts it, adds the
+/// purchases and keeps it, as the game's saves do after a purchase and at the ending.
+class DrawnTimerStoryTest : public testing::TestWithParam<std::uint64_t> {
+protected:
+    static constexpr std::int64_t kLongest = kDay;
+
+    [[nodiscard]] TimerClocks Clocks() const {
+        return {m_calendar + m_offset, m_bootClock, m_bootIdReadable ? std::string_view(m_boot) : std::string_view()};
+    }
+
+    [[nodiscard]] std::int64_t Left() const { return m_run->Left(m_stored, kLongest, Clocks()); }
+
+    /// Takes the step; a start gives what `ReadTimer` made of the stored timer.
+    std::optional<double> Take(const TimeStep& step) {
+        switch (step.kind) {
+        case TimeStep::Buy:
+            m_run->Extend(m_stored, step.seconds, kLongest, Clocks());
+            m_run->Keep(m_stored, kLongest, Clocks());
+            break;
+        case TimeStep::Run:
+        case TimeStep::Sleep: Pass(step.seconds, true); break;
+        case TimeStep::Calendar: m_offset = step.seconds; break;
+        case TimeStep::Close:
+        case TimeStep::Reboot:
+            m_run->Keep(m_stored, kLongest, Clocks());
+            Pass(step.seconds, step.kind == TimeStep::Close);
+            if (step.kind == TimeStep::Reboot) {
+                m_boot = "boot " + std::to_string(++m_boots);
+                m_bootClock = 60;
+            }
+            m_bootIdReadable = step.bootIdReadable;
+            m_offset = step.then;
+            m_run.emplace();
+            return ReadTimer(m_value, kLongest, Clocks()).shown;
+        default: break;
+        }
+        return std::nullopt;
+    }
+
+private:
+    void Pass(std::int64_t seconds, bool awake) {
+        m_calendar += seconds;
+        if (awake) {
+            m_bootClock += static_cast<double>(seconds);
+        }
+    }
+
+    TimerValue m_value;
+    StoredCountdown m_stored{m_value.end, m_value.left, m_value.lastEnd, m_value.bootEnd, m_value.boot};
+    std::optional<Countdown> m_run{std::in_place};
+    /// The right time, and how far the calendar reads from it.
+    std::int64_t m_calendar = 1'700'000'000, m_offset = 0;
+    double m_bootClock = 60;
+    std::string m_boot = "boot 0";
+    int m_boots = 0;
+    bool m_bootIdReadable = true;
+};
+
+TEST_P(DrawnTimerStoryTest, NeverGivesMoreThanWasPaidNorLessThanIsDueLessTheTolerance) {
+    TimeStoryDraw story(GetParam());
+    // As the game does, each run reads the timer at its start.
+    (void)Left();
+    for (int i = 0; i < TimeStoryDraw::kSteps; ++i) {
+        const std::optional<double> read = Take(story.Next(kLongest));
+        // Each start counts in whole seconds.
+        const std::int64_t rounding = 1 + story.Starts();
+        if (read) {
+            story.Check("the stored timer as read", *read, rounding);
+        }
+        story.Check("the timer", static_cast<double>(Left()), rounding);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, DrawnTimerStoryTest, testing::ValuesIn(TimeStorySeeds()));
 
 /// A stored timer read against fixed clocks, one row of the rule's table each, with the members as a player, a server
 /// or an older build may leave them.
