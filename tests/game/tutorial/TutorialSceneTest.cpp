@@ -411,7 +411,7 @@ INSTANTIATE_TEST_SUITE_P(
                         MentorSteps{{"first_caterpillar", 32}, {"caterpillar"}},
                         MentorSteps{{"first_plot", 33}, {"plot"}}, MentorSteps{{"first_chute", 34}, {"chute"}},
                         MentorSteps{{"first_wind", 35}, {"wind", "lines"}},
-                        MentorSteps{{"first_mushroom_can", 36}, {"mushroom_can"}},
+                        MentorSteps{{"first_mushroom_can", 36}, {"mushroom_can", "frost"}},
                         MentorSteps{{"first_hedgehog", 37}, {"hedgehog"}}, MentorSteps{{"first_honey", 38}, {"honey"}}),
         // The first window's shape, a narrow one, a wide one and a short one.
         testing::Values(Window{518, 921}, Window{432, 960}, Window{720, 960}, Window{960, 540})),
