@@ -9,6 +9,7 @@
 #include "host/render/PicturesAhead.h"
 #include "host/render/Screen.h"
 #include "host/render/Text.h"
+#include "host/sdl/Backdrop.h"
 #include "host/sdl/DisplayLoss.h"
 #include "host/sdl/FramePace.h"
 #include "host/sdl/Glyphs.h"
@@ -142,6 +143,7 @@ struct Window::Parts {
     /// The last frame as painted, kept so that a frame is painted again only where it changed.
     Handle<SDL_Texture, SDL_DestroyTexture> canvas;
     Vector2Int canvasSize;
+    Backdrop backdrop{window.get()};
     FrameChanges changes;
     bool exposed = true;
     /// SDL's software renderer draws onto the window's own pixels, which stay from one frame to the next, so that only
@@ -274,10 +276,12 @@ struct Window::Parts {
         }
         const std::vector<Rect> areas = changes.Take(list);
         if (areas.empty() && !exposed) {
+            backdrop.Follow(*renderer, *canvas, size, false);
             return readiness.pending > 0;
         }
         SDL_SetRenderTarget(renderer.get(), canvas.get());
         painter.Paint(list, size.y, areas);
+        backdrop.Follow(*renderer, *canvas, size, !areas.empty());
         SDL_SetRenderTarget(renderer.get(), nullptr);
         SDL_SetTextureBlendMode(canvas.get(), SDL_BLENDMODE_NONE);
         CopyCanvas(areas);

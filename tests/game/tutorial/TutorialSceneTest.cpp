@@ -400,20 +400,21 @@ TEST_P(MentorPlaceTest, InALevelTheMentorLeavesTheBoardAndTheHudsBarsFree) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tutorials, MentorPlaceTest,
-    testing::Combine(testing::Values(MentorSteps{{"first_swap", 0}, {"swap", "swap_done"}},
-                                     MentorSteps{{"first_striped", 1}, {"striped", "striped_done"}},
-                                     MentorSteps{{"first_bomb", 2}, {"bomb", "bomb_done"}},
-                                     MentorSteps{{"first_crate", 3}, {"crate", "crate_done"}},
-                                     MentorSteps{{"first_booster", 4}, {"gift", "hammer", "hammer_done"}},
-                                     // Each mechanic, the first time that a level brings it.
-                                     MentorSteps{{"first_hive", 30}, {"hive"}},
-                                     MentorSteps{{"first_raft", 31}, {"raft"}},
-                                     MentorSteps{{"first_caterpillar", 32}, {"caterpillar"}},
-                                     MentorSteps{{"first_plot", 33}, {"plot"}},
-                                     MentorSteps{{"first_chute", 34}, {"chute"}},
-                                     MentorSteps{{"first_honey", 38}, {"honey"}}),
-                     // The first window's shape, a narrow one, a wide one and a short one.
-                     testing::Values(Window{518, 921}, Window{432, 960}, Window{720, 960}, Window{960, 540})),
+    testing::Combine(
+        testing::Values(MentorSteps{{"first_swap", 0}, {"swap", "swap_done"}},
+                        MentorSteps{{"first_striped", 1}, {"striped", "striped_done"}},
+                        MentorSteps{{"first_bomb", 2}, {"bomb", "bomb_done"}},
+                        MentorSteps{{"first_crate", 3}, {"crate", "crate_done"}},
+                        MentorSteps{{"first_booster", 4}, {"gift", "hammer", "hammer_done"}},
+                        // Each mechanic, the first time that a level brings it.
+                        MentorSteps{{"first_hive", 30}, {"hive"}}, MentorSteps{{"first_raft", 31}, {"raft"}},
+                        MentorSteps{{"first_caterpillar", 32}, {"caterpillar"}},
+                        MentorSteps{{"first_plot", 33}, {"plot"}}, MentorSteps{{"first_chute", 34}, {"chute"}},
+                        MentorSteps{{"first_wind", 35}, {"wind", "lines"}},
+                        MentorSteps{{"first_mushroom_can", 36}, {"mushroom_can", "frost"}},
+                        MentorSteps{{"first_hedgehog", 37}, {"hedgehog"}}, MentorSteps{{"first_honey", 38}, {"honey"}}),
+        // The first window's shape, a narrow one, a wide one and a short one.
+        testing::Values(Window{518, 921}, Window{432, 960}, Window{720, 960}, Window{960, 540})),
     [](const auto& info) {
         const Window& window = std::get<Window>(info.param);
         return std::get<MentorSteps>(info.param).taught.tutorial + "_" + std::to_string(window.width) + "x" +
