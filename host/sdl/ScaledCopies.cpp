@@ -31,9 +31,11 @@ std::vector<std::ptrdiff_t> OffsetsOf(float start, float length, int pixels, int
 std::size_t ScaledCopies::KeyHash::operator()(const Key& key) const {
     std::size_t hash = static_cast<std::size_t>(key.picture);
     const auto mix = [&hash](std::uint32_t value) { hash = (hash ^ value) * 0x100000001b3ULL; };
+    // Zero and minus zero are equal keys, and must hash alike: a picture shown upright comes with either as it moves,
+    // and its copy was otherwise made again.
     for (const Vector2& vector : {key.part.origin, key.part.across, key.part.down, key.part.low, key.part.high}) {
-        mix(std::bit_cast<std::uint32_t>(vector.x));
-        mix(std::bit_cast<std::uint32_t>(vector.y));
+        mix(std::bit_cast<std::uint32_t>(vector.x + 0.0f));
+        mix(std::bit_cast<std::uint32_t>(vector.y + 0.0f));
     }
     mix(static_cast<std::uint32_t>(key.size.x));
     mix(static_cast<std::uint32_t>(key.size.y));
