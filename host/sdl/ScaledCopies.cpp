@@ -128,7 +128,9 @@ Handle<SDL_Texture, SDL_DestroyTexture> ScaledCopies::Make(SDL_Texture& texture,
                     target[x] = 0;
                     continue;
                 }
-                const Vector2Int pixel = glm::clamp(glm::floor(at), Vector2(), last);
+                // Clamped to the picture, which begins at zero, a cut to a whole number is the floor: this runs for
+                // every pixel of a turned picture in every frame that it turns, and a floor is a call of its own.
+                const Vector2Int pixel(glm::clamp(at, Vector2(), last));
                 target[x] = *reinterpret_cast<const Uint32*>(source + static_cast<std::ptrdiff_t>(pixel.y) * fromPitch +
                                                              static_cast<std::ptrdiff_t>(pixel.x) * 4);
             }
