@@ -1,5 +1,7 @@
 // Plays the real game from outside, in a display of its own, and prints how long its frames and its ending take on a
 // disk whose every sync is made slower.
+#include "bench/driver/Driver.h"
+
 #include <fmt/format.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -27,8 +29,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-using Nanoseconds = long long;
 
 constexpr char kUsage[] = R"(usage: frames [--game PATH] [--fsync-ms N] [--runs K] [--first-start] [--keep]
 
@@ -48,129 +48,30 @@ constexpr char kLevel1[] = R"({"$extends": "Levels/001", "maxMoves": 60})";
 constexpr char kLevel2[] = R"({"$extends": "Levels/002", "maxMoves": 60,
  "stages": [{"goals": [{"goal": "Goals/Green", "counter": 20}, {"goal": "Goals/Yellow", "counter": 20}]}]})";
 
-/// A place in the game's window, in thousandths of its width and height.
-struct Point {
-    int x;
-    int y;
-};
+using Driver::kAgeContinue;
+using Driver::kAgeSlider;
+using Driver::kBoardHigh;
+using Driver::kBoardLow;
+using Driver::kCell;
+using Driver::kGreetingNext;
+using Driver::kLevel1Button;
+using Driver::kPlay;
+using Driver::Nanoseconds;
+using Driver::Now;
+using Driver::Point;
+using Driver::Sleep;
+using Driver::Write;
 
-// Where things are in a window of 518x921, the size that the game takes in a screen 1024 high.
-constexpr Point kAgeSlider{193, 530};
-constexpr Point kAgeContinue{498, 637};
-constexpr Point kGreetingNext{703, 748};
-constexpr Point kLevel1Button{390, 850};
+// In a window of 518x921, as the driver's places.
 constexpr Point kLevel2Button{581, 761};
-constexpr Point kPlay{499, 728};
 constexpr Point kWinContinue{499, 693};
 // The move that each level's tutorial asks for: [3, 4] down, on boards of 7 and of 8 rows.
 constexpr Point kTutorialMoves[][2] = {{{498, 442}, {498, 500}}, {{498, 472}, {498, 530}}};
-// Random moves start in the middle of the board, which every early level covers, and go one cell.
-constexpr Point kBoardLow{160, 310};
-constexpr Point kBoardHigh{810, 690};
-constexpr Point kCell{103, 58};
-
-Nanoseconds Now() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
-}
-
-void Sleep(double seconds) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-}
 
 std::string Read(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-void Write(const fs::path& file, std::string_view text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
-
-/// Runs a program with the environment given on top of this one's, and gives its standard output.
-std::string Run(const std::vector<std::string>& command, const std::map<std::string, std::string>& environment = {}) {
-    int pipe[2];
-    if (::pipe(pipe) != 0) {
-        throw std::runtime_error("cannot make a pipe");
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(pipe[1], STDOUT_FILENO);
-        close(pipe[0]);
-        close(pipe[1]);
-        for (const auto& [name, value] : environment) {
-            setenv(name.c_str(), value.c_str(), 1);
-        }
-        std::vector<char*> arguments;
-        for (const std::string& argument : command) {
-            arguments.push_back(const_cast<char*>(argument.c_str()));
-        }
-        arguments.push_back(nullptr);
-        execvp(arguments[0], arguments.data());
-        _exit(127);
-    }
-    close(pipe[1]);
-    std::string output;
-    char buffer[4096];
-    for (ssize_t count; (count = read(pipe[0], buffer, sizeof buffer)) != 0;) {
-        if (count > 0) {
-            output.append(buffer, static_cast<std::size_t>(count));
-        } else if (errno != EINTR) {
-            break;
-        }
-    }
-    close(pipe[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return output;
-}
-
-/// An X server of its own, on a display number that it picks itself, so that no other one is used by mistake.
-class Display {
-public:
-    Display() {
-        int pipe[2];
-        if (::pipe(pipe) != 0) {
-            throw std::runtime_error("cannot make a pipe");
-        }
-        m_pid = fork();
-        if (m_pid == 0) {
-            close(pipe[0]);
-            const std::string fd = std::to_string(pipe[1]);
-            // It tells on standard error of each display number that it finds taken.
-            freopen("/dev/null", "w", stderr);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(pipe[1]);
-        std::string number;
-        char buffer[32];
-        for (ssize_t count; (count = read(pipe[0], buffer, sizeof buffer)) > 0 && !number.ends_with('\n');) {
-            number.append(buffer, static_cast<std::size_t>(count));
-        }
-        close(pipe[0]);
-        while (!number.empty() && std::isspace(static_cast<unsigned char>(number.back()))) {
-            number.pop_back();
-        }
-        if (number.empty()) {
-            throw std::runtime_error("Xvfb did not start");
-        }
-        m_name = ":" + number;
-    }
-    ~Display() {
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-    }
-    Display(const Display&) = delete;
-    Display& operator=(const Display&) = delete;
-
-    [[nodiscard]] const std::string& Name() const { return m_name; }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_name;
-};
 
 /// What the library in the game has written so far, read as it grows.
 class FrameLog {
@@ -321,16 +222,18 @@ struct Options {
 /// One start of the game on the folder, driven with the pointer through xdotool.
 class Game {
 public:
-    Game(const Options& options, const Display& display, const fs::path& root, const std::string& name)
-        : m_display(display.Name()), m_log(root / (name + ".frames")), m_fsyncMs(options.fsyncMs) {
+    Game(const Options& options, const Driver::Display& display, const fs::path& root, const std::string& name)
+        : m_log(root / (name + ".frames")), m_fsyncMs(options.fsyncMs), m_window(display.Name()) {
         m_launched = Now();
-        m_pid = fork();
-        if (m_pid == 0) {
-            Launch(options, root, name);
-        }
-        if (m_pid < 0) {
-            throw std::runtime_error("cannot start the game");
-        }
+        // SDL's own software renderer, as the README's figures are taken: the GL driver would draw in software too.
+        m_pid = Driver::StartGame({.game = options.game,
+                                   .library = options.library,
+                                   .log = root / (name + ".frames"),
+                                   .output = root / (name + ".out"),
+                                   .data = root / "data",
+                                   .content = root / "content",
+                                   .display = display.Name(),
+                                   .environment = {{"MATCH3_FSYNC_MS", std::to_string(options.fsyncMs)}}});
     }
     ~Game() {
         if (m_pid > 0) {
@@ -404,20 +307,8 @@ public:
     }
 
     /// Gives the time of the click.
-    Nanoseconds Tap(Point point) {
-        const auto [x, y] = OnScreen(point);
-        const Nanoseconds now = Now();
-        Xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
-        return now;
-    }
-
-    void Drag(Point from, Point to) {
-        const auto [x1, y1] = OnScreen(from);
-        const auto [x2, y2] = OnScreen(to);
-        Xdotool({"mousemove", std::to_string(x1), std::to_string(y1), "mousedown", "1", "sleep", "0.05", "mousemove",
-                 std::to_string((x1 + x2) / 2), std::to_string((y1 + y2) / 2), "sleep", "0.05", "mousemove",
-                 std::to_string(x2), std::to_string(y2), "sleep", "0.05", "mouseup", "1"});
-    }
+    Nanoseconds Tap(Point point) { return m_window.Tap(m_pid, point); }
+    void Drag(Point from, Point to) { m_window.Drag(m_pid, from, to); }
 
     /// Sends SIGTERM, and gives the time that it was sent and the time that the game was seen to exit.
     std::pair<Nanoseconds, Nanoseconds> Terminate() {
@@ -441,27 +332,6 @@ public:
     }
 
 private:
-    [[noreturn]] void Launch(const Options& options, const fs::path& root, const std::string& name) const {
-        const std::string output = (root / (name + ".out")).string();
-        std::freopen(output.c_str(), "w", stdout);
-        std::freopen(output.c_str(), "a", stderr);
-        unsetenv("WAYLAND_DISPLAY");
-        unsetenv("SDL_VIDEODRIVER");
-        setenv("DISPLAY", m_display.c_str(), 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        // SDL's own software renderer, as the README's figures are taken: the GL driver would draw in software too.
-        setenv("SDL_RENDER_DRIVER", "software", 1);
-        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-        setenv("LD_PRELOAD", options.library.c_str(), 1);
-        setenv("MATCH3_FRAME_LOG", (root / (name + ".frames")).c_str(), 1);
-        setenv("MATCH3_FSYNC_MS", std::to_string(options.fsyncMs).c_str(), 1);
-        const std::string data = (root / "data").string();
-        const std::string content = (root / "content").string();
-        execl(options.game.c_str(), options.game.c_str(), "--data-dir", data.c_str(), "--content", content.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-
     bool Exited() {
         if (m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
             m_pid = -1;
@@ -469,49 +339,11 @@ private:
         return m_pid <= 0;
     }
 
-    std::pair<int, int> OnScreen(Point point) {
-        if (!m_window) {
-            FindWindow();
-        }
-        return {m_window->x + m_window->width * point.x / 1000, m_window->y + m_window->height * point.y / 1000};
-    }
-
-    void FindWindow() {
-        const std::string id = Xdotool({"search", "--sync", "--onlyvisible", "--pid", std::to_string(m_pid)});
-        const std::string window = id.substr(0, id.find('\n'));
-        if (window.empty()) {
-            throw std::runtime_error("the game's window was not found");
-        }
-        std::map<std::string, int> geometry;
-        std::istringstream lines(Xdotool({"getwindowgeometry", "--shell", window}));
-        for (std::string line; std::getline(lines, line);) {
-            if (const std::size_t equals = line.find('='); equals != std::string::npos) {
-                int value = 0;
-                std::from_chars(line.data() + equals + 1, line.data() + line.size(), value);
-                geometry[line.substr(0, equals)] = value;
-            }
-        }
-        m_window = Area{geometry["X"], geometry["Y"], geometry["WIDTH"], geometry["HEIGHT"]};
-        if (m_window->width < 100 || m_window->height < 100) {
-            throw std::runtime_error("the game's window has no size");
-        }
-    }
-
-    std::string Xdotool(std::vector<std::string> arguments) const {
-        arguments.insert(arguments.begin(), "xdotool");
-        return Run(arguments, {{"DISPLAY", m_display}});
-    }
-
-    struct Area {
-        int x, y, width, height;
-    };
-
-    std::string m_display;
     FrameLog m_log;
     int m_fsyncMs;
     Nanoseconds m_launched;
     pid_t m_pid = -1;
-    std::optional<Area> m_window;
+    Driver::GameWindow m_window;
 };
 
 /// The level that the player has reached, from the save, which changes when a level is won.
@@ -544,7 +376,7 @@ double Milliseconds(Nanoseconds time) {
 
 class Player {
 public:
-    Player(const Options& options, const Display& display, const fs::path& root)
+    Player(const Options& options, const Driver::Display& display, const fs::path& root)
         : m_options(options), m_display(display), m_root(root), m_random(std::random_device()()) {}
 
     /// The age question, the greeting and the first level, with their tutorials.
@@ -679,7 +511,7 @@ private:
     }
 
     const Options& m_options;
-    const Display& m_display;
+    const Driver::Display& m_display;
     fs::path m_root;
     std::mt19937 m_random;
 };
@@ -785,7 +617,7 @@ fs::path MakeRoot() {
     return pattern;
 }
 
-void RunOnce(const Options& options, const Display& display, int run, Summary& summary) {
+void RunOnce(const Options& options, const Driver::Display& display, int run, Summary& summary) {
     const fs::path root = MakeRoot();
     Write(root / "content/Levels/001.json", kLevel1);
     Write(root / "content/Levels/002.json", kLevel2);
@@ -818,7 +650,7 @@ int main(int argc, char** argv) {
     }
     signal(SIGPIPE, SIG_IGN);
     try {
-        const Display display;
+        const Driver::Display display;
         Summary summary;
         for (int run = 0; run < options->runs; ++run) {
             RunOnce(*options, display, run, summary);

@@ -2,6 +2,8 @@
 // where a player leaves it alone: the map, a level's popup, a level paused, and the map behind another window; then the
 // map once more without the variables that choose SDL's software renderer. A stretch of play gives the frame times
 // beside them.
+#include "bench/driver/Driver.h"
+
 #include <fmt/format.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -28,8 +30,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-using Nanoseconds = long long;
 
 constexpr char kUsage[] = R"(usage: rest [--game PATH] [--library PATH] [--seconds N] [--play-seconds N] [--runs K]
 
@@ -46,139 +46,21 @@ a second (the times the game's threads were put on a core, from /proc), and the 
 constexpr char kLevel1[] = R"({"$extends": "Levels/001", "maxMoves": 500,
  "stages": [{"goals": [{"goal": "Goals/Red", "counter": 999}, {"goal": "Goals/Blue", "counter": 999}]}]})";
 
-/// A place in the game's window, in thousandths of its width and height.
-struct Point {
-    int x;
-    int y;
-};
+using Driver::kAgeContinue;
+using Driver::kAgeSlider;
+using Driver::kBoardHigh;
+using Driver::kBoardLow;
+using Driver::kCell;
+using Driver::kGreetingNext;
+using Driver::kLevel1Button;
+using Driver::kPlay;
+using Driver::Nanoseconds;
+using Driver::Point;
+using Driver::Sleep;
 
-// Where things are in a window of 518x921, the size that the game takes in a screen 1024 high.
-constexpr Point kAgeSlider{193, 530};
-constexpr Point kAgeContinue{498, 637};
-constexpr Point kGreetingNext{703, 748};
-constexpr Point kLevel1Button{390, 850};
-constexpr Point kPlay{499, 728};
+// In a window of 518x921, as the driver's places.
 constexpr Point kPause{102, 903};
 constexpr Point kTutorialMove[2] = {{498, 442}, {498, 500}};
-constexpr Point kBoardLow{160, 310};
-constexpr Point kBoardHigh{810, 690};
-constexpr Point kCell{103, 58};
-
-Nanoseconds Now() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
-}
-
-void Sleep(double seconds) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-}
-
-void Write(const fs::path& file, std::string_view text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
-
-/// Starts a program with DISPLAY set, its output to /dev/null unless `output` names a file.
-pid_t Start(const std::vector<std::string>& command, const std::string& display, const std::string& output = {}) {
-    const pid_t child = fork();
-    if (child == 0) {
-        const std::string to = output.empty() ? "/dev/null" : output;
-        std::freopen(to.c_str(), "w", stdout);
-        std::freopen(to.c_str(), "a", stderr);
-        setenv("DISPLAY", display.c_str(), 1);
-        std::vector<char*> arguments;
-        for (const std::string& argument : command) {
-            arguments.push_back(const_cast<char*>(argument.c_str()));
-        }
-        arguments.push_back(nullptr);
-        execvp(arguments[0], arguments.data());
-        _exit(127);
-    }
-    if (child < 0) {
-        throw std::runtime_error("cannot start " + command.front());
-    }
-    return child;
-}
-
-/// Runs xdotool on the display and gives its standard output.
-std::string Xdotool(const std::string& display, const std::vector<std::string>& arguments) {
-    int pipe[2];
-    if (::pipe(pipe) != 0) {
-        throw std::runtime_error("cannot make a pipe");
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(pipe[1], STDOUT_FILENO);
-        close(pipe[0]);
-        close(pipe[1]);
-        setenv("DISPLAY", display.c_str(), 1);
-        std::vector<char*> command{const_cast<char*>("xdotool")};
-        for (const std::string& argument : arguments) {
-            command.push_back(const_cast<char*>(argument.c_str()));
-        }
-        command.push_back(nullptr);
-        execvp(command[0], command.data());
-        _exit(127);
-    }
-    close(pipe[1]);
-    std::string output;
-    char buffer[4096];
-    for (ssize_t count; (count = read(pipe[0], buffer, sizeof buffer)) != 0;) {
-        if (count > 0) {
-            output.append(buffer, static_cast<std::size_t>(count));
-        } else if (errno != EINTR) {
-            break;
-        }
-    }
-    close(pipe[0]);
-    waitpid(child, nullptr, 0);
-    return output;
-}
-
-/// An X server of its own, on a display number that it picks itself.
-class Display {
-public:
-    Display() {
-        int pipe[2];
-        if (::pipe(pipe) != 0) {
-            throw std::runtime_error("cannot make a pipe");
-        }
-        m_pid = fork();
-        if (m_pid == 0) {
-            close(pipe[0]);
-            const std::string fd = std::to_string(pipe[1]);
-            freopen("/dev/null", "w", stderr);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   "-noreset", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(pipe[1]);
-        std::string number;
-        char buffer[32];
-        for (ssize_t count; (count = read(pipe[0], buffer, sizeof buffer)) > 0 && !number.ends_with('\n');) {
-            number.append(buffer, static_cast<std::size_t>(count));
-        }
-        close(pipe[0]);
-        while (!number.empty() && std::isspace(static_cast<unsigned char>(number.back()))) {
-            number.pop_back();
-        }
-        if (number.empty()) {
-            throw std::runtime_error("Xvfb did not start");
-        }
-        m_name = ":" + number;
-    }
-    ~Display() {
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-    }
-    Display(const Display&) = delete;
-    Display& operator=(const Display&) = delete;
-
-    [[nodiscard]] const std::string& Name() const { return m_name; }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_name;
-};
 
 /// What the process and its threads have taken so far, from /proc.
 struct Usage {
@@ -188,7 +70,7 @@ struct Usage {
 };
 
 Usage UsageOf(pid_t pid) {
-    Usage usage{.at = Now()};
+    Usage usage{.at = Driver::Now()};
     std::ifstream stat(fmt::format("/proc/{}/stat", pid));
     std::string line;
     std::getline(stat, line);
@@ -271,35 +153,17 @@ struct Options {
 /// One start of the game, driven with the pointer through xdotool.
 class Game {
 public:
-    Game(const Options& options, const Display& display, const fs::path& root, const std::string& name,
+    Game(const Options& options, const Driver::Display& display, const fs::path& root, const std::string& name,
          bool softwareVariables)
-        : m_display(display.Name()), m_log(root / (name + ".frames")) {
-        m_pid = fork();
-        if (m_pid == 0) {
-            const std::string output = (root / (name + ".out")).string();
-            std::freopen(output.c_str(), "w", stdout);
-            std::freopen(output.c_str(), "a", stderr);
-            unsetenv("WAYLAND_DISPLAY");
-            unsetenv("SDL_VIDEODRIVER");
-            unsetenv("SDL_RENDER_DRIVER");
-            unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
-            setenv("DISPLAY", m_display.c_str(), 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            if (softwareVariables) {
-                setenv("SDL_RENDER_DRIVER", "software", 1);
-                setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-            }
-            setenv("LD_PRELOAD", options.library.c_str(), 1);
-            setenv("MATCH3_FRAME_LOG", m_log.c_str(), 1);
-            const std::string data = (root / (name + "-data")).string();
-            const std::string content = (root / "content").string();
-            execl(options.game.c_str(), options.game.c_str(), "--data-dir", data.c_str(), "--content", content.c_str(),
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        if (m_pid < 0) {
-            throw std::runtime_error("cannot start the game");
-        }
+        : m_display(display.Name()), m_log(root / (name + ".frames")), m_window(display.Name()) {
+        m_pid = Driver::StartGame({.game = options.game,
+                                   .library = options.library,
+                                   .log = m_log,
+                                   .output = root / (name + ".out"),
+                                   .data = root / (name + "-data"),
+                                   .content = root / "content",
+                                   .display = m_display,
+                                   .softwareVariables = softwareVariables});
     }
     ~Game() {
         if (m_pid > 0) {
@@ -312,7 +176,8 @@ public:
 
     /// Waits until the log shows what is waited for, at most the seconds given; false if it never does.
     bool Await(const std::string& what, const std::function<bool(const FrameLog&)>& condition, double seconds) {
-        for (const Nanoseconds end = Now() + static_cast<Nanoseconds>(seconds * 1e9); Now() < end; Sleep(0.05)) {
+        for (const Nanoseconds end = Driver::Now() + static_cast<Nanoseconds>(seconds * 1e9); Driver::Now() < end;
+             Sleep(0.05)) {
             if (condition(FrameLog::Read(m_log))) {
                 return true;
             }
@@ -334,18 +199,8 @@ public:
             seconds);
     }
 
-    void Tap(Point point) {
-        const auto [x, y] = OnScreen(point);
-        Xdotool(m_display, {"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
-    }
-
-    void Drag(Point from, Point to) {
-        const auto [x1, y1] = OnScreen(from);
-        const auto [x2, y2] = OnScreen(to);
-        Xdotool(m_display, {"mousemove", std::to_string(x1), std::to_string(y1), "mousedown", "1", "sleep", "0.05",
-                            "mousemove", std::to_string((x1 + x2) / 2), std::to_string((y1 + y2) / 2), "sleep", "0.05",
-                            "mousemove", std::to_string(x2), std::to_string(y2), "sleep", "0.05", "mouseup", "1"});
-    }
+    void Tap(Point point) { m_window.Tap(m_pid, point); }
+    void Drag(Point from, Point to) { m_window.Drag(m_pid, from, to); }
 
     /// Leaves the game alone for the seconds given, and gives what it took meanwhile.
     Figures Measure(const std::string& state, int seconds) const {
@@ -372,62 +227,30 @@ public:
 
     /// Covers the game's window with another, which takes the focus.
     pid_t CoverWithAnotherWindow() {
-        if (!m_window) {
-            FindWindow();
-        }
-        const pid_t cover = Start(
-            {"xmessage", "-geometry",
-             fmt::format("{}x{}+{}+{}", m_window->width, m_window->height, m_window->x, m_window->y), "Another window"},
-            m_display);
+        const Driver::GameWindow::Area& area = m_window.Find(m_pid);
+        const pid_t cover =
+            Driver::Start({"xmessage", "-geometry", fmt::format("{}x{}+{}+{}", area.width, area.height, area.x, area.y),
+                           "Another window"},
+                          m_display);
         // It names no process of its own on its window.
-        const std::string id = Xdotool(m_display, {"search", "--sync", "--onlyvisible", "--class", "Xmessage"});
-        Xdotool(m_display, {"windowraise", id.substr(0, id.find('\n'))});
-        Xdotool(m_display, {"windowfocus", "--sync", id.substr(0, id.find('\n'))});
+        const std::string id = m_window.Xdotool({"search", "--sync", "--onlyvisible", "--class", "Xmessage"});
+        m_window.Xdotool({"windowraise", id.substr(0, id.find('\n'))});
+        m_window.Xdotool({"windowfocus", "--sync", id.substr(0, id.find('\n'))});
         return cover;
     }
 
     void Uncover(pid_t cover) {
         kill(cover, SIGTERM);
         waitpid(cover, nullptr, 0);
-        const std::string id = Xdotool(m_display, {"search", "--onlyvisible", "--pid", std::to_string(m_pid)});
-        Xdotool(m_display, {"windowfocus", "--sync", id.substr(0, id.find('\n'))});
+        const std::string id = m_window.Xdotool({"search", "--onlyvisible", "--pid", std::to_string(m_pid)});
+        m_window.Xdotool({"windowfocus", "--sync", id.substr(0, id.find('\n'))});
     }
 
 private:
-    std::pair<int, int> OnScreen(Point point) {
-        if (!m_window) {
-            FindWindow();
-        }
-        return {m_window->x + m_window->width * point.x / 1000, m_window->y + m_window->height * point.y / 1000};
-    }
-
-    void FindWindow() {
-        const std::string id =
-            Xdotool(m_display, {"search", "--sync", "--onlyvisible", "--pid", std::to_string(m_pid)});
-        const std::string window = id.substr(0, id.find('\n'));
-        std::map<std::string, int> geometry;
-        std::istringstream lines(Xdotool(m_display, {"getwindowgeometry", "--shell", window}));
-        for (std::string line; std::getline(lines, line);) {
-            if (const std::size_t equals = line.find('='); equals != std::string::npos) {
-                int value = 0;
-                std::from_chars(line.data() + equals + 1, line.data() + line.size(), value);
-                geometry[line.substr(0, equals)] = value;
-            }
-        }
-        m_window = Area{geometry["X"], geometry["Y"], geometry["WIDTH"], geometry["HEIGHT"]};
-        if (m_window->width < 100 || m_window->height < 100) {
-            throw std::runtime_error("the game's window has no size");
-        }
-    }
-
-    struct Area {
-        int x, y, width, height;
-    };
-
     std::string m_display;
     fs::path m_log;
     pid_t m_pid = -1;
-    std::optional<Area> m_window;
+    Driver::GameWindow m_window;
 };
 
 /// From the launch to the map, with the age question answered and the greeting read.
@@ -471,7 +294,8 @@ Figures Play(Game& game, int seconds, std::mt19937& random) {
     std::uniform_int_distribution<int> y(kBoardLow.y, kBoardHigh.y);
     std::uniform_int_distribution<int> direction(0, 3);
     static constexpr Point kSteps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-    for (const Nanoseconds end = Now() + static_cast<Nanoseconds>(seconds) * 1'000'000'000; Now() < end;) {
+    for (const Nanoseconds end = Driver::Now() + static_cast<Nanoseconds>(seconds) * 1'000'000'000;
+         Driver::Now() < end;) {
         const Point from{x(random), y(random)};
         const Point step = kSteps[direction(random)];
         game.Drag(from, {from.x + step.x * kCell.x, from.y + step.y * kCell.y});
@@ -489,13 +313,13 @@ Figures Play(Game& game, int seconds, std::mt19937& random) {
     return figures;
 }
 
-std::vector<Figures> RunOnce(const Options& options, const Display& display, std::mt19937& random) {
+std::vector<Figures> RunOnce(const Options& options, const Driver::Display& display, std::mt19937& random) {
     std::string pattern = (fs::temp_directory_path() / "rest-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot make a temporary folder");
     }
     const fs::path root = pattern;
-    Write(root / "content/Levels/001.json", kLevel1);
+    Driver::Write(root / "content/Levels/001.json", kLevel1);
     std::vector<Figures> figures;
     {
         Game game(options, display, root, "variables", true);
@@ -581,7 +405,7 @@ int main(int argc, char** argv) {
     }
     signal(SIGPIPE, SIG_IGN);
     try {
-        const Display display;
+        const Driver::Display display;
         std::mt19937 random(std::random_device{}());
         for (int run = 0; run < options->runs; ++run) {
             fmt::print("run {} of {}: {}\n", run + 1, options->runs, options->game.string());

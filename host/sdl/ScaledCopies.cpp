@@ -31,9 +31,11 @@ std::vector<std::ptrdiff_t> OffsetsOf(float start, float length, int pixels, int
 std::size_t ScaledCopies::KeyHash::operator()(const Key& key) const {
     std::size_t hash = static_cast<std::size_t>(key.picture);
     const auto mix = [&hash](std::uint32_t value) { hash = (hash ^ value) * 0x100000001b3ULL; };
+    // Zero and minus zero are equal keys, and must hash alike: a picture shown upright comes with either as it moves,
+    // and its copy was otherwise made again.
     for (const Vector2& vector : {key.part.origin, key.part.across, key.part.down, key.part.low, key.part.high}) {
-        mix(std::bit_cast<std::uint32_t>(vector.x));
-        mix(std::bit_cast<std::uint32_t>(vector.y));
+        mix(std::bit_cast<std::uint32_t>(vector.x + 0.0f));
+        mix(std::bit_cast<std::uint32_t>(vector.y + 0.0f));
     }
     mix(static_cast<std::uint32_t>(key.size.x));
     mix(static_cast<std::uint32_t>(key.size.y));
@@ -126,7 +128,9 @@ Handle<SDL_Texture, SDL_DestroyTexture> ScaledCopies::Make(SDL_Texture& texture,
                     target[x] = 0;
                     continue;
                 }
-                const Vector2Int pixel = glm::clamp(glm::floor(at), Vector2(), last);
+                // Clamped to the picture, which begins at zero, a cut to a whole number is the floor: this runs for
+                // every pixel of a turned picture in every frame that it turns, and a floor is a call of its own.
+                const Vector2Int pixel(glm::clamp(at, Vector2(), last));
                 target[x] = *reinterpret_cast<const Uint32*>(source + static_cast<std::ptrdiff_t>(pixel.y) * fromPitch +
                                                              static_cast<std::ptrdiff_t>(pixel.x) * 4);
             }

@@ -8,6 +8,8 @@
 #include "host/ui/Graphic.h"
 #include "host/ui/PointerEvents.h"
 
+#include <typeinfo>
+
 namespace Host {
 
 namespace {
@@ -19,11 +21,28 @@ struct LiveCanvases {
     Support::Subscription late = GetWorld().LateUpdated.Subscribe(&Canvas::ForceUpdateCanvases);
 };
 
+/// The component as a `T`, or null: as a dynamic cast, but the cast is made once for each class of component. The
+/// walks below look at every component of a canvas twice in every frame, and a cast then cost more than the rest.
+template <class T>
+T* As(Component& component) {
+    struct Known {
+        const std::type_info* type;
+        bool is;
+    };
+    thread_local std::vector<Known> known;
+    const std::type_info& type = typeid(component);
+    auto found = std::ranges::find(known, &type, &Known::type);
+    if (found == known.end()) {
+        found = known.insert(known.end(), {&type, dynamic_cast<T*>(&component) != nullptr});
+    }
+    return found->is ? static_cast<T*>(&component) : nullptr;
+}
+
 template <class Visit>
 void ForEachUIComponent(const SceneObject& object, const Visit& visit) {
     const auto& components = object.Components();
     for (std::size_t i = 1; i < components.size(); ++i) {
-        if (auto* component = dynamic_cast<UIComponent*>(components[i].get());
+        if (auto* component = As<UIComponent>(*components[i]);
             component != nullptr && component->IsActiveAndEnabled()) {
             visit(*component);
         }
@@ -189,7 +208,7 @@ void Canvas::Draw(DrawList& list, const Matrix4& worldToScreen) {
     }
     const std::optional<Rect> outerClip = list.Clip();
     Walk(Owner(), *inherited, [&](UIComponent& component, const CanvasState& state) {
-        auto* graphic = dynamic_cast<Graphic*>(&component);
+        auto* graphic = As<Graphic>(component);
         if (graphic == nullptr || graphic->color.a <= 0) {
             return;
         }
