@@ -240,13 +240,10 @@ private:
     static Found Find(const fs::path& path, bool telling = true) {
         HeldFolders& held = Held();
         std::optional<HeldFolder> holding;
-        fs::path normal;
+        // A relative path asks the system for the working folder.
+        const fs::path normal = NormalPath(path);
         {
             const std::scoped_lock guard(held.mutex);
-            if (held.folders.empty()) {
-                return {.at = path};
-            }
-            normal = NormalPath(path);
             if (const HeldFolder* found = Holding(held, normal)) {
                 holding = *found;
             }
@@ -890,11 +887,11 @@ std::optional<FolderLock> FolderLock::TryTake(const std::filesystem::path& folde
     if (whenGone.empty()) {
         whenGone = "The folder " + path.string() + " has been moved or removed, so nothing more is written to it";
     }
+    std::error_code unknown;
+    fs::path given = fs::absolute(folder, unknown);
     HeldFolders& held = Held();
     const std::scoped_lock guard(held.mutex);
-    std::error_code unknown;
-    held.folders.push_back(
-        {handles, path, fs::absolute(folder, unknown), status.st_dev, status.st_ino, std::move(whenGone)});
+    held.folders.push_back({handles, path, std::move(given), status.st_dev, status.st_ino, std::move(whenGone)});
     return FolderLock(std::move(handles));
 }
 
