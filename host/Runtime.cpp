@@ -9,9 +9,11 @@
 #include "host/assets/TypeRegistry.h"
 #include "host/audio/Audio.h"
 #include "host/input/Input.h"
+#include "host/platform/EndingLine.h"
 #include "host/platform/Preferences.h"
 #include "host/platform/SaveOutcomes.h"
 #include "host/platform/SavedFileWriter.h"
+#include "host/platform/SavedFiles.h"
 #include "host/render/DebugDraw.h"
 #include "host/render/SceneDrawer.h"
 #include "host/render/Screen.h"
@@ -24,6 +26,8 @@
 
 #include <atomic>
 #include <bit>
+#include <cstdio>
+#include <cstdlib>
 #include <set>
 
 namespace Host {
@@ -436,6 +440,41 @@ TypeRegistry& GetTypes() {
 
 World& GetWorld() {
     return Current().world;
+}
+
+void EndTheStartAt(const UnreadableSavedFile& failed) {
+    const std::string line = failed.reason + "; " + failed.file.string() +
+                             " and its last good copy are left as they are, and the game ends so that nothing is "
+                             "written over them";
+    std::fputs(("error: " + line + "\n").c_str(), stderr);
+    std::fflush(stderr);
+    ShowEndingLine(line);
+    std::_Exit(1);
+}
+
+namespace {
+
+/// The files of the player's data that a later read in the run could not read, and has told so.
+struct NotReadAgain {
+    std::set<std::filesystem::path> told;
+};
+
+} // namespace
+
+bool GoOnFrom(const SavedFileRead& read) {
+    if (read.outcome != SavedFileRead::Outcome::CannotReadNow) {
+        return read.Read();
+    }
+    const UnreadableSavedFile& failed = *read.failure;
+    if (!failed.readBefore || !HasRuntime()) {
+        EndTheStartAt(failed);
+    }
+    if (PerRuntime<NotReadAgain>().told.insert(failed.file).second) {
+        LogWarning(failed.reason + "; " + failed.file.string() +
+                   " is not read again in this run, and nothing of it is set aside: the game goes on with what it "
+                   "holds");
+    }
+    return false;
 }
 
 } // namespace Host

@@ -86,4 +86,20 @@ private:
     std::unique_ptr<State> m_state;
 };
 
+struct SavedFileRead;
+struct UnreadableSavedFile;
+
+/// Ends the start at a file of the player's data that the system cannot give now, before anything is written over it
+/// or its copy: the file may be whole, and a new player saved in its place would lose the one that it holds. One line
+/// names it and the system's reason, on standard error and in a window (`ShowEndingLine`), and the program ends at once
+/// with status 1: nothing unwinds, so what the start has handed to the writer since `SavedFileWriter::Hold` is never
+/// made. The one place where a failed read ends the program.
+[[noreturn]] void EndTheStartAt(const UnreadableSavedFile& failed);
+
+/// What the run makes of a read of a file of the player's data, so that every owner decides alike: a file that the
+/// system cannot give now ends the start at the run's first read of it (`EndTheStartAt`). At a later read, such as a
+/// login after a restart from an error, its owner holds what the run has played since, which ending would lose: that
+/// is told once for the file, and the run goes on with what the owner holds. Whether the owner holds what was read.
+[[nodiscard]] bool GoOnFrom(const SavedFileRead& read);
+
 } // namespace Host

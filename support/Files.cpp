@@ -240,13 +240,10 @@ private:
     static Found Find(const fs::path& path, bool telling = true) {
         HeldFolders& held = Held();
         std::optional<HeldFolder> holding;
-        fs::path normal;
+        // A relative path asks the system for the working folder.
+        const fs::path normal = NormalPath(path);
         {
             const std::scoped_lock guard(held.mutex);
-            if (held.folders.empty()) {
-                return {.at = path};
-            }
-            normal = NormalPath(path);
             if (const HeldFolder* found = Holding(held, normal)) {
                 holding = *found;
             }
@@ -476,138 +473,202 @@ NameState LookAtName(const std::filesystem::path& path) {
     return Classify(errno) == CallError::Failed ? NameState::Unknown : NameState::Free;
 }
 
-FileRead TryReadFile(const std::filesystem::path& path, std::uintmax_t largest) {
-    const auto damaged = [&](const std::string& why) {
-        return FileRead{.outcome = FileRead::Outcome::Damaged, .reason = "Cannot read " + path.string() + ": " + why};
-    };
-    const auto failedWith = [&](int error, const std::string& why) {
-        return FileRead{.outcome = FileRead::Outcome::Failed,
-                        .reason = "Cannot read " + path.string() + ": " + why,
-                        .error = error};
-    };
-    const auto failed = [&] {
-        const int error = errno;
-        return failedWith(error, std::generic_category().message(error));
-    };
-    const auto notFound = [&] {
-        switch (Classify(errno)) {
-        case CallError::Absent: return FileRead{};
-        // A loop of links names no file, and finds the same loop at every read.
-        case CallError::Loop: return damaged("it is not a regular file");
-        case CallError::Failed: break;
+namespace {
+
+/// What a read found that says something about what lies at the path.
+FileRead Damaged(const fs::path& path, const std::string& why) {
+    return {.outcome = FileRead::Outcome::Damaged, .reason = "Cannot read " + path.string() + ": " + why};
+}
+
+/// A read that the system could not make now, which says nothing about the file.
+FileRead FailedWith(const fs::path& path, int error, const std::string& why) {
+    return {
+        .outcome = FileRead::Outcome::Failed, .reason = "Cannot read " + path.string() + ": " + why, .error = error};
+}
+
+/// A failure of the call that has just set `errno`.
+FileRead Failed(const fs::path& path) {
+    const int error = errno;
+    return FailedWith(path, error, std::generic_category().message(error));
+}
+
+/// No memory for the file's bytes, which says nothing about the file.
+FileRead OutOfMemory(const fs::path& path) {
+    return FailedWith(path, ENOMEM, std::generic_category().message(ENOMEM));
+}
+
+/// What a look at the path or an open of it that has just failed says: nothing there, a loop of links, which names no
+/// file and finds the same loop at every read, or a failure.
+FileRead NotFound(const fs::path& path) {
+    switch (Classify(errno)) {
+    case CallError::Absent: return FileRead{};
+    case CallError::Loop: return Damaged(path, "it is not a regular file");
+    case CallError::Failed: break;
+    }
+    return Failed(path);
+}
+
+FileRead Larger(const fs::path& path, std::uintmax_t size, std::uintmax_t largest) {
+    return Damaged(path, "it holds " + std::to_string(size) + " bytes, more than the " + std::to_string(largest) +
+                             " that it can hold");
+}
+
+/// Why what the status tells refuses the read: no regular file, or more than the reader takes. Nothing when it can
+/// be read.
+std::optional<FileRead> Refused(const fs::path& path, const struct stat& status, std::uintmax_t largest) {
+    if (!S_ISREG(status.st_mode)) {
+        return Damaged(path, "it is not a regular file");
+    }
+    if (std::cmp_greater(status.st_size, largest)) {
+        return Larger(path, status.st_size, largest);
+    }
+    return std::nullopt;
+}
+
+/// What a whole read holds, of the size that the system gives for the file, and one byte more, so that a file that has
+/// grown since is seen to. It is one allocation of that size, whose failure, as any failure of the system, says nothing
+/// about the file.
+struct ReadBuffer {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+    std::size_t held = 0;
+
+    /// Makes room for `wanted` bytes and one more, keeping those held; false when there is no memory for them.
+    bool Take(std::size_t wanted) {
+        std::unique_ptr<char[]> larger(new (std::nothrow) char[wanted + 1]);
+        if (larger == nullptr) {
+            return false;
         }
-        return failed();
-    };
-    const auto larger = [&](std::uintmax_t size) {
-        return damaged("it holds " + std::to_string(size) + " bytes, more than the " + std::to_string(largest) +
-                       " that it can hold");
-    };
+        std::copy_n(bytes.get(), held, larger.get());
+        bytes = std::move(larger);
+        size = wanted;
+        return true;
+    }
+    [[nodiscard]] bool Overflows() const { return held > size; }
+};
+
+/// Reads the rest of a file that grows while it is read, after what the buffer holds, as it comes, up to what a read
+/// may take.
+FileRead ReadAsItGrows(const fs::path& path, int file, ReadBuffer& buffer, std::uintmax_t largest) {
+    FileRead read{.outcome = FileRead::Outcome::Bytes};
+    try {
+        read.bytes.assign(buffer.bytes.get(), buffer.held);
+        buffer.bytes.reset();
+        std::array<char, 16384> more;
+        while (const ssize_t next = ::read(file, more.data(), more.size())) {
+            if (next < 0 && errno != EINTR) {
+                return Failed(path);
+            }
+            read.bytes.append(more.data(), std::max<ssize_t>(next, 0));
+            if (read.bytes.size() > largest) {
+                return Larger(path, read.bytes.size(), largest);
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory(path);
+    }
+    return read.bytes.size() > largest ? Larger(path, read.bytes.size(), largest) : read;
+}
+
+/// What an end that came before the size means: the file is that short only when the system now says so too, and
+/// then the read is whole. Otherwise the read stopped short, which says nothing about the bytes after it: it goes on
+/// once from where it stopped, the buffer taking the size that the system gives now should the file have grown, and is
+/// a failure when it stops short again.
+struct EarlyEnd {
+    bool whole = false;
+    std::optional<FileRead> failure;
+};
+
+EarlyEnd AtAnEarlyEnd(const fs::path& path, int file, ReadBuffer& buffer, std::uintmax_t largest, bool& triedAgain) {
+    struct stat now{};
+    if (fstat(file, &now) != 0) {
+        return {.failure = Failed(path)};
+    }
+    if (std::cmp_equal(now.st_size, buffer.held)) {
+        return {.whole = true};
+    }
+    if (std::exchange(triedAgain, true)) {
+        return {.failure = FailedWith(path, EIO,
+                                      "its read stopped at " + std::to_string(buffer.held) + " of its " +
+                                          std::to_string(now.st_size) + " bytes")};
+    }
+    if (std::cmp_less(now.st_size, buffer.held) || std::cmp_greater(now.st_size, largest) ||
+        !std::cmp_greater(now.st_size, buffer.size)) {
+        return {};
+    }
+    if (!buffer.Take(static_cast<std::size_t>(now.st_size))) {
+        return {.failure = OutOfMemory(path)};
+    }
+    return {};
+}
+
+/// Reads an open regular file, of the size that the system gave for it, into the buffer.
+FileRead ReadOpenFile(const fs::path& path, int file, ReadBuffer& buffer, std::uintmax_t largest) {
+    bool triedAgain = false;
+    for (;;) {
+        const ssize_t count = ::read(file, buffer.bytes.get() + buffer.held, buffer.size + 1 - buffer.held);
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return Failed(path);
+        }
+        buffer.held += static_cast<std::size_t>(count);
+        if (buffer.Overflows()) {
+            return ReadAsItGrows(path, file, buffer, largest);
+        }
+        if (count > 0) {
+            continue;
+        }
+        if (buffer.held == buffer.size) {
+            break;
+        }
+        const EarlyEnd end = AtAnEarlyEnd(path, file, buffer, largest, triedAgain);
+        if (end.failure) {
+            return *end.failure;
+        }
+        if (end.whole) {
+            break;
+        }
+    }
+    FileRead read{.outcome = FileRead::Outcome::Bytes};
+    try {
+        read.bytes.assign(buffer.bytes.get(), buffer.held);
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory(path);
+    }
+    return read;
+}
+
+} // namespace
+
+FileRead TryReadFile(const std::filesystem::path& path, std::uintmax_t largest) {
     // Its kind is looked at before it is opened, since opening a FIFO or a device can wait for good or act on it.
     struct stat status{};
     if (stat(path.c_str(), &status) != 0) {
-        return notFound();
+        return NotFound(path);
     }
-    if (!S_ISREG(status.st_mode)) {
-        return damaged("it is not a regular file");
-    }
-    if (std::cmp_greater(status.st_size, largest)) {
-        return larger(status.st_size);
+    if (std::optional<FileRead> refused = Refused(path, status, largest)) {
+        return *refused;
     }
     // Without waiting, should another kind of file have taken its name in between; that one is then refused too.
     // Another program may have removed it, or put a loop of links in its place, since it was looked at.
     const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (file < 0) {
-        return notFound();
+        return NotFound(path);
     }
     const ScopeExit closer([file] { close(file); });
     if (fstat(file, &status) != 0) {
-        return failed();
+        return Failed(path);
     }
-    if (!S_ISREG(status.st_mode)) {
-        return damaged("it is not a regular file");
+    if (std::optional<FileRead> refused = Refused(path, status, largest)) {
+        return *refused;
     }
-    if (std::cmp_greater(status.st_size, largest)) {
-        return larger(status.st_size);
+    ReadBuffer buffer;
+    if (!buffer.Take(static_cast<std::size_t>(status.st_size))) {
+        return OutOfMemory(path);
     }
-    // The size that the system gives is what a whole read holds. The buffer is one allocation of that size, whose
-    // failure, as any failure of the system, says nothing about the file.
-    auto size = static_cast<std::size_t>(status.st_size);
-    FileRead read{.outcome = FileRead::Outcome::Bytes};
-    std::unique_ptr<char[]> buffer(new (std::nothrow) char[size + 1]);
-    if (buffer == nullptr) {
-        return failedWith(ENOMEM, std::generic_category().message(ENOMEM));
-    }
-    std::size_t held = 0;
-    bool triedAgain = false;
-    for (;;) {
-        // One byte more than the size, so that a file that has grown since is seen to.
-        const ssize_t count = ::read(file, buffer.get() + held, size + 1 - held);
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return failed();
-        }
-        held += static_cast<std::size_t>(count);
-        if (held > size) {
-            // It grows while it is read: the rest is read as it comes, up to what a read may take.
-            try {
-                read.bytes.assign(buffer.get(), held);
-                buffer.reset();
-                std::array<char, 16384> more;
-                while (const ssize_t next = ::read(file, more.data(), more.size())) {
-                    if (next < 0 && errno != EINTR) {
-                        return failed();
-                    }
-                    read.bytes.append(more.data(), std::max<ssize_t>(next, 0));
-                    if (read.bytes.size() > largest) {
-                        return larger(read.bytes.size());
-                    }
-                }
-            } catch (const std::bad_alloc&) {
-                return failedWith(ENOMEM, std::generic_category().message(ENOMEM));
-            }
-            return read.bytes.size() > largest ? larger(read.bytes.size()) : read;
-        }
-        if (count > 0) {
-            continue;
-        }
-        if (held == size) {
-            break;
-        }
-        // The end came before the size: the file is that short only when the system now says so too. Otherwise the
-        // read stopped short, which says nothing about the bytes after it.
-        struct stat now{};
-        if (fstat(file, &now) != 0) {
-            return failed();
-        }
-        if (std::cmp_equal(now.st_size, held)) {
-            break;
-        }
-        if (std::exchange(triedAgain, true)) {
-            return failedWith(EIO, "its read stopped at " + std::to_string(held) + " of its " +
-                                       std::to_string(now.st_size) + " bytes");
-        }
-        if (std::cmp_less(now.st_size, held) || std::cmp_greater(now.st_size, largest)) {
-            continue;
-        }
-        // It may have grown since it was looked at: the buffer takes its size now.
-        if (std::cmp_greater(now.st_size, size)) {
-            std::unique_ptr<char[]> larger(new (std::nothrow) char[static_cast<std::size_t>(now.st_size) + 1]);
-            if (larger == nullptr) {
-                return failedWith(ENOMEM, std::generic_category().message(ENOMEM));
-            }
-            std::copy_n(buffer.get(), held, larger.get());
-            buffer = std::move(larger);
-            size = static_cast<std::size_t>(now.st_size);
-        }
-    }
-    try {
-        read.bytes.assign(buffer.get(), held);
-    } catch (const std::bad_alloc&) {
-        return failedWith(ENOMEM, std::generic_category().message(ENOMEM));
-    }
-    return read;
+    return ReadOpenFile(path, file, buffer, largest);
 }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path, std::uintmax_t largest) {
@@ -826,11 +887,11 @@ std::optional<FolderLock> FolderLock::TryTake(const std::filesystem::path& folde
     if (whenGone.empty()) {
         whenGone = "The folder " + path.string() + " has been moved or removed, so nothing more is written to it";
     }
+    std::error_code unknown;
+    fs::path given = fs::absolute(folder, unknown);
     HeldFolders& held = Held();
     const std::scoped_lock guard(held.mutex);
-    std::error_code unknown;
-    held.folders.push_back(
-        {handles, path, fs::absolute(folder, unknown), status.st_dev, status.st_ino, std::move(whenGone)});
+    held.folders.push_back({handles, path, std::move(given), status.st_dev, status.st_ino, std::move(whenGone)});
     return FolderLock(std::move(handles));
 }
 

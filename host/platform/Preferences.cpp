@@ -2,6 +2,7 @@
 
 #include "host/Console.h"
 #include "host/PerRuntime.h"
+#include "host/Runtime.h"
 #include "host/assets/Fields.h"
 #include "host/assets/Json.h"
 #include "host/platform/SaveOutcomes.h"
@@ -24,12 +25,15 @@ constexpr char kSettings[] = "the settings";
 /// The values of the copy of the preferences, without its members of the wrong kind; nothing when it cannot be read.
 std::optional<Support::OrderedMap<std::string, std::string>> ValuesOfTheCopy(const std::filesystem::path& file) {
     try {
-        const std::optional<std::string> text = ReadSavedBytes(file, LastGoodCopyOf(file));
-        if (!text) {
+        const SavedBytes read = ReadSavedBytes(file, LastGoodCopyOf(file));
+        if (read.failure) {
+            EndTheStartAt(*read.failure);
+        }
+        if (!read.bytes) {
             return std::nullopt;
         }
         Support::OrderedMap<std::string, std::string> values;
-        (void)ReadFieldJson(values, *text, LastGoodCopyOf(file).string());
+        (void)ReadFieldJson(values, *read.bytes, LastGoodCopyOf(file).string());
         return values;
     } catch (const Support::Exception&) {
         return std::nullopt;
@@ -75,10 +79,14 @@ Preferences::Preferences(std::filesystem::path file) : m_file(std::move(file)) {
             },
     };
     // What the owner read of a file that was not whole, such as one set aside long ago, is no part of the preferences.
-    if (!ReadSavedFile(m_file, reader)) {
+    if (!GoOnFrom(ReadSavedFile(m_file, reader))) {
         m_values.Clear();
     }
-    m_textAtStart = ReadSavedBytes(m_file);
+    SavedBytes text = ReadSavedBytes(m_file);
+    if (text.failure) {
+        EndTheStartAt(*text.failure);
+    }
+    m_textAtStart = std::move(text.bytes);
     m_copyAtStart = ValuesOfTheCopy(m_file);
     const auto judgeLater = [this](const Values& values) {
         for (const auto& [key, value] : values) {

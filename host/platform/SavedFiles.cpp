@@ -3,7 +3,6 @@
 #include "host/Console.h"
 #include "host/PerRuntime.h"
 #include "host/assets/Json.h"
-#include "host/platform/EndingLine.h"
 #include "host/platform/SavedFileWriter.h"
 #include "support/Exceptions.h"
 #include "support/Files.h"
@@ -12,8 +11,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -57,6 +54,8 @@ struct Reading {
     std::string damage;
     /// Why it is not whole, though it can be used.
     std::vector<std::string> skipped;
+    /// Why the system could not give it now, twice; nothing else is known of it then.
+    std::optional<Support::FileRead> failure;
 
     [[nodiscard]] bool Usable() const { return present && damage.empty(); }
     [[nodiscard]] bool Whole() const { return Usable() && skipped.empty(); }
@@ -65,18 +64,6 @@ struct Reading {
     [[nodiscard]] std::string WhatIsWrong() const { return damage.empty() ? " is not whole" : " cannot be read"; }
     [[nodiscard]] std::string Reasons() const { return damage.empty() ? Support::Join(skipped, "; ") : damage; }
 };
-
-/// Ends the run at a file or copy that the system cannot give now, before anything is written over either: the file
-/// may be whole, and a new player saved in its place would lose the one that it holds.
-[[noreturn]] void EndTheRunAt(const fs::path& file, const Support::FileRead& failed) {
-    const std::string line = failed.reason + "; " + file.string() +
-                             " and its last good copy are left as they are, and the game ends so that nothing is "
-                             "written over them";
-    std::fputs(("error: " + line + "\n").c_str(), stderr);
-    std::fflush(stderr);
-    ShowEndingLine(line);
-    std::_Exit(1);
-}
 
 /// Each save numbers the file and its copy alike, one more than the last save of the pair, as the document's first
 /// member, which no owner reads: `{"saveNumber":12,...}`. A file whose number is that of its copy or higher is newer
@@ -166,12 +153,12 @@ Support::FileRead ReadBytes(const fs::path& file) {
                     [](const Support::FileRead& read) { return read.outcome == Support::FileRead::Outcome::Failed; });
 }
 
-/// What the owner makes of the bytes that a read found, which the system gave.
+/// What the owner makes of the bytes that a read found; only the failure when the system did not give them.
 Reading Understand(const fs::path& file, std::string called, Support::FileRead read, const SavedFileReader& reader) {
     Reading reading{.path = file, .called = std::move(called)};
     switch (read.outcome) {
-    case Support::FileRead::Outcome::Missing:
-    case Support::FileRead::Outcome::Failed: return reading;
+    case Support::FileRead::Outcome::Missing: return reading;
+    case Support::FileRead::Outcome::Failed: reading.failure = std::move(read); return reading;
     case Support::FileRead::Outcome::Damaged:
         reading.present = true;
         reading.damage = std::move(read.reason);
@@ -197,41 +184,21 @@ Reading Understand(const fs::path& file, std::string called, Support::FileRead r
     return reading;
 }
 
-/// The files of the player's data that this run has read already, and those of them whose failure to be read again
-/// has been told.
+/// The files of the player's data that this run has read already.
 struct ReadInThisRun {
     std::set<fs::path> files;
-    std::set<fs::path> told;
 };
 
-/// A file or copy that the system cannot give at a later read in a run, such as at a login after the game has been
-/// restarted from an error: the owner holds what the run has played since, which ending the run would lose.
-struct FailedAgain {
-    Support::FileRead read;
-};
-
-/// A file or copy that the system cannot give at a later read in the run: told once for the file, nothing is set aside,
-/// and the owner keeps what it holds. False, as the read gives nothing.
-bool NotReadAgain(const fs::path& file, const Support::FileRead& failed) {
-    if (PerRuntime<ReadInThisRun>().told.insert(file).second) {
-        Warn(failed.reason + "; " + file.string() +
-             " is not read again in this run, and nothing of it is set aside: the game goes on with what it holds");
-    }
-    return false;
+/// A read that stops at what the system could not give now, twice.
+SavedFileRead CannotReadNow(const fs::path& file, Support::FileRead failed, bool readBefore) {
+    return {.outcome = SavedFileRead::Outcome::CannotReadNow,
+            .failure = UnreadableSavedFile{
+                .file = file, .reason = std::move(failed.reason), .error = failed.error, .readBefore = readBefore}};
 }
 
-/// The file of the pair `file`, or its copy, read by the owner. When the system cannot give its bytes, the start ends
-/// at it, and a later read in the run throws `FailedAgain`.
-Reading ReadOnce(const fs::path& file, const fs::path& path, std::string called, const SavedFileReader& reader,
-                 bool readBefore) {
-    Support::FileRead read = ReadBytes(path);
-    if (read.outcome == Support::FileRead::Outcome::Failed) {
-        if (readBefore) {
-            throw FailedAgain{std::move(read)};
-        }
-        EndTheRunAt(file, read);
-    }
-    return Understand(path, std::move(called), std::move(read), reader);
+/// The file of the pair, or its copy at `path`, read by the owner, or only the failure to read it.
+Reading ReadOnce(const fs::path& path, std::string called, const SavedFileReader& reader) {
+    return Understand(path, std::move(called), ReadBytes(path), reader);
 }
 
 /// Counts as damage in a file that can be read: each member that it lacks and that its whole copy holds comes from
@@ -519,30 +486,22 @@ std::variant<std::vector<fs::path>, Support::FileRead> SetAsideNamesNewestFirst(
 
 /// The newest whole one of what earlier runs set aside of the file, read by the owner, when neither the file nor its
 /// copy is whole: an earlier build set aside a whole file that the system could not give it for a moment. One that the
-/// system cannot give now, or a folder that it cannot list, may be that whole file: it is a failure of the read as
-/// one of the pair's is (`FailedAgain` at a later read in the run).
-std::optional<Reading> ReadNewestWholeSetAside(const fs::path& file, const SavedFileReader& reader, bool readBefore) {
-    const auto fail = [&](Support::FileRead failed) {
-        if (readBefore) {
-            throw FailedAgain{std::move(failed)};
-        }
-        EndTheRunAt(file, failed);
-    };
+/// system cannot give now, or a folder that it cannot list, may be that whole file: the reading that is given then
+/// holds only that failure, as one of the pair's would.
+std::optional<Reading> ReadNewestWholeSetAside(const fs::path& file, const SavedFileReader& reader) {
     auto listed = OnceMore([&] { return SetAsideNamesNewestFirst(file); },
                            [](const auto& names) { return std::holds_alternative<Support::FileRead>(names); });
     if (auto* failed = std::get_if<Support::FileRead>(&listed)) {
-        fail(std::move(*failed));
+        return Reading{.path = file, .failure = std::move(*failed)};
     }
     for (const fs::path& name : std::get<std::vector<fs::path>>(listed)) {
         Support::FileRead read = ReadBytes(name);
-        if (read.outcome == Support::FileRead::Outcome::Failed) {
-            fail(std::move(read));
-        }
-        if (read.outcome != Support::FileRead::Outcome::Bytes) {
+        if (read.outcome == Support::FileRead::Outcome::Missing ||
+            read.outcome == Support::FileRead::Outcome::Damaged) {
             continue;
         }
         Reading aside = Understand(name, "what was set aside as " + name.filename().string(), std::move(read), reader);
-        if (aside.Whole()) {
+        if (aside.failure || aside.Whole()) {
             return aside;
         }
     }
@@ -689,56 +648,56 @@ std::uintmax_t SavedFileSize(std::string_view bytes, std::uint64_t number) {
 
 namespace {
 
-/// A read whose folder the system could not tell is in its place, twice: the end of the start, or at a later read in
-/// the run, nothing read.
-bool FailedToTellTheFolder(const fs::path& file, const Support::IOException& unknown) {
-    const Support::FileRead failed{
-        .outcome = Support::FileRead::Outcome::Failed, .reason = unknown.what(), .error = unknown.Error()};
-    if (HasRuntime() && PerRuntime<ReadInThisRun>().files.contains(file)) {
-        return NotReadAgain(file, failed);
-    }
-    EndTheRunAt(file, failed);
-}
-
-/// Whether the file may be read: a read comes again with a later login, and the files at the path of a held folder
-/// that has gone since may be a second game's, which are neither this game's to read nor to set aside. When the system
-/// cannot tell now whether the folder is in its place, twice, that is a failure of the read.
-bool TheFolderIsInPlace(const fs::path& file) {
+/// Nothing when the file may be read: a read comes again with a later login, and the files at the path of a held
+/// folder that has gone since may be a second game's, which are neither this game's to read nor to set aside. Else
+/// what the read gives: the folder gone, or, when the system cannot tell now whether the folder is in its place,
+/// twice, a failure of the read.
+std::optional<SavedFileRead> FolderNotInPlace(const fs::path& file, bool readBefore) {
+    const SavedFileRead gone{.outcome = SavedFileRead::Outcome::FolderGone};
+    const auto unknownAgain = [&](const Support::IOException& unknown) {
+        return CannotReadNow(file, {.reason = unknown.what(), .error = unknown.Error()}, readBefore);
+    };
     for (int attempt = 0;; ++attempt) {
         try {
             Support::RequireHeldFolderInPlace(file);
-            return true;
-        } catch (const Support::FolderGoneException& gone) {
-            Warn(gone.what());
-            return false;
+            return std::nullopt;
+        } catch (const Support::FolderGoneException& exception) {
+            Warn(exception.what());
+            return gone;
         } catch (const Support::RepeatedFolderUnknownException& unknown) {
             // Told already, yet still a failure of this read.
             if (attempt == 0) {
                 continue;
             }
-            return FailedToTellTheFolder(file, unknown);
+            return unknownAgain(unknown);
         } catch (const Support::RepeatedIOException&) {
-            return false;
+            return gone;
         } catch (const Support::IOException& unknown) {
             if (attempt == 0) {
                 continue;
             }
-            return FailedToTellTheFolder(file, unknown);
+            return unknownAgain(unknown);
         }
     }
 }
 
+/// Whether what was read of the pair is whole and numbered, and its copy the newer save: saves write the file before
+/// its copy, so a whole copy numbered higher is the newer save of the pair, as another program or a backup brought
+/// back leaves it.
+bool TheCopyIsNewer(const Reading& reading, const Reading& copy) {
+    return reading.Whole() && copy.Whole() && reading.number && copy.number && *copy.number > *reading.number;
+}
+
 /// Gives the owner the best of a pair whose file is not whole: what an earlier run set aside when the copy is not
 /// whole either, else the copy, read in the file's place or under its members.
-bool ReadInPlaceOfTheFile(const fs::path& file, Reading& reading, const Reading& copy, const SavedFileReader& reader,
-                          bool readBefore) {
+SavedFileRead ReadInPlaceOfTheFile(const fs::path& file, Reading& reading, const Reading& copy,
+                                   const SavedFileReader& reader, bool readBefore) {
     // What is read in place of the file names what was set aside in its warning.
     std::optional<Reading> aside;
     if (!copy.Whole()) {
-        try {
-            aside = ReadNewestWholeSetAside(file, reader, readBefore);
-        } catch (const FailedAgain& failed) {
-            return NotReadAgain(file, failed.read);
+        aside = ReadNewestWholeSetAside(file, reader);
+        if (aside && aside->failure) {
+            return CannotReadNow(file, std::move(*aside->failure), readBefore);
         }
         // The owner may have read what was set aside and is not whole; it holds the pair's best again.
         if (!aside && reading.Usable()) {
@@ -755,40 +714,38 @@ bool ReadInPlaceOfTheFile(const fs::path& file, Reading& reading, const Reading&
     if (aside) {
         SetAsideDamagedCopy(file, copy);
     }
-    return read;
+    return {.outcome = read ? SavedFileRead::Outcome::Read : SavedFileRead::Outcome::Absent};
 }
 
 } // namespace
 
-bool ReadSavedFile(const fs::path& file, const SavedFileReader& reader) {
-    if (!TheFolderIsInPlace(file)) {
-        return false;
+SavedFileRead ReadSavedFile(const fs::path& file, const SavedFileReader& reader) {
+    const bool readBefore = HasRuntime() && PerRuntime<ReadInThisRun>().files.contains(file);
+    if (std::optional<SavedFileRead> notInPlace = FolderNotInPlace(file, readBefore)) {
+        return *notInPlace;
     }
     // What a save of the file that waits or is under way writes is what the read must find.
     if (HasRuntime()) {
         GetSavedFileWriter().Settle(file);
+        PerRuntime<ReadInThisRun>().files.insert(file);
     }
-    const bool readBefore = HasRuntime() && !PerRuntime<ReadInThisRun>().files.insert(file).second;
     // The copy is read first, so that the owner ends up holding the file's value whenever that can be read.
-    std::optional<Reading> readCopy;
-    std::optional<Reading> readFile;
-    try {
-        readCopy = ReadOnce(file, LastGoodCopyOf(file), "its last good copy", reader, readBefore);
-        readFile = ReadOnce(file, file, file.filename().string(), reader, readBefore);
-    } catch (const FailedAgain& failed) {
-        return NotReadAgain(file, failed.read);
+    const Reading copy = ReadOnce(LastGoodCopyOf(file), "its last good copy", reader);
+    if (copy.failure) {
+        return CannotReadNow(file, *copy.failure, readBefore);
     }
-    const Reading& copy = *readCopy;
-    Reading& reading = *readFile;
+    Reading reading = ReadOnce(file, file.filename().string(), reader);
+    if (reading.failure) {
+        return CannotReadNow(file, *reading.failure, readBefore);
+    }
+    const SavedFileRead read{.outcome = SavedFileRead::Outcome::Read};
     NoteSaveNumbers(file, {reading.number, copy.number});
-    // Saves write the file before its copy, so a whole copy numbered higher is the newer save of the pair, as another
-    // program or a backup brought back leaves it: it is read in the file's place, and the next save writes both past
-    // it.
-    if (reading.Whole() && copy.Whole() && reading.number && copy.number && *copy.number > *reading.number) {
+    // The newer copy is read in the file's place, and the next save writes both past it.
+    if (TheCopyIsNewer(reading, copy)) {
         Warn(fmt::format("{} holds save {}, older than its last good copy's {}: the copy is read", file.string(),
                          *reading.number, *copy.number));
         (void)reader.read(*copy.text, copy.path.string());
-        return true;
+        return read;
     }
     // A file that a save numbered at least as high as its copy is the newer of the two, and whole as it is: what the
     // copy holds more is what that save removed. An older or unnumbered file takes what it lacks from a whole copy.
@@ -798,23 +755,24 @@ bool ReadSavedFile(const fs::path& file, const SavedFileReader& reader) {
     }
     if (reading.Whole()) {
         SetAsideDamagedCopy(file, copy);
-        return true;
+        return read;
     }
     return ReadInPlaceOfTheFile(file, reading, copy, reader, readBefore);
 }
 
-std::optional<std::string> ReadSavedBytes(const fs::path& file, const fs::path& path) {
+SavedBytes ReadSavedBytes(const fs::path& file, const fs::path& path) {
     if (HasRuntime()) {
         GetSavedFileWriter().Settle(file);
     }
     Support::FileRead read = ReadBytes(path.empty() ? file : path);
-    if (read.outcome == Support::FileRead::Outcome::Failed) {
-        EndTheRunAt(file, read);
+    switch (read.outcome) {
+    case Support::FileRead::Outcome::Bytes: return {.bytes = SplitSaveNumber(std::move(read.bytes)).second};
+    case Support::FileRead::Outcome::Failed:
+        return {.failure = UnreadableSavedFile{.file = file, .reason = std::move(read.reason), .error = read.error}};
+    case Support::FileRead::Outcome::Missing:
+    case Support::FileRead::Outcome::Damaged: break;
     }
-    if (read.outcome != Support::FileRead::Outcome::Bytes) {
-        return std::nullopt;
-    }
-    return SplitSaveNumber(std::move(read.bytes)).second;
+    return {};
 }
 
 std::string SavedDocument(std::string bytes) {

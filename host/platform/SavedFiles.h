@@ -49,6 +49,42 @@ bool WriteSavedCopy(const std::filesystem::path& file, std::string_view bytes,
 /// The size on the disk of the owner's bytes saved under the number.
 [[nodiscard]] std::uintmax_t SavedFileSize(std::string_view bytes, std::uint64_t number);
 
+/// A file of the player's data that the system could not give now, twice (no permission, too few handles, an I/O
+/// error...): that says nothing of its bytes, and the file may be whole.
+struct UnreadableSavedFile {
+    /// The file of the pair, whichever of the pair, what was set aside of it or its folder could not be given.
+    std::filesystem::path file;
+    /// The system's reason, in a message that names what it could not give.
+    std::string reason;
+    /// The system's error number.
+    int error = 0;
+    /// Whether the run had read the file before, as a login after a restart from an error reads it again: its owner
+    /// then holds what the run has played since.
+    bool readBefore = false;
+};
+
+/// What came of a read of a file of the player's data.
+struct SavedFileRead {
+    enum class Outcome {
+        /// The owner holds the best that the pair holds.
+        Read,
+        /// Neither holds anything that can be read.
+        Absent,
+        /// The system cannot give the file, its copy, what was set aside of it or whether its folder is in its place
+        /// now: nothing of the pair is set aside or changed, and the owner is not to go on from what it read.
+        CannotReadNow,
+        /// The file lies in a held folder that has gone (`Support::RequireHeldFolderInPlace`), whose path is neither
+        /// read nor changed.
+        FolderGone,
+    };
+
+    Outcome outcome = Outcome::Absent;
+    /// What could not be read, when it cannot be read now.
+    std::optional<UnreadableSavedFile> failure;
+
+    [[nodiscard]] bool Read() const { return outcome == Outcome::Read; }
+};
+
 /// Reads a file of the player's data and its last good copy, and gives the owner the best that the two hold: the file
 /// when it is whole; else the file's members, with those of the wrong kind and those that it lacks from a whole copy;
 /// else the copy; else, when neither is whole, the newest whole file that an earlier run set aside of it. A file is not
@@ -56,19 +92,22 @@ bool WriteSavedCopy(const std::filesystem::path& file, std::string_view bytes,
 /// whole is set aside beside the file before anything overwrites it, once, and never removed; one that is no regular
 /// file, such as a FIFO, or that is larger than `kLargestSavedFile`, is moved aside unopened. A damaged file is written
 /// again from what was read in its place. Each damage is logged once. A file or copy that the system cannot give now
-/// (no permission, too few handles, an I/O error...) is read once more; when that fails too at the run's first read of
-/// the file, the run ends with one line that names it and the system's reason, status 1, before anything is written.
-/// At a later read in the run, such as a login after a restart from an error, nothing is set aside instead, that is
-/// told once, and the owner keeps what it holds, which its saves write as ever. False then, when neither holds anything
-/// that can be read, and when the file lies in a held folder that has gone (`Support::RequireHeldFolderInPlace`), whose
-/// path is then neither read nor changed.
-bool ReadSavedFile(const std::filesystem::path& file, const SavedFileReader& reader);
+/// (no permission, too few handles, an I/O error...) is read once more; when that fails too, the read stops there and
+/// says so, and what the run makes of it is the caller's (`Host::GoOnFrom`). The read neither ends the run nor throws
+/// for any of these.
+[[nodiscard]] SavedFileRead ReadSavedFile(const std::filesystem::path& file, const SavedFileReader& reader);
+
+/// What `ReadSavedBytes` found.
+struct SavedBytes {
+    /// The owner's document; nothing when the file is missing or damaged, or cannot be read now.
+    std::optional<std::string> bytes;
+    /// What could not be read, when the system could not give the bytes twice.
+    std::optional<UnreadableSavedFile> failure;
+};
 
 /// The bytes of a file of the player's data, or of `path` of its pair such as its copy, as `ReadSavedFile` reads them,
-/// for an owner that looks at them again: nothing when it is missing or damaged, and the end of the run when the system
-/// cannot give them twice.
-[[nodiscard]] std::optional<std::string> ReadSavedBytes(const std::filesystem::path& file,
-                                                        const std::filesystem::path& path = {});
+/// for an owner that looks at them again.
+[[nodiscard]] SavedBytes ReadSavedBytes(const std::filesystem::path& file, const std::filesystem::path& path = {});
 
 /// The owner's document in the bytes of a file of the player's data or its copy: without the save number that each
 /// save writes as its first member. Bytes without one are the document as they are.

@@ -364,7 +364,7 @@ TEST_F(ContentTest, AValueThatItsOwnerRefusesGivesWayToTheCopyThatSavesBeforeIts
     // Saved before the owner judges its value, as a start does; a kill here leaves the copy's value on the disk.
     GetPreferences().SetInt("volume", 3);
     GetPreferences().Flush();
-    EXPECT_EQ(ReadSavedBytes(file, LastGoodCopyOf(file)), R"({"user":"12","volume":"3"})");
+    EXPECT_EQ(ReadSavedBytes(file, LastGoodCopyOf(file)).bytes, R"({"user":"12","volume":"3"})");
     Restart();
 
     GetPreferences().SetKind("volume", number);
@@ -375,14 +375,14 @@ TEST_F(ContentTest, AValueThatItsOwnerRefusesGivesWayToTheCopyThatSavesBeforeIts
     EXPECT_THAT(TakeWarnings(), testing::ElementsAre(AllOf(HasSubstr("set aside as preferences.json.unreadable"),
                                                            HasSubstr("user: not a number"))));
     for (const std::filesystem::path& saved : {file, LastGoodCopyOf(file)}) {
-        EXPECT_EQ(ReadSavedBytes(file, saved), R"({"user":"12","volume":"3"})") << "at once, in " << saved;
+        EXPECT_EQ(ReadSavedBytes(file, saved).bytes, R"({"user":"12","volume":"3"})") << "at once, in " << saved;
     }
 
     // A value that the file lacks while its copy holds one is brought back as the file is read, whoever owns it; one
     // that both lack was never set.
     Restart([&] { Support::WriteFileAtomically(file, R"({"volume":"3"})"); });
     EXPECT_EQ(GetPreferences().GetString("user"), "12");
-    EXPECT_EQ(ReadSavedBytes(file), R"({"volume":"3","user":"12"})");
+    EXPECT_EQ(ReadSavedBytes(file).bytes, R"({"volume":"3","user":"12"})");
     GetPreferences().SetKind("user", number);
     GetPreferences().SetKind("name", number);
     EXPECT_EQ(GetPreferences().GetString("user"), "12");
@@ -870,10 +870,13 @@ TEST_F(ContentTest, AMissingFileIsReadFromItsLastGoodCopyAndWrittenAgain) {
     EXPECT_EQ(Support::ReadFile(file.string() + ".unreadable"), "{");
     const std::filesystem::path other = DataFolder() / "other.json";
     Support::WriteFileAtomically(LastGoodCopyOf(other), "{");
-    EXPECT_FALSE(ReadSavedFile(other, {.read = [](const std::string& text, const std::string& name) {
-                                   Support::OrderedMap<std::string, std::string> values;
-                                   return ReadFieldJson(values, text, name);
-                               }}));
+    EXPECT_EQ(ReadSavedFile(other, {.read =
+                                        [](const std::string& text, const std::string& name) {
+                                            Support::OrderedMap<std::string, std::string> values;
+                                            return ReadFieldJson(values, text, name);
+                                        }})
+                  .outcome,
+              SavedFileRead::Outcome::Absent);
     EXPECT_EQ(Support::ReadFile(other.string() + ".unreadable"), "{");
     EXPECT_THAT(TakeWarnings(),
                 testing::ElementsAre(HasSubstr("preferences.json is missing; its last good copy is read"),

@@ -11,6 +11,7 @@
 #include "game/store/StoreData.h"
 #include "game/tutorial/TutorialData.h"
 #include "host/Console.h"
+#include "host/Runtime.h"
 #include "host/assets/Fields.h"
 #include "host/assets/Json.h"
 #include "host/platform/Platform.h"
@@ -693,7 +694,7 @@ std::shared_ptr<GameModel> GameDataLoader::GetSavedModel(const fs::path& file) {
                 return model->ToJson();
             },
     };
-    return Host::ReadSavedFile(file, reader) ? model : nullptr;
+    return Host::GoOnFrom(Host::ReadSavedFile(file, reader)) ? model : nullptr;
 }
 
 std::shared_ptr<GameModel> GameDataLoader::MergeModels(std::shared_ptr<GameModel> local,
@@ -768,7 +769,8 @@ GameDataLoader::SerializedConfigs GameDataLoader::GetSavedConfigs() const {
             config.Data = data.ToString();
             return Host::ToFieldJson(config);
         };
-        if (Host::ReadSavedFile(SectionFile(ConfigPath(), identifier), {.read = read, .readOver = readOver})) {
+        if (Host::GoOnFrom(
+                Host::ReadSavedFile(SectionFile(ConfigPath(), identifier), {.read = read, .readOver = readOver}))) {
             configs.Add(identifier, std::move(config));
         }
     }

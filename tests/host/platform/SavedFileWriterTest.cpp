@@ -60,8 +60,8 @@ TEST_F(SavedFileWriterTest, ASaveWritesTheFileBeforeItsCopyAndANewerOneReplacesO
     }
     EXPECT_THAT(renamed, ElementsAre(file, file, LastGoodCopyOf(file)))
         << "the second save is never made, nor the first one's copy, which the third's file overtakes";
-    EXPECT_EQ(ReadSavedBytes(file), R"({"v":3})");
-    EXPECT_EQ(ReadSavedBytes(file, LastGoodCopyOf(file)), R"({"v":3})");
+    EXPECT_EQ(ReadSavedBytes(file).bytes, R"({"v":3})");
+    EXPECT_EQ(ReadSavedBytes(file, LastGoodCopyOf(file)).bytes, R"({"v":3})");
     EXPECT_FALSE(writer.Holds(file));
 }
 
@@ -151,22 +151,22 @@ TEST_F(SavedFileWriterTest, ASaveThatChangesNothingWritesNothingAndEachFileGoesI
     writer.WaitUntilIdle();
     EXPECT_THAT(renamed, ElementsAre(LastGoodCopyOf(other)));
     EXPECT_THAT(heard, ElementsAre("a", "b"));
-    EXPECT_EQ(ReadSavedBytes(other, LastGoodCopyOf(other)), R"({"v":0})");
+    EXPECT_EQ(ReadSavedBytes(other, LastGoodCopyOf(other)).bytes, R"({"v":0})");
 
     // A read finds what the disk holds, which may no longer be what was written there: the next save writes again.
     Support::WriteFileAtomically(held, R"({"v":9})");
-    EXPECT_THAT(ReadSavedBytes(held), Optional(std::string(R"({"v":9})")));
+    EXPECT_THAT(ReadSavedBytes(held).bytes, Optional(std::string(R"({"v":9})")));
     renamed.clear();
     writer.Save(held, R"({"v":1})");
     writer.WaitUntilIdle();
     EXPECT_THAT(renamed, ElementsAre(held, LastGoodCopyOf(held)));
-    EXPECT_EQ(ReadSavedBytes(held), R"({"v":1})");
+    EXPECT_EQ(ReadSavedBytes(held).bytes, R"({"v":1})");
 
     // Nor is a file that another program has removed left missing.
     fs::remove(held);
     writer.Save(held, R"({"v":1})");
     writer.WaitUntilIdle();
-    EXPECT_EQ(ReadSavedBytes(held), R"({"v":1})");
+    EXPECT_EQ(ReadSavedBytes(held).bytes, R"({"v":1})");
 }
 
 TEST_F(SavedFileWriterTest, AReadWaitsForTheSaveOfItsOwnFileAndNeverForAnothers) {
@@ -179,7 +179,7 @@ TEST_F(SavedFileWriterTest, AReadWaitsForTheSaveOfItsOwnFileAndNeverForAnothers)
     writer.Save(waiting, R"({"v":1})");
 
     // The save of b waits behind a's, which the disk holds: the read makes it at once.
-    EXPECT_THAT(ReadSavedBytes(waiting), Optional(std::string(R"({"v":1})")));
+    EXPECT_THAT(ReadSavedBytes(waiting).bytes, Optional(std::string(R"({"v":1})")));
     EXPECT_TRUE(writer.Holds(held)) << "a's save is still under way";
     EXPECT_FALSE(writer.Holds(waiting));
 
@@ -188,7 +188,7 @@ TEST_F(SavedFileWriterTest, AReadWaitsForTheSaveOfItsOwnFileAndNeverForAnothers)
         std::this_thread::sleep_for(100ms);
         disk.Release();
     });
-    EXPECT_THAT(ReadSavedBytes(held), Optional(std::string(R"({"v":1})")));
+    EXPECT_THAT(ReadSavedBytes(held).bytes, Optional(std::string(R"({"v":1})")));
     release.join();
     writer.WaitUntilIdle();
     EXPECT_THAT(TakeWarnings(), IsEmpty());
@@ -234,8 +234,8 @@ TEST_F(SavedFileWriterTest, TheEndingWaitsForASaveThatHangsOnlyAsLongAsItsLimitA
         EXPECT_THAT(TakeErrors(),
                     ElementsAre(AllOf(HasSubstr(hung.string()), HasSubstr(behind.string()), HasSubstr("0.3 seconds")),
                                 AllOf(HasSubstr(later.string()), testing::Not(HasSubstr(hung.string())))));
-        EXPECT_EQ(ReadSavedBytes(hung), R"({"v":1})");
-        EXPECT_EQ(ReadSavedBytes(behind), R"({"v":1})");
+        EXPECT_EQ(ReadSavedBytes(hung).bytes, R"({"v":1})");
+        EXPECT_EQ(ReadSavedBytes(behind).bytes, R"({"v":1})");
     }
 
     // Once the saves that hung are made, an ending waits its time again, and names what hangs then.
@@ -249,7 +249,7 @@ TEST_F(SavedFileWriterTest, TheEndingWaitsForASaveThatHangsOnlyAsLongAsItsLimitA
     stuck.Release();
     writer.WaitUntilIdle();
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr(next.string())));
-    EXPECT_EQ(ReadSavedBytes(next), R"({"v":1})");
+    EXPECT_EQ(ReadSavedBytes(next).bytes, R"({"v":1})");
 }
 
 // The ending has one time, from the quit on: what the game's parts save as they let go at the runtime's end, as the
@@ -306,11 +306,11 @@ TEST_F(SavedFileWriterTest, TheEndingsPreferencesAreMadeBesideASaveOfAnotherFile
     GetRuntime().Quit();
     watch.join();
     EXPECT_TRUE(madeWhileHeld) << "the preferences waited behind a.json";
-    EXPECT_EQ(ReadSavedBytes(slow / "a.json"), R"({"v":1})");
+    EXPECT_EQ(ReadSavedBytes(slow / "a.json").bytes, R"({"v":1})");
     // The quit waits for the files alone: the copies follow within what is left of the ending's time.
     EXPECT_THAT(writer.Finish(Runtime::kLongestEndingSave), IsEmpty());
     EXPECT_FALSE(writer.Busy());
-    EXPECT_THAT(ReadSavedBytes(preferences, LastGoodCopyOf(preferences)), Optional(HasSubstr(R"("mark":"1")")))
+    EXPECT_THAT(ReadSavedBytes(preferences, LastGoodCopyOf(preferences)).bytes, Optional(HasSubstr(R"("mark":"1")")))
         << "its copy follows";
     EXPECT_THAT(TakeErrors(), IsEmpty());
 }
@@ -340,7 +340,7 @@ TEST_F(SavedFileWriterTest, TheEndingsPreferencesBehindTheirOwnSaveUnderWayDoNot
     disk.Release();
     EXPECT_THAT(writer.Finish(std::chrono::steady_clock::duration::max()), IsEmpty());
     EXPECT_TRUE(madeBeside) << "the preferences waited behind a.json";
-    EXPECT_THAT(ReadSavedBytes(preferences, LastGoodCopyOf(preferences)), Optional(HasSubstr(R"("mark":"2")")))
+    EXPECT_THAT(ReadSavedBytes(preferences, LastGoodCopyOf(preferences)).bytes, Optional(HasSubstr(R"("mark":"2")")))
         << "its copy follows";
     EXPECT_THAT(TakeErrors(), IsEmpty());
 }
@@ -373,7 +373,7 @@ TEST_F(SavedFileWriterTest, ASaveThatHangsPastTheEndKeepsTheDataFolderThisGamesU
     std::this_thread::sleep_for(200ms);
     EXPECT_FALSE(fs::exists(LastGoodCopyOf(hung)));
     EXPECT_FALSE(fs::exists(behind));
-    EXPECT_THAT(ReadSavedBytes(moved / "slow" / "a.json"), Optional(std::string(R"({"v":1})")));
+    EXPECT_THAT(ReadSavedBytes(moved / "slow" / "a.json").bytes, Optional(std::string(R"({"v":1})")));
     EXPECT_THAT(TakeErrors(), ElementsAre(AllOf(HasSubstr(hung.string()), HasSubstr(behind.string()))));
     fs::remove_all(moved);
 }
@@ -488,8 +488,8 @@ TEST_F(SavedFileWriterTest, ASaveLargerThanAReadTakesFailsAndKeepsTheLastWholeSa
     writer.WaitUntilIdle();
     ASSERT_TRUE(heard.has_value());
     EXPECT_THAT(heard->failure, AllOf(HasSubstr(file.string()), HasSubstr("more than the 16777216")));
-    EXPECT_EQ(ReadSavedBytes(file), R"({"v":1})");
-    EXPECT_EQ(ReadSavedBytes(file, LastGoodCopyOf(file)), R"({"v":1})");
+    EXPECT_EQ(ReadSavedBytes(file).bytes, R"({"v":1})");
+    EXPECT_EQ(ReadSavedBytes(file, LastGoodCopyOf(file)).bytes, R"({"v":1})");
     EXPECT_THAT(writer.FailedSaves(), ElementsAre(testing::Pair(file, heard->failure)));
     writer.Save(file, R"({"v":2})");
     writer.WaitUntilIdle();
