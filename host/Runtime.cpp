@@ -65,6 +65,8 @@ struct Runtime::State {
     std::set<std::filesystem::path> unsaved;
     /// The files whose newest save an ending found failed, which it has named once for the run.
     std::set<std::filesystem::path> failed;
+    /// The last line's words for each of those, as the endings of the run found them.
+    std::vector<std::string> lostLines;
     /// When the ending's time is over, from the moment that it began.
     std::optional<std::chrono::steady_clock::time_point> endingDeadline;
     Console console;
@@ -334,8 +336,12 @@ void Runtime::FinishSaving(std::optional<std::chrono::steady_clock::duration> gi
         LogError(std::move(line));
     }
     GetSaveOutcomes().Failed("the ending's saves", "");
-    if (state.platform.failure.empty()) {
-        state.platform.failure = Support::Join(lastLines, "; ");
+    // The program's failure names all that the endings of the run lost, also what a later one found, such as a save
+    // that the runtime's own end made after the quit; a failure of another kind that came first stays.
+    const bool ours = state.platform.failure.empty() || state.platform.failure == Support::Join(state.lostLines, "; ");
+    state.lostLines.insert(state.lostLines.end(), lastLines.begin(), lastLines.end());
+    if (ours) {
+        state.platform.failure = Support::Join(state.lostLines, "; ");
     }
     if (state.platform.whileSaving) {
         LogExceptions("showing the ending's saves", [&] { state.platform.whileSaving(FileNames(lost), true); });

@@ -476,6 +476,36 @@ TEST_F(SavedFileWriterTest, TheEndingTellsEachFileWhoseNewestSaveFailed) {
     (void)TakeWarnings();
 }
 
+// The quit finds one save failed, and the runtime's own end, later, another: the last line names both.
+TEST_F(SavedFileWriterTest, TheLastLineNamesASaveThatFailsAfterTheQuitToo) {
+    SavedFileWriter& writer = GetSavedFileWriter();
+    const fs::path model = fast / "model.json";
+    (void)GetPreferences();
+    using Step = Testing::FailingWrites::Step;
+    const auto failingOnly = [](const std::string& file) {
+        return [file](Step step, const fs::path& name) { return step == Step::Rename && name.filename() == file; };
+    };
+    {
+        const Testing::FailingWrites full(failingOnly("model.json"), ENOSPC, -1);
+        writer.Save(model, R"({"v":1})");
+        GetRuntime().Quit();
+    }
+    EXPECT_THAT(GetPlatform().failure,
+                AllOf(HasSubstr("could not save model.json"), testing::Not(HasSubstr("preferences.json"))));
+    {
+        const Testing::FailingWrites full(failingOnly("preferences.json"), ENOSPC, -1);
+        // As the crash reporter's last setting is saved when the runtime ends.
+        GetPreferences().SetInt("volume", 3);
+        GetPreferences().Save();
+        GetRuntime().FinishSaving();
+    }
+    EXPECT_THAT(GetPlatform().failure,
+                AllOf(HasSubstr("could not save model.json"), HasSubstr("could not save preferences.json")));
+    GetPlatform().failure.clear();
+    (void)TakeErrors();
+    (void)TakeWarnings();
+}
+
 // A save that its reader would refuse for its size is refused as it is made, as on a full disk, and the last whole save
 // stays in place for the next start.
 TEST_F(SavedFileWriterTest, ASaveLargerThanAReadTakesFailsAndKeepsTheLastWholeSave) {
