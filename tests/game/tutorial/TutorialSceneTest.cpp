@@ -437,7 +437,7 @@ INSTANTIATE_TEST_SUITE_P(
     MentorPlaceName);
 
 // A tall board leaves her only a thin band below it, at the phone's shape and at a wide window's.
-INSTANTIATE_TEST_SUITE_P(ThinBand, MentorPlaceTest,
+INSTANTIATE_TEST_SUITE_P(TutorialsOnAThinBand, MentorPlaceTest,
                          testing::Combine(testing::Values(MentorSteps{{"first_mushroom_can", 36},
                                                                       {"mushroom_can", "frost"}}),
                                           testing::Values(Window{360, 640}, Window{1200, 700})),
