@@ -359,6 +359,18 @@ protected:
         }
         EXPECT_THAT(covered, testing::IsEmpty()) << "the mentor covers cells at " << step;
     }
+
+    /// Her words keep a size that reads, on a strip shortened to a thin band as well.
+    static void ExpectTheTextReadable(const std::string& step) {
+        Host::SceneObject& label = FindUI("TutorialMentor(Clone)/Text");
+        auto* text = label.GetComponent<Host::Text>();
+        ASSERT_NE(text, nullptr);
+        const float pixelsPerUnit = ScreenRectOf(label).height / Host::RectTransform::Of(label)->Size().y;
+        const float shown = text->ShownFontSize() * pixelsPerUnit;
+        EXPECT_GE(shown, kLeastReadable) << "her words at " << step << " are " << shown << " px high";
+    }
+
+    static constexpr float kLeastReadable = 11;
 };
 
 // While she speaks in a level the player may play on, so her strip leaves every cell in sight, and the goals, the
@@ -384,6 +396,7 @@ TEST_P(MentorPlaceTest, InALevelTheMentorLeavesTheBoardAndTheHudsBarsFree) {
             Screenshot("mentor-" + step.substr(step.find('/') + 1) + "-" + std::to_string(window.width) + "x" +
                        std::to_string(window.height));
             ExpectTheBoardAndTheBarsFree(step);
+            ExpectTheTextReadable(step);
             looked.push_back(step);
         }
         if (frame % 24 == 23) {
@@ -396,6 +409,12 @@ TEST_P(MentorPlaceTest, InALevelTheMentorLeavesTheBoardAndTheHudsBarsFree) {
         expected.push_back(mentor.taught.tutorial + "/" + step);
     }
     EXPECT_EQ(looked, expected);
+}
+
+std::string MentorPlaceName(const testing::TestParamInfo<MentorPlaceTest::ParamType>& info) {
+    const Window& window = std::get<Window>(info.param);
+    return std::get<MentorSteps>(info.param).taught.tutorial + "_" + std::to_string(window.width) + "x" +
+           std::to_string(window.height);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -415,11 +434,14 @@ INSTANTIATE_TEST_SUITE_P(
                         MentorSteps{{"first_hedgehog", 37}, {"hedgehog"}}, MentorSteps{{"first_honey", 38}, {"honey"}}),
         // The first window's shape, a narrow one, a wide one and a short one.
         testing::Values(Window{518, 921}, Window{432, 960}, Window{720, 960}, Window{960, 540})),
-    [](const auto& info) {
-        const Window& window = std::get<Window>(info.param);
-        return std::get<MentorSteps>(info.param).taught.tutorial + "_" + std::to_string(window.width) + "x" +
-               std::to_string(window.height);
-    });
+    MentorPlaceName);
+
+// A tall board leaves her only a thin band below it, at the phone's shape and at a wide window's.
+INSTANTIATE_TEST_SUITE_P(TutorialsOnAThinBand, MentorPlaceTest,
+                         testing::Combine(testing::Values(MentorSteps{{"first_mushroom_can", 36},
+                                                                      {"mushroom_can", "frost"}}),
+                                          testing::Values(Window{360, 640}, Window{1200, 700})),
+                         MentorPlaceName);
 
 TEST_F(TutorialSceneTest, TheAgeQuestionStaysUpOnTheBackKeyAndItsAnswerLeadsOn) {
     Host::GetWorld().LoadScene("Boot");
