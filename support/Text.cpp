@@ -9,6 +9,7 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 namespace Support {
@@ -119,19 +120,26 @@ std::string FormatCurrency(double amount, std::string_view currency, const std::
 }
 
 std::string FormatInteger(std::int64_t value, const std::string& locale) {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale wanted = icu::Locale::forLanguageTag(locale, status);
-    const std::unique_ptr<icu::NumberFormat> format(
-        U_SUCCESS(status) ? icu::NumberFormat::createInstance(wanted, status) : nullptr);
-    // As for a price, a language without data would be written in the machine's default locale's form.
-    const bool known = format && U_SUCCESS(status) &&
-                       std::string_view(format->getLocale(ULOC_VALID_LOCALE, status).getLanguage()) ==
-                           std::string_view(wanted.getLanguage());
-    if (!known || U_FAILURE(status)) {
+    // Making a format costs far more than using one, and counts on screen are written again in every frame: the format
+    // of each language is made once a thread, or found to be missing once.
+    thread_local std::map<std::string, std::unique_ptr<const icu::NumberFormat>, std::less<>> formats;
+    auto found = formats.find(locale);
+    if (found == formats.end()) {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::Locale wanted = icu::Locale::forLanguageTag(locale, status);
+        std::unique_ptr<icu::NumberFormat> format(U_SUCCESS(status) ? icu::NumberFormat::createInstance(wanted, status)
+                                                                    : nullptr);
+        // As for a price, a language without data would be written in the machine's default locale's form.
+        const bool known = format && U_SUCCESS(status) &&
+                           std::string_view(format->getLocale(ULOC_VALID_LOCALE, status).getLanguage()) ==
+                               std::string_view(wanted.getLanguage());
+        found = formats.emplace(locale, known && U_SUCCESS(status) ? std::move(format) : nullptr).first;
+    }
+    if (!found->second) {
         return std::to_string(value);
     }
     icu::UnicodeString text;
-    return FromIcu(format->format(static_cast<int64_t>(value), text));
+    return FromIcu(found->second->format(static_cast<int64_t>(value), text));
 }
 
 std::u16string ToUtf16(std::string_view text) {
