@@ -81,10 +81,15 @@ void BoosterGrant::Describe(Host::Fields& fields) {
 }
 
 PurchaseGrant PurchaseGrant::Of(const M3Core::StoreItemConfig& item) {
+    PurchaseGrant grant = GivenBy(item);
+    grant.PurchaseId = Orvane::Utils::RandomUtils::GetUuid("N");
+    return grant;
+}
+
+PurchaseGrant PurchaseGrant::GivenBy(const M3Core::StoreItemConfig& item) {
     return {.Id = item.Id,
             .InfiniteLives = std::int64_t{item.LivesReward} * 60,
             .Semidurables = std::int64_t{item.SemiDurablesReward} * 3600,
-            .PurchaseId = Orvane::Utils::RandomUtils::GetUuid("N"),
             .Coins = std::max(item.CoinsReward, 0)};
 }
 
@@ -113,14 +118,14 @@ std::int64_t StoreModel::LongestPeriod(const M3Core::StoreListConfig& catalogue,
     const auto bounded = [](std::int64_t seconds) { return std::clamp<std::int64_t>(seconds, 0, kLimit); };
     std::int64_t longest = 0;
     for (const M3Core::StoreItem& item : catalogue.Items()) {
-        longest = std::max(longest, bounded(PurchaseGrant::Of(*item).*grant));
+        longest = std::max(longest, bounded(PurchaseGrant::GivenBy(*item).*grant));
     }
     const std::size_t unrecorded =
         ProductsBoughtIds.size() - std::min(ProductsBoughtIds.size(), ProductsBoughtGrants.size());
     std::int64_t total = 0;
     for (const int id : ProductsBoughtIds | std::views::take(unrecorded)) {
         const M3Core::StoreItem item = catalogue.FindItem(id);
-        total = std::min(kLimit, total + (item ? bounded(PurchaseGrant::Of(*item).*grant) : longest));
+        total = std::min(kLimit, total + (item ? bounded(PurchaseGrant::GivenBy(*item).*grant) : longest));
     }
     for (const PurchaseGrant& recorded : ProductsBoughtGrants) {
         total = std::min(kLimit, total + bounded(recorded.*grant));

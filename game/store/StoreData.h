@@ -100,6 +100,8 @@ struct PurchaseGrant {
 
     /// Of the catalogue's item, with a new purchase id; the boosters are for the caller to add.
     [[nodiscard]] static PurchaseGrant Of(const M3Core::StoreItemConfig& item);
+    /// What the catalogue's item gives, without a purchase id: for counting, where no purchase is made.
+    [[nodiscard]] static PurchaseGrant GivenBy(const M3Core::StoreItemConfig& item);
     void Describe(Host::Fields& fields);
 };
 
