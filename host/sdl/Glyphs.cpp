@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 
 namespace Host::Sdl {
 namespace {
@@ -93,16 +94,22 @@ private:
     };
 
     const Character& Find(const std::string& font, char32_t code) {
-        auto& characters = m_characters[font];
-        if (!characters.contains(code)) {
-            TTF_Font* face = Open(FindFontFile(m_config.get(), font, code));
-            TTF_SetFontSize(face, kMeasuringSize);
-            TTF_SetFontOutline(face, 0);
-            int advance = 0;
-            TTF_GlyphMetrics32(face, code, nullptr, nullptr, nullptr, nullptr, &advance);
-            characters[code] = {face, static_cast<float>(advance) / kMeasuringSize};
+        // Every text on screen is looked up glyph by glyph in every frame, nearly always in the font of the glyph
+        // before.
+        if (m_lastFont == nullptr || m_lastFont->first != font) {
+            m_lastFont = &*m_characters.try_emplace(font).first;
         }
-        return characters[code];
+        auto& characters = m_lastFont->second;
+        if (const auto found = characters.find(code); found != characters.end()) {
+            return found->second;
+        }
+        TTF_Font* face = Open(FindFontFile(m_config.get(), font, code));
+        TTF_SetFontSize(face, kMeasuringSize);
+        TTF_SetFontOutline(face, 0);
+        int advance = 0;
+        TTF_GlyphMetrics32(face, code, nullptr, nullptr, nullptr, nullptr, &advance);
+        return characters.try_emplace(code, Character{face, static_cast<float>(advance) / kMeasuringSize})
+            .first->second;
     }
 
     TTF_Font* Open(const std::string& file) {
@@ -169,8 +176,18 @@ private:
 
     Handle<FcConfig, FcConfigDestroy> m_config{FcInitLoadConfigAndFonts()};
     std::map<std::string, Handle<TTF_Font, TTF_CloseFont>> m_faces;
-    std::map<std::string, std::map<char32_t, Character>> m_characters;
-    std::map<std::tuple<const Character*, int, int>, Glyph> m_glyphs;
+    struct GlyphKeyHash {
+        std::size_t operator()(const std::tuple<const Character*, int, int>& key) const {
+            const auto [character, size, outline] = key;
+            return std::hash<const Character*>()(character) ^
+                   (static_cast<std::size_t>(size) * 0x9E3779B97F4A7C15ULL + static_cast<std::size_t>(outline));
+        }
+    };
+
+    /// The characters of each font; a character's place stays for as long as the source does.
+    std::unordered_map<std::string, std::unordered_map<char32_t, Character>> m_characters;
+    std::pair<const std::string, std::unordered_map<char32_t, Character>>* m_lastFont = nullptr;
+    std::unordered_map<std::tuple<const Character*, int, int>, Glyph, GlyphKeyHash> m_glyphs;
     std::vector<std::shared_ptr<Texture>> m_pages;
     Vector2Int m_cursor;
     int m_rowEnd = 0;
