@@ -1,5 +1,6 @@
 #include "host/ui/EventSystem.h"
 
+#include "host/Clock.h"
 #include "host/PerRuntime.h"
 #include "host/assets/Fields.h"
 #include "host/input/Input.h"
@@ -177,10 +178,26 @@ EventSystem& StandaloneInputModule::GetEventSystem() const {
 const MouseState& StandaloneInputModule::GetMousePointerEventData(int pointerId) {
     const Input& input = GetInput();
     PointerEventData& left = GetPointerData(pointerId, input.PointerPosition());
-    MovePointer(left, input.PointerPosition());
+    if (MouseLookStands(left)) {
+        left.delta = {};
+    } else {
+        MovePointer(left, input.PointerPosition());
+        m_mouseLookedAt = GetClock().RealTime();
+    }
     left.scrollDelta = input.ScrollDelta();
     FillMouseState(m_realMouse, left, StateForMouseButton(InputButton::Left));
     return m_realMouse;
+}
+
+bool StandaloneInputModule::MouseLookStands(const PointerEventData& left) const {
+    const Input& input = GetInput();
+    const double now = GetClock().RealTime();
+    const Support::LifeWatch under = left.pointerCurrentRaycast.object.Life();
+    const bool anyKey = std::ranges::any_of(std::array{Key::MouseLeft, Key::MouseRight, Key::MouseMiddle},
+                                            [&](Key key) { return input.WasPressed(key) || input.WasReleased(key); });
+    return m_mouseLookedAt && now >= *m_mouseLookedAt && now - *m_mouseLookedAt < kStillMouseLookInterval &&
+           left.position == input.PointerPosition() && input.ScrollDelta() == Vector2() && !anyKey &&
+           (!under.IsSet() || under.IsAlive());
 }
 
 PointerEventData& StandaloneInputModule::GetPointerData(int pointerId, Vector2 position) {

@@ -67,6 +67,10 @@ private:
 class StandaloneInputModule : public Component {
 public:
     static constexpr int kMouseLeftId = -1, kMouseRightId = -2, kMouseMiddleId = -3;
+    /// How long, in real seconds, what lies under a mouse that neither moves nor scrolls nor presses a button is taken
+    /// to be what lay there when it was last looked up. Looking costs a walk over every canvas, an eighth of a frame of
+    /// the map at rest; what moves under a still mouse is entered and left a little late at most.
+    static constexpr double kStillMouseLookInterval = 0.2;
 
     /// Once a frame.
     virtual void Process();
@@ -105,9 +109,14 @@ private:
     void Release(PointerEventData& data);
     void Deliver(SceneObject* target, PointerEvent event, PointerEventData& data);
 
+    /// Whether what lay under the mouse when it was last looked up stands for what lies there now.
+    [[nodiscard]] bool MouseLookStands(const PointerEventData& left) const;
+
     std::map<int, PointerEventData> m_pointers;
     MouseState m_realMouse;
     Ref<SceneObject> m_focused;
+    /// The real time of the mouse's last look-up.
+    std::optional<double> m_mouseLookedAt;
 };
 
 } // namespace Host

@@ -1,5 +1,6 @@
 #include "host/input/Input.h"
 
+#include "host/assets/Fields.h"
 #include "host/assets/TypeRegistry.h"
 #include "host/ui/Controls.h"
 #include "host/ui/EventSystem.h"
@@ -13,19 +14,38 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 /// Writes down the messages and pointer events that reach it.
-struct Witness : Component, IPointerClickHandler, IBeginDragHandler, IDragHandler, IEndDragHandler {
+/// With `hovers`, also the pointer's entering and leaving.
+struct Witness : Component,
+                 IPointerClickHandler,
+                 IPointerEnterHandler,
+                 IPointerExitHandler,
+                 IBeginDragHandler,
+                 IDragHandler,
+                 IEndDragHandler {
     std::vector<std::string> seen;
+    bool hovers = false;
 
     void Close() { seen.emplace_back("close"); }
     void Buy(int slot) { seen.push_back("buy " + std::to_string(slot)); }
     void Switch(bool on) { seen.emplace_back(on ? "on" : "off"); }
 
+    void Describe(Fields& fields) override { fields("hovers", hovers); }
     void DescribeMessages(Messages& messages) override {
         messages("Close", this, &Witness::Close);
         messages("Buy", this, &Witness::Buy);
         messages("Switch", this, &Witness::Switch);
     }
     void OnPointerClick(PointerEventData&) override { seen.emplace_back("click"); }
+    void OnPointerEnter(PointerEventData&) override {
+        if (hovers) {
+            seen.emplace_back("enter");
+        }
+    }
+    void OnPointerExit(PointerEventData&) override {
+        if (hovers) {
+            seen.emplace_back("exit");
+        }
+    }
     void OnBeginDrag(PointerEventData&) override { seen.emplace_back("begin"); }
     void OnDrag(PointerEventData&) override {}
     void OnEndDrag(PointerEventData&) override { seen.emplace_back("end"); }
@@ -112,6 +132,23 @@ TEST_F(PointerTest, WhatCannotBeUsedIsNotClicked) {
     FindUI("Popup").GetComponentInParent<Canvas>()->sortingOrder = 1;
     Click(m_middle);
     EXPECT_THAT(Seen(), ElementsAre("close"));
+}
+
+TEST_F(PointerTest, AStillMouseIsLookedUpAgainAtEachPressAndSoonAfterWhatMovesUnderIt) {
+    ShowInPopup(m_button + R"(, "Buy": {"size": 200, "position": [600, 0],
+        "components": {"Button": {"onClick": {"message": "Buy", "argument": 1}}, "Witness": {"hovers": true}}})");
+    GetInput().MovePointer(m_middle);
+    RunFrames(2);
+    // The button that was under the mouse moves away, and another comes there, while the mouse stays.
+    FindUI<RectTransform>("Ok").SetAnchoredPosition({-600, 0});
+    FindUI<RectTransform>("Buy").SetAnchoredPosition({});
+    Click(m_middle);
+    EXPECT_THAT(Seen(), IsEmpty());
+    EXPECT_THAT(Seen("Buy"), ElementsAre("enter", "buy 1", "click"));
+    // Without a press, what moves under the still mouse is entered and left all the same, if a little later.
+    FindUI<RectTransform>("Buy").SetAnchoredPosition({600, 0});
+    RunSeconds(2 * StandaloneInputModule::kStillMouseLookInterval);
+    EXPECT_THAT(Seen("Buy"), ElementsAre("exit"));
 }
 
 TEST_F(PointerTest, FingersActApartAndACancelledOneClicksNothing) {
