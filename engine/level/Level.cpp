@@ -201,6 +201,10 @@ void Level::Update() {
     if (isStepDue && !board->IsDestroyed()) {
         Step(*board);
     }
+    // Pieces that fall, match or burst are shown at the full rate until the board settles.
+    if (!board->IsDestroyed() && !board->IsIdling()) {
+        Host::GetClock().AskForFrameWithin(0);
+    }
 }
 
 void Level::Step(Board& board) {

@@ -101,6 +101,10 @@ void Animator::Update() {
             Play(next);
         }
     }
+    // A clip that runs to its end is shown at the full rate; one that loops is what a game at rest shows more slowly.
+    if (m_playing && m_clip && !m_clip->loop) {
+        GetClock().AskForFrameWithin(0);
+    }
 }
 
 bool Animator::Select(const std::string& state) {

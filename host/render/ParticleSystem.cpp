@@ -148,6 +148,10 @@ void ParticleSystem::LateUpdate() {
     if (m_emitting && seconds > 0) {
         EmitDue(seconds);
     }
+    // A burst is shown at the full rate to its end; what a looping system gives off goes on at rest.
+    if (!loop && (m_emitting || !m_particles.empty())) {
+        GetClock().AskForFrameWithin(0);
+    }
 }
 
 void ParticleSystem::Begin() {

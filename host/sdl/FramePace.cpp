@@ -46,6 +46,10 @@ FramePace::Clock::duration FramePace::Interval(int targetRate) const {
     if (Still()) {
         return std::max(full, std::min<Clock::duration>(m_due.value_or(kRestInterval), kRestInterval));
     }
+    if (m_last - m_lastHeard >= kLoopsAfterEvent && m_due != Clock::duration::zero()) {
+        const Clock::duration loops = std::chrono::microseconds(1'000'000 / kRateOfLoops);
+        return std::max(full, std::min(m_due.value_or(loops), loops));
+    }
     return full;
 }
 

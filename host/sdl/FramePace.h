@@ -8,10 +8,12 @@ namespace Host::Sdl {
 /// When the window's next frame is due. While something moves, or soon after the player did anything, frames come at
 /// the game's rate. Once the frames have shown nothing new for a while, and no event came, the game is at rest: a
 /// frame then comes only every `kRestInterval`, which is as late as a timer's change can show, and an event brings
-/// the next one at once. What waits on the frames without showing anything (a routine that waits for frames or for a
-/// time, a tween) says when it is due, and a game at rest makes its frame by then: the frames of a wait come at the
-/// game's rate, and a short timer ends in its time. Behind other windows (without the focus) frames come at
-/// `kRateBehindOtherWindows`, or sooner for a wait of a time that is due sooner, until an event comes.
+/// the next one at once. What waits on the frames (a routine that waits for frames or for a time, a tween, a clip or
+/// a burst of particles that runs to its end, a board that has not settled, a scroll that coasts) says when it is
+/// due, and a game at rest makes its frame by then: the frames of a wait come at the game's rate, and a short timer
+/// ends in its time. What moves without asking loops at rest, as a looping clip on the map does: once no event has
+/// come for `kLoopsAfterEvent`, that is shown at `kRateOfLoops`. Behind other windows (without the focus) frames come
+/// at `kRateBehindOtherWindows`, or sooner for a wait of a time that is due sooner, until an event comes.
 class FramePace {
 public:
     using Clock = std::chrono::steady_clock;
@@ -25,6 +27,10 @@ public:
     static constexpr int kRateBehindOtherWindows = 4;
     /// How long after an event the frames come at the full rate, whatever else holds.
     static constexpr auto kAwakeAfterEvent = std::chrono::milliseconds(500);
+    /// Frames a second while only what loops moves, and nothing asks for the next frame.
+    static constexpr int kRateOfLoops = 30;
+    /// How long after an event what loops is still shown at the full rate.
+    static constexpr auto kLoopsAfterEvent = std::chrono::seconds(3);
 
     /// Notes a frame that began at `now`: whether it showed anything new (`shown`), whether events came before it
     /// (`heard`), and how long after it the earliest wait on the frames is due (`due`, zero for the next frame; none

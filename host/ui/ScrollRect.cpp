@@ -194,6 +194,7 @@ void ScrollRect::Coast(float seconds) {
     if (back == Vector2() && velocity == Vector2()) {
         return;
     }
+    GetClock().AskForFrameWithin(0);
     Vector2 move;
     for (const int axis : {kHorizontal, kVertical}) {
         float& speed = velocity[axis];

@@ -12,6 +12,7 @@
 #include "game/widgets/LocalizationKeys.h"
 #include "game/widgets/PopupCreationUtils.h"
 #include "game/widgets/Texts.h"
+#include "host/Clock.h"
 #include "host/render/Camera.h"
 #include "host/render/Screen.h"
 #include "host/scene/World.h"
@@ -116,6 +117,7 @@ void SagaMapController::Update(float elapsed) {
     if (!m_drag && m_inertia != Host::Vector2()) {
         Move(m_inertia.y);
         m_inertia = Host::MoveTowards({m_inertia, 0}, {}, elapsed * kFriction);
+        Host::GetClock().AskForFrameWithin(0);
     }
 }
 

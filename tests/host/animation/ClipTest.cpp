@@ -1,3 +1,4 @@
+#include "host/Clock.h"
 #include "host/animation/Animator.h"
 #include "host/animation/Timeline.h"
 #include "host/assets/TypeRegistry.h"
@@ -80,9 +81,11 @@ TEST_F(ClipTest, AClipDrivesItsPropertiesAndHandsOverToTheNextState) {
     EXPECT_FLOAT_EQ(FindUI<Image>("Icon").color.a, 0.5f);
     EXPECT_FLOAT_EQ(FindUI<RectTransform>("Icon").AnchoredPosition().x, 40);
     EXPECT_EQ(GetDiary().dial, Vector4(0, 0, 0.5f, 0));
+    EXPECT_EQ(GetClock().FrameAskedWithin(), 0.0) << "a clip on its way to its end";
     RunFrames(50);
     EXPECT_TRUE(animator.IsPlaying("Idle"));
     EXPECT_EQ(FindUI<Image>("Icon").color.a, 1);
+    EXPECT_FALSE(GetClock().FrameAskedWithin().has_value()) << "a clip that loops";
 
     animator.SetEnabled(false);
     animator.Sample("Show", 0.25f);

@@ -1,5 +1,6 @@
 #include "host/render/ParticleSystem.h"
 
+#include "host/Clock.h"
 #include "host/scene/SceneObject.h"
 #include "host/scene/Transform.h"
 #include "tests/fixtures/host/HostTest.h"
@@ -44,6 +45,30 @@ protected:
         return {particles.begin(), particles.end()};
     }
 };
+
+TEST_F(ParticleSystemTest, ABurstAsksForFramesToItsEndAndALoopingSystemDoesNot) {
+    for (const bool loops : {false, true}) {
+        Restart();
+        ParticleSystem& sparks =
+            SceneObject::Create("Sparks").AddComponent<ParticleSystem>([&](ParticleSystem& system) {
+                system.duration = 0.5f;
+                system.loop = loops;
+                system.bursts = {{.count = 5}};
+                system.startLifetime.min = system.startLifetime.max = 0.5f;
+            });
+        RunFrames();
+        ASSERT_TRUE(sparks.IsPlaying());
+        EXPECT_EQ(GetClock().FrameAskedWithin(), loops ? std::nullopt : std::optional(0.0)) << loops;
+    }
+    ParticleSystem& burst = SceneObject::Create("Burst").AddComponent<ParticleSystem>([](ParticleSystem& system) {
+        system.duration = 0.5f;
+        system.bursts = {{.count = 5}};
+        system.startLifetime.min = system.startLifetime.max = 0.5f;
+    });
+    RunSeconds(2);
+    EXPECT_FALSE(burst.IsPlaying());
+    EXPECT_FALSE(GetClock().FrameAskedWithin().has_value()) << "a burst that is over";
+}
 
 TEST_F(ParticleSystemTest, ParticlesThatNobodyLookedAtHaveMadeTheSameMotion) {
     const std::vector<Particle> watched = Play(true);

@@ -11,6 +11,7 @@ using namespace std::chrono_literals;
 using Clock = FramePace::Clock;
 
 constexpr Clock::duration kSixtieth = 16'666us;
+constexpr Clock::duration kThirtieth = 33'333us;
 constexpr Clock::duration kBehind = 250ms;
 
 /// A pace that has made frames a sixtieth apart, from the start, through the stretches given.
@@ -84,7 +85,18 @@ INSTANTIATE_TEST_SUITE_P(
         PaceCase{"StillWithATimeDueLater", {{2s, false, false}}, true, 60, FramePace::kRestInterval, true, 2s},
         PaceCase{"TouchedWithATimeDueLater", {{2s, false, true}}, true, 60, kSixtieth, false, 2s},
         PaceCase{"WaitingForFramesBehindOtherWindows", {{2s, true, false}}, false, 60, kBehind, false, 0ms},
-        PaceCase{"ATimeDueSoonBehindOtherWindows", {{2s, true, false}}, false, 60, 100ms, false, 100ms}),
+        PaceCase{"ATimeDueSoonBehindOtherWindows", {{2s, true, false}}, false, 60, 100ms, false, 100ms},
+        // What moves without asking for frames loops, and long after the last event it is shown more slowly.
+        PaceCase{"LoopingLongAfterAnEvent", {{4s, true, false}}, true, 60, kThirtieth, false},
+        PaceCase{"LoopingSoonAfterAnEvent",
+                 {{4s, true, false}, {50ms, true, true}, {2s, true, false}},
+                 true,
+                 60,
+                 kSixtieth,
+                 false},
+        PaceCase{"LoopingAndWaitingForFrames", {{4s, true, false}}, true, 60, kSixtieth, false, 0ms},
+        PaceCase{"LoopingWithATimeDueSooner", {{4s, true, false}}, true, 60, 20ms, false, 20ms},
+        PaceCase{"LoopingSlowerThanTheirPace", {{4s, true, false}}, true, 20, 50ms, false}),
     [](const testing::TestParamInfo<PaceCase>& info) { return std::string(info.param.name); });
 
 } // namespace
