@@ -7,6 +7,7 @@
 #include "support/Text.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <tuple>
 
@@ -49,8 +50,14 @@ void TextStyle::Describe(Fields& fields) {
     fields("balance", balance);
 }
 
+std::uint64_t IGlyphSource::NextGeneration() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 void TextLayout::Build(std::string_view text, const TextStyle& style, float maxWidth) {
     m_style = style;
+    m_drawn = {};
     m_size = {};
     m_splitsAWord = false;
     m_items.clear();
@@ -230,11 +237,21 @@ void TextLayout::Draw(DrawList& list, const Rect& box, Color color, std::span<co
     const int outline = Support::RoundToInt(m_style.outline * static_cast<float>(pixelSize));
     const float unit = m_style.fontSize / static_cast<float>(pixelSize);
     const auto faded = [&](Color other) { return other.WithAlpha(other.a * color.a); };
+    if (m_drawn.generation != glyphs.Generation() || m_drawn.pixelSize != pixelSize || m_drawn.outline != outline) {
+        m_drawn = {.generation = glyphs.Generation(), .pixelSize = pixelSize, .outline = outline};
+    }
+    m_drawn.plain.resize(m_items.size());
+    m_drawn.outlined.resize(outline > 0 ? m_items.size() : 0);
     const auto drawGlyph = [&](const Item& item, Vector2 pen, int growth, Color ink) {
         if (item.sprite >= 0) {
             return;
         }
-        const IGlyphSource::Glyph& glyph = glyphs.Rasterize(m_style.font, item.character, pixelSize, growth);
+        const auto index = static_cast<std::size_t>(&item - m_items.data());
+        const IGlyphSource::Glyph*& drawn = (growth == 0 ? m_drawn.plain : m_drawn.outlined)[index];
+        if (drawn == nullptr) {
+            drawn = &glyphs.Rasterize(m_style.font, item.character, pixelSize, growth);
+        }
+        const IGlyphSource::Glyph& glyph = *drawn;
         if (glyph.texture != nullptr) {
             list.AddQuad(glyph.texture,
                          Rect::FromCorners(pen + glyph.bounds.Min() * unit, pen + glyph.bounds.Max() * unit), ink,

@@ -3,6 +3,7 @@
 #include "host/Math.h"
 #include "host/render/Renderer.h"
 
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <span>
@@ -32,6 +33,19 @@ public:
     virtual const Glyph& Rasterize(const std::string& font, char32_t character, int pixelSize, int outline) = 0;
     /// Called before each frame is drawn. Glyphs of earlier frames may be dropped.
     virtual void BeginFrame() {}
+
+    /// Changes whenever the source lets go of glyphs that it gave; until then, a glyph given stays where it is. No two
+    /// sources share one, so a text may keep the glyphs it was given for as long as it stays.
+    [[nodiscard]] std::uint64_t Generation() const { return m_generation; }
+
+protected:
+    /// For a source that lets go of the glyphs it gave.
+    void ForgetGlyphs() { m_generation = NextGeneration(); }
+
+private:
+    static std::uint64_t NextGeneration();
+
+    std::uint64_t m_generation = NextGeneration();
 };
 
 [[nodiscard]] IGlyphSource& GetGlyphSource();
@@ -130,11 +144,22 @@ private:
     template <class Visit>
     void ForEachItem(const Rect& box, std::size_t count, const Visit& visit) const;
 
+    /// The glyphs that the items were drawn with, plain and grown by the outline, for the size and the source's
+    /// generation they were drawn at: each text on screen is drawn in every frame, and looking its glyphs up in the
+    /// source each time cost more than the rest of its drawing.
+    struct DrawnGlyphs {
+        std::uint64_t generation = 0;
+        int pixelSize = 0;
+        int outline = 0;
+        std::vector<const IGlyphSource::Glyph*> plain, outlined;
+    };
+
     TextStyle m_style;
     std::vector<Item> m_items;
     std::vector<Line> m_lines;
     Vector2 m_size;
     bool m_splitsAWord = false;
+    mutable DrawnGlyphs m_drawn;
 };
 
 /// Draws a text in the world, aligned at its object's origin.

@@ -84,6 +84,7 @@ public:
         if (m_pages.size() > kMostPages) {
             m_glyphs.clear();
             m_pages.clear();
+            ForgetGlyphs();
         }
     }
 

@@ -233,12 +233,21 @@ class InkGlyphs : public IGlyphSource {
 public:
     float Advance(const std::string&, char32_t) override { return 0.5f; }
     const Glyph& Rasterize(const std::string&, char32_t character, int, int) override {
-        return character == ' ' ? m_blank : m_ink;
+        ++rasterized;
+        return character == ' ' ? m_blank : *m_ink;
     }
+    /// Lets go of the glyphs given so far, as a source that has run out of room does.
+    void Forget() {
+        m_ink = std::make_unique<Glyph>(*m_ink);
+        ForgetGlyphs();
+    }
+
+    int rasterized = 0;
 
 private:
     std::shared_ptr<Texture> m_white = Texture::FromSize({1, 1});
-    Glyph m_blank, m_ink{m_white.get(), {0, 0, 1, 1}, {0, 0, 10, 10}};
+    Glyph m_blank;
+    std::unique_ptr<Glyph> m_ink = std::make_unique<Glyph>(Glyph{m_white.get(), {0, 0, 1, 1}, {0, 0, 10, 10}});
 };
 
 class InkedTextTest : public UITest {
@@ -294,6 +303,23 @@ TEST_F(InkedTextTest, ATextDrawsOnlyTheItemsShownAndWhereTheWholeTextPutsThem) {
         EXPECT_EQ(DrawnQuads().size(), quads) << shown << " shown";
         EXPECT_THAT(DrawnQuads(), testing::IsSubsetOf(whole)) << shown << " shown";
     }
+}
+
+TEST_F(InkedTextTest, ATextKeepsItsGlyphsUntilTheSourceLetsGoOfThem) {
+    Show(
+        R"("Label": {"size": [240, 200], "components": {"Text": {"text": "Tap it", "fontSize": 48, "outline": 0.1}}})");
+    const auto asked = [] { return std::exchange(Glyphs().rasterized, 0); };
+    asked();
+    RunFrames(3);
+    EXPECT_EQ(asked(), 0) << "drawn again with the glyphs it was given";
+    const auto whole = DrawnQuads();
+    Glyphs().Forget();
+    RunFrames();
+    EXPECT_EQ(asked(), 12) << "each of the six items, plain and outlined";
+    EXPECT_EQ(DrawnQuads(), whole);
+    FindUI<Text>("Label").SetText("Tap");
+    RunFrames();
+    EXPECT_EQ(asked(), 6);
 }
 
 } // namespace
