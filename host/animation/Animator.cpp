@@ -101,8 +101,9 @@ void Animator::Update() {
             Play(next);
         }
     }
-    // A clip that runs to its end is shown at the full rate; one that loops is what a game at rest shows more slowly.
-    if (m_playing && m_clip && !m_clip->loop) {
+    // A clip that runs to its end is shown at the full rate; one that loops is what a game at rest shows more slowly,
+    // and one that the paused game holds still shows nothing new.
+    if (m_playing && m_clip && !m_clip->loop && (unscaledTime || GetClock().TimeScale() > 0)) {
         GetClock().AskForFrameWithin(0);
     }
 }

@@ -148,8 +148,9 @@ void ParticleSystem::LateUpdate() {
     if (m_emitting && seconds > 0) {
         EmitDue(seconds);
     }
-    // A burst is shown at the full rate to its end; what a looping system gives off goes on at rest.
-    if (!loop && (m_emitting || !m_particles.empty())) {
+    // A burst is shown at the full rate to its end, unless the paused game holds it still; what a looping system
+    // gives off goes on at rest.
+    if (!loop && (m_emitting || !m_particles.empty()) && (unscaledTime || GetClock().TimeScale() > 0)) {
         GetClock().AskForFrameWithin(0);
     }
 }

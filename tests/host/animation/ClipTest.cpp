@@ -82,6 +82,10 @@ TEST_F(ClipTest, AClipDrivesItsPropertiesAndHandsOverToTheNextState) {
     EXPECT_FLOAT_EQ(FindUI<RectTransform>("Icon").AnchoredPosition().x, 40);
     EXPECT_EQ(GetDiary().dial, Vector4(0, 0, 0.5f, 0));
     EXPECT_EQ(GetClock().FrameAskedWithin(), 0.0) << "a clip on its way to its end";
+    GetClock().SetTimeScale(0);
+    RunFrames();
+    EXPECT_FALSE(GetClock().FrameAskedWithin().has_value()) << "a clip that a pause holds still";
+    GetClock().SetTimeScale(1);
     RunFrames(50);
     EXPECT_TRUE(animator.IsPlaying("Idle"));
     EXPECT_EQ(FindUI<Image>("Icon").color.a, 1);
