@@ -7,6 +7,7 @@
 //
 //   F <time>                    a frame: an SDL_PollEvent that found no event left
 //   P <time>                    a frame shown: an SDL_RenderPresent
+//   w <time> / W <time>         an SDL_WaitEventTimeout begun and ended: the game waits for an event or its next frame
 //   S <begun> <ended> <file>    an fsync or fdatasync, with the path of what it synced
 //   L <time> <scene>            a scene's file opened, which the game does at every load of it
 //   B <time> / E <time>         the library loaded as the program starts, and unloaded as it exits
@@ -137,6 +138,14 @@ MATCH3_SHOWN int SDL_PollEvent(void* event) {
     if (found == 0) {
         Mark('F');
     }
+    return found;
+}
+
+MATCH3_SHOWN int SDL_WaitEventTimeout(void* event, int timeout) {
+    static auto* const next = Next<int(void*, int)>("SDL_WaitEventTimeout");
+    Mark('w');
+    const int found = next(event, timeout);
+    Mark('W');
     return found;
 }
 

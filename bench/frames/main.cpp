@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <random>
@@ -36,7 +37,7 @@ Plays the game as a player does, in an X server of its own and with a fresh data
 it notes the time of every frame and makes every fsync wait N ms longer (0): a first start, with the age question,
 Hazel's greeting and the first level with its tutorial, won and back to the map, then SIGTERM; and a later start to
 the map, the next level won and back to the map, then SIGTERM. For each step it prints the longest frame, the frames
-over 100 ms and the syncs, for each start the time from the launch to the first frame shown, for each change of scenes
+over 100 ms (a frame's time leaves out what the game waited for an event, as it does at rest) and the syncs, for each start the time from the launch to the first frame shown, for each change of scenes
 through a loading screen the time from the frame that began it to the frame that shows the loading screen (a frame that
 would show a picture still being made is not shown), and for each ending the time from SIGTERM to the exit.
 --first-start plays the first start alone; --keep keeps the folder with the logs. The levels are played with random moves, and the benchmark's own content
@@ -136,14 +137,31 @@ public:
         return std::nullopt;
     }
 
-    /// Whether the game has drawn lately, and no frame of the last second, which began after the time given, took
-    /// longer than 100 ms.
+    /// How long the game waited for an event between the two times, by its own choice: a game at rest, or one whose
+    /// next frame is due later, waits so.
+    [[nodiscard]] Nanoseconds Waited(Nanoseconds from, Nanoseconds to) const {
+        Nanoseconds waited = 0;
+        // Waits follow each other, so those that end after `from` follow all that do not.
+        for (auto wait = std::ranges::partition_point(m_waits, [&](const auto& w) { return w.second <= from; });
+             wait != m_waits.end() && wait->first < to; ++wait) {
+            waited += std::min(wait->second, to) - std::max(wait->first, from);
+        }
+        return waited;
+    }
+
+    /// What the frame that ended at the time took, less what it waited for an event.
+    [[nodiscard]] Nanoseconds FrameTime(Nanoseconds began, Nanoseconds ended) const {
+        return ended - began - Waited(began, ended);
+    }
+
+    /// Whether the game has drawn or chosen to wait lately, and no frame of the last second, which began after the
+    /// time given, took longer than 100 ms.
     [[nodiscard]] bool Calm(Nanoseconds now, Nanoseconds since) const {
-        if (now - since < 1'000'000'000 || m_frames.empty() || now - m_frames.back() > 100'000'000) {
+        if (now - since < 1'000'000'000 || m_frames.empty() || FrameTime(m_frames.back(), now) > 100'000'000) {
             return false;
         }
         for (auto frame = m_frames.rbegin(); frame + 1 != m_frames.rend() && *frame > now - 1'000'000'000; ++frame) {
-            if (*frame - *(frame + 1) > 100'000'000) {
+            if (FrameTime(*(frame + 1), *frame) > 100'000'000) {
                 return false;
             }
         }
@@ -168,6 +186,11 @@ private:
             Nanoseconds ended = 0;
             fields >> ended;
             m_syncs.emplace_back(time, ended);
+        } else if (kind == 'w') {
+            // Under way until its end is read.
+            m_waits.emplace_back(time, std::numeric_limits<Nanoseconds>::max());
+        } else if (kind == 'W' && !m_waits.empty()) {
+            m_waits.back().second = time;
         }
     }
 
@@ -177,6 +200,8 @@ private:
     std::vector<Nanoseconds> m_shown;
     std::vector<std::pair<Nanoseconds, std::string>> m_scenes;
     std::vector<std::pair<Nanoseconds, Nanoseconds>> m_syncs;
+    /// The game's waits for an event, by the time they began and ended.
+    std::vector<std::pair<Nanoseconds, Nanoseconds>> m_waits;
 };
 
 /// A stretch of a run, between two moments that the driver chose or saw.
@@ -199,7 +224,7 @@ Figures Measure(const FrameLog& log, const Phase& phase) {
     const auto& frames = log.Frames();
     for (std::size_t i = 1; i < frames.size(); ++i) {
         if (frames[i] > phase.begin && frames[i] <= phase.end) {
-            const double ms = static_cast<double>(frames[i] - frames[i - 1]) / 1e6;
+            const double ms = static_cast<double>(log.FrameTime(frames[i - 1], frames[i])) / 1e6;
             figures.longestMs = std::max(figures.longestMs, ms);
             figures.over100 += ms > 100 ? 1 : 0;
         }
