@@ -31,6 +31,11 @@ using SteadyClock = std::chrono::steady_clock;
 
 constexpr int kChannels = 24;
 constexpr int kFadeMilliseconds = 600;
+/// The music plays on a channel of its own, decoded once into the device's format: streaming it decoded and resampled
+/// the file anew in every buffer, which cost the sound thread more than the rest of the game takes at rest.
+constexpr int kMusicChannel = 0;
+/// The tag of every other channel, which clips take: an idle music channel is never given to one.
+constexpr int kClipGroup = 1;
 
 int MixerVolume(float volume) {
     return Support::RoundToInt(Clamp01(volume) * MIX_MAX_VOLUME);
@@ -69,6 +74,8 @@ std::optional<std::string> OpenMixer() {
         return reason;
     }
     Mix_AllocateChannels(kChannels);
+    Mix_ReserveChannels(kMusicChannel + 1);
+    Mix_GroupChannels(kMusicChannel + 1, kChannels - 1, kClipGroup);
     return std::nullopt;
 }
 
@@ -153,7 +160,6 @@ void Speakers::Close() {
     auto closing = std::make_shared<Attempt>();
     std::thread thread([closing, clips = std::move(m_clips), music = std::move(m_music)]() mutable {
         Mix_HaltChannel(-1);
-        Mix_HaltMusic();
         clips.clear();
         music.reset();
         CloseMixer();
@@ -175,7 +181,7 @@ void Speakers::PlayClip(const std::filesystem::path& file, float volume) {
     if (isNew) {
         entry->second.reset(Mix_LoadWAV(file.c_str()));
     }
-    if (const int channel = Mix_GroupAvailable(-1); channel >= 0 && entry->second) {
+    if (const int channel = Mix_GroupAvailable(kClipGroup); channel >= 0 && entry->second) {
         Mix_Volume(channel, MixerVolume(volume));
         Mix_PlayChannel(channel, entry->second.get(), 0);
     }
@@ -190,13 +196,25 @@ void Speakers::PlayMusic(const std::filesystem::path& file) {
 
 void Speakers::SetMusicVolume(float volume) {
     m_musicVolume = volume;
+    m_musicVolumeApplied = false;
     if (m_state == State::Open) {
-        Mix_VolumeMusic(MixerVolume(volume));
+        ApplyMusicVolume();
+    }
+}
+
+void Speakers::ApplyMusicVolume() {
+    // A fade sets the channel's volume as it goes and at its end puts back the one it started from, so a change
+    // during it waits for the end.
+    if (Mix_FadingChannel(kMusicChannel) == MIX_NO_FADING) {
+        Mix_Volume(kMusicChannel, MixerVolume(m_musicVolume));
+        m_musicVolumeApplied = true;
     }
 }
 
 void Speakers::Update() {
-    if (m_state == State::Opening) {
+    if (m_state == State::Open && !m_musicVolumeApplied) {
+        ApplyMusicVolume();
+    } else if (m_state == State::Opening) {
         TakeAttempt();
     } else if (m_state == State::Waiting && SteadyClock::now() - m_startedAt >= m_patience.betweenTries) {
         StartOpening(/*closeFirst=*/false);
@@ -214,7 +232,6 @@ void Speakers::OnDeviceRemoved() {
         return;
     }
     Mix_HaltChannel(-1);
-    Mix_HaltMusic();
     m_clips.clear();
     m_music.reset();
     m_failureTold = true;
@@ -266,14 +283,19 @@ void Speakers::TakeAttempt() {
         OnDeviceRemoved();
         return;
     }
-    Mix_VolumeMusic(MixerVolume(m_musicVolume));
     StartMusic();
 }
 
 void Speakers::StartMusic() {
-    m_music.reset(m_musicFile.empty() ? nullptr : Mix_LoadMUS(m_musicFile.c_str()));
+    // The track that played is let go first, so that two decoded tracks are never held at once. Halting its channel
+    // also ends a fade that is under way, which freeing the track alone would leave.
+    Mix_HaltChannel(kMusicChannel);
+    m_music.reset();
+    m_music.reset(m_musicFile.empty() ? nullptr : Mix_LoadWAV(m_musicFile.c_str()));
+    Mix_Volume(kMusicChannel, MixerVolume(m_musicVolume));
+    m_musicVolumeApplied = true;
     if (m_music) {
-        Mix_FadeInMusic(m_music.get(), -1, kFadeMilliseconds);
+        Mix_FadeInChannel(kMusicChannel, m_music.get(), -1, kFadeMilliseconds);
     }
 }
 

@@ -55,6 +55,7 @@ private:
     void StartOpening(bool closeFirst);
     void TakeAttempt();
     void StartMusic();
+    void ApplyMusicVolume();
 
     Patience m_patience;
     State m_state = State::Opening;
@@ -67,9 +68,12 @@ private:
     bool m_lostWhileOpening = false;
     bool m_leftToTheSystem = false;
     std::map<std::filesystem::path, Handle<Mix_Chunk, Mix_FreeChunk>> m_clips;
-    Handle<Mix_Music, Mix_FreeMusic> m_music;
+    /// The playing track, decoded whole.
+    Handle<Mix_Chunk, Mix_FreeChunk> m_music;
     std::filesystem::path m_musicFile;
     float m_musicVolume = 1;
+    /// Whether the music's channel has the volume last set, which waits while the music fades in.
+    bool m_musicVolumeApplied = true;
 };
 
 } // namespace Host::Sdl
