@@ -101,8 +101,10 @@ void Closed(Speakers::Attempt& attempt) {
     attempt.finished.notify_all();
 }
 
-void Open(const std::shared_ptr<Speakers::Attempt>& attempt, bool closeFirst) {
+void Open(const std::shared_ptr<Speakers::Attempt>& attempt, bool closeFirst, Speakers::Decoding decoding) {
     if (closeFirst) {
+        // A track being decoded reads the lost device's format: it is waited for, and let go, before that closes.
+        decoding = {};
         CloseMixer();
     }
     Finish(*attempt, OpenMixer());
@@ -123,6 +125,15 @@ bool AwaitOrLeave(Speakers::Attempt& attempt, std::thread& thread, std::chrono::
     lock.unlock();
     thread.join();
     return true;
+}
+
+/// Decodes the whole track into the device's format, which takes longer than a frame may.
+Speakers::Decoding StartDecoding(const std::filesystem::path& file) {
+    return std::async(std::launch::async, [file] {
+        Handle<Mix_Chunk, Mix_FreeChunk> music(Mix_LoadWAV(file.c_str()));
+        SDL_TLSCleanup();
+        return music;
+    });
 }
 
 /// As the lines that tell of a device say it: "2", "0.25".
@@ -156,16 +167,19 @@ void Speakers::Close() {
     } else if (state != State::Open) {
         return;
     }
-    // Even halting a channel waits for the device, so all of it is done on the thread that may be left behind.
+    // Even halting a channel waits for the device, so all of it is done on the thread that may be left behind; so is
+    // waiting for a track being decoded, which reads the device's format and is let go before the device closes.
     auto closing = std::make_shared<Attempt>();
-    std::thread thread([closing, clips = std::move(m_clips), music = std::move(m_music)]() mutable {
-        Mix_HaltChannel(-1);
-        clips.clear();
-        music.reset();
-        CloseMixer();
-        Closed(*closing);
-        SDL_TLSCleanup();
-    });
+    std::thread thread(
+        [closing, clips = std::move(m_clips), music = std::move(m_music), decoding = std::move(m_decoding)]() mutable {
+            decoding = {};
+            Mix_HaltChannel(-1);
+            clips.clear();
+            music.reset();
+            CloseMixer();
+            Closed(*closing);
+            SDL_TLSCleanup();
+        });
     if (!AwaitOrLeave(*closing, thread, m_patience.toClose)) {
         m_leftToTheSystem = true;
         LogWarning(fmt::format("The sound device did not close within {} seconds; it is left to the system",
@@ -212,8 +226,11 @@ void Speakers::ApplyMusicVolume() {
 }
 
 void Speakers::Update() {
-    if (m_state == State::Open && !m_musicVolumeApplied) {
-        ApplyMusicVolume();
+    if (m_state == State::Open) {
+        TakeMusic();
+        if (!m_musicVolumeApplied) {
+            ApplyMusicVolume();
+        }
     } else if (m_state == State::Opening) {
         TakeAttempt();
     } else if (m_state == State::Waiting && SteadyClock::now() - m_startedAt >= m_patience.betweenTries) {
@@ -244,7 +261,7 @@ void Speakers::StartOpening(bool closeFirst) {
     m_lostWhileOpening = false;
     m_startedAt = SteadyClock::now();
     m_state = State::Opening;
-    m_thread = std::thread(Open, m_attempt, closeFirst);
+    m_thread = std::thread(Open, m_attempt, closeFirst, std::move(m_decoding));
 }
 
 void Speakers::TakeAttempt() {
@@ -291,7 +308,25 @@ void Speakers::StartMusic() {
     // also ends a fade that is under way, which freeing the track alone would leave.
     Mix_HaltChannel(kMusicChannel);
     m_music.reset();
-    m_music.reset(m_musicFile.empty() ? nullptr : Mix_LoadWAV(m_musicFile.c_str()));
+    // A track still being decoded is let go once it is done, and the one asked for last is decoded then.
+    if (!m_decoding.valid() && !m_musicFile.empty()) {
+        m_decodingFile = m_musicFile;
+        m_decoding = StartDecoding(m_musicFile);
+    }
+}
+
+void Speakers::TakeMusic() {
+    if (!m_decoding.valid() || m_decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        return;
+    }
+    Handle<Mix_Chunk, Mix_FreeChunk> music = m_decoding.get();
+    if (m_decodingFile != m_musicFile) {
+        // Another track was asked for meanwhile.
+        music.reset();
+        StartMusic();
+        return;
+    }
+    m_music = std::move(music);
     Mix_Volume(kMusicChannel, MixerVolume(m_musicVolume));
     m_musicVolumeApplied = true;
     if (m_music) {

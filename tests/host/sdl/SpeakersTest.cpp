@@ -4,12 +4,14 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -41,6 +43,16 @@ protected:
     }
 
     Speakers& GetSpeakers() { return *m_speakers; }
+
+    /// Speakers of the patience given in place of the usual ones.
+    void ReplaceSpeakers(Speakers::Patience patience) {
+        m_speakers.reset();
+        // What the speakers before wrote is not taken for the new ones' playing.
+        std::filesystem::remove(m_output);
+        m_speakers.emplace(patience);
+    }
+
+    [[nodiscard]] const std::filesystem::path& Folder() const { return m_folder.Path(); }
 
     /// Runs frames until the device plays, which it does once a frame has taken it.
     void AwaitTheDevice() {
@@ -107,6 +119,47 @@ TEST_F(SpeakersTest, MusicThatStartsLeavesAClipThatPlays) {
     GetSpeakers().PlayMusic(kMusic);
     RunFor(std::chrono::seconds(1));
     EXPECT_GT(LoudestFor(std::chrono::milliseconds(300)), 0) << "the clip was cut off";
+}
+
+TEST_F(SpeakersTest, OnlyTheTrackAskedForLastPlays) {
+    ASSERT_NO_FATAL_FAILURE(AwaitTheDevice());
+    GetSpeakers().PlayMusic(kMusic);
+    GetSpeakers().PlayMusic({});
+    RunFor(std::chrono::seconds(1));
+    EXPECT_EQ(LoudestFor(std::chrono::milliseconds(300)), 0) << "music stopped while it was decoded plays";
+    GetSpeakers().PlayMusic(kLongSound);
+    GetSpeakers().PlayMusic(kMusic);
+    RunFor(std::chrono::seconds(1));
+    EXPECT_GT(LoudestFor(std::chrono::milliseconds(300)), 0) << "music asked for while another was decoded never plays";
+}
+
+TEST_F(SpeakersTest, ClosingWhileATrackIsDecodedReturnsInTime) {
+    constexpr std::chrono::milliseconds kPatience(300);
+    ReplaceSpeakers({.toClose = kPatience});
+    ASSERT_NO_FATAL_FAILURE(AwaitTheDevice());
+    // A track read from a pipe is decoded until the pipe is written, which is done once the closing has returned, or
+    // after a while if it does not.
+    const std::filesystem::path pipe = Folder() / "music.ogg";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::promise<void> returned;
+    std::thread writer([&pipe, closed = returned.get_future()] {
+        closed.wait_for(std::chrono::seconds(3));
+        std::ofstream{pipe};
+    });
+    GetSpeakers().PlayMusic(pipe);
+    const auto start = SteadyClock::now();
+    GetSpeakers().Close();
+    const auto took = SteadyClock::now() - start;
+    returned.set_value();
+    writer.join();
+    EXPECT_LT(took, kPatience + std::chrono::milliseconds(700));
+    EXPECT_TRUE(GetSpeakers().IsLeftToTheSystem());
+    // The closing goes on once the track is done, and shuts the sound down.
+    const auto deadline = SteadyClock::now() + std::chrono::seconds(10);
+    while (SDL_WasInit(SDL_INIT_AUDIO) != 0 && SteadyClock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0U) << "the closing did not end after the track";
 }
 
 } // namespace
