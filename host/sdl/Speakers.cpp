@@ -31,6 +31,11 @@ using SteadyClock = std::chrono::steady_clock;
 
 constexpr int kChannels = 24;
 constexpr int kFadeMilliseconds = 600;
+/// The music plays on a channel of its own, decoded once into the device's format: streaming it decoded and resampled
+/// the file anew in every buffer, which cost the sound thread more than the rest of the game takes at rest.
+constexpr int kMusicChannel = 0;
+/// The tag of every other channel, which clips take: an idle music channel is never given to one.
+constexpr int kClipGroup = 1;
 
 int MixerVolume(float volume) {
     return Support::RoundToInt(Clamp01(volume) * MIX_MAX_VOLUME);
@@ -69,6 +74,8 @@ std::optional<std::string> OpenMixer() {
         return reason;
     }
     Mix_AllocateChannels(kChannels);
+    Mix_ReserveChannels(kMusicChannel + 1);
+    Mix_GroupChannels(kMusicChannel + 1, kChannels - 1, kClipGroup);
     return std::nullopt;
 }
 
@@ -94,8 +101,10 @@ void Closed(Speakers::Attempt& attempt) {
     attempt.finished.notify_all();
 }
 
-void Open(const std::shared_ptr<Speakers::Attempt>& attempt, bool closeFirst) {
+void Open(const std::shared_ptr<Speakers::Attempt>& attempt, bool closeFirst, Speakers::Decoding decoding) {
     if (closeFirst) {
+        // A track being decoded reads the lost device's format: it is waited for, and let go, before that closes.
+        decoding = {};
         CloseMixer();
     }
     Finish(*attempt, OpenMixer());
@@ -116,6 +125,15 @@ bool AwaitOrLeave(Speakers::Attempt& attempt, std::thread& thread, std::chrono::
     lock.unlock();
     thread.join();
     return true;
+}
+
+/// Decodes the whole track into the device's format, which takes longer than a frame may.
+Speakers::Decoding StartDecoding(const std::filesystem::path& file) {
+    return std::async(std::launch::async, [file] {
+        Handle<Mix_Chunk, Mix_FreeChunk> music(Mix_LoadWAV(file.c_str()));
+        SDL_TLSCleanup();
+        return music;
+    });
 }
 
 /// As the lines that tell of a device say it: "2", "0.25".
@@ -149,17 +167,19 @@ void Speakers::Close() {
     } else if (state != State::Open) {
         return;
     }
-    // Even halting a channel waits for the device, so all of it is done on the thread that may be left behind.
+    // Even halting a channel waits for the device, so all of it is done on the thread that may be left behind; so is
+    // waiting for a track being decoded, which reads the device's format and is let go before the device closes.
     auto closing = std::make_shared<Attempt>();
-    std::thread thread([closing, clips = std::move(m_clips), music = std::move(m_music)]() mutable {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
-        clips.clear();
-        music.reset();
-        CloseMixer();
-        Closed(*closing);
-        SDL_TLSCleanup();
-    });
+    std::thread thread(
+        [closing, clips = std::move(m_clips), music = std::move(m_music), decoding = std::move(m_decoding)]() mutable {
+            decoding = {};
+            Mix_HaltChannel(-1);
+            clips.clear();
+            music.reset();
+            CloseMixer();
+            Closed(*closing);
+            SDL_TLSCleanup();
+        });
     if (!AwaitOrLeave(*closing, thread, m_patience.toClose)) {
         m_leftToTheSystem = true;
         LogWarning(fmt::format("The sound device did not close within {} seconds; it is left to the system",
@@ -175,7 +195,7 @@ void Speakers::PlayClip(const std::filesystem::path& file, float volume) {
     if (isNew) {
         entry->second.reset(Mix_LoadWAV(file.c_str()));
     }
-    if (const int channel = Mix_GroupAvailable(-1); channel >= 0 && entry->second) {
+    if (const int channel = Mix_GroupAvailable(kClipGroup); channel >= 0 && entry->second) {
         Mix_Volume(channel, MixerVolume(volume));
         Mix_PlayChannel(channel, entry->second.get(), 0);
     }
@@ -190,13 +210,28 @@ void Speakers::PlayMusic(const std::filesystem::path& file) {
 
 void Speakers::SetMusicVolume(float volume) {
     m_musicVolume = volume;
+    m_musicVolumeApplied = false;
     if (m_state == State::Open) {
-        Mix_VolumeMusic(MixerVolume(volume));
+        ApplyMusicVolume();
+    }
+}
+
+void Speakers::ApplyMusicVolume() {
+    // A fade sets the channel's volume as it goes and at its end puts back the one it started from, so a change
+    // during it waits for the end.
+    if (Mix_FadingChannel(kMusicChannel) == MIX_NO_FADING) {
+        Mix_Volume(kMusicChannel, MixerVolume(m_musicVolume));
+        m_musicVolumeApplied = true;
     }
 }
 
 void Speakers::Update() {
-    if (m_state == State::Opening) {
+    if (m_state == State::Open) {
+        TakeMusic();
+        if (!m_musicVolumeApplied) {
+            ApplyMusicVolume();
+        }
+    } else if (m_state == State::Opening) {
         TakeAttempt();
     } else if (m_state == State::Waiting && SteadyClock::now() - m_startedAt >= m_patience.betweenTries) {
         StartOpening(/*closeFirst=*/false);
@@ -214,7 +249,6 @@ void Speakers::OnDeviceRemoved() {
         return;
     }
     Mix_HaltChannel(-1);
-    Mix_HaltMusic();
     m_clips.clear();
     m_music.reset();
     m_failureTold = true;
@@ -227,7 +261,7 @@ void Speakers::StartOpening(bool closeFirst) {
     m_lostWhileOpening = false;
     m_startedAt = SteadyClock::now();
     m_state = State::Opening;
-    m_thread = std::thread(Open, m_attempt, closeFirst);
+    m_thread = std::thread(Open, m_attempt, closeFirst, std::move(m_decoding));
 }
 
 void Speakers::TakeAttempt() {
@@ -266,14 +300,37 @@ void Speakers::TakeAttempt() {
         OnDeviceRemoved();
         return;
     }
-    Mix_VolumeMusic(MixerVolume(m_musicVolume));
     StartMusic();
 }
 
 void Speakers::StartMusic() {
-    m_music.reset(m_musicFile.empty() ? nullptr : Mix_LoadMUS(m_musicFile.c_str()));
+    // The track that played is let go first, so that two decoded tracks are never held at once. Halting its channel
+    // also ends a fade that is under way, which freeing the track alone would leave.
+    Mix_HaltChannel(kMusicChannel);
+    m_music.reset();
+    // A track still being decoded is let go once it is done, and the one asked for last is decoded then.
+    if (!m_decoding.valid() && !m_musicFile.empty()) {
+        m_decodingFile = m_musicFile;
+        m_decoding = StartDecoding(m_musicFile);
+    }
+}
+
+void Speakers::TakeMusic() {
+    if (!m_decoding.valid() || m_decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        return;
+    }
+    Handle<Mix_Chunk, Mix_FreeChunk> music = m_decoding.get();
+    if (m_decodingFile != m_musicFile) {
+        // Another track was asked for meanwhile.
+        music.reset();
+        StartMusic();
+        return;
+    }
+    m_music = std::move(music);
+    Mix_Volume(kMusicChannel, MixerVolume(m_musicVolume));
+    m_musicVolumeApplied = true;
     if (m_music) {
-        Mix_FadeInMusic(m_music.get(), -1, kFadeMilliseconds);
+        Mix_FadeInChannel(kMusicChannel, m_music.get(), -1, kFadeMilliseconds);
     }
 }
 

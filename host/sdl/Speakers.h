@@ -6,6 +6,7 @@
 #include <SDL_mixer.h>
 
 #include <chrono>
+#include <future>
 #include <map>
 #include <memory>
 #include <thread>
@@ -14,7 +15,8 @@ namespace Host::Sdl {
 
 /// The system's sound output. The device opens on a thread of its own, so that a sound server that hangs holds
 /// neither the window nor the endings; one that is lost, or was not there, is tried again until it opens. While there
-/// is no device, clips are dropped and the music waits for it.
+/// is no device, clips are dropped and the music waits for it. A track is decoded on a thread of its own too, and
+/// starts on the frame after it is ready.
 class Speakers : public IAudioDevice {
 public:
     /// How long the device is waited for. A test that makes it hang waits less.
@@ -48,6 +50,8 @@ public:
     [[nodiscard]] bool IsLeftToTheSystem() const { return m_leftToTheSystem; }
 
     struct Attempt;
+    /// A track being decoded into the device's format, which whoever closes the device waits for first.
+    using Decoding = std::future<Handle<Mix_Chunk, Mix_FreeChunk>>;
 
 private:
     enum class State { Opening, Open, Waiting, GivenUp, Closed };
@@ -55,6 +59,8 @@ private:
     void StartOpening(bool closeFirst);
     void TakeAttempt();
     void StartMusic();
+    void TakeMusic();
+    void ApplyMusicVolume();
 
     Patience m_patience;
     State m_state = State::Opening;
@@ -67,9 +73,15 @@ private:
     bool m_lostWhileOpening = false;
     bool m_leftToTheSystem = false;
     std::map<std::filesystem::path, Handle<Mix_Chunk, Mix_FreeChunk>> m_clips;
-    Handle<Mix_Music, Mix_FreeMusic> m_music;
+    /// The playing track, decoded whole.
+    Handle<Mix_Chunk, Mix_FreeChunk> m_music;
     std::filesystem::path m_musicFile;
+    /// One track at a time, and the file it is: one asked for meanwhile starts once it is done.
+    Decoding m_decoding;
+    std::filesystem::path m_decodingFile;
     float m_musicVolume = 1;
+    /// Whether the music's channel has the volume last set, which waits while the music fades in.
+    bool m_musicVolumeApplied = true;
 };
 
 } // namespace Host::Sdl
