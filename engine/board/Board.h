@@ -109,6 +109,8 @@ public:
     std::shared_ptr<Utils::IRoutine> RunVisualRoutine(Support::Coroutine coroutine);
     void UpdateLogicRoutines();
     void UpdateVisualRoutines();
+    /// Some presentation is under way: a piece's fall or slide, an effect, a hint that follows its path.
+    [[nodiscard]] bool HasVisualRoutines() const { return m_visualRoutineRunner.Count() > 0; }
     /// No logic routine is left. That is one step after the last one has finished.
     [[nodiscard]] bool IsIdle() const { return m_logicRoutineRunner.Count() == 0; }
     /// Some piece is falling, moving, leaving, or in a cell that an effect has picked.

@@ -201,8 +201,10 @@ void Level::Update() {
     if (isStepDue && !board->IsDestroyed()) {
         Step(*board);
     }
-    // Pieces that fall, match or burst are shown at the full rate until the board settles.
-    if (!board->IsDestroyed() && !board->IsIdling()) {
+    // Pieces that fall, match or burst, and what the board presents, are shown at the full rate until the board has
+    // settled and its presentation ended; a level that the time scale holds still shows nothing new.
+    if (!board->IsDestroyed() && (!board->IsIdling() || board->HasVisualRoutines()) &&
+        Host::GetClock().TimeScale() > 0) {
         Host::GetClock().AskForFrameWithin(0);
     }
 }

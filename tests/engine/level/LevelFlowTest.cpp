@@ -1,5 +1,6 @@
 #include "engine/level/input/IBoardInteractions.h"
 #include "engine/view/ITransform.h"
+#include "host/Clock.h"
 #include "tests/fixtures/engine/LevelTest.h"
 #include "tests/fixtures/engine/ScriptedAssets.h"
 
@@ -187,6 +188,29 @@ TEST_F(LevelFlowTest, InputWaitsForTheBoardUnlessMatchesMayOverlap) {
         ASSERT_TRUE(RunUntil([&] { return !GetBoard().IsIdling(); }));
         EXPECT_EQ(GetLevel().ListenToInput(), simultaneous);
     }
+}
+
+TEST_F(LevelFlowTest, ALevelAsksForFramesUntilItsBoardSettlesAndItsPresentationEnds) {
+    const auto asked = [] { return Host::GetClock().FrameAskedWithin(); };
+    Load(kTwoMoves);
+    ASSERT_TRUE(RunUntil([&] { return !GetBoard().HasVisualRoutines(); }));
+    RunFrames();
+    EXPECT_EQ(asked(), std::nullopt) << "a board that waits for a move";
+    GetBoard().RunVisualRoutine(Utils::WaitForTime(0.5f));
+    RunFrames();
+    EXPECT_EQ(asked(), 0.0) << "a settled board that presents something";
+    ASSERT_TRUE(RunUntil([&] { return !GetBoard().HasVisualRoutines(); }));
+    Swap({2, 1}, Direction::Down);
+    RunFrames();
+    EXPECT_EQ(asked(), 0.0) << "a move under way";
+    Host::GetClock().SetTimeScale(0);
+    RunFrames();
+    EXPECT_EQ(asked(), std::nullopt) << "a move that a pause holds still";
+    Host::GetClock().SetTimeScale(1);
+    RunUntilIdle();
+    ASSERT_TRUE(RunUntil([&] { return !GetBoard().HasVisualRoutines(); }));
+    RunFrames();
+    EXPECT_EQ(asked(), std::nullopt) << "the board settled again";
 }
 
 TEST_F(LevelFlowTest, ARebuildForgetsTheLastGame) {
