@@ -105,6 +105,12 @@ private:
 TEST_F(SpeakersTest, AVolumeSetWhileTheMusicFadesInHoldsOnceItHasFaded) {
     GetSpeakers().PlayMusic(kMusic);
     ASSERT_NO_FATAL_FAILURE(AwaitTheDevice());
+    // The track is decoded first; the first sound of it comes early in its fade-in.
+    bool sounds = false;
+    for (const auto until = SteadyClock::now() + std::chrono::seconds(5); !sounds && SteadyClock::now() < until;) {
+        sounds = LoudestFor(std::chrono::milliseconds(20)) > 0;
+    }
+    ASSERT_TRUE(sounds) << "the music does not play";
     GetSpeakers().SetMusicVolume(0);
     RunFor(std::chrono::seconds(1));
     EXPECT_EQ(LoudestFor(std::chrono::milliseconds(300)), 0) << "the music was muted as it faded in";
