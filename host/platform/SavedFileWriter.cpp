@@ -347,7 +347,7 @@ void Finished(const std::shared_ptr<Shared>& shared, const fs::path& file, Kind 
         shared->underWay, [&](const UnderWay& job) { return job.file == file && job.kind == kind; }));
     NoteFailing(*shared, file, kind, made.outcome);
     shared->made.push_back(std::move(made));
-    if (shared->hurried.erase(file) > 0) {
+    if (shared->hurried.erase(file) > 0 && !shared->held) {
         if (std::optional<Job> job = TakeToHurry(*shared, file)) {
             StartBeside(shared, std::move(*job));
         }
@@ -389,7 +389,8 @@ std::deque<Job>::iterator FirstFree(Shared& shared, std::deque<Job>& from) REQUI
 /// job under way ends. A job whose file is being made elsewhere, as a hurried save is, waits for it.
 void MakeWhatWaits(const std::shared_ptr<Shared>& shared) {
     Support::MutexLock lock(shared->mutex);
-    while (!shared->waiting.empty() || !shared->copies.empty()) {
+    // A hold keeps what waits from the next job on, whatever is under way as it comes; `LetGo` starts the thread again.
+    while (!shared->held && (!shared->waiting.empty() || !shared->copies.empty())) {
         std::deque<Job>* from = &shared->waiting;
         auto next = FirstFree(*shared, shared->waiting);
         if (next == shared->waiting.end()) {
@@ -434,7 +435,7 @@ void MakeBeside(const std::shared_ptr<Shared>& shared, Job first) {
         MakeTaken(shared, *job, true);
         const Support::MutexLock lock(shared->mutex);
         const fs::path file = job->file;
-        job = TakeToHurry(*shared, file);
+        job = shared->held ? std::nullopt : TakeToHurry(*shared, file);
         if (!job) {
             if (!shared->waiting.empty() || !shared->copies.empty()) {
                 StartWriting(shared);
@@ -547,6 +548,8 @@ std::vector<HeldFile> SavedFileWriter::NewestIn(const fs::path& folder) const {
 void SavedFileWriter::Hold() {
     const Support::MutexLock lock(m_shared->mutex);
     m_shared->held = true;
+    // The writer's thread may wait for a file that is made beside it: it hears the hold and ends.
+    m_shared->changed.notify_all();
 }
 
 void SavedFileWriter::LetGo() {

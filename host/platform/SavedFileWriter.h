@@ -88,7 +88,8 @@ public:
     [[nodiscard]] std::vector<HeldFile> NewestIn(const std::filesystem::path& folder) const;
 
     /// Keeps what is handed on from now waiting, unmade, until `LetGo`: a start whose reads of the player's files may
-    /// still end the run, as one that the system cannot give twice does, writes nothing before they are over. `Settle`
+    /// still end the run, as one that the system cannot give twice does, writes nothing before they are over. A job
+    /// under way as it comes is finished, and none follows it, a hurried one neither. `Settle`
     /// still makes the save of the file that a read names, so that the read finds it; nothing is hurried meanwhile, and
     /// `Finish` lets go first.
     void Hold();

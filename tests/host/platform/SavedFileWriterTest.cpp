@@ -65,6 +65,45 @@ TEST_F(SavedFileWriterTest, ASaveWritesTheFileBeforeItsCopyAndANewerOneReplacesO
     EXPECT_FALSE(writer.Holds(file));
 }
 
+// A hold keeps what is handed on after it waiting, also while the writer is at work on a save handed on before.
+TEST_F(SavedFileWriterTest, AHoldKeepsWhatFollowsAJobUnderWayWaiting) {
+    SavedFileWriter& writer = GetSavedFileWriter();
+    const fs::path first = slow / "a.json";
+    const fs::path after = fast / "b.json";
+    const fs::path hurried = fast / "c.json";
+    std::atomic<int> written = 0;
+    const Testing::FailingWrites watched([&](Testing::FailingWrites::Step step, const fs::path& name) {
+        if (step == Testing::FailingWrites::Step::Rename && (name == after || name == hurried)) {
+            ++written;
+        }
+        return false;
+    });
+    {
+        Testing::HeldSyncs disk = HoldTheSlowDisk();
+        writer.Save(first, R"({"v":1})");
+        ASSERT_TRUE(disk.WaitUntilHeld());
+        writer.Hold();
+        writer.Save(after, R"({"v":1})");
+        writer.Save(hurried, R"({"v":1})");
+        writer.Hurry(hurried);
+        disk.Release();
+        const auto start = std::chrono::steady_clock::now();
+        const auto inPlace = [&] { return ReadSavedBytes(first).bytes == std::optional<std::string>(R"({"v":1})"); };
+        while (!inPlace() && std::chrono::steady_clock::now() - start < 10s) {
+            std::this_thread::sleep_for(1ms);
+        }
+        ASSERT_TRUE(inPlace()) << "the job under way is finished";
+    }
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(written, 0);
+    EXPECT_TRUE(writer.Holds(after));
+    EXPECT_EQ(Support::ReadFile(after), std::nullopt);
+    writer.LetGo();
+    writer.WaitUntilIdle();
+    EXPECT_EQ(ReadSavedBytes(after).bytes, R"({"v":1})");
+    EXPECT_EQ(ReadSavedBytes(hurried).bytes, R"({"v":1})");
+}
+
 // The game's other files, which have no copy, keep their turn with the saves: a read finds at once what a write or
 // removal that waits or is under way leaves, and the newest of a file replaces one that waits.
 TEST_F(SavedFileWriterTest, WritesAndRemovalsKeepTheirTurnAndAReadFindsWhatTheyLeaveAtOnce) {
