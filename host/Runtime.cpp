@@ -268,19 +268,23 @@ void Runtime::FinishSaving(std::optional<std::chrono::steady_clock::duration> gi
     // While a save still hangs, waiting again would only hold the end as long again; once it is made, the saves after
     // it are given the time again.
     const bool hangs = !state.unsaved.empty();
-    std::vector<std::filesystem::path> unsaved = state.writer->Finish(std::chrono::steady_clock::duration::zero());
+    std::vector<std::filesystem::path> unsaved;
     const auto waits = [&] { return copiesToo ? state.writer->Busy() : !unsaved.empty(); };
-    // The window goes on drawing while it waits, and shows what it waits for.
-    while (!hangs && waits() && std::chrono::steady_clock::now() < deadline) {
+    // The window goes on drawing while it waits, and shows what it waits for. Each look hears what the saves met, and
+    // what their owners hand on again as they hear it, as the preferences do after a failure, is waited for in the same
+    // time: only a look once the time is over gives up on what is still unmade.
+    for (;;) {
+        unsaved = state.writer->Finish(std::chrono::steady_clock::duration::zero());
+        if (hangs || !waits() || std::chrono::steady_clock::now() >= deadline) {
+            break;
+        }
         if (state.platform.whileSaving) {
             LogExceptions("showing the ending's saves", [&] { state.platform.whileSaving(FileNames(unsaved), false); });
         }
-        unsaved = state.writer->Finish(std::min<std::chrono::steady_clock::duration>(
+        (void)state.writer->Finish(std::min<std::chrono::steady_clock::duration>(
             kSavingFrame,
             std::max(deadline - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration{})));
     }
-    // What was under way as the last wait ended may have been made since.
-    unsaved = state.writer->Finish(std::chrono::steady_clock::duration::zero());
     std::vector<std::filesystem::path> untold;
     for (const std::filesystem::path& file : unsaved) {
         if (state.unsaved.insert(file).second) {
@@ -301,8 +305,14 @@ void Runtime::FinishSaving(std::optional<std::chrono::steady_clock::duration> gi
     std::vector<std::string> lines, lastLines;
     std::vector<std::filesystem::path> lost = untold;
     if (!untold.empty()) {
+        // The time that the ending has waited, from its start, in whole tenths: it is said only once the time given
+        // is over, and never rounds up past what was waited.
         const auto limit = given ? *given : kLongestEndingSave;
-        const auto seconds = std::chrono::duration_cast<std::chrono::duration<double>>(limit).count();
+        const auto waitedFor = std::chrono::steady_clock::now() - (deadline - limit);
+        const double seconds =
+            static_cast<double>(
+                std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::deci>>(waitedFor).count()) /
+            10.0;
         const std::string waited =
             hangs ? std::string(" behind a save that still hangs") : fmt::format(" within {:g} seconds", seconds);
         std::vector<std::string> names;

@@ -271,7 +271,8 @@ TEST_F(SavedFileWriterTest, TheEndingWaitsForASaveThatHangsOnlyAsLongAsItsLimitA
         disk.Release();
         writer.WaitUntilIdle();
         EXPECT_THAT(TakeErrors(),
-                    ElementsAre(AllOf(HasSubstr(hung.string()), HasSubstr(behind.string()), HasSubstr("0.3 seconds")),
+                    ElementsAre(AllOf(HasSubstr(hung.string()), HasSubstr(behind.string()),
+                                      testing::ContainsRegex("within [0-9.]+ seconds")),
                                 AllOf(HasSubstr(later.string()), testing::Not(HasSubstr(hung.string())))));
         EXPECT_EQ(ReadSavedBytes(hung).bytes, R"({"v":1})");
         EXPECT_EQ(ReadSavedBytes(behind).bytes, R"({"v":1})");
@@ -543,6 +544,55 @@ TEST_F(SavedFileWriterTest, TheLastLineNamesASaveThatFailsAfterTheQuitToo) {
     GetPlatform().failure.clear();
     (void)TakeErrors();
     (void)TakeWarnings();
+}
+
+// An owner may hand on another save as it hears that one was made, as the preferences that failed do once a save of
+// another file works: the ending waits for it in the same time, and tells nothing of a disk that has not finished.
+TEST_F(SavedFileWriterTest, TheEndingWaitsForASaveHandedOnAsItsOutcomesAreHeard) {
+    SavedFileWriter& writer = GetSavedFileWriter();
+    const fs::path model = fast / "model.json";
+    const fs::path again = slow / "again.json";
+    // The model's copy, which the quit does not wait for, is still under way as the model's save is heard: the
+    // second write in its folder, after the model's own.
+    std::atomic<int> writesBesideTheModel = 0;
+    Testing::HeldSyncs disk([&](const fs::path& name) {
+        return name.parent_path() == slow || (name.parent_path() == fast && ++writesBesideTheModel >= 2);
+    });
+    writer.Save(model, R"({"v":1})", R"({"v":0})",
+                [&](const SaveOutcome&) { GetSavedFileWriter().Save(again, R"({"v":1})"); });
+    const auto start = std::chrono::steady_clock::now();
+    std::thread release([&] {
+        std::this_thread::sleep_until(start + 300ms);
+        disk.Release();
+    });
+    GetRuntime().Quit();
+    release.join();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms) << "it waited for the save handed on";
+    EXPECT_THAT(TakeErrors(), IsEmpty());
+    EXPECT_THAT(GetPlatform().failure, IsEmpty());
+    EXPECT_EQ(ReadSavedBytes(again).bytes, R"({"v":1})");
+    writer.WaitUntilIdle();
+}
+
+// What the ending says it waited is what it waited, in tenths of a second that never round up.
+TEST_F(SavedFileWriterTest, TheEndingSaysTheTimeItWaited) {
+    SavedFileWriter& writer = GetSavedFileWriter();
+    Testing::HeldSyncs disk = HoldTheSlowDisk();
+    writer.Save(slow / "a.json", R"({"v":1})");
+    ASSERT_TRUE(disk.WaitUntilHeld());
+    const auto start = std::chrono::steady_clock::now();
+    GetRuntime().FinishSaving(250ms);
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    disk.Release();
+    writer.WaitUntilIdle();
+    const std::vector<std::string> errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1U);
+    double said = 0;
+    ASSERT_EQ(std::sscanf(errors.front().c_str() + errors.front().find(" within "), " within %lf seconds", &said), 1)
+        << errors.front();
+    EXPECT_GE(said, 0.2);
+    EXPECT_LE(said, waited);
+    GetPlatform().failure.clear();
 }
 
 // A save that its reader would refuse for its size is refused as it is made, as on a full disk, and the last whole save

@@ -247,7 +247,8 @@ TEST_F(CrashReporterTest, AnEndingOnADiskThatHangsEndsInItsTimeAndNamesTheRecord
     EXPECT_LT(again, 250ms);
     const std::string records = File("logs/exceptions").string();
     EXPECT_THAT(TakeErrors(),
-                testing::ElementsAre("before the ending", AllOf(HasSubstr(records), HasSubstr("within 0.3 seconds")),
+                testing::ElementsAre("before the ending",
+                                     AllOf(HasSubstr(records), testing::ContainsRegex("within [0-9.]+ seconds")),
                                      AllOf(HasSubstr(records), HasSubstr("behind a save that still hangs"))));
     EXPECT_EQ(FilesIn(records).size(), 3u) << "each is written once the disk lets it";
 }
