@@ -21,6 +21,9 @@ class LockstepClient;
 ///
 /// A seat is a player token. A new token takes one only while seats are free and the match has not begun, and one
 /// connection holds one seat. A player who disconnects loses the connection's id, so that nobody else acts for it.
+///
+/// A match that ends sends a ClientEnd to every player still connected, with the player's result or, for one that has
+/// none, without data.
 class LockstepNetworkServer : public Network::INetworkServerDelegate,
                               public Network::INetworkMessageReceiver,
                               public Matchmaking::IMatchmakingServerDelegate,
@@ -88,6 +91,8 @@ public:
     /// The players' messages that could not be read.
     [[nodiscard]] const Network::DroppedMessages& Dropped() const { return m_dropped; }
     [[nodiscard]] int FinishedPlayerCount() const;
+    /// Ready players who have not finished: those whom the match still waits for.
+    [[nodiscard]] int PlayingPlayerCount() const;
     [[nodiscard]] int UpdateTime() const { return m_serverLockstep.UpdateTime(); }
     [[nodiscard]] int ClientUpdateTime() const { return UpdateTime() - ServerConfig->ClientSimulationDelay; }
     [[nodiscard]] int CommandDeltaTime() const { return m_serverLockstep.CommandDeltaTime(); }
