@@ -263,8 +263,12 @@ void LockstepNetworkServer::ReceiveReady(std::uint8_t clientId, IO::IReader& rea
     // A player may come back on a new connection before the old one is seen to close: the turns sent meanwhile went
     // to the old one, so it is caught up like any returning player.
     const bool newConnection = player->Ready && player->ClientId != clientId;
+    const std::uint8_t replaced = player->ClientId != clientId ? player->ClientId : 0;
     player->ClientId = clientId;
     player->Version = ready.Version;
+    if (replaced != 0) {
+        CloseReplaced(replaced);
+    }
     if (player->Connections >= 2) {
         SendConnectionStatus(*player, true);
     }
@@ -504,6 +508,12 @@ void LockstepNetworkServer::SendResults(const AttrDic& results) {
                  result ? AttrMessage(*result) : AttrMessage(std::nullopt));
         }
     }
+}
+
+void LockstepNetworkServer::CloseReplaced(std::uint8_t clientId) {
+    Send(clientId, LockstepMsgType::ClientEnd,
+         AttrMessage(AttrDic{{std::string(EndReasonKey), Attributes::AttrString(std::string(SeatTakenReason))}}));
+    m_server->DisconnectClient(clientId);
 }
 
 void LockstepNetworkServer::Send(std::uint8_t clientId, std::uint8_t type, const IO::INetworkShareable& body) {

@@ -324,6 +324,40 @@ TEST_P(LockstepHostilePeerTest, APlayerWhoFinishesAndLeavesEndsNobodyElsesMatch)
     EXPECT_FALSE(match.server->Running());
 }
 
+// A second connection with a player's token once took the seat unannounced: the first stayed connected, its commands
+// and its finish ignored, and when the newcomer left the other player was never told the end.
+TEST_P(LockstepHostilePeerTest, ATokenUsedTwiceClosesTheConnectionItReplacesAndTellsItWhy) {
+    const auto rig = GetParam().Make();
+    MatchHarness match(2, 0.02f, 0.01f, rig.get());
+    Start(match);
+    HarnessPlayer& first = match.players[0];
+
+    const std::shared_ptr<Network::INetworkClient> connection = rig->MakeClient();
+    const auto lockstep = std::make_shared<LockstepClient>();
+    LockstepNetworkClient second(connection, lockstep, match.factory);
+    second.PlayerId = first.client->PlayerId;
+    connection->Connect();
+    second.SendPlayerReady();
+    ASSERT_TRUE(
+        StepUntil(match, [&] { return first.ended && !first.connection->Connected(); }, [&] { lockstep->Update(10); }));
+    ASSERT_TRUE(first.end);
+    EXPECT_EQ((*first.end)[std::string(LockstepNetworkServer::EndReasonKey)].ToString(),
+              LockstepNetworkServer::SeatTakenReason);
+    EXPECT_FALSE(first.lockstep->Running());
+    ASSERT_TRUE(StepUntil(match, [&] { return lockstep->Running(); }, [&] { lockstep->Update(10); }));
+    EXPECT_EQ(lockstep->PlayerNumber, first.lockstep->PlayerNumber) << "the newcomer plays the seat";
+    EXPECT_EQ(match.server->ClientCount(), 2);
+
+    // The newcomer leaves: the other player plays on, and is told the end when it finishes.
+    connection->Disconnect();
+    match.RunFor(500);
+    EXPECT_TRUE(match.server->Running());
+    match.players[1].client->SendPlayerFinish(Attributes::AttrDic{{"player", 1}});
+    EXPECT_TRUE(StepUntil(match, [&] { return match.players[1].ended; }));
+    second.Dispose();
+    connection->Dispose();
+}
+
 INSTANTIATE_TEST_SUITE_P(, LockstepHostilePeerTest, ::testing::ValuesIn([] {
                              auto kinds = Network::AllTransports();
                              std::erase_if(kinds, [](const Network::TransportKind& kind) {

@@ -188,12 +188,19 @@ TEST_F(LockstepNetworkServerTest, AReturningPlayerCatchesUpAndTheOthersHearOfIt)
     EXPECT_EQ(a.Types(), (std::vector<std::uint8_t>{Type::ClientSetup, Type::ClientStart}));
 }
 
-// A player who comes back before its old connection is seen to close is caught up on the new one.
+// A player who comes back before its old connection is seen to close is caught up on the new one; the old one is told
+// why it has lost the seat, and closed.
 TEST_F(LockstepNetworkServerTest, AReturnOnANewConnectionCatchesUpAtOnce) {
     Peer& a = Join("a");
     Peer& b = Join("b");
     server.Update(2300);
     Peer& again = Join("a");
+    ASSERT_EQ(a.Count(Type::ClientEnd), 1);
+    EXPECT_EQ(a.Last<AttrMessage>(Type::ClientEnd).Data,
+              Attributes::Attr(AttrDic{{std::string(LockstepNetworkServer::EndReasonKey),
+                                        std::string(LockstepNetworkServer::SeatTakenReason)}}));
+    EXPECT_FALSE(a.client->Connected());
+    EXPECT_EQ(server.ClientCount(), 2);
     EXPECT_EQ(again.Count(Type::ClientStart), 1);
     EXPECT_EQ(again.Last<EmptyTurnsMessage>(Type::EmptyTurns).EmptyTurns, 3);
     const int before = a.Count(Type::EmptyTurns);
