@@ -92,6 +92,11 @@ int LockstepNetworkServer::FinishedPlayerCount() const {
     return static_cast<int>(finished) + (HasFinished(m_localClientData) ? 1 : 0);
 }
 
+int LockstepNetworkServer::PlayingPlayerCount() const {
+    const auto playing = [this](const ClientData& c) { return c.Ready && !HasFinished(c); };
+    return static_cast<int>(std::ranges::count_if(m_clients, playing)) + (playing(m_localClientData) ? 1 : 0);
+}
+
 bool LockstepNetworkServer::HasFinished(const ClientData& player) const {
     return !player.PlayerToken.empty() && m_playerResults.Contains(player.PlayerNumber);
 }
@@ -258,8 +263,12 @@ void LockstepNetworkServer::ReceiveReady(std::uint8_t clientId, IO::IReader& rea
     // A player may come back on a new connection before the old one is seen to close: the turns sent meanwhile went
     // to the old one, so it is caught up like any returning player.
     const bool newConnection = player->Ready && player->ClientId != clientId;
+    const std::uint8_t replaced = player->ClientId != clientId ? player->ClientId : 0;
     player->ClientId = clientId;
     player->Version = ready.Version;
+    if (replaced != 0) {
+        CloseReplaced(replaced);
+    }
     if (player->Connections >= 2) {
         SendConnectionStatus(*player, true);
     }
@@ -396,11 +405,21 @@ void LockstepNetworkServer::BeginMatch() {
     }
 }
 
+// Run at a finish, and at a drop when `FinishOnClientDisconnection` is set. A player who finished and left has still
+// finished, but the match no longer waits for it, nor for one who left without finishing:
+//
+// | someone has finished | a ready player has not | `HasMatchEnded` | the match                             |
+// |----------------------|------------------------|-----------------|---------------------------------------|
+// | no                   | -                      | -               | goes on                               |
+// | yes                  | no                     | -               | ends                                  |
+// | yes                  | yes                    | not set         | goes on: the others are awaited       |
+// | yes                  | yes                    | true            | ends                                  |
+// | yes                  | yes                    | false           | goes on, and the time-out starts      |
 void LockstepNetworkServer::EndCheck() {
     if (!m_serverLockstep.Running() || FinishedPlayerCount() == 0) {
         return;
     }
-    if (FinishedPlayerCount() >= ReadyPlayerCount()) {
+    if (PlayingPlayerCount() == 0) {
         EndMatch();
         return;
     }
@@ -475,15 +494,26 @@ void LockstepNetworkServer::EndMatch() {
         m_matchmaking->NotifyResults(MatchId(), results, custom);
     } else {
         SendLogLine(LogLevel::Error, "Player Result or Custom Data is Empty!");
+        // No results will come back, and the players still connected must not wait for them.
+        SendResults(AttrDic());
     }
 }
 
 void LockstepNetworkServer::SendResults(const AttrDic& results) {
+    // A player without a result is still told that the match is over, or it would wait for turns that never come.
     for (const ClientData& player : m_clients) {
-        if (const auto result = results.TryGet(player.PlayerToken); result && player.ClientId != 0) {
-            Send(player.ClientId, LockstepMsgType::ClientEnd, AttrMessage(*result));
+        if (player.ClientId != 0) {
+            const auto result = results.TryGet(player.PlayerToken);
+            Send(player.ClientId, LockstepMsgType::ClientEnd,
+                 result ? AttrMessage(*result) : AttrMessage(std::nullopt));
         }
     }
+}
+
+void LockstepNetworkServer::CloseReplaced(std::uint8_t clientId) {
+    Send(clientId, LockstepMsgType::ClientEnd,
+         AttrMessage(AttrDic{{std::string(EndReasonKey), Attributes::AttrString(std::string(SeatTakenReason))}}));
+    m_server->DisconnectClient(clientId);
 }
 
 void LockstepNetworkServer::Send(std::uint8_t clientId, std::uint8_t type, const IO::INetworkShareable& body) {

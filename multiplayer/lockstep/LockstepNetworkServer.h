@@ -20,7 +20,12 @@ class LockstepClient;
 /// players catch up, collects the results, ends the match and reports it through its three report callbacks.
 ///
 /// A seat is a player token. A new token takes one only while seats are free and the match has not begun, and one
-/// connection holds one seat. A player who disconnects loses the connection's id, so that nobody else acts for it.
+/// connection holds one seat. A player who disconnects loses the connection's id, so that nobody else acts for it. A
+/// second connection with a seat's token takes the seat: the connection it replaces is sent a ClientEnd that says so
+/// (`SeatTakenReason` under `EndReasonKey`) and is closed.
+///
+/// A match that ends sends a ClientEnd to every player still connected, with the player's result or, for one that has
+/// none, without data.
 class LockstepNetworkServer : public Network::INetworkServerDelegate,
                               public Network::INetworkMessageReceiver,
                               public Matchmaking::IMatchmakingServerDelegate,
@@ -33,6 +38,9 @@ public:
     static constexpr int CommandFailedErrorCode = 300;
     static constexpr int MatchmakingErrorCode = 301;
     static constexpr int NetworkErrorCode = 302;
+    /// The key and the value of the data of the ClientEnd that a connection gets when another takes its seat.
+    static constexpr std::string_view EndReasonKey = "reason";
+    static constexpr std::string_view SeatTakenReason = "seat_taken";
 
     struct ClientData {
         /// Of the player's current connection; 0 while it has none.
@@ -88,6 +96,8 @@ public:
     /// The players' messages that could not be read.
     [[nodiscard]] const Network::DroppedMessages& Dropped() const { return m_dropped; }
     [[nodiscard]] int FinishedPlayerCount() const;
+    /// Ready players who have not finished: those whom the match still waits for.
+    [[nodiscard]] int PlayingPlayerCount() const;
     [[nodiscard]] int UpdateTime() const { return m_serverLockstep.UpdateTime(); }
     [[nodiscard]] int ClientUpdateTime() const { return UpdateTime() - ServerConfig->ClientSimulationDelay; }
     [[nodiscard]] int CommandDeltaTime() const { return m_serverLockstep.CommandDeltaTime(); }
@@ -150,6 +160,7 @@ private:
     void EndMatch();
     [[nodiscard]] Attributes::AttrDic ResultsByToken() const;
     void SendResults(const Attributes::AttrDic& results);
+    void CloseReplaced(std::uint8_t clientId);
 
     void Send(std::uint8_t clientId, std::uint8_t type, const IO::INetworkShareable& body);
     void SendStart(const ClientData& player);

@@ -24,6 +24,10 @@ public:
     virtual void Start() = 0;
     virtual void Stop() = 0;
     virtual void Fail(const Base::Error& err) = 0;
+    /// Ends one client's connection, as when a player's seat passes to another connection: what was already sent to
+    /// it still goes out, nothing it sends from now on is heard, and its disconnection is announced before this
+    /// returns. An id that no client holds is ignored.
+    virtual void DisconnectClient(std::uint8_t clientId) = 0;
 
     virtual void AddDelegate(INetworkServerDelegate* dlg) = 0;
     virtual void RemoveDelegate(INetworkServerDelegate* dlg) = 0;

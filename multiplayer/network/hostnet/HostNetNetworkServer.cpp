@@ -79,6 +79,19 @@ void HostNetNetworkServer::Fail(const Base::Error& err) {
     message.Send();
 }
 
+void HostNetNetworkServer::DisconnectClient(std::uint8_t clientId) {
+    const auto found = std::ranges::find(m_connections, clientId, &Connection::Id);
+    if (found == m_connections.end()) {
+        return;
+    }
+    const EnetPeerId peer = found->Peer;
+    m_connections.erase(found);
+    m_server->Disconnect(peer);
+    if (m_handlers.test(HostNetMsgType::Disconnect)) {
+        m_delegates.ForEach([clientId](INetworkServerDelegate& dlg) { dlg.OnClientDisconnected(clientId); });
+    }
+}
+
 int HostNetNetworkServer::GetTimestamp() const {
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
     return static_cast<int>(

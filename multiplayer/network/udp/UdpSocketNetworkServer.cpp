@@ -135,6 +135,13 @@ void UdpSocketNetworkServer::OnPeerDisconnected(EnetPeerId peer) {
     m_delegates.ForEach([id = client.Id](INetworkServerDelegate& dlg) { dlg.OnClientDisconnected(id); });
 }
 
+void UdpSocketNetworkServer::DisconnectClient(std::uint8_t clientId) {
+    const auto found = std::ranges::find(m_clients, clientId, &ClientData::Id);
+    if (found != m_clients.end()) {
+        OnPeerDisconnected(found->Client);
+    }
+}
+
 void UdpSocketNetworkServer::OnPacket(EnetPeerId peer, std::span<const std::uint8_t> packet) {
     const auto found = std::ranges::find_if(m_clients, [peer](const ClientData& c) { return c.Client == peer; });
     if (found == m_clients.end()) {

@@ -43,6 +43,8 @@ public:
     void Stop() override;
     /// Only reports the error to the delegates.
     void Fail(const Base::Error& err) override;
+    /// The peer is let go once what is queued for it has gone.
+    void DisconnectClient(std::uint8_t clientId) override;
 
     /// Whole seconds since the epoch.
     [[nodiscard]] int GetTimestamp() const override;

@@ -273,5 +273,99 @@ INSTANTIATE_TEST_SUITE_P(, LockstepFloodTest, ::testing::ValuesIn([] {
                          }()),
                          [](const auto& info) { return info.param.Name; });
 
+class LockstepHostilePeerTest : public LockstepMatchTest, public ::testing::WithParamInterface<Network::TransportKind> {
+protected:
+    /// Until every clock has run a little past the match's 0.
+    static void Start(MatchHarness& match) {
+        match.Begin();
+        const auto started = [&] {
+            return std::ranges::all_of(match.players, [](const HarnessPlayer& p) {
+                return p.lockstep->Running() && p.lockstep->UpdateTime() >= 0;
+            });
+        };
+        for (int frame = 0; frame < 6000 && !started(); ++frame) {
+            match.Step(10);
+        }
+        ASSERT_TRUE(started());
+        match.RunFor(500);
+    }
+    static bool StepUntil(MatchHarness& match, const std::function<bool()>& condition,
+                          const std::function<void()>& alsoStep = {}) {
+        for (int frame = 0; frame < 3000 && !condition(); ++frame) {
+            match.Step(10);
+            if (alsoStep) {
+                alsoStep();
+            }
+        }
+        return condition();
+    }
+};
+
+// A player who finished and then left once ended the match for the one still playing, who was never told and got no
+// more turns.
+TEST_P(LockstepHostilePeerTest, APlayerWhoFinishesAndLeavesEndsNobodyElsesMatch) {
+    const auto rig = GetParam().Make();
+    MatchHarness match(2, 0.02f, 0.01f, rig.get());
+    Start(match);
+    match.players[0].client->SendPlayerFinish(Attributes::AttrDic{{"player", 0}});
+    match.RunFor(300);
+    match.Drop(0);
+    ASSERT_TRUE(StepUntil(match, [&] { return match.server->ReadyPlayerCount() == 1; }));
+    const int turn = match.players[1].lockstep->CurrentTurnNumber();
+    match.RunFor(1000);
+    EXPECT_TRUE(match.server->Running());
+    EXPECT_FALSE(match.players[1].ended);
+    EXPECT_GT(match.players[1].lockstep->CurrentTurnNumber(), turn + 5) << "the other player still gets its turns";
+
+    match.players[1].client->SendPlayerFinish(Attributes::AttrDic{{"player", 1}});
+    ASSERT_TRUE(StepUntil(match, [&] { return match.players[1].ended; }));
+    ASSERT_TRUE(match.players[1].end);
+    EXPECT_EQ((*match.players[1].end)["player"].ToInt(), 1);
+    EXPECT_FALSE(match.server->Running());
+}
+
+// A second connection with a player's token once took the seat unannounced: the first stayed connected, its commands
+// and its finish ignored, and when the newcomer left the other player was never told the end.
+TEST_P(LockstepHostilePeerTest, ATokenUsedTwiceClosesTheConnectionItReplacesAndTellsItWhy) {
+    const auto rig = GetParam().Make();
+    MatchHarness match(2, 0.02f, 0.01f, rig.get());
+    Start(match);
+    HarnessPlayer& first = match.players[0];
+
+    const std::shared_ptr<Network::INetworkClient> connection = rig->MakeClient();
+    const auto lockstep = std::make_shared<LockstepClient>();
+    LockstepNetworkClient second(connection, lockstep, match.factory);
+    second.PlayerId = first.client->PlayerId;
+    connection->Connect();
+    second.SendPlayerReady();
+    ASSERT_TRUE(
+        StepUntil(match, [&] { return first.ended && !first.connection->Connected(); }, [&] { lockstep->Update(10); }));
+    ASSERT_TRUE(first.end);
+    EXPECT_EQ((*first.end)[std::string(LockstepNetworkServer::EndReasonKey)].ToString(),
+              LockstepNetworkServer::SeatTakenReason);
+    EXPECT_FALSE(first.lockstep->Running());
+    ASSERT_TRUE(StepUntil(match, [&] { return lockstep->Running(); }, [&] { lockstep->Update(10); }));
+    EXPECT_EQ(lockstep->PlayerNumber, first.lockstep->PlayerNumber) << "the newcomer plays the seat";
+    EXPECT_EQ(match.server->ClientCount(), 2);
+
+    // The newcomer leaves: the other player plays on, and is told the end when it finishes.
+    connection->Disconnect();
+    match.RunFor(500);
+    EXPECT_TRUE(match.server->Running());
+    match.players[1].client->SendPlayerFinish(Attributes::AttrDic{{"player", 1}});
+    EXPECT_TRUE(StepUntil(match, [&] { return match.players[1].ended; }));
+    second.Dispose();
+    connection->Dispose();
+}
+
+INSTANTIATE_TEST_SUITE_P(, LockstepHostilePeerTest, ::testing::ValuesIn([] {
+                             auto kinds = Network::AllTransports();
+                             std::erase_if(kinds, [](const Network::TransportKind& kind) {
+                                 return kind.Name != "InProcess" && kind.Name != "Tcp" && kind.Name != "Udp";
+                             });
+                             return kinds;
+                         }()),
+                         [](const auto& info) { return info.param.Name; });
+
 } // namespace
 } // namespace Orvane::Lockstep

@@ -188,12 +188,19 @@ TEST_F(LockstepNetworkServerTest, AReturningPlayerCatchesUpAndTheOthersHearOfIt)
     EXPECT_EQ(a.Types(), (std::vector<std::uint8_t>{Type::ClientSetup, Type::ClientStart}));
 }
 
-// A player who comes back before its old connection is seen to close is caught up on the new one.
+// A player who comes back before its old connection is seen to close is caught up on the new one; the old one is told
+// why it has lost the seat, and closed.
 TEST_F(LockstepNetworkServerTest, AReturnOnANewConnectionCatchesUpAtOnce) {
     Peer& a = Join("a");
     Peer& b = Join("b");
     server.Update(2300);
     Peer& again = Join("a");
+    ASSERT_EQ(a.Count(Type::ClientEnd), 1);
+    EXPECT_EQ(a.Last<AttrMessage>(Type::ClientEnd).Data,
+              Attributes::Attr(AttrDic{{std::string(LockstepNetworkServer::EndReasonKey),
+                                        std::string(LockstepNetworkServer::SeatTakenReason)}}));
+    EXPECT_FALSE(a.client->Connected());
+    EXPECT_EQ(server.ClientCount(), 2);
     EXPECT_EQ(again.Count(Type::ClientStart), 1);
     EXPECT_EQ(again.Last<EmptyTurnsMessage>(Type::EmptyTurns).EmptyTurns, 3);
     const int before = a.Count(Type::EmptyTurns);
@@ -240,8 +247,9 @@ TEST_F(LockstepNetworkServerTest, AMatchThatTheGameSaysIsOverEndsAtTheFirstFinis
     Peer& b = Join("b");
     Finish(a, 1);
     EXPECT_FALSE(server.Running());
-    EXPECT_EQ(a.Count(Type::ClientEnd), 1);
-    EXPECT_EQ(b.Count(Type::ClientEnd), 0);
+    EXPECT_EQ(a.Last<AttrMessage>(Type::ClientEnd).Data, Attributes::Attr(AttrDic{{"score", 1}}));
+    ASSERT_EQ(b.Count(Type::ClientEnd), 1) << "a player without a result is still told that the match is over";
+    EXPECT_EQ(b.Last<AttrMessage>(Type::ClientEnd).Data, std::nullopt);
 }
 
 TEST_F(LockstepNetworkServerTest, AFinishTheGameDisputesEndsTheMatchAfterTheTimeOut) {
@@ -280,6 +288,79 @@ TEST_F(LockstepNetworkServerTest, ADisconnectionAfterTheOthersFinishedEndsTheMat
     EXPECT_FALSE(server.Running());
     EXPECT_EQ(b.Count(Type::ClientEnd), 1);
 }
+
+struct EndCase {
+    std::string name;
+    int players;
+    bool finishOnDisconnection;
+    /// "f1" is player 1's finish, "d1" its disconnection.
+    std::vector<std::string> steps;
+    bool ended;
+    /// What each player got from the match: 'r' a ClientEnd with its result, 'n' one without data, '-' none.
+    std::string told;
+
+    friend void PrintTo(const EndCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class LockstepEndTest : public LockstepNetworkServerTest, public ::testing::WithParamInterface<EndCase> {};
+
+// Who finished, who left and who still plays decide whether the match ends, and when it does, every player still
+// connected hears it.
+TEST_P(LockstepEndTest, TheMatchEndsOnceEveryPlayerLeftHasFinishedAndTellsEveryoneConnected) {
+    const EndCase& row = GetParam();
+    server.ServerConfig->MaxPlayers = static_cast<std::uint8_t>(row.players);
+    server.ServerConfig->FinishOnClientDisconnection = row.finishOnDisconnection;
+    std::vector<Peer*> players;
+    for (int i = 0; i < row.players; ++i) {
+        players.push_back(&Join(std::string(1, static_cast<char>('a' + i))));
+    }
+    ASSERT_TRUE(server.Running());
+    server.Update(2500);
+    for (const std::string& step : row.steps) {
+        const int player = step[1] - '0';
+        if (step[0] == 'f') {
+            Finish(*players[player], 10 + player);
+        } else {
+            players[player]->client->Disconnect();
+        }
+        server.Update(100);
+    }
+    EXPECT_EQ(!server.Running(), row.ended);
+    std::string told;
+    for (int i = 0; i < row.players; ++i) {
+        const Peer& peer = *players[i];
+        const int ends = peer.Count(Type::ClientEnd);
+        EXPECT_LE(ends, 1) << "player " << i;
+        if (ends == 0) {
+            told += '-';
+        } else if (const auto data = peer.Last<AttrMessage>(Type::ClientEnd).Data) {
+            told += *data == Attributes::Attr(AttrDic{{"score", 10 + i}}) ? 'r' : '?';
+        } else {
+            told += 'n';
+        }
+    }
+    EXPECT_EQ(told, row.told);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , LockstepEndTest,
+    ::testing::Values(
+        EndCase{"BothFinish", 2, true, {"f0", "f1"}, true, "rr"},
+        EndCase{"OneLeavesUnfinished", 2, true, {"d0"}, false, "--"},
+        EndCase{"FinishedThenLeft", 2, true, {"f0", "d0"}, false, "--"},
+        EndCase{"FinishedThenLeftAndTheOtherFinishes", 2, true, {"f0", "d0", "f1"}, true, "-r"},
+        EndCase{"FinishedThenLeftAndTheOtherFinishesWithoutDropEnd", 2, false, {"f0", "d0", "f1"}, true, "-r"},
+        EndCase{"TheOtherLeavesAfterAFinish", 2, true, {"f1", "d0"}, true, "-r"},
+        EndCase{"TheOtherLeavesAfterAFinishWithoutDropEnd", 2, false, {"f1", "d0"}, false, "--"},
+        EndCase{"OfThreeOneFinishedThenLeftAndOneFinishes", 3, true, {"f0", "d0", "f1"}, false, "---"},
+        EndCase{"OfThreeOneFinishedThenLeftAndTheRestFinish", 3, true, {"f0", "d0", "f1", "f2"}, true, "-rr"},
+        EndCase{"OfThreeTheRestFinishWithoutDropEnd", 3, false, {"f0", "d0", "f1", "f2"}, true, "-rr"},
+        EndCase{"OfThreeOneFinishedAndTwoLeft", 3, true, {"f0", "d0", "d1"}, false, "---"},
+        EndCase{"OfThreeOneFinishedTwoLeftAndTheLastFinishes", 3, true, {"f0", "d0", "d1", "f2"}, true, "--r"},
+        EndCase{"OfThreeTwoFinishAndTheLastLeaves", 3, true, {"f0", "f1", "d2"}, true, "rr-"},
+        EndCase{"OfThreeTwoFinishAndTheLastLeavesWithoutDropEnd", 3, false, {"f0", "f1", "d2"}, false, "---"},
+        EndCase{"OfThreeOneFinishesAndOneLeaves", 3, true, {"f0", "d1"}, false, "---"}),
+    [](const auto& info) { return info.param.name; });
 
 // A malformed body from a peer is dropped without harm to the match or the other players.
 TEST_F(LockstepNetworkServerTest, GarbageFromAPeerLeavesTheMatchRunning) {
@@ -335,6 +416,38 @@ TEST_F(LockstepMatchmakingServerTest, TheMatchStartsOnceWhenThePlayersArrive) {
     ASSERT_EQ(server.Clients().size(), 3u);
     EXPECT_EQ(server.Clients()[0].PlayerId, 12);
     EXPECT_EQ(server.Clients()[2].PlayerToken, "c");
+}
+
+// The backend's results go to the players it names, and the others still hear that the match is over.
+TEST_F(LockstepMatchmakingServerTest, ThePlayersTheBackendLeavesOutGetAnEndWithoutResult) {
+    const auto custom =
+        server.MatchFinished.Subscribe([](LockstepNetworkServer::Results&, AttrDic& data) { data.Set("mode", 1); });
+    Peer& a = Join("a");
+    Peer& b = Join("b");
+    matchmaking->Answer(R"({"player1_token": "a", "player2_token": "b"})");
+    Finish(a, 1);
+    Finish(b, 2);
+    ASSERT_TRUE(matchmaking->notified);
+    EXPECT_EQ(a.Count(Type::ClientEnd) + b.Count(Type::ClientEnd), 0) << "the results come from the backend";
+    server.OnResultsReceived(AttrDic{{"a", AttrDic{{"score", 5}}}});
+    EXPECT_EQ(a.Last<AttrMessage>(Type::ClientEnd).Data, Attributes::Attr(AttrDic{{"score", 5}}));
+    ASSERT_EQ(b.Count(Type::ClientEnd), 1);
+    EXPECT_EQ(b.Last<AttrMessage>(Type::ClientEnd).Data, std::nullopt);
+}
+
+// A match whose results cannot go to the backend once left its players waiting for an end that never came.
+TEST_F(LockstepMatchmakingServerTest, AnEndTheBackendIsNotToldOfStillReachesThePlayers) {
+    Peer& a = Join("a");
+    Peer& b = Join("b");
+    matchmaking->Answer(R"({"player1_token": "a", "player2_token": "b"})");
+    Finish(a, 1);
+    Finish(b, 2);
+    EXPECT_FALSE(matchmaking->notified);
+    EXPECT_EQ(errors, std::vector<std::string>{"Lockstep: Player Result or Custom Data is Empty!"});
+    for (const Peer* peer : {&a, &b}) {
+        ASSERT_EQ(peer->Count(Type::ClientEnd), 1);
+        EXPECT_EQ(peer->Last<AttrMessage>(Type::ClientEnd).Data, std::nullopt);
+    }
 }
 
 class LockstepLocalPlayerTest : public LockstepNetworkServerTest {

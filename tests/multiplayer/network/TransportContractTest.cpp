@@ -186,6 +186,32 @@ TEST_P(TransportContractTest, AClientThatLeavesIsAnnouncedOnBothEnds) {
     EXPECT_THAT(peers[0].inbox->Messages, IsEmpty());
 }
 
+// The server may end one connection, as when another takes over a player's seat: what was sent to that client before
+// still reaches it, the server announces the disconnection at once, and nothing the client sends afterwards is heard.
+TEST_P(TransportContractTest, AClientThatTheServerDisconnectsGetsWhatWasSentToItFirst) {
+    const int first = Connect();
+    const int second = Connect();
+    const auto id = static_cast<std::uint8_t>(first);
+    SendMessage(*server, {3, false, Bytes{id}}, Bytes{4, 5});
+    server->DisconnectClient(id);
+    EXPECT_EQ(ConnectedIds(), std::vector{second});
+    if (peers[0].client->Connected()) {
+        SendMessage(*peers[0].client, {6}, Bytes{6});
+    }
+    ASSERT_TRUE(rig->PumpUntil([&] { return !peers[0].client->Connected(); }));
+    ASSERT_EQ(peers[0].inbox->Messages.size(), 1U);
+    EXPECT_EQ(peers[0].inbox->Messages[0].Body, (Bytes{4, 5}));
+    EXPECT_EQ(peers[0].log->Log.back(), "disconnected");
+
+    server->DisconnectClient(id);
+    SendMessage(*peers[1].client, {7}, Bytes{7});
+    ASSERT_TRUE(rig->PumpUntil([&] { return !serverInbox.Messages.empty(); }));
+    rig->PumpFor(20);
+    EXPECT_THAT(serverInbox.Messages, ElementsAre(Field(&ReceivedMessage::Body, Bytes{7})));
+    EXPECT_EQ(std::ranges::count(serverLog.Log, "disconnected " + std::to_string(first)), 1);
+    EXPECT_TRUE(peers[1].client->Connected());
+}
+
 TEST_P(TransportContractTest, StopDisconnectsEveryClientAndAnnouncesTheStop) {
     const int first = Connect();
     const int second = Connect();
