@@ -11,6 +11,8 @@
 #include "host/ui/Graphic.h"
 #include "tests/fixtures/game/GameTest.h"
 
+#include <gmock/gmock.h>
+
 #include <algorithm>
 #include <limits>
 #include <map>
@@ -140,6 +142,31 @@ TEST_F(MapWalkTest, TheBackKeyDuringTheWalkAfterTheLastLevelLeavesTheWayToItsPop
     EXPECT_FALSE(TryFindUI("AlertView"));
     ASSERT_TRUE(RunUntil([] { return TryFindUI("FinalLevelPopup") != nullptr; }, 600));
     EXPECT_FALSE(TryFindUI("AlertView"));
+}
+
+// The walk and the second after it take every touch, so the back key pressed at any frame of them does nothing: the
+// next level's popup then opens, and stays.
+TEST_F(MapWalkTest, TheBackKeyAsTheMapWalksOnLeavesTheNextLevelsPopupToOpen) {
+    std::vector<int> closedAt;
+    for (int pressAt = 0;; pressAt += pressAt < 50 ? 10 : 3) {
+        RestartGame();
+        LoadPlayer();
+        Game().LevelManager->SetLastLevelIndex(4);
+        Game().PlayerModel->HasToShowMapAnimation = true;
+        Host::GetWorld().LoadScene("MainScene");
+        ASSERT_TRUE(RunUntil([] { return TryFindUI("BlockTouches") != nullptr; }, 300));
+        RunFrames(pressAt);
+        // From then on the popup is up, and the key closes it as its close button does.
+        if (TryFindUI("BlockTouches") == nullptr) {
+            break;
+        }
+        PressEscape();
+        RunSeconds(3);
+        if (TryFindUI("PreLevelStart/PlayButton") == nullptr || TryFindUI("AlertView") != nullptr) {
+            closedAt.push_back(pressAt);
+        }
+    }
+    EXPECT_THAT(closedAt, testing::IsEmpty()) << "frames after the walk began at which the key did something";
 }
 
 TEST_F(MapWalkTest, TheMapStopsAtItsBottomEndAndGlidesAfterARelease) {
