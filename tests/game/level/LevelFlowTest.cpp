@@ -822,6 +822,28 @@ TEST_F(LevelFlowTest, TheHintPulsesAfterFiveSecondsUntilItIsSwitchedOff) {
     EXPECT_FALSE(RunUntil([&] { return piece->Scale().x != 1; }, 400));
 }
 
+// The pulses loop while the board waits for a move, so a game at rest shows them at the pace of what loops: they ask
+// for no frame of their own, only for the one that ends the pause between two of them.
+TEST_F(LevelFlowTest, TheHintsPulsesAskForNoFrameButTheOneThatEndsTheirPause) {
+    PlayLevel(0);
+    const Vesk::ViewRef piece = Level().GetPieceViewForCoord(Level().GetAvailableMatch()->Origin->Coords());
+    ASSERT_TRUE(RunUntil([&] { return piece->Scale().x > 1.05f; }, 400));
+    std::vector<std::string> asked;
+    int pulsesBegun = 0;
+    bool pulsing = true;
+    for (float seconds = 0; seconds < 7; seconds += Host::GetClock().DeltaTime()) {
+        RunFrames(1);
+        const bool large = piece->Scale().x > 1.05f;
+        pulsesBegun += large && !pulsing ? 1 : 0;
+        pulsing = large;
+        if (const auto within = Host::GetClock().FrameAskedWithin(); within == 0.0) {
+            asked.push_back(fmt::format("{:.2f} s", seconds));
+        }
+    }
+    EXPECT_THAT(asked, testing::IsEmpty()) << "frames asked for while the hint is shown";
+    EXPECT_GE(pulsesBegun, 2) << "the pulses went on after their pause";
+}
+
 TEST_F(LevelFlowTest, AnAreaHasAHeaderUntilItIsCleared) {
     const auto headers = [] { return FindUI("HUD/AreaGoals").GetComponentsInChildren<M3Core::HUDAreaGoal>().size(); };
     PlayLevel(33);
