@@ -1,6 +1,7 @@
 #include "game/core/data/GameModel.h"
 #include "game/economy/LivesManager.h"
 #include "game/level/LevelManager.h"
+#include "game/level/popups/PreLevelStart.h"
 #include "game/meta/MetaManagers.h"
 #include "game/meta/map/LevelButton.h"
 #include "game/meta/map/SagaMapController.h"
@@ -144,11 +145,15 @@ TEST_F(MapWalkTest, TheBackKeyDuringTheWalkAfterTheLastLevelLeavesTheWayToItsPop
     EXPECT_FALSE(TryFindUI("AlertView"));
 }
 
-// The walk and the second after it take every touch, so the back key pressed at any frame of them does nothing: the
-// next level's popup then opens, and stays.
+// The walk and the second after it take every touch, and the popup that follows takes none until it shows, so the back
+// key pressed at any frame until then does nothing: the next level's popup opens, and stays.
 TEST_F(MapWalkTest, TheBackKeyAsTheMapWalksOnLeavesTheNextLevelsPopupToOpen) {
+    const auto shown = [] {
+        const auto* popup = Host::GetWorld().FindFirst<M3Core::PreLevelStart>();
+        return popup != nullptr && popup->State() == Orvane::GUIControl::ViewState::Shown;
+    };
     std::vector<int> closedAt;
-    for (int pressAt = 0;; pressAt += pressAt < 50 ? 10 : 3) {
+    for (int pressAt = 0;; pressAt += pressAt < 50 ? 10 : 1) {
         RestartGame();
         LoadPlayer();
         Game().LevelManager->SetLastLevelIndex(4);
@@ -157,7 +162,7 @@ TEST_F(MapWalkTest, TheBackKeyAsTheMapWalksOnLeavesTheNextLevelsPopupToOpen) {
         ASSERT_TRUE(RunUntil([] { return TryFindUI("BlockTouches") != nullptr; }, 300));
         RunFrames(pressAt);
         // From then on the popup is up, and the key closes it as its close button does.
-        if (TryFindUI("BlockTouches") == nullptr) {
+        if (shown()) {
             break;
         }
         PressEscape();
