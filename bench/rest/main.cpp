@@ -1,7 +1,7 @@
 // Plays the real game from outside, in a display of its own, and prints what it takes of the machine in the states
-// where a player leaves it alone: the map, a level's popup, a level paused, and the map behind another window; then the
-// map once more without the variables that choose SDL's software renderer. A stretch of play gives the frame times
-// beside them.
+// where a player leaves it alone: the map, a level's popup, a level after a move, a level paused, and the map behind
+// another window; then the map once more without the variables that choose SDL's software renderer. A stretch of play
+// gives the frame times beside them.
 #include "bench/driver/Driver.h"
 
 #include <fmt/format.h>
@@ -35,9 +35,9 @@ constexpr char kUsage[] = R"(usage: rest [--game PATH] [--library PATH] [--secon
 
 Starts the game in an X server of its own, with a fresh data folder and a library loaded into it that notes every
 frame, and plays it from outside: the age question, the greeting, then N seconds (60) in each of these states, left
-alone: the map, the map behind another window, level 1's popup, and level 1 paused. Between the popup and the pause,
-random moves for the play seconds (30) give the frame times while playing. A second start, without SDL_RENDER_DRIVER
-and SDL_FRAMEBUFFER_ACCELERATION, measures the map again. For each state it prints the share of a core, the wake-ups
+alone: the map, the map behind another window, level 1's popup, level 1 after the last of those moves, and level 1
+paused. Between the popup and the pause, random moves for the play seconds (30) give the frame times while playing. A
+second start, without SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION, measures the map again. For each state it prints the share of a core, the wake-ups
 a second (the times the game's threads were put on a core, from /proc), and the frames made and shown a second.
 --game and --library run another build, such as an older one, with the same driver.
 )";
@@ -342,6 +342,8 @@ std::vector<Figures> RunOnce(const Options& options, const Driver::Display& disp
         Sleep(3);
         figures.push_back(Play(game, options.playSeconds, random));
         Sleep(3);
+        // The board waits for the next move, and shows one after a while: the hint's pulses are what loops there.
+        figures.push_back(game.Measure("level 1 left alone after a move", options.seconds));
         game.Tap(kPause);
         Sleep(3);
         figures.push_back(game.Measure("level 1 paused", options.seconds));

@@ -170,6 +170,7 @@ void GameManager::OnWasOnBackground() {
 }
 
 void GameManager::InitTutorialManager() {
+    const bool leftLevel = std::exchange(m_leftLevelSettled, false);
     const GameModel& model = *GameDataLoader->GetGameModel();
     const GameConfig& config = *GameDataLoader->GetGameConfig();
     if (!model.TutorialList || !config.TutorialListConfig) {
@@ -189,6 +190,9 @@ void GameManager::InitTutorialManager() {
                                                 m_commandQueue, levelTest, NeedToCleanTutorials());
     TutorialManager = std::move(system.Manager);
     TutorialTriggerManager = std::move(system.Triggers);
+    if (leftLevel) {
+        TutorialManager->LevelPlayEnded();
+    }
     PlayerModel->PreviousABTestingLevels = levelTest;
 }
 
@@ -247,6 +251,9 @@ void GameManager::FinishPlaying(const LevelOutcome& outcome) {
     PlayerModel->WasOnMatch3 = false;
     PlayerModel->GoalsMetLevel.reset();
     LevelManager->PlayingLevel = false;
+    if (TutorialManager) {
+        TutorialManager->LevelPlayEnded();
+    }
     if (outcome.Result == TrackStrings::kSuccess) {
         LevelSucceed(outcome);
     } else {
@@ -265,6 +272,7 @@ void GameManager::KeepGoalsMet() {
 }
 
 void GameManager::SettleLeftLevel() {
+    m_leftLevelSettled = true;
     if (const std::optional<int> won = std::exchange(PlayerModel->GoalsMetLevel, std::nullopt)) {
         LevelManager->CurrentLevelIndex = *won;
         CoinsManager->ResetCollectedCoins();

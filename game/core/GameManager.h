@@ -129,6 +129,8 @@ private:
     /// Seconds since the epoch.
     std::int64_t m_backgroundTimestamp = 0;
     bool m_saveWanted = false;
+    /// A kill left a level, settled before the tutorials of this load were built.
+    bool m_leftLevelSettled = false;
     /// The player's progress goes with the identity when a login replaces it.
     Support::Subscription m_userReplaced;
 };

@@ -59,6 +59,12 @@ void AndStepConditionModel::Dispose() {
     }
 }
 
+void AndStepConditionModel::ForgetWhatWasSeen() {
+    for (const auto& condition : m_conditions) {
+        condition->Rearm();
+    }
+}
+
 OrStepConditionModel::OrStepConditionModel(const OrStepConditionConfig& config, const TutorialServices& services)
     : m_conditions(BuildChildren(config, services)) {}
 
@@ -81,6 +87,12 @@ bool OrStepConditionModel::EvaluateSuccess(float dt) {
 void OrStepConditionModel::Dispose() {
     for (const auto& condition : m_conditions) {
         condition->Dispose();
+    }
+}
+
+void OrStepConditionModel::ForgetWhatWasSeen() {
+    for (const auto& condition : m_conditions) {
+        condition->Rearm();
     }
 }
 

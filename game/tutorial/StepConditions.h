@@ -121,6 +121,9 @@ public:
     [[nodiscard]] bool EvaluateSuccess(float dt) override;
     void Dispose() override;
 
+protected:
+    void ForgetWhatWasSeen() override;
+
 private:
     std::vector<std::shared_ptr<StepConditionModel>> m_conditions;
 };
@@ -132,6 +135,9 @@ public:
     void Init() override;
     [[nodiscard]] bool EvaluateSuccess(float dt) override;
     void Dispose() override;
+
+protected:
+    void ForgetWhatWasSeen() override;
 
 private:
     std::vector<std::shared_ptr<StepConditionModel>> m_conditions;
@@ -187,6 +193,7 @@ public:
 
 protected:
     void Finish();
+    void ForgetWhatWasSeen() override { m_finishMatch = false; }
     virtual void Unsubscribe() = 0;
     [[nodiscard]] Vesk::Level* CurrentLevel() const;
 
@@ -228,6 +235,9 @@ public:
     void Init() override;
     [[nodiscard]] bool EvaluateSuccess(float) override;
     void Dispose() override;
+
+protected:
+    void ForgetWhatWasSeen() override { m_isGoalsHidden = false; }
 
 private:
     void TryListen();

@@ -163,6 +163,25 @@ void StepModel::FinishStep() {
     }
 }
 
+void StepModel::StopStep() {
+    if (Finished) {
+        return;
+    }
+    for (const auto& action : m_actions) {
+        action->End();
+    }
+    if (m_exitCondition) {
+        m_exitCondition->Dispose();
+    }
+}
+
+void StepModel::Rearm() {
+    Finished = false;
+    if (m_exitCondition) {
+        m_exitCondition->Rearm();
+    }
+}
+
 void StepModel::Dispose() {
     if (m_exitCondition) {
         m_exitCondition->Dispose();
@@ -227,6 +246,9 @@ bool TutorialModel::CanBeTriggered() const {
 void TutorialModel::Reset() {
     m_isCompleted = false;
     ClearCurrentStep();
+    for (const auto& step : m_steps) {
+        step->Rearm();
+    }
 }
 
 void TutorialModel::SetTutorialListConfig(std::shared_ptr<const TutorialsDataList> list,

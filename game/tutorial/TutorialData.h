@@ -132,6 +132,10 @@ public:
     void StartStep();
     /// Finishes the step once its exit condition holds.
     void UpdateStep(float dt);
+    /// Ends a started step that was not gone through: what it shows goes, and its exit condition stops listening.
+    void StopStep();
+    /// Makes a step that has run wait for its exit condition again.
+    void Rearm();
     void Dispose();
 
     bool Finished = false;
@@ -194,6 +198,7 @@ public:
     [[nodiscard]] const TutorialConfig* Config() const;
     /// Whether one of its triggers lets it start now.
     [[nodiscard]] bool CanBeTriggered() const;
+    /// Makes it as if it had never run: not completed, at no step, and every step waiting again.
     void Reset();
 
     void SetTutorialListConfig(std::shared_ptr<const TutorialsDataList> list, const ModelFactories& factories);

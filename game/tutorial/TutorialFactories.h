@@ -55,7 +55,7 @@ public:
     virtual void End() {}
 };
 
-/// Decides when a step is over. Once it has succeeded it is not asked again.
+/// Decides when a step is over. Once it has succeeded it is not asked again, until its tutorial starts over.
 class StepConditionModel : public virtual Support::Object {
 public:
     [[nodiscard]] bool Success() const { return m_success; }
@@ -68,6 +68,16 @@ public:
             m_success = EvaluateSuccess(dt);
         }
     }
+
+    /// Waits again, as when it was built, for a tutorial that starts over in the same load.
+    void Rearm() {
+        m_success = false;
+        ForgetWhatWasSeen();
+    }
+
+protected:
+    /// Clears what it has seen that its `Init` keeps.
+    virtual void ForgetWhatWasSeen() {}
 
 private:
     bool m_success = false;

@@ -79,6 +79,25 @@ bool TutorialManager::TryStartTutorial(const std::string& tutorialId) {
     return false;
 }
 
+void TutorialManager::LevelPlayEnded() {
+    TutorialModel* tutorial = m_model->CurrentTutorial();
+    if (tutorial == nullptr) {
+        return;
+    }
+    // Found at load, it has started no step and switched no saving off. Nor has one that the configuration disabled
+    // since, which is never resumed.
+    StepModel* step = tutorial->CurrentStep();
+    if (step != nullptr && m_isRunning && tutorial->Enabled()) {
+        step->StopStep();
+    }
+    tutorial->Reset();
+    if (m_isRunning) {
+        FinishTutorial();
+    } else {
+        m_model->SetCurrentTutorial(nullptr);
+    }
+}
+
 bool TutorialManager::IsTutorialActive() const {
     const TutorialModel* tutorial = m_model->CurrentTutorial();
     return tutorial != nullptr && tutorial->Enabled();

@@ -29,6 +29,11 @@ public:
     bool TryStartTutorial(TutorialModel& tutorial);
     bool TryStartTutorial(const std::string& tutorialId);
 
+    /// The play of a level has ended, however it ended, or a load found it left. A tutorial is done only once the
+    /// player has been through it: one that still runs is put back, to come again when its trigger next holds, and
+    /// what its step shows goes with the level.
+    void LevelPlayEnded();
+
     [[nodiscard]] bool IsTutorialActive() const;
     [[nodiscard]] bool TutorialsGloballyEnabled() const { return m_model->Enabled(); }
     [[nodiscard]] const std::vector<std::shared_ptr<TutorialModel>>& Tutorials() const { return m_model->Tutorials(); }

@@ -1,6 +1,7 @@
 #include "game/core/data/GameModel.h"
 #include "game/economy/LivesManager.h"
 #include "game/level/LevelManager.h"
+#include "game/level/popups/PreLevelStart.h"
 #include "game/meta/MetaManagers.h"
 #include "game/meta/map/LevelButton.h"
 #include "game/meta/map/SagaMapController.h"
@@ -10,6 +11,8 @@
 #include "host/scene/World.h"
 #include "host/ui/Graphic.h"
 #include "tests/fixtures/game/GameTest.h"
+
+#include <gmock/gmock.h>
 
 #include <algorithm>
 #include <limits>
@@ -140,6 +143,35 @@ TEST_F(MapWalkTest, TheBackKeyDuringTheWalkAfterTheLastLevelLeavesTheWayToItsPop
     EXPECT_FALSE(TryFindUI("AlertView"));
     ASSERT_TRUE(RunUntil([] { return TryFindUI("FinalLevelPopup") != nullptr; }, 600));
     EXPECT_FALSE(TryFindUI("AlertView"));
+}
+
+// The walk and the second after it take every touch, and the popup that follows takes none until it shows, so the back
+// key pressed at any frame until then does nothing: the next level's popup opens, and stays.
+TEST_F(MapWalkTest, TheBackKeyAsTheMapWalksOnLeavesTheNextLevelsPopupToOpen) {
+    const auto shown = [] {
+        const auto* popup = Host::GetWorld().FindFirst<M3Core::PreLevelStart>();
+        return popup != nullptr && popup->State() == Orvane::GUIControl::ViewState::Shown;
+    };
+    std::vector<int> closedAt;
+    for (int pressAt = 0;; pressAt += pressAt < 50 ? 10 : 1) {
+        RestartGame();
+        LoadPlayer();
+        Game().LevelManager->SetLastLevelIndex(4);
+        Game().PlayerModel->HasToShowMapAnimation = true;
+        Host::GetWorld().LoadScene("MainScene");
+        ASSERT_TRUE(RunUntil([] { return TryFindUI("BlockTouches") != nullptr; }, 300));
+        RunFrames(pressAt);
+        // From then on the popup is up, and the key closes it as its close button does.
+        if (shown()) {
+            break;
+        }
+        PressEscape();
+        RunSeconds(3);
+        if (TryFindUI("PreLevelStart/PlayButton") == nullptr || TryFindUI("AlertView") != nullptr) {
+            closedAt.push_back(pressAt);
+        }
+    }
+    EXPECT_THAT(closedAt, testing::IsEmpty()) << "frames after the walk began at which the key did something";
 }
 
 TEST_F(MapWalkTest, TheMapStopsAtItsBottomEndAndGlidesAfterARelease) {

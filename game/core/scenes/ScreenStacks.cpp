@@ -56,6 +56,17 @@ bool IsTopCovered(const Orvane::GUIControl::UIStackController& stack) {
     return !hits.empty() && !isPart(hits.front()) && std::ranges::any_of(hits, isPart);
 }
 
+/// Whether the top entry of the stack has yet to show: one that a step of the game has just opened, as the next level's
+/// popup at the end of the walk on the map. No touch reaches it before it shows.
+bool IsTopStillToShow(const Orvane::GUIControl::UIStackController& stack) {
+    const auto top = stack.Top();
+    if (!Orvane::GUIControl::StackNode::IsValid(top)) {
+        return false;
+    }
+    const Orvane::GUIControl::ViewState state = top->Controller->State();
+    return state == Orvane::GUIControl::ViewState::Initial || state == Orvane::GUIControl::ViewState::Appearing;
+}
+
 } // namespace
 
 void ScreensController::ReleaseButtonSetAsPressed(const Host::Component& button) {
@@ -77,13 +88,14 @@ void BackKeyInput::Update() {
     auto* popups = Owner().GetComponentInChildren<PopupsController>();
     auto* screens = Owner().GetComponentInChildren<ScreensController>();
     if (popups != nullptr && popups->Count() > 0) {
-        // The key closes what a touch could close, and a covered popup or screen cannot be touched.
-        if (!IsTopCovered(*popups)) {
+        // The key closes what a touch could close, and a covered popup or screen, or one yet to show, cannot be
+        // touched.
+        if (!IsTopCovered(*popups) && !IsTopStillToShow(*popups)) {
             popups->OnSpecialButtonClickedEvent();
         }
         return;
     }
-    if (screens != nullptr && screens->Count() > 0 && IsTopCovered(*screens)) {
+    if (screens != nullptr && screens->Count() > 0 && (IsTopCovered(*screens) || IsTopStillToShow(*screens))) {
         return;
     }
     if (screens == nullptr || screens->Count() == 0) {

@@ -33,9 +33,9 @@ protected:
 /// Makes the Escape key the back button. Nothing takes it while a `BackKeyHold` is shown. A dialog is modal: while one
 /// is up, nothing under it takes the key, and the one on top gives the answer that puts its question off, when it has
 /// one. Without a dialog the key closes the top popup, else the top screen, unless something lies over it that takes
-/// its touches (the tutorial's blocker, while a step waits for a button of it). With neither, it presses the scene's
-/// back-key button when one is shown (the level's pause button), but only when it can be pressed and a touch would
-/// reach it; only a scene without such a button lets the screens stack ask whether to close the game.
+/// its touches (the tutorial's blocker, while a step waits for a button of it) or it has yet to show. With neither, it
+/// presses the scene's back-key button when one is shown (the level's pause button), but only when it can be pressed
+/// and a touch would reach it; only a scene without such a button lets the screens stack ask whether to close the game.
 class BackKeyInput : public Host::Component {
 public:
     void Update() override;

@@ -143,6 +143,14 @@ void PopupBuyMoreMoves::OnQuit() {
                       m_gameManager->LevelManager->CurrentLevelIndex);
 }
 
+void PopupBuyMoreMoves::OnClose() {
+    if (m_minimizedInFrame) {
+        SetSeeThrough(false);
+        return;
+    }
+    OnQuit();
+}
+
 // A level won under the offer has nothing to give up: left standing, the question would lose the won level.
 void PopupBuyMoreMoves::Withdraw() {
     if (m_exitConfirmation) {

@@ -16,7 +16,8 @@ public:
     void OnBuyMoreMovements();
     /// Asks whether to give up.
     void OnQuit();
-    void OnClose() override { OnQuit(); }
+    /// As its close button asks whether to give up; while it shows the board, as a press there brings the offer back.
+    void OnClose() override;
     /// Shows the board until the next press.
     void OnMinimize();
     /// Takes the offer away unbought, as when the level is won after all, and the question of giving up with it.

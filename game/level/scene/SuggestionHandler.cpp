@@ -7,6 +7,8 @@
 #include "host/Clock.h"
 #include "host/assets/Fields.h"
 
+#include <algorithm>
+
 namespace M3Core {
 namespace {
 
@@ -59,49 +61,86 @@ void SuggestionHandler::OnAvailableMatch(const Vesk::Matches::AvailableMatch& ma
         Suggest(slot);
     }
     Suggest(match.Origin);
+    if (!m_lastSuggestionPieces.empty()) {
+        StartCoroutine(PulseAfterTheDelay());
+    }
 }
 
 void SuggestionHandler::Suggest(const Vesk::ISlot* slot) {
     const Host::Ref<Vesk::IPiece> piece = slot != nullptr ? slot->GetPiece() : nullptr;
     if (HasView(piece)) {
-        m_lastSuggestionPieces.push_back({piece, piece->View()->Scale()});
-        StartCoroutine(Pulse(piece));
+        const Host::Vector3 scale = piece->View()->Scale();
+        m_lastSuggestionPieces.push_back({piece, scale, scale});
     }
 }
 
 void SuggestionHandler::StopLastSuggestion() {
     StopAllCoroutines();
+    m_pulses.reset();
     RestoreSuggestionPieces();
 }
 
 void SuggestionHandler::RestoreSuggestionPieces() {
-    for (const auto& [piece, originalScale] : std::exchange(m_lastSuggestionPieces, {})) {
+    for (const auto& [piece, originalScale, start] : std::exchange(m_lastSuggestionPieces, {})) {
         if (HasView(piece)) {
             piece->View()->SetScale(originalScale);
         }
     }
 }
 
-Support::Coroutine SuggestionHandler::Pulse(Host::Ref<Vesk::IPiece> piece) {
+Support::Coroutine SuggestionHandler::PulseAfterTheDelay() {
     co_yield Support::WaitForSeconds{m_suggestionsDelay};
-    if (!HasView(piece)) {
-        co_return;
-    }
-    const Host::Vector3 start = piece->View()->Scale();
-    while (HasView(piece)) {
-        float t = 0;
-        bool rising = true;
-        for (int pulses = 0; pulses < kPulsesInARow && HasView(piece);) {
-            piece->View()->SetScale(start + (Host::Vector3(kPulseScale) - start) * t);
-            rising = rising && t <= 1;
-            t += Host::GetClock().DeltaTime() * (rising ? kRiseRate : kFallRate);
-            if (t <= 0 && !rising) {
-                rising = true;
-                ++pulses;
-            }
-            co_yield Support::NextFrame{};
+    StartPulses();
+}
+
+void SuggestionHandler::StartPulses() {
+    for (HintedPiece& hinted : m_lastSuggestionPieces) {
+        if (HasView(hinted.piece)) {
+            hinted.start = hinted.piece->View()->Scale();
         }
-        co_yield Support::WaitForSeconds{kPause};
+    }
+    m_pulses = Pulses{};
+}
+
+// The pulses loop while the board waits for a move, as a looping clip on the map does, so they ask for no frame: a
+// game at rest shows them at the pace of what loops. Only the end of a pause asks for the frame that begins the next
+// pulses, so that they come in their time.
+void SuggestionHandler::Update() {
+    if (m_pulses) {
+        Pulse(Host::GetClock().DeltaTime());
+    }
+}
+
+void SuggestionHandler::Pulse(float seconds) {
+    Pulses& pulses = *m_pulses;
+    if (pulses.pauseLeft > 0) {
+        pulses.pauseLeft -= seconds;
+        if (pulses.pauseLeft > 0) {
+            Host::GetClock().AskForFrameWithinGameTime(pulses.pauseLeft);
+            return;
+        }
+        pulses = Pulses{};
+    }
+    if (std::ranges::none_of(m_lastSuggestionPieces, [](const HintedPiece& hinted) { return HasView(hinted.piece); })) {
+        m_pulses.reset();
+        return;
+    }
+    ScaleHintedPieces(pulses.t);
+    pulses.rising = pulses.rising && pulses.t <= 1;
+    pulses.t += seconds * (pulses.rising ? kRiseRate : kFallRate);
+    if (pulses.t <= 0 && !pulses.rising) {
+        pulses.rising = true;
+        if (++pulses.inARow == kPulsesInARow) {
+            pulses.pauseLeft = kPause;
+        }
+    }
+}
+
+void SuggestionHandler::ScaleHintedPieces(float t) {
+    for (const HintedPiece& hinted : m_lastSuggestionPieces) {
+        if (HasView(hinted.piece)) {
+            hinted.piece->View()->SetScale(hinted.start + (Host::Vector3(kPulseScale) - hinted.start) * t);
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "framework/core/scripting/IScriptEventProcessor.h"
 #include "framework/device/locale/ILocalizationManager.h"
 #include "framework/ui/alerts/IAlertView.h"
+#include "framework/ui/controllers/UIStackController.h"
 #include "game/core/data/GameConfig.h"
 #include "game/core/data/GameDataLoader.h"
 #include "game/core/scenes/SceneTransitionManager.h"
@@ -39,6 +40,7 @@
 #include "host/ui/Canvas.h"
 #include "host/ui/Graphic.h"
 #include "host/ui/RectTransform.h"
+#include "host/ui/UIComponent.h"
 #include "support/Files.h"
 #include "tests/fixtures/framework_core/Json.h"
 #include "tests/fixtures/game/LevelSceneTest.h"
@@ -47,6 +49,8 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <cctype>
+#include <initializer_list>
 
 namespace Testing {
 namespace {
@@ -309,6 +313,98 @@ TEST_F(LevelFlowTest, AReplayWithoutLivesLeavesForTheMapWithTimeRunning) {
     ASSERT_TRUE(RunUntil([] { return !Game().MainLevelController && TryFindUI("Refill") != nullptr; }));
     EXPECT_EQ(Host::GetClock().TimeScale(), 1);
 }
+
+struct BackKeyState {
+    std::string name;
+    /// The shown way back, pressed where the key is not; empty for a press anywhere.
+    std::string wayBack;
+};
+
+class LevelBackKeyTest : public LevelFlowTest, public testing::WithParamInterface<BackKeyState> {
+protected:
+    void Reach(const std::string& state) {
+        PlayLevel(9);
+        if (state == "a level before its first move") {
+            return;
+        }
+        if (state.starts_with("the pause") || state == "give up? from the pause") {
+            MakeMove();
+            WaitForInput();
+            Press("HUD/Pause");
+            if (state == "give up? from the pause") {
+                Press("PausePopup/Quit");
+            }
+            return;
+        }
+        RunOutOfMoves();
+        if (state == "see the board") {
+            Press("BuyMoreMovesPopup/Minimize");
+        } else if (state == "give up? from the offer" || state == "the retry") {
+            Press("BuyMoreMovesPopup/Close");
+            if (state == "the retry") {
+                Press("ExitConfirmationPopup/GiveUp");
+            }
+        }
+    }
+
+    /// What the player sees, as far as a way back changes it.
+    static std::string WhatIsUp() {
+        std::string up = Game().MainLevelController ? "level" : "map";
+        for (const auto* stack : std::initializer_list<const Orvane::GUIControl::UIStackController*>{
+                 &M3Core::Popups(), &M3Core::Screens()}) {
+            if (const auto top = stack->Count() > 0 ? stack->Top() : nullptr;
+                Orvane::GUIControl::StackNode::IsValid(top)) {
+                up += ", " + top->Controller->Owner().Name();
+            }
+        }
+        if (const auto* offer = Host::GetWorld().FindFirst<M3Core::PopupBuyMoreMoves>();
+            offer != nullptr && offer->Owner().RequireComponent<Host::CanvasGroup>().alpha == 0) {
+            up += " seen through";
+        }
+        if (TryFindUI("AlertView") != nullptr) {
+            up += ", a dialog";
+        }
+        return up + (Host::GetClock().TimeScale() == 0 ? ", paused" : "");
+    }
+};
+
+// In every state where it can be pressed, the back key does what the way back that the screen shows does.
+TEST_P(LevelBackKeyTest, TheBackKeyDoesWhatTheShownWayBackDoes) {
+    const BackKeyState& state = GetParam();
+    Reach(state.name);
+    const std::string before = WhatIsUp();
+    PressEscape();
+    RunSeconds(1);
+    const std::string byTheKey = WhatIsUp();
+
+    RestartGame();
+    LoadPlayer();
+    Reach(state.name);
+    ASSERT_EQ(WhatIsUp(), before);
+    if (state.wayBack.empty()) {
+        Click(Host::Vector2(Host::GetScreen().Size()) / 2.0f);
+    } else {
+        ClickUI(*this, state.wayBack);
+    }
+    RunSeconds(1);
+    EXPECT_EQ(byTheKey, WhatIsUp()) << "from " << before;
+}
+
+INSTANTIATE_TEST_SUITE_P(States, LevelBackKeyTest,
+                         testing::Values(BackKeyState{"a level before its first move", "HUD/Pause"},
+                                         BackKeyState{"the pause", "PausePopup/Continue"},
+                                         BackKeyState{"give up? from the pause", "ExitConfirmationPopup/Continue"},
+                                         BackKeyState{"the offer of moves", "BuyMoreMovesPopup/Close"},
+                                         BackKeyState{"see the board", ""},
+                                         BackKeyState{"give up? from the offer", "ExitConfirmationPopup/Continue"},
+                                         BackKeyState{"the retry", "PreLevelStart/Close"}),
+                         [](const testing::TestParamInfo<BackKeyState>& info) {
+                             std::string name;
+                             for (const char c : info.param.name) {
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             }
+                             return name;
+                         });
 
 TEST_F(LevelFlowTest, EachOfferOfMovesIsTheNextOneUntilThePlayerGivesUp) {
     Game().CoinsManager->AddCoins(1000, {});
@@ -724,6 +820,28 @@ TEST_F(LevelFlowTest, TheHintPulsesAfterFiveSecondsUntilItIsSwitchedOff) {
     EXPECT_TRUE(RunUntil([&] { return piece->Scale().x > 1.1f; }, 200));
     Game().MainLevelController->ActivateSuggestionMatch3(false);
     EXPECT_FALSE(RunUntil([&] { return piece->Scale().x != 1; }, 400));
+}
+
+// The pulses loop while the board waits for a move, so a game at rest shows them at the pace of what loops: they ask
+// for no frame of their own, only for the one that ends the pause between two of them.
+TEST_F(LevelFlowTest, TheHintsPulsesAskForNoFrameButTheOneThatEndsTheirPause) {
+    PlayLevel(0);
+    const Vesk::ViewRef piece = Level().GetPieceViewForCoord(Level().GetAvailableMatch()->Origin->Coords());
+    ASSERT_TRUE(RunUntil([&] { return piece->Scale().x > 1.05f; }, 400));
+    std::vector<std::string> asked;
+    int pulsesBegun = 0;
+    bool pulsing = true;
+    for (float seconds = 0; seconds < 7; seconds += Host::GetClock().DeltaTime()) {
+        RunFrames(1);
+        const bool large = piece->Scale().x > 1.05f;
+        pulsesBegun += large && !pulsing ? 1 : 0;
+        pulsing = large;
+        if (const auto within = Host::GetClock().FrameAskedWithin(); within == 0.0) {
+            asked.push_back(fmt::format("{:.2f} s", seconds));
+        }
+    }
+    EXPECT_THAT(asked, testing::IsEmpty()) << "frames asked for while the hint is shown";
+    EXPECT_GE(pulsesBegun, 2) << "the pulses went on after their pause";
 }
 
 TEST_F(LevelFlowTest, AnAreaHasAHeaderUntilItIsCleared) {

@@ -233,6 +233,50 @@ TEST_F(TutorialManagerTest, AStepThatIsNoLongerConfiguredStartsTheTutorialOver) 
     EXPECT_EQ(CurrentStep(), "renamed");
 }
 
+// A tutorial is done once the player has been through it, so the end of the play that it ran in puts it back, and
+// each of its steps waits again when it starts over in the same load.
+TEST_F(TutorialManagerTest, APlayThatEndsPutsTheRunningTutorialBackToStartOver) {
+    constexpr std::string_view kTwoWaits =
+        R"({"type": "and", "conditions": [{"type": "wait_time", "time_to_wait": 1}, {"type": "wait_time", "time_to_wait": 1}]})";
+    Configure(
+        {Tutorial("intro", {Step("a", R"({"type": "wait_time", "time_to_wait": 1})", true), Step("b", kTwoWaits)})});
+    TutorialManager& manager = Build();
+    manager.Start();
+    manager.LevelPlayEnded();
+    EXPECT_TRUE(m_queue->log.empty()) << "with nothing running there is nothing to put back";
+
+    ASSERT_TRUE(manager.TryStartTutorial("intro"));
+    manager.Update(1.1f);
+    manager.Update(0.6f);
+    manager.Update(0.6f);
+    EXPECT_EQ(CurrentStep(), "b") << "its first wait is over";
+    m_queue->log.clear();
+    manager.LevelPlayEnded();
+    EXPECT_EQ(m_saved->CurrentTutorial(), nullptr);
+    EXPECT_FALSE(m_saved->GetTutorial("intro")->IsCompleted());
+    EXPECT_THAT(m_queue->log, ElementsAre("on", "send")) << "the document keeps it as not done";
+
+    ASSERT_TRUE(manager.TryStartTutorial("intro"));
+    manager.Update(0.5f);
+    EXPECT_EQ(CurrentStep(), "a") << "a step that ended before waits again";
+    manager.Update(0.6f);
+    manager.Update(0.6f);
+    manager.Update(0.6f);
+    EXPECT_EQ(CurrentStep(), "b") << "both waits of a composite count again";
+    manager.Update(0.6f);
+    EXPECT_TRUE(m_saved->GetTutorial("intro")->IsCompleted());
+
+    // A load that finds the play left by a kill puts the tutorial back before anything of it starts.
+    m_saved->GetTutorial("intro")->SetIsCompleted(false);
+    m_saved->SetCurrentTutorial(m_saved->GetTutorial("intro"));
+    Reload();
+    m_queue->log.clear();
+    Build().LevelPlayEnded();
+    EXPECT_EQ(m_saved->CurrentTutorial(), nullptr);
+    EXPECT_FALSE(m_saved->GetTutorial("intro")->IsCompleted());
+    EXPECT_TRUE(m_queue->log.empty()) << "nothing had switched saving off";
+}
+
 TEST_F(TutorialManagerTest, TheSavedListFollowsTheConfiguration) {
     Configure({Tutorial("kept", {}), Tutorial("gone", {})});
     Build();

@@ -19,6 +19,7 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <limits>
 
 namespace Testing {
@@ -442,6 +443,106 @@ INSTANTIATE_TEST_SUITE_P(TutorialsOnAThinBand, MentorPlaceTest,
                                                                       {"mushroom_can", "frost"}}),
                                           testing::Values(Window{360, 640}, Window{1200, 700})),
                          MentorPlaceName);
+
+enum class Leave { ByTheBackKey, ByThePauseButton, ByThePausesWayOut, ByALoss, ByAKill };
+
+struct LeftIntroduction {
+    Taught taught;
+    std::string step;
+    Leave leave;
+};
+
+class LeftIntroductionTest : public TutorialSceneTest, public testing::WithParamInterface<LeftIntroduction> {
+protected:
+    static constexpr char kBubble[] = "TutorialMentor(Clone)/Bubble";
+
+    void Press(const std::string& path) {
+        ASSERT_TRUE(RunUntil([&] { return TryFindUI(path) != nullptr; }, 900)) << path;
+        RunSeconds(0.7f);
+        ClickUI(*this, path);
+    }
+
+    /// Leaves as the row says, and stops where the level is gone: on the map, at the offer of a retry, or after a
+    /// new start of the game.
+    void LeaveTheLevel(Leave leave) {
+        switch (leave) {
+        case Leave::ByTheBackKey: PressEscape(); break;
+        case Leave::ByThePauseButton: ClickUI(*this, "HUD/Pause"); break;
+        case Leave::ByThePausesWayOut:
+            MakeMove();
+            ASSERT_TRUE(RunUntil([] { return Level().ListenToInput(); }));
+            Press("HUD/Pause");
+            Press("PausePopup/Quit");
+            Press("ExitConfirmationPopup/GiveUp");
+            break;
+        case Leave::ByALoss:
+            Level().SetRemainingMoves(1);
+            MakeMove();
+            Press("BuyMoreMovesPopup/Close");
+            Press("ExitConfirmationPopup/GiveUp");
+            break;
+        case Leave::ByAKill:
+            RestartGame();
+            LoadPlayer();
+            return;
+        }
+        if (leave == Leave::ByThePausesWayOut || leave == Leave::ByALoss) {
+            ASSERT_TRUE(RunUntil([] { return TryFindUI("PreLevelStart/PlayButton") != nullptr; }, 300));
+        } else {
+            ASSERT_TRUE(RunUntil([] { return !Game().MainLevelController; }, 300)) << "the level was not left";
+        }
+    }
+};
+
+// A tutorial counts as done once the player has been through it. One left before that, however the level was left,
+// comes again the next time that the level is played, and takes its guides with the level. The mentor's words wait
+// for the player's touch however long the player takes, since they are all that shows the mechanic.
+TEST_P(LeftIntroductionTest, AnIntroductionLeftBeforeItsEndComesAgainAndLeavesNothingBehind) {
+    const auto& [taught, step, leave] = GetParam();
+    const auto tutorial = [&] { return Saved().GetTutorial(taught.tutorial); };
+    StartLevel(taught.level);
+    WaitForStep(taught.tutorial + "/" + step);
+    ASSERT_NE(TryFindUI(kBubble), nullptr);
+
+    ASSERT_NO_FATAL_FAILURE(LeaveTheLevel(leave));
+    RunFrames(2);
+    EXPECT_EQ(TryFindUI(kBubble), nullptr) << "her words stay once the level is gone";
+    EXPECT_FALSE(tutorial()->IsCompleted()) << "left before its end, it counts as done";
+    EXPECT_EQ(CurrentStep(), "none");
+    RunSeconds(10);
+    EXPECT_EQ(TryFindUI(kBubble), nullptr);
+    EXPECT_FALSE(tutorial()->IsCompleted());
+
+    if (leave == Leave::ByThePausesWayOut || leave == Leave::ByALoss) {
+        ClickUI(*this, "PreLevelStart/PlayButton");
+        ASSERT_TRUE(RunUntil([] { return TryFindUI("GoalsPopup") != nullptr; }, 900));
+    } else {
+        StartLevel(taught.level);
+    }
+    WaitForStep(taught.tutorial + "/" + step);
+    EXPECT_NE(TryFindUI(kBubble), nullptr) << "met again, the introduction does not come again";
+    RunSeconds(15);
+    EXPECT_EQ(CurrentStep(), taught.tutorial + "/" + step) << "a slow reader loses the introduction";
+    EXPECT_NE(TryFindUI(kBubble), nullptr);
+
+    ClickUI(*this, kBubble);
+    ASSERT_TRUE(RunUntil([&] { return tutorial()->IsCompleted(); }, 300)) << "at " << CurrentStep();
+    RunFrames(2);
+    EXPECT_EQ(TryFindUI(kBubble), nullptr);
+}
+
+std::string LeftIntroductionName(const testing::TestParamInfo<LeftIntroduction>& info) {
+    constexpr std::array kWays{"BackKey", "PauseButton", "PausesWayOut", "Loss", "Kill"};
+    return info.param.taught.tutorial + "_" + kWays.at(static_cast<std::size_t>(info.param.leave));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeftIntroductionTest,
+                         testing::Values(LeftIntroduction{{"first_hive", 30}, "hive", Leave::ByTheBackKey},
+                                         LeftIntroduction{{"first_plot", 33}, "plot", Leave::ByThePauseButton},
+                                         LeftIntroduction{{"first_hedgehog", 37}, "hedgehog", Leave::ByThePausesWayOut},
+                                         LeftIntroduction{{"first_hive", 30}, "hive", Leave::ByALoss},
+                                         LeftIntroduction{{"first_plot", 33}, "plot", Leave::ByAKill}),
+                         LeftIntroductionName);
 
 TEST_F(TutorialSceneTest, TheAgeQuestionStaysUpOnTheBackKeyAndItsAnswerLeadsOn) {
     Host::GetWorld().LoadScene("Boot");
