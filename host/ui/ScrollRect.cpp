@@ -11,7 +11,7 @@ namespace {
 /// Distances and speeds below these count as none.
 constexpr float kNegligibleDistance = 0.01f;
 constexpr float kNegligibleSpeed = 5;
-/// How quickly, per second, the measured speed follows the pointer's.
+/// How quickly, per second between two sightings of the pointer, the measured speed follows its latest move.
 constexpr float kSpeedSmoothing = 20;
 
 /// How far content follows a pointer that is this far beyond an end: ever less, and never a whole window.
@@ -69,6 +69,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& data) {
         m_dragPointer = data.pointerId;
         m_pointerAtDragStart = *pointer;
         m_contentAtDragStart = content->AnchoredPosition();
+        m_dragVelocity = DragVelocity(kSpeedSmoothing);
+        m_dragVelocity.Begin(GetClock().RealTime(), m_contentAtDragStart);
     }
 }
 
@@ -85,11 +87,14 @@ void ScrollRect::OnDrag(PointerEventData& data) {
         position -= Vector2(RubberBand(back.x, window.x), RubberBand(back.y, window.y));
     }
     SetContentAnchoredPosition(position);
+    m_dragVelocity.Move(GetClock().RealTime(), content->AnchoredPosition());
 }
 
 void ScrollRect::OnEndDrag(PointerEventData& data) {
     if (m_dragPointer == data.pointerId) {
         m_dragPointer.reset();
+        m_releasedAt = GetClock().RealTime();
+        velocity = inertia ? m_dragVelocity.At(m_releasedAt) : Vector2();
     }
 }
 
@@ -134,13 +139,10 @@ void ScrollRect::LateUpdate() {
         return;
     }
     RebuildPendingLayouts();
-    const float seconds = GetClock().UnscaledDeltaTime();
     if (!m_dragPointer) {
-        Coast(seconds);
-    } else if (inertia && seconds > 0) {
-        velocity = Lerp(velocity, (content->AnchoredPosition() - m_lastPosition) / seconds, seconds * kSpeedSmoothing);
+        // The time before the release was the drag's.
+        Coast(std::min(GetClock().UnscaledDeltaTime(), static_cast<float>(GetClock().RealTime() - m_releasedAt)));
     }
-    m_lastPosition = content->AnchoredPosition();
     ReportChanges();
 }
 
@@ -152,7 +154,7 @@ void ScrollRect::SetContentAnchoredPosition(Vector2 position) {
 void ScrollRect::ShiftContent(Vector2 shift) {
     content->SetAnchoredPosition(content->AnchoredPosition() + shift);
     m_contentAtDragStart += shift;
-    m_lastPosition += shift;
+    m_dragVelocity.Shift(shift);
 }
 
 /// In the window's space, and grown to at least its size.

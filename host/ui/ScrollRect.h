@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/ui/DragVelocity.h"
 #include "host/ui/PointerEvents.h"
 #include "host/ui/UIComponent.h"
 #include "support/Event.h"
@@ -33,7 +34,7 @@ public:
     float decelerationRate = 0.135f;
     /// Units for each notch of the wheel.
     float scrollSensitivity = 120;
-    /// Units a second.
+    /// Units a second: what a release hands on, and what is left of it since.
     Vector2 velocity;
 
     /// Raised with the normalised position in the late update of each frame in which the content has moved or a size
@@ -76,7 +77,9 @@ private:
 
     std::optional<int> m_dragPointer;
     Vector2 m_pointerAtDragStart, m_contentAtDragStart;
-    Vector2 m_lastPosition;
+    /// The content's, as the pointer took it.
+    DragVelocity m_dragVelocity;
+    double m_releasedAt = 0;
     Rect m_lastView, m_lastContent;
 };
 

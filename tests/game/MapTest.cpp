@@ -5,6 +5,7 @@
 #include "game/meta/MetaManagers.h"
 #include "game/meta/map/LevelButton.h"
 #include "game/meta/map/SagaMapController.h"
+#include "host/render/Camera.h"
 #include "host/render/Screen.h"
 #include "host/render/Shapes.h"
 #include "host/scene/Transform.h"
@@ -88,6 +89,40 @@ TEST_F(MapTest, ThePathRunsThroughEveryLevelButton) {
     ASSERT_FALSE(buttons.empty());
     for (const M3Core::LevelButton* button : buttons) {
         EXPECT_LT(distanceToPath(button->GetTransform().Position()), 1e-3f) << button->GetTransform().Position().y;
+    }
+}
+
+// However often the pointer is heard, the map follows it and glides on at its speed, and not at all after it stood
+// still: a window at rest makes no frame while nothing happens, and the glide gets its frames as they come.
+TEST_F(MapTest, TheMapGlidesAtThePointersSpeedAndNotAfterItStoodStill) {
+    struct Row {
+        int sightingsASecond;
+        float hold;
+    };
+    constexpr float kDrag = 200;
+    const auto moved = [] {
+        const Host::Camera& camera = *Host::GetWorld().Find("MapCamera")->GetComponent<Host::Camera>();
+        return -camera.GetTransform().Position().y * Host::GetScreen().Size().y / (2 * camera.orthographicSize);
+    };
+    // The speed of the drag, in pixels a frame of 60 a second, loses 10 of them each second.
+    const float perFrame = kDrag / 60, glide = 60 * perFrame * perFrame / (2 * 10);
+    const Host::Vector2 middle = Host::Vector2(Host::GetScreen().Size()) / 2.0f;
+    SetFrameTime(1.0f / 60);
+    // Up and down in turn, to stay clear of the map's ends.
+    float way = 1;
+    for (const Row row : {Row{60, 0}, Row{20, 0}, Row{10, 0}, Row{60, 0.6f}, Row{20, 0.6f}, Row{10, 0.6f}}) {
+        const float before = moved();
+        DragAtRate(middle, middle + Host::Vector2(0, way * kDrag), row.sightingsASecond, row.hold);
+        RunSeconds(5);
+        const std::string where = std::to_string(row.sightingsASecond) + " a second, held " + std::to_string(row.hold);
+        // Past the threshold the drag's first sighting moves the map too.
+        const float dragged = way * (moved() - before) - 12;
+        if (row.hold > 0) {
+            EXPECT_NEAR(dragged, kDrag, 1) << where;
+        } else {
+            EXPECT_NEAR(dragged, kDrag + glide, glide * 0.3f) << where;
+        }
+        way = -way;
     }
 }
 

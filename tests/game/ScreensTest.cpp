@@ -120,6 +120,45 @@ protected:
         ExpectButtonsSideBySideShareTheirTextSize(name);
         ExpectCoinsClearOfTheHud(name);
         ExpectTheSaveNoticeClearOfPopups(name);
+        ExpectLabelsClearOfTheirIcons(name);
+    }
+
+    /// The lines of a text lie over none of the pictures beside it, other than one that holds the whole text.
+    static void ExpectLabelsClearOfTheirIcons(const std::string& screen) {
+        constexpr float kTolerance = 1;
+        Host::Canvas::ForceUpdateCanvases();
+        for (Host::Text* text : Host::GetWorld().FindAll<Host::Text>()) {
+            const Host::Transform* parent = text->GetTransform().Parent();
+            if (!text->IsActiveAndEnabled() || text->GetText().empty() || parent == nullptr) {
+                continue;
+            }
+            const Host::Rect lines = ScreenBoxOfLines(*text);
+            for (const Host::Transform* sibling : parent->Children()) {
+                const auto* icon = sibling->Owner().GetComponent<Host::Image>();
+                if (icon == nullptr || !icon->IsActiveAndEnabled() || !icon->GetSprite() || icon->color.a == 0) {
+                    continue;
+                }
+                const Host::Rect box = ScreenBox(*Host::RectTransform::Of(sibling->Owner()));
+                const Host::Rect overlap = lines.Intersection(box);
+                EXPECT_TRUE(Within(ScreenBox(*text), box) || overlap.width <= kTolerance ||
+                            overlap.height <= kTolerance)
+                    << screen << ": \"" << text->GetText() << "\" lies over " << sibling->Owner().Name();
+            }
+        }
+    }
+
+    /// Where its lines are drawn within its rectangle.
+    static Host::Rect ScreenBoxOfLines(Host::Text& text) {
+        const Host::Rect whole = ScreenBox(text);
+        const Host::Vector2 room = text.GetRectTransform().Size();
+        if (room.x <= 0 || room.y <= 0) {
+            return whole;
+        }
+        const Host::Vector2 size = glm::min(text.Lines().Size() / room, Host::Vector2(1)) * whole.Size();
+        const auto alignment = static_cast<int>(text.Style().alignment);
+        const Host::Vector2 share(static_cast<float>(alignment % 3) / 2, 1 - static_cast<float>(alignment / 3) / 2);
+        const Host::Vector2 corner = whole.Min() + (whole.Size() - size) * share;
+        return Host::Rect::FromCorners(corner, corner + size);
     }
 
     /// The notice of a failed save, shown for the check as a failed save shows it, covers no title, button or close
@@ -193,6 +232,8 @@ protected:
                 EXPECT_FALSE(UntranslatedEnglish().contains(text->GetText())) << where << " is English";
             }
             EXPECT_TRUE(Fits(*text)) << where << " overflows its frame";
+            const float letters = ShownLetterHeight(*text);
+            EXPECT_GE(letters, LeastReadableLetterHeight()) << where << "'s capitals are " << letters << " px high";
             EXPECT_FALSE(EndsOnALoneWord(*text)) << where << " leaves its last word alone on a line";
             // Lists and the map scroll what they hold out of sight on purpose.
             if (text->Owner().GetComponentInParent<Host::ScrollRect>() == nullptr &&
@@ -639,9 +680,10 @@ std::string NameOf(const testing::TestParamInfo<Look>& info) {
            (look.level > 0 ? "_level" + std::to_string(look.level + 1) : "");
 }
 
-/// 9:16, 9:20 and 3:4.
-const std::vector<Look> kLooks{{"en", 540, 960},  {"es", 540, 960},  {"en", 540, 1200},
-                               {"es", 540, 1200}, {"en", 768, 1024}, {"es", 768, 1024}};
+/// 9:16 from the smallest window up, 9:20, 3:4 and a wide desktop window.
+const std::vector<Look> kLooks{{"en", 360, 640},  {"es", 360, 640},  {"en", 540, 960},
+                               {"es", 540, 960},  {"en", 540, 1200}, {"es", 540, 1200},
+                               {"en", 768, 1024}, {"es", 768, 1024}, {"es", 1200, 700}};
 
 std::vector<Look> AtLevels(std::initializer_list<int> levels) {
     std::vector<Look> looks;

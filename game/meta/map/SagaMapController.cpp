@@ -27,6 +27,9 @@ using Host::GetScreen;
 constexpr float baseSpawnOffset = 0.5f;
 /// The pixels a frame that a glide loses each second.
 constexpr float kFriction = 10;
+/// The frames a second in which the glide and its friction are counted, as a display's refresh would give them: a glide
+/// covers the same ground however many frames it gets.
+constexpr float kNormalFrameRate = 60;
 constexpr float kDefaultThickness = 0.25f;
 constexpr float kWorldWidth = SagaMapLocationManager::MapSize / 100;
 constexpr float kWheelStepsPerScreen = 10;
@@ -115,8 +118,10 @@ void SagaMapController::Update(float elapsed) {
         Move(0);
     }
     if (!m_drag && m_inertia != Host::Vector2()) {
-        Move(m_inertia.y);
-        m_inertia = Host::MoveTowards({m_inertia, 0}, {}, elapsed * kFriction);
+        // The time before the release was the drag's.
+        const float seconds = std::min(elapsed, static_cast<float>(Host::GetClock().RealTime() - m_releasedAt));
+        Move(m_inertia.y * seconds * kNormalFrameRate);
+        m_inertia = Host::MoveTowards({m_inertia, 0}, {}, seconds * kFriction);
         Host::GetClock().AskForFrameWithin(0);
     }
 }
@@ -124,11 +129,20 @@ void SagaMapController::Update(float elapsed) {
 void SagaMapController::OnBeginDrag() {
     m_inertia = {};
     m_drag = true;
+    m_dragged = {};
+    m_dragVelocity.Begin(Host::GetClock().RealTime(), m_dragged);
 }
 
 void SagaMapController::OnDrag(Host::Vector2 pointerDelta) {
-    m_inertia = pointerDelta;
+    m_dragged += pointerDelta;
+    m_dragVelocity.Move(Host::GetClock().RealTime(), m_dragged);
     Move(pointerDelta.y);
+}
+
+void SagaMapController::OnEndDrag() {
+    m_drag = false;
+    m_releasedAt = Host::GetClock().RealTime();
+    m_inertia = m_dragVelocity.At(m_releasedAt) / kNormalFrameRate;
 }
 
 void SagaMapController::Move(float pixels) {

@@ -3,6 +3,7 @@
 #include "framework/core/scheduling/IUpdateScheduler.h"
 #include "game/core/Forward.h"
 #include "game/meta/map/MapLocation.h"
+#include "host/ui/DragVelocity.h"
 #include "host/ui/PointerEvents.h"
 
 namespace Host {
@@ -33,7 +34,8 @@ public:
 
     void OnBeginDrag();
     void OnDrag(Host::Vector2 pointerDelta);
-    void OnEndDrag() { m_drag = false; }
+    /// The glide goes on at the pointer's speed before the release, and there is none after a finger stood still.
+    void OnEndDrag();
     /// Moves the map up by so many pixels, as far as its ends allow.
     void Move(float pixels);
 
@@ -86,9 +88,13 @@ private:
     Host::Ref<M3Core::Line> m_line;
     std::vector<Host::Ref<Host::Transform>> m_waypoints;
     Host::Vector2 m_screenSize;
-    /// Pixels a frame.
+    /// Pixels a frame at the normal frame rate, whatever the rate of the frames that move it.
     Host::Vector2 m_inertia;
     bool m_drag = false;
+    /// Where the pointer has taken the map since the drag began, and when.
+    Host::Vector2 m_dragged;
+    Host::DragVelocity m_dragVelocity;
+    double m_releasedAt = 0;
 };
 
 /// The root of the locations. It passes drags, and turns of the mouse wheel, to the controller.

@@ -194,18 +194,35 @@ void TutorialMentorController::Place() {
     }
     if (!m_templateOffsets) {
         m_templateOffsets = Offsets{m_strip->OffsetMin(), m_strip->OffsetMax()};
+        const Host::RectTransform* bubble = m_bubble ? Host::RectTransform::Of(*m_bubble) : nullptr;
+        if (m_picture && bubble != nullptr) {
+            m_templateOffsets->picture = m_picture->SizeDelta().x;
+            m_templateOffsets->besidePicture = bubble->OffsetMin().x;
+        }
     }
     m_placedForScreen = Host::GetScreen().Size();
     const auto band = BandBesideBoard();
     if (!band) {
         m_strip->SetOffsets(m_templateOffsets->min, m_templateOffsets->max);
+    } else {
+        const Host::Rect area = Host::RectTransform::Of(m_strip->Parent())->GetRect();
+        const float lowAnchor = area.y + area.height * m_strip->AnchorMin().y;
+        const float highAnchor = area.y + area.height * m_strip->AnchorMax().y;
+        m_strip->SetOffsets({m_templateOffsets->min.x, band->first - lowAnchor},
+                            {m_templateOffsets->max.x, band->second - highAnchor});
+    }
+    NarrowThePicture();
+}
+
+void TutorialMentorController::NarrowThePicture() {
+    Host::RectTransform* bubble = m_bubble ? Host::RectTransform::Of(*m_bubble) : nullptr;
+    const float full = m_templateOffsets->max.y - m_templateOffsets->min.y;
+    if (!m_picture || bubble == nullptr || full <= 0) {
         return;
     }
-    const Host::Rect area = Host::RectTransform::Of(m_strip->Parent())->GetRect();
-    const float lowAnchor = area.y + area.height * m_strip->AnchorMin().y;
-    const float highAnchor = area.y + area.height * m_strip->AnchorMax().y;
-    m_strip->SetOffsets({m_templateOffsets->min.x, band->first - lowAnchor},
-                        {m_templateOffsets->max.x, band->second - highAnchor});
+    const float share = std::min(1.0f, (m_strip->OffsetMax().y - m_strip->OffsetMin().y) / full);
+    m_picture->SetSizeDelta({m_templateOffsets->picture * share, m_picture->SizeDelta().y});
+    bubble->SetOffsets({m_templateOffsets->besidePicture * share, bubble->OffsetMin().y}, bubble->OffsetMax());
 }
 
 std::optional<std::pair<float, float>> TutorialMentorController::BandBesideBoard() const {
@@ -266,6 +283,7 @@ void TutorialMentorController::Describe(Host::Fields& fields) {
     fields("background", m_background);
     fields("strip", m_strip);
     fields("room", m_room);
+    fields("picture", m_picture);
     fields("boardClearance", m_boardClearance);
 }
 

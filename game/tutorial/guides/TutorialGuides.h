@@ -102,18 +102,22 @@ public:
     void LateUpdate() override;
 
 private:
-    /// The strip's edges, from its anchors, as its template has them.
+    /// The strip's edges, from its anchors, as its template has them, and the width of her picture and the room that
+    /// the bubble leaves it.
     struct Offsets {
         Host::Vector2 min, max;
+        float picture = 0, besidePicture = 0;
     };
 
     void Place();
+    /// Her picture keeps its shape on a shortened strip, and the bubble takes the width that it leaves.
+    void NarrowThePicture();
     /// From the bottom to the top of where the strip goes, in its parent's space; none for its own place.
     [[nodiscard]] std::optional<std::pair<float, float>> BandBesideBoard() const;
 
     Host::Ref<Host::Text> m_description;
     Host::Ref<Host::SceneObject> m_bubble, m_background;
-    Host::Ref<Host::RectTransform> m_strip, m_room;
+    Host::Ref<Host::RectTransform> m_strip, m_room, m_picture;
     float m_boardClearance = 0;
     bool m_isFinished = false;
     std::optional<BoardCells> m_board;

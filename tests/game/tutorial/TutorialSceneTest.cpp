@@ -41,8 +41,9 @@ protected:
     }
 
     /// From a player who has won the levels before it, as far as the goals reminder.
-    void StartLevel(int index) {
+    void StartLevel(int index, const std::string& language = "en") {
         LoadPlayer();
+        Resolve<Orvane::Locale::ILocalizationManager>()->SetCurrentLanguage(language);
         Game().TutorialManager->Start();
         Game().LevelManager->SetLastLevelIndex(index);
         OpenLevel(index);
@@ -316,6 +317,7 @@ struct MentorSteps {
 
 struct Window {
     int width, height;
+    std::string language = "en";
 };
 
 class MentorPlaceTest : public TutorialSceneTest, public testing::WithParamInterface<std::tuple<MentorSteps, Window>> {
@@ -363,15 +365,11 @@ protected:
 
     /// Her words keep a size that reads, on a strip shortened to a thin band as well.
     static void ExpectTheTextReadable(const std::string& step) {
-        Host::SceneObject& label = FindUI("TutorialMentor(Clone)/Text");
-        auto* text = label.GetComponent<Host::Text>();
+        auto* text = FindUI("TutorialMentor(Clone)/Text").GetComponent<Host::Text>();
         ASSERT_NE(text, nullptr);
-        const float pixelsPerUnit = ScreenRectOf(label).height / Host::RectTransform::Of(label)->Size().y;
-        const float shown = text->ShownFontSize() * pixelsPerUnit;
-        EXPECT_GE(shown, kLeastReadable) << "her words at " << step << " are " << shown << " px high";
+        const float shown = ShownLetterHeight(*text);
+        EXPECT_GE(shown, LeastReadableLetterHeight()) << "her words at " << step << " are " << shown << " px high";
     }
-
-    static constexpr float kLeastReadable = 11;
 };
 
 // While she speaks in a level the player may play on, so her strip leaves every cell in sight, and the goals, the
@@ -382,7 +380,7 @@ TEST_P(MentorPlaceTest, InALevelTheMentorLeavesTheBoardAndTheHudsBarsFree) {
     if (mentor.taught.level == 0) {
         BootForTheFirstTime();
     } else {
-        StartLevel(mentor.taught.level);
+        StartLevel(mentor.taught.level, window.language);
     }
     const auto over = [&] { return Saved().GetTutorial(mentor.taught.tutorial)->IsCompleted(); };
     std::vector<std::string> looked;
@@ -394,8 +392,8 @@ TEST_P(MentorPlaceTest, InALevelTheMentorLeavesTheBoardAndTheHudsBarsFree) {
             // Once she has come up.
             RunSeconds(1);
             ASSERT_EQ(CurrentStep(), step);
-            Screenshot("mentor-" + step.substr(step.find('/') + 1) + "-" + std::to_string(window.width) + "x" +
-                       std::to_string(window.height));
+            Screenshot("mentor-" + step.substr(step.find('/') + 1) + "-" + window.language +
+                       std::to_string(window.width) + "x" + std::to_string(window.height));
             ExpectTheBoardAndTheBarsFree(step);
             ExpectTheTextReadable(step);
             looked.push_back(step);
@@ -414,8 +412,8 @@ TEST_P(MentorPlaceTest, InALevelTheMentorLeavesTheBoardAndTheHudsBarsFree) {
 
 std::string MentorPlaceName(const testing::TestParamInfo<MentorPlaceTest::ParamType>& info) {
     const Window& window = std::get<Window>(info.param);
-    return std::get<MentorSteps>(info.param).taught.tutorial + "_" + std::to_string(window.width) + "x" +
-           std::to_string(window.height);
+    return std::get<MentorSteps>(info.param).taught.tutorial + "_" + window.language + std::to_string(window.width) +
+           "x" + std::to_string(window.height);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -437,12 +435,18 @@ INSTANTIATE_TEST_SUITE_P(
         testing::Values(Window{518, 921}, Window{432, 960}, Window{720, 960}, Window{960, 540})),
     MentorPlaceName);
 
-// A tall board leaves her only a thin band below it, at the phone's shape and at a wide window's.
-INSTANTIATE_TEST_SUITE_P(TutorialsOnAThinBand, MentorPlaceTest,
-                         testing::Combine(testing::Values(MentorSteps{{"first_mushroom_can", 36},
-                                                                      {"mushroom_can", "frost"}}),
-                                          testing::Values(Window{360, 640}, Window{1200, 700})),
-                         MentorPlaceName);
+// At the smallest window, in both languages, and at a wide one; a tall board leaves her only a thin band below it.
+INSTANTIATE_TEST_SUITE_P(
+    TutorialsAtTheSmallestWindow, MentorPlaceTest,
+    testing::Combine(
+        testing::Values(MentorSteps{{"first_hive", 30}, {"hive"}}, MentorSteps{{"first_raft", 31}, {"raft"}},
+                        MentorSteps{{"first_caterpillar", 32}, {"caterpillar"}},
+                        MentorSteps{{"first_plot", 33}, {"plot"}}, MentorSteps{{"first_chute", 34}, {"chute"}},
+                        MentorSteps{{"first_wind", 35}, {"wind", "lines"}},
+                        MentorSteps{{"first_mushroom_can", 36}, {"mushroom_can", "frost"}},
+                        MentorSteps{{"first_hedgehog", 37}, {"hedgehog"}}, MentorSteps{{"first_honey", 38}, {"honey"}}),
+        testing::Values(Window{360, 640, "en"}, Window{360, 640, "es"}, Window{1200, 700, "es"})),
+    MentorPlaceName);
 
 enum class Leave { ByTheBackKey, ByThePauseButton, ByThePausesWayOut, ByALoss, ByAKill };
 

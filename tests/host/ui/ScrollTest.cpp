@@ -41,6 +41,31 @@ TEST_F(ScrollTest, AFlickCoastsOnAndComesToRest) {
     EXPECT_EQ(RectOf("Content").AnchoredPosition().x, 0);
 }
 
+// However often the pointer is heard, a release hands on the speed that it had, and none after it stood still: a
+// window at rest makes no frame while nothing happens.
+TEST_F(ScrollTest, AReleaseCoastsAtThePointersSpeedAndNotAfterItStoodStill) {
+    struct Row {
+        int sightingsASecond;
+        float hold;
+    };
+    constexpr float kDrag = 200;
+    // Coasting from the drag's speed, which loses all but `decelerationRate` of itself in a second.
+    const float coast = kDrag / -std::log(ScrollRect().decelerationRate);
+    for (const Row row : {Row{60, 0}, Row{20, 0}, Row{10, 0}, Row{60, 0.6f}, Row{20, 0.6f}, Row{10, 0.6f}}) {
+        const ScrollRect& view = ShowView(20000);
+        const float before = Scrolled();
+        DragAtRate({540, 700}, {540, 700 + kDrag}, row.sightingsASecond, row.hold);
+        RunSeconds(5);
+        const std::string where = std::to_string(row.sightingsASecond) + " a second, held " + std::to_string(row.hold);
+        EXPECT_EQ(view.velocity, Vector2()) << where;
+        if (row.hold > 0) {
+            EXPECT_NEAR(Scrolled() - before, kDrag, 0.5f) << where;
+        } else {
+            EXPECT_NEAR(Scrolled() - before, kDrag + coast, coast * 0.2f) << where;
+        }
+    }
+}
+
 TEST_F(ScrollTest, ContentSpringsBackFromBeyondItsEndsHoweverShortItIs) {
     for (const int height : {2000, 100}) {
         ShowView(height);
