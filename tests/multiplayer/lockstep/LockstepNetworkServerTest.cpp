@@ -50,6 +50,21 @@ protected:
         peer.Send(Type::PlayerReady, PlayerReadyMessage(token, turn, "v1"));
     }
     static void Finish(Peer& peer, int score) { peer.Send(Type::PlayerFinish, AttrMessage(AttrDic{{"score", score}})); }
+    /// What the end told each player, where player i finished with the score 10 + i: 'r' its result, 'n' an end
+    /// without data, '?' other data, '-' no end.
+    static std::string Told(const std::vector<Peer*>& players) {
+        std::string told;
+        for (std::size_t i = 0; i < players.size(); ++i) {
+            if (players[i]->Count(Type::ClientEnd) == 0) {
+                told += '-';
+            } else if (const auto data = players[i]->Last<AttrMessage>(Type::ClientEnd).Data) {
+                told += *data == Attributes::Attr(AttrDic{{"score", 10 + static_cast<int>(i)}}) ? 'r' : '?';
+            } else {
+                told += 'n';
+            }
+        }
+        return told;
+    }
     static void Move(Peer& peer, std::uint32_t id) { peer.Send(Type::Command, ServerCommandData(id, 9, {kPassCode})); }
     /// In frames, as a host drives it: the local client runs before the producer's clock moves on.
     void RunMatch(int milliseconds) {
@@ -304,20 +319,10 @@ TEST_P(LockstepEndTest, TheMatchEndsOnceEveryPlayerLeftHasFinishedAndTellsEveryo
         server.Update(100);
     }
     EXPECT_EQ(!server.Running(), row.ended);
-    std::string told;
     for (int i = 0; i < row.players; ++i) {
-        const Peer& peer = *players[i];
-        const int ends = peer.Count(Type::ClientEnd);
-        EXPECT_LE(ends, 1) << "player " << i;
-        if (ends == 0) {
-            told += '-';
-        } else if (const auto data = peer.Last<AttrMessage>(Type::ClientEnd).Data) {
-            told += *data == Attributes::Attr(AttrDic{{"score", 10 + i}}) ? 'r' : '?';
-        } else {
-            told += 'n';
-        }
+        EXPECT_LE(players[i]->Count(Type::ClientEnd), 1) << "player " << i;
     }
-    EXPECT_EQ(told, row.told);
+    EXPECT_EQ(Told(players), row.told);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -519,18 +524,7 @@ TEST_P(LockstepEndWayTest, EveryWayAMatchEndsTellsEveryPlayerStillConnected) {
     for (const auto& peer : peers) {
         EXPECT_LE(peer->Count(Type::ClientEnd), 1) << "a connection is told the end once";
     }
-    std::string told;
-    for (int i = 0; i < row.players; ++i) {
-        const Peer& peer = *players[i];
-        if (peer.Count(Type::ClientEnd) == 0) {
-            told += '-';
-        } else if (const auto data = peer.Last<AttrMessage>(Type::ClientEnd).Data) {
-            told += *data == Attributes::Attr(AttrDic{{"score", 10 + i}}) ? 'r' : '?';
-        } else {
-            told += 'n';
-        }
-    }
-    EXPECT_EQ(told, row.told);
+    EXPECT_EQ(Told(players), row.told);
     if (row.Has("local")) {
         EXPECT_EQ(local.Running(), !row.ended) << "the local player's clock stops with the match";
     }
