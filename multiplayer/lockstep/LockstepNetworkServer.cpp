@@ -68,6 +68,11 @@ LockstepNetworkServer::LockstepNetworkServer(std::shared_ptr<Network::INetworkSe
 
 void LockstepNetworkServer::Update() {
     m_serverLockstep.Update();
+    if (m_resultsAwaitedSince &&
+        Utils::TimeUtils::TimestampMilliseconds() - *m_resultsAwaitedSince >= ResultsTimeout.count()) {
+        SendLogLine(LogLevel::Error, "Timed Out Waiting For Match Results");
+        SendResults(AttrDic());
+    }
     if (!m_serverLockstep.Running() || !m_matchEndTimeOut) {
         return;
     }
@@ -238,7 +243,7 @@ void LockstepNetworkServer::OnMessageReceived(const NetworkMessageData& data, IO
 bool LockstepNetworkServer::MaySeatNewPlayer(std::uint8_t clientId) {
     const int seats = static_cast<int>(m_clients.size()) + (m_localClient && m_localClientData.Ready ? 1 : 0);
     return clientId != 0 && seats < MaxPlayers() && !m_serverLockstep.Running() && !m_loadingInfo &&
-           FindByClientId(clientId) == nullptr;
+           !m_endedInThisRun && FindByClientId(clientId) == nullptr;
 }
 
 void LockstepNetworkServer::ReceiveReady(std::uint8_t clientId, IO::IReader& reader) {
@@ -271,6 +276,14 @@ void LockstepNetworkServer::ReceiveReady(std::uint8_t clientId, IO::IReader& rea
     }
     if (player->Connections >= 2) {
         SendConnectionStatus(*player, true);
+    }
+    if (m_endedInThisRun) {
+        // The match is over: a player who comes back is told so, at once or, while the backend's results are
+        // awaited, with the others.
+        if (m_toldResults) {
+            SendEnd(*player, *m_toldResults);
+        }
+        return;
     }
     if (newConnection && !HasFinished(*player) && Running()) {
         SendStart(*player);
@@ -313,7 +326,7 @@ void LockstepNetworkServer::ReceiveCommand(std::uint8_t clientId, IO::IReader& r
 }
 
 void LockstepNetworkServer::ReadinessCheck() {
-    if (m_serverLockstep.Running() || m_loadingInfo) {
+    if (m_serverLockstep.Running() || m_loadingInfo || m_endedInThisRun) {
         return;
     }
     const int ready = ReadyPlayerCount();
@@ -452,6 +465,7 @@ AttrDic LockstepNetworkServer::ResultsByToken() const {
 
 void LockstepNetworkServer::EndMatch() {
     m_matchEnded = true;
+    m_endedInThisRun = true;
     m_serverLockstep.Stop();
     m_matchEndTimeOut.reset();
     Results snapshot;
@@ -491,6 +505,8 @@ void LockstepNetworkServer::EndMatch() {
     if (m_clients.empty()) {
         SendLogLine(LogLevel::Error, "Match had no clients!");
     } else if (results.Count() > 0 && custom.Count() > 0) {
+        // Before the call, which may answer at once.
+        m_resultsAwaitedSince = Utils::TimeUtils::TimestampMilliseconds();
         m_matchmaking->NotifyResults(MatchId(), results, custom);
     } else {
         SendLogLine(LogLevel::Error, "Player Result or Custom Data is Empty!");
@@ -499,20 +515,35 @@ void LockstepNetworkServer::EndMatch() {
     }
 }
 
+void LockstepNetworkServer::OnResultsReceived(const AttrDic& results) {
+    // Players who were told the end already, as when the backend was given up on, are not told it again.
+    if (!m_toldResults) {
+        SendResults(results);
+    }
+}
+
 void LockstepNetworkServer::SendResults(const AttrDic& results) {
-    // A player without a result is still told that the match is over, or it would wait for turns that never come.
+    m_resultsAwaitedSince.reset();
+    m_toldResults = results.Clone();
     for (const ClientData& player : m_clients) {
-        if (player.ClientId != 0) {
-            const auto result = results.TryGet(player.PlayerToken);
-            Send(player.ClientId, LockstepMsgType::ClientEnd,
-                 result ? AttrMessage(*result) : AttrMessage(std::nullopt));
-        }
+        SendEnd(player, results);
+    }
+}
+
+void LockstepNetworkServer::SendEnd(const ClientData& player, const AttrDic& results) {
+    // A player without a result is still told that the match is over, or it would wait for turns that never come.
+    if (player.ClientId != 0) {
+        const auto result = results.TryGet(player.PlayerToken);
+        Send(player.ClientId, LockstepMsgType::ClientEnd, result ? AttrMessage(*result) : AttrMessage(std::nullopt));
     }
 }
 
 void LockstepNetworkServer::CloseReplaced(std::uint8_t clientId) {
-    Send(clientId, LockstepMsgType::ClientEnd,
-         AttrMessage(AttrDic{{std::string(EndReasonKey), Attributes::AttrString(std::string(SeatTakenReason))}}));
+    // A connection that has heard the match's end already is told nothing more.
+    if (!m_toldResults) {
+        Send(clientId, LockstepMsgType::ClientEnd,
+             AttrMessage(AttrDic{{std::string(EndReasonKey), Attributes::AttrString(std::string(SeatTakenReason))}}));
+    }
     m_server->DisconnectClient(clientId);
 }
 
@@ -604,6 +635,9 @@ void LockstepNetworkServer::OnServerStarted() {
     m_clients.clear();
     m_playerResults.Clear();
     m_loadingInfo = false;
+    m_endedInThisRun = false;
+    m_resultsAwaitedSince.reset();
+    m_toldResults.reset();
 }
 
 void LockstepNetworkServer::OnClientConnected(std::uint8_t clientId) {
@@ -640,6 +674,10 @@ void LockstepNetworkServer::OnNetworkError(const Base::Error& err) {
 void LockstepNetworkServer::OnError(const Base::Error& error) {
     // A failed load may be tried again by the next readiness.
     m_loadingInfo = false;
+    if (m_resultsAwaitedSince) {
+        // No results will come back: the players still connected are told the end without them.
+        SendResults(AttrDic());
+    }
     HandleError(Base::Error(MatchmakingErrorCode, Support::Format("Matchmaking: {0}", error.Msg()), error.Detail()));
 }
 
@@ -711,6 +749,10 @@ void LockstepNetworkServer::Fail(const Base::Error& error) {
 
 void LockstepNetworkServer::Dispose() {
     Stop();
+    if (m_resultsAwaitedSince) {
+        // The backend's answer can no longer reach the players still connected.
+        SendResults(AttrDic());
+    }
     m_server->RegisterReceiver(nullptr);
     m_server->RemoveDelegate(this);
     m_serverLockstep.TurnReady.Remove(this, &LockstepNetworkServer::OnTurnReady);

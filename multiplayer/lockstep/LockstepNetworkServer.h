@@ -8,6 +8,7 @@
 #include "support/Event.h"
 #include "support/OrderedMap.h"
 
+#include <chrono>
 #include <optional>
 #include <unordered_map>
 
@@ -25,7 +26,9 @@ class LockstepClient;
 /// (`SeatTakenReason` under `EndReasonKey`) and is closed.
 ///
 /// A match that ends sends a ClientEnd to every player still connected, with the player's result or, for one that has
-/// none, without data.
+/// none, without data. With matchmaking the results are those that the backend sends back; when it fails, or has not
+/// answered within `ResultsTimeout`, or the server is disposed first, the players are told without them. A player who
+/// comes back after the end is told it too, and the match does not start again until the network server does.
 class LockstepNetworkServer : public Network::INetworkServerDelegate,
                               public Network::INetworkMessageReceiver,
                               public Matchmaking::IMatchmakingServerDelegate,
@@ -60,7 +63,12 @@ public:
                           std::shared_ptr<Matchmaking::IMatchmakingServer> matchmaking,
                           Utils::IUpdateScheduler* scheduler);
 
+    static constexpr std::chrono::milliseconds DefaultResultsTimeout{90000};
+
     std::shared_ptr<LockstepServerConfig> ServerConfig = std::make_shared<LockstepServerConfig>();
+    /// How long the players wait for the results that the backend is to send back. Longer than a web request's own
+    /// time-out, so that the backend's answer, or its failure, comes first.
+    std::chrono::milliseconds ResultsTimeout = DefaultResultsTimeout;
 
     Support::Event<> BeforeMatchStarts;
     /// With the matchmaking information.
@@ -139,7 +147,7 @@ public:
     void OnNetworkError(const Base::Error& err) override;
 
     void OnMatchInfoReceived(const IO::Bytes& info) override;
-    void OnResultsReceived(const Attributes::AttrDic& results) override { SendResults(results); }
+    void OnResultsReceived(const Attributes::AttrDic& results) override;
     void OnError(const Base::Error& error) override;
 
 private:
@@ -160,6 +168,7 @@ private:
     void EndMatch();
     [[nodiscard]] Attributes::AttrDic ResultsByToken() const;
     void SendResults(const Attributes::AttrDic& results);
+    void SendEnd(const ClientData& player, const Attributes::AttrDic& results);
     void CloseReplaced(std::uint8_t clientId);
 
     void Send(std::uint8_t clientId, std::uint8_t type, const IO::INetworkShareable& body);
@@ -190,6 +199,13 @@ private:
     std::optional<std::int64_t> m_matchEndTimeOut;
     int m_logCount = 0;
     bool m_matchEnded = false;
+    /// The match of this run of the network server has ended.
+    bool m_endedInThisRun = false;
+    /// Since when the players have waited for the results that the backend is to send back, in milliseconds since the
+    /// epoch.
+    std::optional<std::int64_t> m_resultsAwaitedSince;
+    /// The results that the players were told at the end, for one who comes back after it.
+    std::optional<Attributes::AttrDic> m_toldResults;
     /// The players are being loaded from matchmaking, so the match must not be started again meanwhile.
     bool m_loadingInfo = false;
     int m_clientCount = 0;

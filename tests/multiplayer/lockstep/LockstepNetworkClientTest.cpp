@@ -162,6 +162,44 @@ TEST_F(LockstepNetworkClientTest, TheEndStopsTheClockAndHandsOverTheResult) {
     EXPECT_EQ(tracks.size(), 1u) << "no statistics without a statistics client";
 }
 
+// An end without a result, or one that says another connection has taken the seat, ends the match as any end does:
+// the clock stops and the data is handed over as it came. When the server then closes the connection, the client
+// does not come back by itself, not even when it was on its way back for a lost turn.
+TEST_F(LockstepNetworkClientTest, AnEndWithoutResultOrForATakenSeatEndsTheMatchForGood) {
+    const AttrDic seatTaken{{"reason", "seat_taken"}};
+    const std::optional<Attributes::Attr> datas[] = {std::nullopt, Attributes::Attr(seatTaken)};
+    for (const auto& data : datas) {
+        for (const bool lostTurn : {false, true}) {
+            const std::string row = (data ? "seat taken" : "no result") + std::string(lostTurn ? ", a turn lost" : "");
+            if (!client->Network->Connected()) {
+                client->Network->Connect();
+            }
+            std::vector<std::optional<Attributes::Attr>> ends;
+            const auto ended =
+                client->EndReceived.Subscribe([&](const std::optional<Attributes::Attr>& end) { ends.push_back(end); });
+            Send(Type::ClientSetup, ClientSetupMessage());
+            client->SendPlayerReady();
+            Send(Type::ClientStart, ClientStartMessage(0, 0, {"me"}));
+            ASSERT_TRUE(lockstep->Running()) << row;
+            if (lostTurn) {
+                Network::NetworkMessageSenderExtensions::SendMessage(*transport, {Type::Turn}, IO::Bytes{0xff});
+            }
+            Send(Type::ClientEnd, AttrMessage(data));
+            EXPECT_FALSE(lockstep->Running()) << row;
+            ASSERT_EQ(ends.size(), 1U) << row;
+            EXPECT_EQ(ends[0], data) << row;
+
+            const int ready = Sent(Type::PlayerReady);
+            transport->DisconnectClient(1);
+            for (int i = 0; i < 10; ++i) {
+                lockstep->Update(client->RejoinRetryTime);
+            }
+            EXPECT_FALSE(client->Network->Connected()) << row;
+            EXPECT_EQ(Sent(Type::PlayerReady), ready) << row;
+        }
+    }
+}
+
 // A message cut short or damaged on its way, as a link can deliver one that its checks let through, is dropped where
 // it lands: nothing of it is applied, nothing is thrown out of the transport's update, and the next whole one works.
 TEST_F(LockstepNetworkClientTest, ABrokenMessageIsDroppedAndCounted) {

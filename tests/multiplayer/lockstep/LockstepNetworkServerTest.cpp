@@ -3,11 +3,14 @@
 #include "multiplayer/lockstep/LockstepClient.h"
 #include "multiplayer/lockstep/LockstepMessages.h"
 #include "tests/fixtures/host/HostTest.h"
+#include "tests/fixtures/multiplayer_lockstep/LaterMatchmaking.h"
 #include "tests/fixtures/multiplayer_lockstep/Peer.h"
 #include "tests/fixtures/multiplayer_lockstep/TestCommands.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <cctype>
 
 namespace Orvane::Lockstep {
 namespace {
@@ -16,31 +19,6 @@ using namespace Testing;
 using Attributes::AttrDic;
 using Network::ServerEvents::LogLevel;
 namespace Type = LockstepMsgType;
-
-/// A matchmaking link that answers when the test says so.
-class LaterMatchmaking : public Matchmaking::IMatchmakingServer {
-public:
-    bool Enabled() const override { return true; }
-    std::string Version() const override { return {}; }
-    void SetVersion(std::string) override {}
-    std::optional<AttrDic> ClientsVersions() const override { return versions; }
-    void SetClientsVersions(std::optional<AttrDic> set) override { versions = std::move(set); }
-    std::shared_ptr<const Network::HttpRequest> InfoRequest() const override { return nullptr; }
-    std::shared_ptr<const Network::HttpRequest> NotifyRequest() const override { return nullptr; }
-    std::shared_ptr<const Network::HttpResponse> InfoResponse() const override { return nullptr; }
-    std::shared_ptr<const Network::HttpResponse> NotifyResponse() const override { return nullptr; }
-    void AddDelegate(Matchmaking::IMatchmakingServerDelegate* dlg) override { delegate = dlg; }
-    void RemoveDelegate(Matchmaking::IMatchmakingServerDelegate*) override { delegate = nullptr; }
-    void LoadInfo(const std::string&, const std::vector<std::string>& tokens) override { loads.push_back(tokens); }
-    void NotifyResults(const std::string&, const AttrDic& results, const AttrDic&) override { notified = results; }
-
-    void Answer(const std::string& json) { delegate->OnMatchInfoReceived(IO::Bytes(json.begin(), json.end())); }
-
-    Matchmaking::IMatchmakingServerDelegate* delegate = nullptr;
-    std::vector<std::vector<std::string>> loads;
-    std::optional<AttrDic> versions;
-    std::optional<AttrDic> notified;
-};
 
 class LockstepNetworkServerTest : public ::Testing::HostTest {
 protected:
@@ -72,6 +50,21 @@ protected:
         peer.Send(Type::PlayerReady, PlayerReadyMessage(token, turn, "v1"));
     }
     static void Finish(Peer& peer, int score) { peer.Send(Type::PlayerFinish, AttrMessage(AttrDic{{"score", score}})); }
+    /// What the end told each player, where player i finished with the score 10 + i: 'r' its result, 'n' an end
+    /// without data, '?' other data, '-' no end.
+    static std::string Told(const std::vector<Peer*>& players) {
+        std::string told;
+        for (std::size_t i = 0; i < players.size(); ++i) {
+            if (players[i]->Count(Type::ClientEnd) == 0) {
+                told += '-';
+            } else if (const auto data = players[i]->Last<AttrMessage>(Type::ClientEnd).Data) {
+                told += *data == Attributes::Attr(AttrDic{{"score", 10 + static_cast<int>(i)}}) ? 'r' : '?';
+            } else {
+                told += 'n';
+            }
+        }
+        return told;
+    }
     static void Move(Peer& peer, std::uint32_t id) { peer.Send(Type::Command, ServerCommandData(id, 9, {kPassCode})); }
     /// In frames, as a host drives it: the local client runs before the producer's clock moves on.
     void RunMatch(int milliseconds) {
@@ -326,20 +319,10 @@ TEST_P(LockstepEndTest, TheMatchEndsOnceEveryPlayerLeftHasFinishedAndTellsEveryo
         server.Update(100);
     }
     EXPECT_EQ(!server.Running(), row.ended);
-    std::string told;
     for (int i = 0; i < row.players; ++i) {
-        const Peer& peer = *players[i];
-        const int ends = peer.Count(Type::ClientEnd);
-        EXPECT_LE(ends, 1) << "player " << i;
-        if (ends == 0) {
-            told += '-';
-        } else if (const auto data = peer.Last<AttrMessage>(Type::ClientEnd).Data) {
-            told += *data == Attributes::Attr(AttrDic{{"score", 10 + i}}) ? 'r' : '?';
-        } else {
-            told += 'n';
-        }
+        EXPECT_LE(players[i]->Count(Type::ClientEnd), 1) << "player " << i;
     }
-    EXPECT_EQ(told, row.told);
+    EXPECT_EQ(Told(players), row.told);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -449,6 +432,134 @@ TEST_F(LockstepMatchmakingServerTest, AnEndTheBackendIsNotToldOfStillReachesTheP
         EXPECT_EQ(peer->Last<AttrMessage>(Type::ClientEnd).Data, std::nullopt);
     }
 }
+
+struct EndWayCase {
+    std::string name;
+    int players;
+    /// "local": a local player takes part besides the remote ones, and is ready first; "backend": with matchmaking;
+    /// "over" or "disputed": the game's `HasMatchEnded` answers true or false (without either, the game sets none).
+    std::string setup;
+    /// "f1" is player 1's finish, "d1" its drop and "r1" its return on a new connection (the old one, if still open,
+    /// is closed); "F" the local player's finish; "S" the match server's `Stop` and "X" its `Dispose`; "T" the
+    /// time-out after a finish that the game disputes. From the backend: "ok" the results it was told, "first" only
+    /// the first player's, "err" an error, and "wait" its time-out passing without an answer.
+    std::vector<std::string> steps;
+    bool ended;
+    /// What each remote player got on its latest connection: 'r' a ClientEnd with its result, 'n' one without data,
+    /// '-' none.
+    std::string told;
+
+    [[nodiscard]] bool Has(const std::string& word) const { return setup.find(word) != std::string::npos; }
+    friend void PrintTo(const EndWayCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class LockstepEndWayTest : public LockstepNetworkServerTest, public ::testing::WithParamInterface<EndWayCase> {
+protected:
+    LockstepEndWayTest()
+        : LockstepNetworkServerTest(GetParam().Has("backend") ? std::make_shared<LaterMatchmaking>() : nullptr) {
+        RegisterTestCommands(factory);
+        server.ResultsTimeout = std::chrono::seconds(2);
+        if (matchmaking) {
+            matchmaking->AnswerAtOnce = true;
+        }
+    }
+
+    LaterMatchmaking* matchmaking = dynamic_cast<LaterMatchmaking*>(link.get());
+    LockstepClient local;
+    LockstepCommandFactory factory;
+};
+
+// However a match ends, every player still connected hears it once, with its result or without one, and so does one
+// who comes back after the end; the match does not start again.
+TEST_P(LockstepEndWayTest, EveryWayAMatchEndsTellsEveryPlayerStillConnected) {
+    const EndWayCase& row = GetParam();
+    server.ServerConfig->MaxPlayers = static_cast<std::uint8_t>(row.players + (row.Has("local") ? 1 : 0));
+    if (row.Has("over") || row.Has("disputed")) {
+        server.HasMatchEnded = [over = row.Has("over")] { return over; };
+    }
+    const auto custom =
+        server.MatchFinished.Subscribe([](LockstepNetworkServer::Results&, AttrDic& data) { data.Set("mode", 1); });
+    if (row.Has("local")) {
+        server.RegisterLocalClient(&local, &factory);
+        server.LocalPlayerReady("me");
+    }
+    const auto token = [](int player) { return std::string(1, static_cast<char>('a' + player)); };
+    std::vector<Peer*> players;
+    for (int i = 0; i < row.players; ++i) {
+        players.push_back(&Join(token(i)));
+    }
+    ASSERT_TRUE(server.Running());
+    server.Update(2500);
+    for (const std::string& step : row.steps) {
+        const int player = step.size() == 2 && std::isdigit(step[1]) ? step[1] - '0' : -1;
+        if (step == "F") {
+            server.LocalPlayerFinish(AttrDic{{"score", 9}});
+        } else if (step == "S") {
+            server.Stop();
+        } else if (step == "X") {
+            server.Dispose();
+            continue;
+        } else if (step == "T") {
+            RunSeconds(static_cast<float>(server.ServerConfig->MatchEndedWithoutConfirmationTimeout) + 1);
+            server.Update();
+        } else if (step == "ok") {
+            matchmaking->delegate->OnResultsReceived(matchmaking->notified.value());
+        } else if (step == "first") {
+            matchmaking->delegate->OnResultsReceived(AttrDic{{"a", matchmaking->notified.value().Get("a")}});
+        } else if (step == "err") {
+            matchmaking->delegate->OnError(Base::Error(7, "unavailable"));
+        } else if (step == "wait") {
+            RunSeconds(2.5f);
+            server.Update();
+        } else if (step[0] == 'f') {
+            Finish(*players[player], 10 + player);
+        } else if (step[0] == 'd') {
+            players[player]->client->Disconnect();
+        } else if (step[0] == 'r') {
+            players[player] = &Join(token(player));
+        }
+        server.Update(100);
+    }
+    EXPECT_EQ(!server.Running(), row.ended);
+    for (const auto& peer : peers) {
+        EXPECT_LE(peer->Count(Type::ClientEnd), 1) << "a connection is told the end once";
+    }
+    EXPECT_EQ(Told(players), row.told);
+    if (row.Has("local")) {
+        EXPECT_EQ(local.Running(), !row.ended) << "the local player's clock stops with the match";
+    }
+    EXPECT_EQ(std::ranges::count(logs, "Lockstep: Start"), 1) << "the match does not start again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , LockstepEndWayTest,
+    ::testing::Values(
+        EndWayCase{"TheGameCallsTheEndAtAFinish", 2, "over", {"f0"}, true, "rn"},
+        EndWayCase{"TheGameDisputesAFinishUntilTheTimeOut", 2, "disputed", {"f0", "T"}, true, "rn"},
+        EndWayCase{"TheGameDisputesAFinishAndTheFinisherLeaves", 2, "disputed", {"f0", "d0", "T"}, true, "-n"},
+        EndWayCase{"StoppedMidMatch", 2, "", {"f0", "S"}, true, "rn"},
+        EndWayCase{"StoppedBeforeAnyFinish", 2, "", {"S"}, true, "nn"},
+        EndWayCase{"ALocalPlayerPlaysOnWhenTheOtherFinishesAndLeaves", 1, "local", {"f0", "d0"}, false, "-"},
+        EndWayCase{"ALocalPlayerFinishesLast", 1, "local", {"f0", "F"}, true, "r"},
+        EndWayCase{"ALocalPlayerFinishesAndTheGameCallsTheEnd", 1, "local over", {"F"}, true, "n"},
+        EndWayCase{"ALocalPlayerFinishesAndTheGameDisputesIt", 1, "local disputed", {"F", "T"}, true, "n"},
+        EndWayCase{"TheBackendAnswers", 2, "backend", {"f0", "f1", "ok"}, true, "rr"},
+        EndWayCase{"TheBackendNamesOnlyOne", 2, "backend", {"f0", "f1", "first"}, true, "rn"},
+        EndWayCase{"TheBackendFails", 2, "backend", {"f0", "f1", "err"}, true, "nn"},
+        EndWayCase{"TheBackendNeverAnswers", 2, "backend", {"f0", "f1", "wait"}, true, "nn"},
+        EndWayCase{"TheBackendAnswersAfterThePlayersWereTold", 2, "backend", {"f0", "f1", "wait", "ok"}, true, "nn"},
+        EndWayCase{"TheBackendFailsAfterItsAnswer", 2, "backend", {"f0", "f1", "ok", "err"}, true, "rr"},
+        EndWayCase{"TheServerIsDisposedWhileTheBackendIsAwaited", 2, "backend", {"f0", "f1", "X"}, true, "nn"},
+        EndWayCase{"StoppedMidMatchAndTheBackendAnswers", 2, "backend", {"f0", "S", "ok"}, true, "rn"},
+        EndWayCase{"StoppedMidMatchAndTheBackendFails", 2, "backend", {"f0", "S", "err"}, true, "nn"},
+        EndWayCase{"APlayerComesBackAfterTheEnd", 2, "", {"d1", "f0", "r1"}, true, "rn"},
+        EndWayCase{"AFinishedPlayerComesBackAfterTheEnd", 2, "", {"f0", "f1", "d0", "r0"}, true, "rr"},
+        EndWayCase{"APlayerComesBackOnASecondConnectionAfterTheEnd", 2, "", {"f0", "f1", "r0"}, true, "rr"},
+        EndWayCase{"APlayerComesBackWhileTheBackendIsAwaited", 2, "backend", {"d1", "f0", "r1", "ok"}, true, "rn"},
+        EndWayCase{"APlayerComesBackAfterTheBackendAnswered", 2, "backend", {"d1", "f0", "ok", "r1"}, true, "rn"},
+        EndWayCase{
+            "OfThreeTheBackendFailsAndOneComesBack", 3, "backend", {"f0", "d2", "f1", "err", "r2"}, true, "nnn"}),
+    [](const auto& info) { return info.param.name; });
 
 class LockstepLocalPlayerTest : public LockstepNetworkServerTest {
 protected:
