@@ -649,6 +649,10 @@ std::uintmax_t SavedFileSize(std::string_view bytes, std::uint64_t number) {
     return WithSaveNumber(bytes, number).size();
 }
 
+std::uintmax_t LargestSavedFileSize(std::string_view bytes) {
+    return SavedFileSize(bytes, kHighestSaveNumber);
+}
+
 namespace {
 
 /// Nothing when the file may be read: a read comes again with a later login, and the files at the path of a held
