@@ -72,6 +72,11 @@ template <std::integral T>
     return difference;
 }
 
+/// The words that some writers of JSON give numbers that are not finite. No value holds one exactly, so each reader of
+/// outside text takes it as the text of the word, as it takes a number beyond a double's range or a whole number
+/// outside the signed 64-bit range, and the member that holds it is refused.
+inline constexpr std::string_view kNotFiniteWords[] = {"-Infinity", "Infinity", "NaN"};
+
 /// At most 7 significant digits, in any locale: "0.1", "1E+10", "NaN", "-Infinity".
 [[nodiscard]] std::string ToText(float value);
 /// The same with at most 15 digits.

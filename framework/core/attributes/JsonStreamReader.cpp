@@ -146,9 +146,6 @@ std::optional<std::int64_t> ParseInteger(std::string_view run) {
     return static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
 }
 
-/// The words that some writers give numbers that are not finite.
-constexpr std::string_view kNotFinite[] = {"NaN", "-Infinity", "Infinity"};
-
 } // namespace
 
 std::optional<double> UnderflowToZero(std::string_view number) {
@@ -215,7 +212,7 @@ StreamToken JsonStreamReader::ReadToken() {
     case '[': return Open(ArrayStart);
     case ']': return Close(ArrayEnd);
     case '"': return ReadString();
-    default: return StartsNumber(m_rest.front()) && !m_rest.starts_with(kNotFinite[1]) ? ReadNumber() : ReadKeyword();
+    default: return StartsNumber(m_rest.front()) && !m_rest.starts_with("-Infinity") ? ReadNumber() : ReadKeyword();
     }
 }
 
@@ -280,7 +277,7 @@ StreamToken JsonStreamReader::ReadKeyword() {
     if (Take(m_rest, "null")) {
         return Null;
     }
-    for (const std::string_view word : kNotFinite) {
+    for (const std::string_view word : Support::kNotFiniteWords) {
         if (Take(m_rest, word)) {
             return Inexact(word);
         }
