@@ -52,6 +52,31 @@ template <std::integral T>
     return static_cast<T>(static_cast<std::uint64_t>(a) * static_cast<std::uint64_t>(b));
 }
 
+/// The sum or difference, or the nearest limit where it does not fit: times from outside may lie anywhere, and an end
+/// far in the past must not come out as one far ahead.
+template <std::integral T>
+[[nodiscard]] constexpr T SaturatingAdd(T a, std::type_identity_t<T> b) {
+    T sum{};
+    if (__builtin_add_overflow(a, b, &sum)) {
+        return b > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
+    }
+    return sum;
+}
+
+template <std::integral T>
+[[nodiscard]] constexpr T SaturatingSubtract(T a, std::type_identity_t<T> b) {
+    T difference{};
+    if (__builtin_sub_overflow(a, b, &difference)) {
+        return b < 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
+    }
+    return difference;
+}
+
+/// The words that some writers of JSON give numbers that are not finite. No value holds one exactly, so each reader of
+/// outside text takes it as the text of the word, as it takes a number beyond a double's range or a whole number
+/// outside the signed 64-bit range, and the member that holds it is refused.
+inline constexpr std::string_view kNotFiniteWords[] = {"-Infinity", "Infinity", "NaN"};
+
 /// At most 7 significant digits, in any locale: "0.1", "1E+10", "NaN", "-Infinity".
 [[nodiscard]] std::string ToText(float value);
 /// The same with at most 15 digits.

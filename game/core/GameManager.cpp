@@ -101,7 +101,8 @@ void GameManager::InitManagers() {
 
     // The order matters: a manager may use those before it as it is built.
     PlayerModel = model.Player;
-    GlobalsManager = make_shared<Globals::GlobalsManager>(config.GlobalsConfig);
+    GlobalsManager = make_shared<Globals::GlobalsManager>(config.GlobalsConfig,
+                                                          GameDataLoader->GetGameConfigTemplate()->GlobalsConfig);
     ResourcesManager = make_shared<GameResources::ResourcesManager>(model.Resources, TrackManager);
     CoinsManager = make_shared<Coins::CoinsManager>(scriptEvents, PlayerModel, config.CoinsConfig, ResourcesManager);
     if (GlobalsManager->GetInt("SAGA_MAP_ENABLED") >= 1) {

@@ -44,7 +44,7 @@ bool Holds(const StoredCountdown& stored, const TimerValue& value) {
 /// end, so one that a server, an older build or an edit changed may be read only from its end.
 bool KeptTogether(const TimerValue& value) {
     return value.left && value.lastEnd &&
-           Bounded(Support::WrappingSubtract(*value.lastEnd, value.end)) <= kTimerTolerance;
+           Bounded(Support::SaturatingSubtract(*value.lastEnd, value.end)) <= kTimerTolerance;
 }
 
 /// Whether the end on the boot clock was kept in this boot of the machine with the seconds left, and so tells the time
@@ -68,8 +68,8 @@ TimerClocks CurrentClocks() {
 
 std::optional<std::int64_t> AllowedEnd(std::pair<std::int64_t, std::int64_t> ends, std::int64_t most,
                                        std::int64_t calendar) {
-    const std::int64_t byEnd = Bounded(Support::WrappingSubtract(ends.first, calendar));
-    const std::int64_t byLastEnd = Bounded(Support::WrappingSubtract(ends.second, calendar));
+    const std::int64_t byEnd = Bounded(Support::SaturatingSubtract(ends.first, calendar));
+    const std::int64_t byLastEnd = Bounded(Support::SaturatingSubtract(ends.second, calendar));
     std::optional<std::int64_t> until;
     if (byEnd <= most + kTimerTolerance) {
         until = byEnd;
@@ -103,6 +103,10 @@ TimerReading ReadTimer(const TimerValue& value, std::int64_t longest, const Time
     if (together && KeptInThisBoot(value, clocks)) {
         const double shown = std::min(static_cast<double>(most), *value.bootEnd - clocks.boot);
         return {.shown = shown, .left = shown, .counted = true};
+    }
+    // An end farther ahead than any calendar can be off is no time that a save wrote, and gives nothing.
+    if (Support::SaturatingSubtract(value.end, clocks.calendar) > kLimit) {
+        return {.shown = 0, .left = 0};
     }
     const std::pair ends(value.end, together ? *value.lastEnd : value.end);
     const std::optional<std::int64_t> until = AllowedEnd(ends, most, clocks.calendar);
@@ -149,7 +153,7 @@ std::int64_t Countdown::Left(StoredCountdown stored, std::int64_t longest, const
 
 void Countdown::Restart(StoredCountdown stored, std::int64_t seconds, const TimerClocks& clocks) {
     const std::int64_t left = Bounded(seconds);
-    StartAt(stored, Support::WrappingAdd(clocks.calendar, left), left, left, true, std::nullopt, clocks);
+    StartAt(stored, Support::SaturatingAdd(clocks.calendar, left), left, left, true, std::nullopt, clocks);
 }
 
 void Countdown::Extend(StoredCountdown stored, std::int64_t seconds, std::int64_t longest, const TimerClocks& clocks) {
@@ -162,29 +166,29 @@ void Countdown::Extend(StoredCountdown stored, std::int64_t seconds, std::int64_
     // Ends that the calendar has not allowed yet still count once it does, that much later.
     std::optional<std::pair<std::int64_t, std::int64_t>> waiting;
     if (anchor.reading.waiting && shownNow > 0) {
-        waiting = std::pair(Support::WrappingAdd(anchor.reading.waiting->first, added),
-                            Support::WrappingAdd(anchor.reading.waiting->second, added));
+        waiting = std::pair(Support::SaturatingAdd(anchor.reading.waiting->first, added),
+                            Support::SaturatingAdd(anchor.reading.waiting->second, added));
     }
     // What the time lived has left is still held, whatever the calendar reads, and the purchase comes after the end
     // that was due, which is at least the floor. Only one that has run out by the time lived as well starts anew from
     // now, as long after the floor as it has been over, which is then exact whatever the calendar guessed.
     const bool over = leftNow <= 0;
-    const std::int64_t from = Support::WrappingAdd(anchor.floor, over ? std::max<std::int64_t>(-shownNow, 0) : 0);
+    const std::int64_t from = Support::SaturatingAdd(anchor.floor, over ? std::max<std::int64_t>(-shownNow, 0) : 0);
     // An end on the boot clock of a boot that cannot be read moves on with the purchase, for a run that can read it.
     std::optional<double> bootEnd;
     if (stored.bootEnd && std::isfinite(*stored.bootEnd)) {
         bootEnd = std::max(*stored.bootEnd, clocks.boot) + static_cast<double>(added);
     }
-    StartAt(stored, Support::WrappingAdd(from, added), shown, left, anchor.reading.counted || over, bootEnd, clocks);
+    StartAt(stored, Support::SaturatingAdd(from, added), shown, left, anchor.reading.counted || over, bootEnd, clocks);
     m_anchor->reading.waiting = waiting;
 }
 
 void Countdown::Keep(StoredCountdown stored, std::int64_t longest, const TimerClocks& clocks) {
     const Anchor& anchor = Read(stored, longest, clocks);
     const std::int64_t byCalendar =
-        Support::WrappingAdd(clocks.calendar, Since(anchor.bootTime, anchor.reading.shown, clocks.boot));
+        Support::SaturatingAdd(clocks.calendar, Since(anchor.bootTime, anchor.reading.shown, clocks.boot));
     const auto settle = [](std::int64_t& end, std::int64_t seconds) {
-        if (static_cast<double>(std::abs(Bounded(Support::WrappingSubtract(end, seconds)))) > kRounding) {
+        if (static_cast<double>(std::abs(Bounded(Support::SaturatingSubtract(end, seconds)))) > kRounding) {
             end = seconds;
         }
     };
@@ -202,7 +206,7 @@ void Countdown::Keep(StoredCountdown stored, std::int64_t longest, const TimerCl
 
 void Countdown::StartAt(StoredCountdown stored, std::int64_t floor, std::int64_t shown, std::int64_t left, bool counted,
                         std::optional<double> bootEnd, const TimerClocks& clocks) {
-    const std::int64_t byCalendar = Support::WrappingAdd(clocks.calendar, shown);
+    const std::int64_t byCalendar = Support::SaturatingAdd(clocks.calendar, shown);
     TimerValue value{.end = std::max(floor, byCalendar), .left = left, .lastEnd = byCalendar};
     if (clocks.bootId.empty() && bootEnd) {
         value.bootEnd = bootEnd;

@@ -29,9 +29,10 @@ bool ContentHas(const LevelDataReference& level) {
     return Host::GetResources().HoldsOutsideName(level.Path, ".json") && level.Get() != nullptr;
 }
 
-/// A list from the server or the device may name levels of another version of the game. Each keeps its place, since
-/// the player's progress is kept by place, and the list is stored as it came; the map skips what the game lacks. True
-/// when the game has at least one of them.
+/// A list from the server or the device may name levels of another version of the game, or names that a broken reply
+/// left. Each keeps its place, since the player's progress is kept by place, and the list is stored as it came; the
+/// game's own level at that place stands in, and the map skips a place that has none. True when the game has at least
+/// one of them.
 bool TellLevelsThatTheContentLacks(const LevelDataList& list) {
     bool any = false;
     for (const LevelDataReference& level : list.List) {
@@ -39,8 +40,8 @@ bool TellLevelsThatTheContentLacks(const LevelDataList& list) {
             any = true;
             continue;
         }
-        Host::LogWarning(fmt::format("The level list \"{:.60}\" names a level that the game does not have, which is "
-                                     "skipped: {:.80}",
+        Host::LogWarning(fmt::format("The level list \"{:.60}\" names a level that the game does not have: {:.80}; "
+                                     "the game's own level at that place stands in for it, or the place is skipped",
                                      list.Id, level.Path));
     }
     return any;
@@ -79,6 +80,7 @@ LevelManager::LevelManager(const Testing::ABTestingConfig& testing, std::shared_
         (void)TellLevelsThatTheContentLacks(chosen);
         SetMainList(std::move(chosen));
     }
+    m_own = GetDataListByTestingName(config, m_model->LevelsList.Id);
     PassLevelsThatTheContentLacks();
     if (const auto first = GetLevelData()) {
         CreateLevel(first);
@@ -101,10 +103,28 @@ void LevelManager::SetLastLevelIndex(int index) {
     m_playerModel->Level = index;
 }
 
+const LevelDataReference* LevelManager::LevelAt(int index) const {
+    if (index < 0 || index >= TotalLevels()) {
+        return nullptr;
+    }
+    const LevelDataReference& listed = m_model->LevelsList.List[static_cast<std::size_t>(index)];
+    if (ContentHas(listed)) {
+        return &listed;
+    }
+    const auto own = static_cast<std::size_t>(index);
+    return own < m_own.List.size() && ContentHas(m_own.List[own]) ? &m_own.List[own] : nullptr;
+}
+
 bool LevelManager::IsSkipped(int index) const {
-    const auto& list = m_model->LevelsList.List;
-    return index >= 0 && index < TotalLevels() && !ContentHas(list[index]) &&
-           std::any_of(list.begin() + index + 1, list.end(), ContentHas);
+    if (index < 0 || index >= TotalLevels() || LevelAt(index) != nullptr) {
+        return false;
+    }
+    for (int later = index + 1; later < TotalLevels(); ++later) {
+        if (LevelAt(later) != nullptr) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void LevelManager::PassLevelsThatTheContentLacks() {
@@ -122,7 +142,8 @@ void LevelManager::PassLevelsThatTheContentLacks() {
 }
 
 Host::AssetPtr<Vesk::Data::LevelData> LevelManager::GetLevelData(int index) const {
-    return index >= 0 && index < TotalLevels() ? m_model->LevelsList.List[index].Get() : nullptr;
+    const LevelDataReference* level = LevelAt(index);
+    return level != nullptr ? level->Get() : nullptr;
 }
 
 Vesk::Level& LevelManager::CreateLevel(Host::AssetPtr<Vesk::Data::LevelData> data, Host::SceneObject* sceneObject) {

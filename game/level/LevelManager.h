@@ -69,13 +69,16 @@ public:
     [[nodiscard]] int GetHighestLevelNumber() const { return TotalLevels(); }
     [[nodiscard]] bool IsAllLevelsCompleted() const { return LastLevelIndex() >= TotalLevels(); }
 
-    /// A level that the game lacks, with one after it that it has: the map leaves its place empty, and the player
-    /// passes over it. One with none after it ends the levels as the end of the list does.
+    /// A level that the game lacks, and has no level of its own list in its place, with one after it that it has:
+    /// the map leaves its place empty, and the player passes over it. One with none after it ends the levels as the
+    /// end of the list does.
     [[nodiscard]] bool IsSkipped(int index) const;
     /// Moves the next level to win past those that are skipped, so that a player who reaches one can go on.
     void PassLevelsThatTheContentLacks();
 
-    /// Null when there is no such level.
+    /// Null when there is no such level. Where the list names a level that the game lacks, or a name that is no
+    /// level's, the level of the game's own list at that place stands in: what a list from elsewhere cannot name is
+    /// the device's, and the player neither loses that place nor is moved past it.
     [[nodiscard]] Host::AssetPtr<Vesk::Data::LevelData> GetLevelData(int index) const;
     [[nodiscard]] Host::AssetPtr<Vesk::Data::LevelData> GetLevelData() const { return GetLevelData(CurrentLevelIndex); }
 
@@ -88,8 +91,13 @@ public:
     }
 
 private:
+    /// The level at that place of the list, else of the game's own, else nothing.
+    [[nodiscard]] const LevelDataReference* LevelAt(int index) const;
+
     std::shared_ptr<Player::PlayerModel> m_playerModel;
     std::shared_ptr<LevelListModel> m_model;
+    /// The configuration's list of the same name, whose levels stand in for those that the stored list cannot give.
+    LevelDataList m_own;
     std::shared_ptr<Vesk::Level> m_currentLevel;
 };
 

@@ -2,6 +2,7 @@
 
 #include "support/Algorithms.h"
 #include "support/Exceptions.h"
+#include "support/Numbers.h"
 
 #include <nlohmann/json.hpp>
 
@@ -100,9 +101,6 @@ bool BeyondADouble(std::string_view run) {
     return whole.find_first_of("123456789") != std::string_view::npos;
 }
 
-/// The words that some writers give numbers that are not finite.
-constexpr std::string_view kNotFinite[] = {"-Infinity", "Infinity", "NaN"};
-
 /// The text with each number that no value holds (one beyond a double's range, "NaN", "Infinity") made the string of
 /// its text, so that its member reads as one of the wrong kind and the rest as it was. Strings and comments are left as
 /// they are.
@@ -126,9 +124,9 @@ std::string QuoteNumbersThatNoValueHolds(std::string_view text) {
         } else if (rest.starts_with("/*")) {
             const std::size_t end = rest.find("*/", 2);
             length = end == std::string_view::npos ? rest.size() : end + 2;
-        } else if (const auto word =
-                       std::ranges::find_if(kNotFinite, [&](std::string_view w) { return rest.starts_with(w); });
-                   word != std::end(kNotFinite)) {
+        } else if (const auto word = std::ranges::find_if(Support::kNotFiniteWords,
+                                                          [&](std::string_view w) { return rest.starts_with(w); });
+                   word != std::end(Support::kNotFiniteWords)) {
             length = word->size();
             quote = true;
         } else if (rest.front() == '-' || (rest.front() >= '0' && rest.front() <= '9')) {

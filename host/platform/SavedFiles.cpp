@@ -84,19 +84,22 @@ std::pair<std::optional<std::uint64_t>, std::string> SplitSaveNumber(std::string
         return {std::nullopt, std::move(bytes)};
     }
     std::size_t end = kSaveNumberStart.size();
-    std::uint64_t number = 0;
+    std::uint64_t value = 0;
     // A number past the highest stays at the highest, still newer than any copy below it.
     while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9') {
         const auto digit = static_cast<std::uint64_t>(bytes[end] - '0');
-        number = number > (kHighestSaveNumber - digit) / 10 ? kHighestSaveNumber : number * 10 + digit;
+        value = value > (kHighestSaveNumber - digit) / 10 ? kHighestSaveNumber : value * 10 + digit;
         ++end;
     }
     if (end == kSaveNumberStart.size() || end == bytes.size() || (bytes[end] != ',' && bytes[end] != '}')) {
         return {std::nullopt, std::move(bytes)};
     }
+    // Digits after a leading zero make no JSON number, which no save wrote: the member is taken out, as another that
+    // is no number is, and the file reads as unnumbered.
+    const bool number = end - kSaveNumberStart.size() == 1 || bytes[kSaveNumberStart.size()] != '0';
     // The object's brace stays, and the closing one too when the number was its only member.
     bytes.erase(1, end - (bytes[end] == ',' ? 0 : 1));
-    return {number, std::move(bytes)};
+    return {number ? std::optional(value) : std::nullopt, std::move(bytes)};
 }
 
 /// The owner's document with the save number as its first member; one that is no object goes unnumbered.
@@ -644,6 +647,10 @@ void WriteSavedFile(const fs::path& file, std::string_view bytes, std::optional<
 
 std::uintmax_t SavedFileSize(std::string_view bytes, std::uint64_t number) {
     return WithSaveNumber(bytes, number).size();
+}
+
+std::uintmax_t LargestSavedFileSize(std::string_view bytes) {
+    return SavedFileSize(bytes, kHighestSaveNumber);
 }
 
 namespace {

@@ -48,6 +48,9 @@ bool WriteSavedCopy(const std::filesystem::path& file, std::string_view bytes,
 
 /// The size on the disk of the owner's bytes saved under the number.
 [[nodiscard]] std::uintmax_t SavedFileSize(std::string_view bytes, std::uint64_t number);
+/// The most that a save of the owner's bytes writes, under whatever number it comes: what an owner that takes a
+/// document from elsewhere measures against `kLargestSavedFile`, so that nothing is taken that no save could write.
+[[nodiscard]] std::uintmax_t LargestSavedFileSize(std::string_view bytes);
 
 /// A file of the player's data that the system could not give now, twice (no permission, too few handles, an I/O
 /// error...): that says nothing of its bytes, and the file may be whole.

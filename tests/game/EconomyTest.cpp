@@ -88,13 +88,18 @@ TEST_F(EconomyTest, ResultsMoveTheLevelTheStreakAndTheLives) {
     EXPECT_EQ(Lives().LivesAmount(), 3);
 }
 
-// A level of the player's list that the game lacks keeps its place: winning the level before it leads past it.
+// A level of the player's list that the game lacks keeps its place: where the game's own list lacks it too, as the
+// lists of a later version do, winning the level before it leads past it.
 TEST_F(EconomyTest, AWinBeforeALevelThatTheGameLacksLeadsPastIt) {
     auto& levels = Game().GameDataLoader->GetGameModel()->Levels->LevelsList.List;
+    auto& own = Game().GameDataLoader->GetGameConfig()->LevelListConfig->LevelLists.front().List;
     ASSERT_GE(levels.size(), 2U);
     Levels::LevelDataReference gone;
     gone.Path = "Levels/of/a/later/version";
     levels.insert(levels.begin() + 1, gone);
+    own.insert(own.begin() + 1, gone);
+    Game().InitManagers();
+    (void)TakeWarnings();
     Play("Success");
     EXPECT_EQ(Game().PlayerModel->Level, 2);
     EXPECT_EQ(levels[1].Path, gone.Path);
@@ -895,6 +900,30 @@ const TimerRow kTimerRows[] = {
     {"AnEndAloneIsReadByTheCalendar", {.end = kCalendar + 5000}, kPaid, "b", 5000, false, false},
     {"AnEndAloneBeyondTheCapGivesTheCap", {.end = kCalendar + 2 * kPaid}, kPaid, "b", kPaid, false, true},
     {"APeriodNeverBoughtIsOver", {.end = 0}, kPaid, "b", -kCalendar, false, false},
+    // The end less now saturates rather than wrapping round to a time far ahead.
+    {"AnEndAtTheFarthestPastIsOver",
+     {.end = std::numeric_limits<std::int64_t>::min()},
+     kPaid,
+     "b",
+     -0x1p50,
+     false,
+     false},
+    {"AnEndAtTheFarthestPastKeptWithItsSecondsLeftIsOver",
+     {.end = std::numeric_limits<std::int64_t>::min(),
+      .left = 3000,
+      .lastEnd = std::numeric_limits<std::int64_t>::min()},
+     kPaid,
+     "b",
+     -0x1p50,
+     false,
+     false},
+    {"AnEndBeyondAnyCalendarGivesNothing",
+     {.end = std::numeric_limits<std::int64_t>::max()},
+     kPaid,
+     "b",
+     0,
+     false,
+     false},
 };
 
 void PrintTo(const TimerRow& row, std::ostream* out) {

@@ -77,6 +77,33 @@ TEST_F(GameDataTest, TheNewestReadableSectionWinsAndIsKept) {
     EXPECT_FALSE(exists(GameDataLoader::JsonPath() / "Escape.json"));
 }
 
+// A section from the server that lacks a setting, holds it empty or, for a number, as no number, leaves the game's own
+// in force.
+TEST_F(GameDataTest, ASettingThatTheServersSectionLacksOrBreaksIsTheGamesOwn) {
+    const std::optional<std::string> terms = Game().GlobalsManager->Get("LEGAL_VERSION");
+    const int map = Game().GlobalsManager->GetInt("SAGA_MAP_ENABLED");
+    ASSERT_TRUE(terms && !terms->empty());
+    ASSERT_EQ(map, 1);
+    const std::pair<const char*, const char*> rows[] = {
+        {"lacked", R"([{"Key":"OTHER","Value":"2"}])"},
+        {"empty", R"([{"Key":"LEGAL_VERSION","Value":""},{"Key":"SAGA_MAP_ENABLED","Value":""}])"},
+        {"no number", R"([{"Key":"SAGA_MAP_ENABLED","Value":"on"}])"},
+    };
+    std::int64_t version = 10;
+    for (const auto& [row, globals] : rows) {
+        const std::string data = R"({"_version":)" + std::to_string(++version) + R"(,"_globals":)" + globals + "}";
+        const AttrDic section{{"Identifier", "GlobalsConfig"}, {"Version", version}, {"Data", data}};
+        Game().GameDataLoader->Init();
+        Game().LoadGameData(AttrDic{{"config", AttrDic{{"game", AttrDic{{"References", AttrList{section}}}}}}});
+        SettleSaves();
+        ASSERT_EQ(Game().GameDataLoader->GetGameConfig()->GlobalsConfig->Get("OTHER").has_value(),
+                  std::string_view(row) == "lacked")
+            << row;
+        EXPECT_EQ(Game().GlobalsManager->Get("LEGAL_VERSION"), terms) << row;
+        EXPECT_EQ(Game().GlobalsManager->GetInt("SAGA_MAP_ENABLED"), map) << row;
+    }
+}
+
 TEST_F(GameDataTest, ASendBeforeTheGamesDataArrivesLeavesTheSaveAlone) {
     Game().PlayerModel->Level = 7;
     Game().GameDataLoader->SaveModelLocally();

@@ -1645,6 +1645,8 @@ struct ServerReply {
     bool kept = true;
     /// The place that the one warning of a kept member names, where that is not the member but one around it.
     const char* warned = nullptr;
+    /// Whether the player then has unlimited lives, which the device has not.
+    bool unlimited = false;
 };
 
 void PrintTo(const ServerReply& reply, std::ostream* out) {
@@ -1712,6 +1714,25 @@ const std::string kMapOfALongLocation =
 /// A section that would be saved past the size that the reader of saved files takes.
 const std::string kSectionLargerThanTheGameReadsBack =
     R"({"_version": 9, "_globals": [{"Key": "LEGAL_VERSION", "Value": ")" + std::string(17 << 20, 'x') + R"("}]})";
+
+/// The further document with its longest text grown until the device would save it at `past` bytes beyond the most
+/// that a read takes back, or as far below it for a `past` below zero.
+void GrowTheSavedFormTo(Host::Json& document, std::int64_t past) {
+    const auto savedAt = [&] {
+        M3Core::GameModel model;
+        (void)Host::ReadFieldJson(model, document.ToString(), "the test's document");
+        return static_cast<std::int64_t>(Host::SavedFileSize(model.ToJson(), 1));
+    };
+    document["_player"]["_uUidLevelPlayer"] = std::string();
+    const std::int64_t grow = static_cast<std::int64_t>(Host::kLargestSavedFile) + past - savedAt();
+    document["_player"]["_uUidLevelPlayer"] = std::string(static_cast<std::size_t>(grow), 'x');
+}
+
+/// A level list of the document whose place 30, the player's, holds that name.
+void NameTheLevelAtThirty(Host::Json& document, Host::Json name) {
+    (*document["_levels"]["LevelsList"]["_list"].As<Host::Json::Array>()).at(30) =
+        Host::Json::Object{{"Path", std::move(name)}};
+}
 
 /// More items than a list of a document may hold.
 Host::Json::Array ManyItems(const Host::Json& item) {
@@ -1956,6 +1977,66 @@ const ServerReply kServerReplies[] = {
      .level = 2,
      .coins = 777,
      .lives = 3},
+    // The file holds the save number beside what the intake reads: a document that reads within the bound yet would
+    // be saved past it is the server's to lose, not the disk's.
+    {.name = "ADocumentThatWouldBeSavedJustPastTheBound",
+     .further = [](Host::Json& document) { GrowTheSavedFormTo(document, 1); },
+     .level = 2,
+     .coins = 777,
+     .lives = 3},
+    {.name = "ADocumentThatWouldBeSavedJustWithinTheBound",
+     .further = [](Host::Json& document) { GrowTheSavedFormTo(document, -200); }},
+    // Past the signed range a whole number is as out of range as one past 64 bits, and wraps into no other.
+    {.name = "CoinsOfTwoToTheSixtyThree",
+     .further = [](Host::Json&) {},
+     .shape = [](std::string reply) { return Replaced(reply, "99999", "9223372036854775808"); },
+     .coins = 777},
+    {.name = "AStreakOfTwoToTheSixtyFourLessTwo",
+     .further = [](Host::Json&) {},
+     .shape =
+         [](std::string reply) {
+             return Replaced(reply, R"("_streakCount":-1)", R"("_streakCount":18446744073709551614)");
+         },
+     .member = "_player._streakCount"},
+    {.name = "AnUnlimitedLivesEndOfTwoToTheSixtyFourLessOne",
+     .further = [](Host::Json&) {},
+     .shape =
+         [](std::string reply) {
+             return Replaced(reply, R"("_timeStampInfiniteLives":0)",
+                             R"("_timeStampInfiniteLives":18446744073709551615)");
+         },
+     .member = "_lives._timeStampInfiniteLives"},
+    // An end at either edge of the signed range is no time that gives unlimited lives.
+    {.name = "AnUnlimitedLivesEndAtTheFarthestPast",
+     .further = [](Host::Json&) {},
+     .shape =
+         [](std::string reply) {
+             return Replaced(reply, R"("_timeStampInfiniteLives":0)",
+                             R"("_timeStampInfiniteLives":-9223372036854775808)");
+         }},
+    {.name = "AnUnlimitedLivesEndAtTheFarthestFuture",
+     .further = [](Host::Json&) {},
+     .shape =
+         [](std::string reply) {
+             return Replaced(reply, R"("_timeStampInfiniteLives":0)",
+                             R"("_timeStampInfiniteLives":9223372036854775807)");
+         }},
+    // The level at the player's place is the device's own where the reply cannot name it: the player is not moved on.
+    {.name = "ALevelNameBrokenAtThePlayersPlace",
+     .further = [](Host::Json& document) { NameTheLevelAtThirty(document, "Levels/" + std::string(1 << 20, '0')); }},
+    {.name = "ALevelOfNoStatedFormAtThePlayersPlace",
+     .further = [](Host::Json& document) { NameTheLevelAtThirty(document, "Levels/../Levels/031"); }},
+    {.name = "ALevelThatTheGameLacksAtThePlayersPlace",
+     .further = [](Host::Json& document) { NameTheLevelAtThirty(document, "Levels/900"); }},
+    // What the player accepted stays accepted whatever the configuration holds of the terms.
+    {.name = "GlobalsWithoutTheTermsVersion",
+     .further = [](Host::Json&) {},
+     .sections = {{"GlobalsConfig", R"({"_version": 9, "_globals": [{"Key": "SAGA_MAP_ENABLED", "Value": "1"}]})"}}},
+    {.name = "GlobalsWithAnEmptyTermsVersion",
+     .further = [](Host::Json&) {},
+     .sections = {{"GlobalsConfig",
+                   R"({"_version": 9, "_globals": [{"Key": "SAGA_MAP_ENABLED", "Value": "1"},
+                   {"Key": "LEGAL_VERSION", "Value": ""}]})"}}},
     {.name = "MoreLevelsThanAListHolds",
      .further =
          [](Host::Json& document) {
@@ -1985,7 +2066,18 @@ protected:
     static M3Core::GameModel& Model() { return *Game().GameDataLoader->GetGameModel(); }
     static int Lives() { return Game().LivesManager->LivesAmount(); }
 
-    /// Until the main scene shows the lives, or a dialog tells that the login failed. True for the dialog.
+    /// Whether a start rests on a screen that the player can go on from: the main scene with the lives, or a step of a
+    /// tutorial that speaks to the player, such as the first tutorial's welcome, which a configuration may hold there.
+    static bool OnAScreen() {
+        for (const std::string_view path : {"Lives", "ScreenTutorialNarrative(Clone)/Frame/Next"}) {
+            if (TryFindUI(path) != nullptr && IsReachable(FindUI(path))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /// Until a start rests on a screen, or a dialog tells that the login failed. True for the dialog.
     bool LogIn(bool start = true) {
         if (start) {
             Host::GetWorld().LoadScene("Boot");
@@ -1993,7 +2085,7 @@ protected:
         bool refused = false;
         EXPECT_TRUE(WaitUntil([&] {
             refused = TryFindUI("AlertView/Frame/Buttons") != nullptr;
-            return refused || (TryFindUI("Lives") != nullptr && IsReachable(FindUI("Lives")));
+            return refused || OnAScreen();
         }));
         RunSeconds(0.4f);
         (void)TakeErrors();
@@ -2060,6 +2152,7 @@ TEST_P(ServerReplyTest, OnlyAWholeReplyInRangeReplacesWhatThePlayerHas) {
     EXPECT_EQ(Level(), reply.refused ? kLocal[0] : reply.level);
     EXPECT_EQ(Coins(), reply.refused ? kLocal[1] : reply.coins);
     EXPECT_EQ(Lives(), reply.refused ? kLocal[2] : reply.lives);
+    EXPECT_EQ(Game().LivesManager->HasInfiniteLives(), reply.unlimited);
     if (reply.member != nullptr) {
         const Host::Json after = Host::Json::Parse(Model().ToJson());
         const Host::Json before = reply.kept ? Host::Json::Parse(local) : further;
@@ -2091,6 +2184,7 @@ TEST_P(ServerReplyTest, OnlyAWholeReplyInRangeReplacesWhatThePlayerHas) {
     RestartGame([this] { PointBackendAt(LoopbackServer::DeadUrl()); });
     Boot(false);
     EXPECT_EQ((std::array{Level(), Coins(), Lives()}), held);
+    EXPECT_EQ(Game().LivesManager->HasInfiniteLives(), reply.unlimited);
 }
 
 INSTANTIATE_TEST_SUITE_P(, ServerReplyTest, testing::ValuesIn(kServerReplies),
@@ -2280,7 +2374,8 @@ TEST_P(MutatedReplyTest, ReachesAScreenAndTheNextOfflineStartFindsThePlayerWhole
     RunFrames(5);
 
     RestartGame([this] { PointBackendAt(LoopbackServer::DeadUrl()); });
-    Boot(false);
+    Host::GetWorld().LoadScene("Boot");
+    EXPECT_TRUE(WaitUntil(OnAScreen));
     EXPECT_EQ((std::array{Level(), Coins(), Lives()}), held);
     EXPECT_THAT(Level(), testing::AnyOf(kLocal[0], 30));
     EXPECT_THAT(Coins(), testing::AnyOf(kLocal[1], 99'999));

@@ -419,6 +419,9 @@ TEST_F(ContentTest, TheSaveNumbersDecideWhichOfThePairIsNewerAndNoOwnerSeesThem)
         {"one past the highest stays newer", R"({"saveNumber":99999999999999999999999,"user":"a"})",
          R"({"saveNumber":18446744073709551615,"user":"b","volume":"3"})", "a", false},
         {"a member of its name that is no number", R"({"saveNumber":"x","user":"a"})", nullptr, "a", false},
+        // An unnumbered file older than its copy takes what it lacks from it.
+        {"one with leading zeros is no number", R"({"saveNumber":0011,"user":"a"})",
+         R"({"saveNumber":5,"user":"b","volume":"3"})", "a", true},
         {"one beside the number", R"({"saveNumber":4,"saveNumber":"x","user":"a"})", R"({"saveNumber":4,"user":"a"})",
          "a", false},
     };

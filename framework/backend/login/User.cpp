@@ -159,7 +159,8 @@ std::string LocalUser::ToString() const {
 }
 
 std::optional<std::uint64_t> ParseUserId(const Attr& value) {
-    // JSON numbers are signed, so the upper half of the ids arrives wrapped around.
+    // The reader keeps a number past the signed range as its text, so the upper half of the ids arrives as digits; a
+    // negative number is an id that another writer wrapped around.
     if (value.GetAttrValueType() == Attributes::AttrValueType::LONG) {
         return static_cast<std::uint64_t>(value.ToLong());
     }

@@ -122,9 +122,9 @@ std::optional<double> ParseDouble(std::string_view run) {
     return static_cast<double>(std::clamp(wide, -kLargest, kLargest));
 }
 
-/// Integers from -2^63 to 2^64 - 1: those past the signed range keep their bits, as unsigned ids do, and read as the
-/// negative number of those bits. Nothing for one beyond, which would otherwise wrap into a small number. The last
-/// sign counts.
+/// Integers from -2^63 to 2^63 - 1, the range of a signed 64-bit number. Nothing for one beyond, which would otherwise
+/// wrap into another number: it reads as the text of its digits, as a number that no value holds exactly does. The
+/// last sign counts.
 std::optional<std::int64_t> ParseInteger(std::string_view run) {
     constexpr std::uint64_t kLargest = std::numeric_limits<std::uint64_t>::max();
     constexpr std::uint64_t kMostNegative = std::uint64_t{1} << 63;
@@ -140,14 +140,11 @@ std::optional<std::int64_t> ParseInteger(std::string_view run) {
             negative = c == '-';
         }
     }
-    if (beyond || (negative && magnitude > kMostNegative)) {
+    if (beyond || magnitude > (negative ? kMostNegative : kMostNegative - 1)) {
         return std::nullopt;
     }
     return static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
 }
-
-/// The words that some writers give numbers that are not finite.
-constexpr std::string_view kNotFinite[] = {"NaN", "-Infinity", "Infinity"};
 
 } // namespace
 
@@ -215,7 +212,7 @@ StreamToken JsonStreamReader::ReadToken() {
     case '[': return Open(ArrayStart);
     case ']': return Close(ArrayEnd);
     case '"': return ReadString();
-    default: return StartsNumber(m_rest.front()) && !m_rest.starts_with(kNotFinite[1]) ? ReadNumber() : ReadKeyword();
+    default: return StartsNumber(m_rest.front()) && !m_rest.starts_with("-Infinity") ? ReadNumber() : ReadKeyword();
     }
 }
 
@@ -280,7 +277,7 @@ StreamToken JsonStreamReader::ReadKeyword() {
     if (Take(m_rest, "null")) {
         return Null;
     }
-    for (const std::string_view word : kNotFinite) {
+    for (const std::string_view word : Support::kNotFiniteWords) {
         if (Take(m_rest, word)) {
             return Inexact(word);
         }

@@ -14,6 +14,16 @@ std::optional<std::string> GlobalsConfig::Get(std::string_view key) const {
     return global != m_globals.end() ? std::optional(global->Value) : std::nullopt;
 }
 
+std::optional<std::string> GlobalsManager::Get(std::string_view key) const {
+    std::optional<std::string> value = m_globals ? m_globals->Get(key) : std::nullopt;
+    if ((!value || value->empty()) && m_own) {
+        if (std::optional<std::string> own = m_own->Get(key)) {
+            return own;
+        }
+    }
+    return value;
+}
+
 void GlobalsConfig::Describe(Host::Fields& fields) {
     BaseConfig::Describe(fields);
     fields("_globals", m_globals);

@@ -28,12 +28,15 @@ private:
     std::vector<Global> m_globals;
 };
 
-/// Reads the globals as numbers. What is missing or no number reads as 0.
+/// Reads the globals as texts and numbers. A setting that the configuration lacks, or holds empty or, read as a
+/// number, as no number, is the game's own, since a configuration from elsewhere may break what the game needs; what
+/// neither has reads as nothing, or 0.
 class GlobalsManager {
 public:
-    explicit GlobalsManager(Host::AssetPtr<GlobalsConfig> globals) : m_globals(std::move(globals)) {}
+    GlobalsManager(Host::AssetPtr<GlobalsConfig> globals, Host::AssetPtr<GlobalsConfig> own)
+        : m_globals(std::move(globals)), m_own(std::move(own)) {}
 
-    [[nodiscard]] std::optional<std::string> Get(std::string_view key) const { return m_globals->Get(key); }
+    [[nodiscard]] std::optional<std::string> Get(std::string_view key) const;
     [[nodiscard]] int GetInt(std::string_view key) const { return Number<int>(key); }
     [[nodiscard]] std::int64_t GetLong(std::string_view key) const { return Number<std::int64_t>(key); }
     [[nodiscard]] float GetFloat(std::string_view key) const { return Number<float>(key); }
@@ -42,10 +45,17 @@ public:
 private:
     template <class T>
     T Number(std::string_view key) const {
-        return Support::Parse<T>(Get(key).value_or("")).value_or(0);
+        for (const GlobalsConfig* globals : {m_globals.get(), m_own.get()}) {
+            if (const auto number =
+                    globals != nullptr ? Support::Parse<T>(globals->Get(key).value_or("")) : std::nullopt) {
+                return *number;
+            }
+        }
+        return 0;
     }
 
     Host::AssetPtr<GlobalsConfig> m_globals;
+    Host::AssetPtr<GlobalsConfig> m_own;
 };
 
 } // namespace Globals

@@ -39,7 +39,8 @@ void Apply(GameData::Config::BaseConfig& section, const SerializedConfig& config
         trial->Check();
         // The section is saved as its own file, which the next start must read back.
         const SerializedConfig saved{config.Identifier, config.Version, Host::ToFieldJson(*trial)};
-        if (const std::size_t size = Host::ToFieldJson(saved).size(); size > Host::kLargestSavedFile) {
+        if (const std::uintmax_t size = Host::LargestSavedFileSize(Host::ToFieldJson(saved));
+            size > Host::kLargestSavedFile) {
             throw Support::FormatException(fmt::format("it would be saved at {} bytes, more than the {} that the game "
                                                        "reads back",
                                                        size, Host::kLargestSavedFile));

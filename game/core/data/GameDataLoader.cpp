@@ -55,17 +55,30 @@ std::shared_ptr<GameModel> ReadRemoteModel(const std::string& text, std::vector<
     const auto model = std::make_shared<GameModel>();
     try {
         skipped = Host::ReadFieldJson(*model, text, kServerDocument);
-        // What the device saves it must read back at the next start, or that start would find no player.
-        if (const std::size_t saved = model->ToJson().size(); saved > Host::kLargestSavedFile) {
-            throw Support::FormatException(fmt::format("it would be saved at {} bytes, more than the {} that the game "
-                                                       "reads back",
-                                                       saved, Host::kLargestSavedFile));
-        }
     } catch (const Support::Exception& exception) {
         Host::LogWarning(std::string("The server's player document is ignored: ") + exception.what());
         return nullptr;
     }
     return model;
+}
+
+/// The bytes that the player's document is saved as. What the device saves it must read back at the next start, or
+/// that start would find no player, so a document from elsewhere is measured as these, whole as it would be saved.
+std::string SavedForm(const GameModel& model) {
+    return model.ToJson();
+}
+
+/// Whether the server's document, as the device would save it once its parts are filled and merged, lies past what a
+/// read of the player's files takes back; it is then told as ignored.
+bool TooLargeToSave(const GameModel& model) {
+    const std::uintmax_t saved = Host::LargestSavedFileSize(SavedForm(model));
+    if (saved <= Host::kLargestSavedFile) {
+        return false;
+    }
+    Host::LogWarning(fmt::format("The server's player document is ignored: it would be saved at {} bytes, more than "
+                                 "the {} that the game reads back",
+                                 saved, Host::kLargestSavedFile));
+    return true;
 }
 
 template <class T>
@@ -586,6 +599,9 @@ std::shared_ptr<GameModel> GameDataLoader::GetFinalModel(const RemoteData& remot
         const std::shared_ptr<GameModel> chosen = MergeModels(local, ReadRemoteModel(text, skipped));
         if (chosen && chosen != local) {
             CheckServerDocument(*chosen, text, skipped, local.get());
+            if (TooLargeToSave(*chosen)) {
+                return local;
+            }
         } else {
             Host::WarnOfSkippedMembers(skipped);
         }
@@ -599,7 +615,7 @@ std::shared_ptr<GameModel> GameDataLoader::GetFinalModel(const RemoteData& remot
         if (remote) {
             CheckServerDocument(*remote, text, skipped, nullptr);
         }
-        return remote;
+        return remote && !TooLargeToSave(*remote) ? remote : nullptr;
     }
     default: return nullptr;
     }
@@ -713,10 +729,10 @@ std::string GameDataLoader::SerializeModelToJson(const fs::path& path, bool pret
 }
 
 Attr GameDataLoader::OnAutoSync() {
-    std::string text = m_gameModel->ToJson();
+    std::string text = SavedForm(*m_gameModel);
     if (KeepTimes && (std::exchange(m_keepTimes, false) || text != m_lastSaved)) {
         KeepTimes();
-        text = m_gameModel->ToJson();
+        text = SavedForm(*m_gameModel);
     }
     m_lastSaved = text;
     // Whatever becomes of the save, the server's copy may be the only one, so the document is sent all the same.

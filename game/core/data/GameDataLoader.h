@@ -27,6 +27,10 @@ public:
     void Init();
     [[nodiscard]] const std::shared_ptr<M3Core::GameModel>& GetGameModel() const { return m_gameModel; }
     [[nodiscard]] const std::shared_ptr<M3Core::GameConfig>& GetGameConfig() const { return m_gameConfig; }
+    /// The game's own configuration, which its content brings.
+    [[nodiscard]] const std::shared_ptr<M3Core::GameConfig>& GetGameConfigTemplate() const {
+        return m_gameConfigTemplate;
+    }
 
     /// They follow the user who is logged in at that moment.
     [[nodiscard]] static std::filesystem::path JsonPath();

@@ -23,7 +23,7 @@ TEST(JsonTest, ReadsLeniently) {
         {"+5", 5},
         {"2147483647", INT32_MAX},
         {"-2147483649", -2147483649L},
-        {"9223372036854775808", INT64_MIN},
+        {"9223372036854775808", "9223372036854775808"},
         {"[1.0, 1e3, .5, 1e-999]", AttrList{1.0, 1000.0, 0.5, 0.0}},
         {"[1 2,]", AttrList{1, 2}},
         {R"({"a" [1, "b"], "c")", AttrDic{{"a", AttrList{1, "b"}}, {"c", Attr()}}},
@@ -90,7 +90,10 @@ TEST(JsonTest, ANumberTooSmallForADoubleIsZeroOfItsSignAndOneTooLargeIsItsText) 
 // Each would otherwise pass a range check as another number, or refuse the whole text for one member.
 TEST(JsonTest, ANumberThatNoValueHoldsExactlyIsItsTextAndTheRestReads) {
     const std::pair<std::string_view, Attr> cases[] = {
-        {"18446744073709551615", -1},
+        {"18446744073709551615", "18446744073709551615"},
+        {"18446744073709551614", "18446744073709551614"},
+        {"9223372036854775808", "9223372036854775808"},
+        {"+9223372036854775808", "+9223372036854775808"},
         {"9223372036854775807", INT64_MAX},
         {"-9223372036854775808", INT64_MIN},
         {"18446744073709551616", "18446744073709551616"},
