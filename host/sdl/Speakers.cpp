@@ -87,6 +87,8 @@ void Finish(Speakers::Attempt& attempt, std::optional<std::string> failure) {
         if (!failure) {
             CloseMixer();
         }
+        attempt.done = true;
+        attempt.finished.notify_all();
         return;
     }
     attempt.done = true;
@@ -233,6 +235,7 @@ void Speakers::Close() {
     if (state == State::Opening) {
         if (!AwaitOrLeave(*m_attempt, m_thread, m_patience.toClose)) {
             m_leftToTheSystem = true;
+            m_left = m_attempt;
             LogWarning("The sound device is still opening at the end; it is left to the system");
             return;
         }
@@ -257,9 +260,18 @@ void Speakers::Close() {
         });
     if (!AwaitOrLeave(*closing, thread, m_patience.toClose)) {
         m_leftToTheSystem = true;
+        m_left = closing;
         LogWarning(fmt::format("The sound device did not close within {} seconds; it is left to the system",
                                Seconds(m_patience.toClose)));
     }
+}
+
+bool Speakers::AwaitWhatWasLeft(std::chrono::milliseconds limit) {
+    if (m_left == nullptr) {
+        return true;
+    }
+    std::unique_lock lock(m_left->mutex);
+    return m_left->finished.wait_for(lock, limit, [this] { return m_left->done; });
 }
 
 void Speakers::PlayClip(const std::filesystem::path& file, float volume) {

@@ -47,6 +47,9 @@ public:
     void Close();
     /// Whether a device that did not answer is left to the system, so that SDL's sound must not be shut down.
     [[nodiscard]] bool IsLeftToTheSystem() const { return m_leftToTheSystem; }
+    /// Waits, for at most the time given, until what was left to the system at the close has ended, for whoever
+    /// starts SDL's sound again in the same process. True once nothing is left.
+    [[nodiscard]] bool AwaitWhatWasLeft(std::chrono::milliseconds limit);
     /// Whether the device has opened and plays what it is given.
     [[nodiscard]] bool IsOpen() const { return m_state == State::Open; }
 
@@ -65,6 +68,8 @@ private:
     Patience m_patience;
     State m_state = State::Opening;
     std::shared_ptr<Attempt> m_attempt;
+    /// The opening or the closing that was left to the system at the close.
+    std::shared_ptr<Attempt> m_left;
     std::thread m_thread;
     std::chrono::steady_clock::time_point m_startedAt;
     /// Whether a failure to open has been told since sound last worked.

@@ -180,12 +180,9 @@ TEST_F(SpeakersTest, ClosingWhileATrackCannotBeStoppedReturnsInTime) {
     writer.join();
     EXPECT_LT(took, kPatience + std::chrono::milliseconds(700));
     EXPECT_TRUE(GetSpeakers().IsLeftToTheSystem());
-    // The closing goes on once the track is done, and shuts the sound down.
-    const auto deadline = SteadyClock::now() + std::chrono::seconds(10);
-    while (SDL_WasInit(SDL_INIT_AUDIO) != 0 && SteadyClock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0U) << "the closing did not end after the track";
+    // The closing goes on once the track is done, and shuts the sound down before the next test starts it again.
+    ASSERT_TRUE(GetSpeakers().AwaitWhatWasLeft(std::chrono::seconds(10))) << "the closing did not end after the track";
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0U);
 }
 
 /// A track that comes into a pipe a little at a time, as from a slow disk, so that its decode goes on for seconds.
