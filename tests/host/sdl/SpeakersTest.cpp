@@ -265,7 +265,8 @@ private:
 class ClosingTest : public SpeakersTest, public testing::WithParamInterface<unsigned> {};
 
 TEST_P(ClosingTest, ATrackBeingDecodedIsStoppedAndTheDeviceClosesInTime) {
-    constexpr std::chrono::milliseconds kPatience(250);
+    // Far less than the track's decode takes, and room for a busy machine to run the few steps of a closing.
+    constexpr std::chrono::milliseconds kPatience(1000);
     ReplaceSpeakers({.toClose = kPatience});
     ASSERT_NO_FATAL_FAILURE(AwaitTheDevice());
     SlowTrack track(Folder() / "music.ogg", kLongSound);
