@@ -1,6 +1,7 @@
 #include "host/sdl/Video.h"
 
 #include "host/Console.h"
+#include "host/platform/EndingSignals.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -33,8 +34,9 @@ const char* VideoDrivers() {
 /// What the program that asks the GL driver exits with where the driver draws on the processor.
 constexpr int kDrawsOnTheProcessor = 0;
 constexpr int kDrawsElsewhere = 1;
-/// How long the game's start waits for that program, which an X server that hangs would hold.
-constexpr std::chrono::seconds kLongestAsk{5};
+/// How long the game's start waits for that program, which an X server that hangs would hold. Making a GL context
+/// on the processor takes a second or more on a busy machine.
+constexpr std::chrono::seconds kLongestAsk{10};
 
 /// Whether the GL driver that SDL's renderer would draw with draws on the processor; false where GL opens no context.
 /// Asked in a small hidden window of its own, as SDL itself asks the driver.
@@ -74,11 +76,15 @@ std::optional<int> AwaitExit(pid_t asker) {
         if (ended < 0 && errno != EINTR) {
             return std::nullopt;
         }
-        if (std::chrono::steady_clock::now() > deadline) {
+        // A game asked to end meanwhile goes on to its ending without the answer.
+        const bool ending = EndingSignals::Received() != 0;
+        if (ending || std::chrono::steady_clock::now() > deadline) {
             kill(asker, SIGKILL);
             waitpid(asker, &status, 0);
-            LogWarning(fmt::format("The GL driver did not answer within {} seconds; SDL chooses how the game draws",
-                                   kLongestAsk.count()));
+            if (!ending) {
+                LogWarning(fmt::format("The GL driver did not answer within {} seconds; SDL chooses how the game draws",
+                                       kLongestAsk.count()));
+            }
             return std::nullopt;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
