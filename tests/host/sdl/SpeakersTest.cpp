@@ -1,5 +1,6 @@
 #include "host/sdl/Speakers.h"
 
+#include "tests/fixtures/support/EnvironmentVariable.h"
 #include "tests/fixtures/support/TemporaryFolder.h"
 
 #include <SDL.h>
@@ -38,7 +39,7 @@ class SpeakersTest : public testing::Test {
 protected:
     SpeakersTest() {
         setenv("SDL_DISKAUDIOFILE", m_output.c_str(), 1);
-        // Over the drivers that the environment names, as a run without a display names them.
+        // Over the drivers that the environment names, as a run without a display names them (`m_headless`).
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "disk", SDL_HINT_OVERRIDE);
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
         // A signal that ends the test ends it, rather than being an event that nobody reads.
@@ -110,6 +111,7 @@ private:
         return error ? 0 : size;
     }
 
+    Testing::EnvironmentVariable m_headless{"SDL_AUDIODRIVER", "dummy"};
     Testing::TemporaryFolder m_folder;
     std::filesystem::path m_output = m_folder.Path() / "output.raw";
     std::optional<Speakers> m_speakers;

@@ -1,14 +1,14 @@
 #include "host/sdl/Video.h"
 
+#include "tests/fixtures/support/EnvironmentVariable.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,34 +29,6 @@ TEST(VideoTest, TellsAGlDriverThatDrawsOnTheProcessor) {
         EXPECT_EQ(DrawsOnTheProcessor(name), software) << (name != nullptr ? name : "(none)");
     }
 }
-
-/// Sets a variable for as long as it lives, and puts back what was there.
-class Variable {
-public:
-    Variable(const char* name, const char* value) : m_name(name) {
-        if (const char* before = std::getenv(name)) {
-            m_before = before;
-        }
-        if (value != nullptr) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    Variable(const Variable&) = delete;
-    Variable& operator=(const Variable&) = delete;
-    ~Variable() {
-        if (m_before) {
-            setenv(m_name, m_before->c_str(), 1);
-        } else {
-            unsetenv(m_name);
-        }
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_before;
-};
 
 /// The libraries of GL that the process has loaded: its dispatchers, Mesa's drivers and the compiler they bring.
 std::vector<std::string> GlLibraries() {
@@ -94,10 +66,10 @@ class RendererTest : public testing::TestWithParam<ProbeRow> {};
 /// GL where its dummy driver draws: the choice follows the driver, and the game is left with no GL driver of its own
 /// and no thread of one.
 TEST_P(RendererTest, TheGlDriverIsAskedInAProcessOfItsOwn) {
-    const Variable driver("SDL_VIDEODRIVER", GetParam().videoDriver);
-    const Variable onTheProcessor("LIBGL_ALWAYS_SOFTWARE", "1");
-    const Variable renderer("SDL_RENDER_DRIVER", nullptr);
-    const Variable acceleration("SDL_FRAMEBUFFER_ACCELERATION", nullptr);
+    const Testing::EnvironmentVariable driver("SDL_VIDEODRIVER", GetParam().videoDriver);
+    const Testing::EnvironmentVariable onTheProcessor("LIBGL_ALWAYS_SOFTWARE", "1");
+    const Testing::EnvironmentVariable renderer("SDL_RENDER_DRIVER", nullptr);
+    const Testing::EnvironmentVariable acceleration("SDL_FRAMEBUFFER_ACCELERATION", nullptr);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     const std::vector<std::string> before = GlLibraries();
