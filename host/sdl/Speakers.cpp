@@ -7,7 +7,9 @@
 #include <dlfcn.h>
 #include <fmt/format.h>
 
+#include <atomic>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <optional>
 
@@ -85,6 +87,8 @@ void Finish(Speakers::Attempt& attempt, std::optional<std::string> failure) {
         if (!failure) {
             CloseMixer();
         }
+        attempt.done = true;
+        attempt.finished.notify_all();
         return;
     }
     attempt.done = true;
@@ -101,10 +105,92 @@ void Closed(Speakers::Attempt& attempt) {
     attempt.finished.notify_all();
 }
 
-void Open(const std::shared_ptr<Speakers::Attempt>& attempt, bool closeFirst, Speakers::Decoding decoding) {
+using StopFlag = std::shared_ptr<const std::atomic<bool>>;
+
+/// A file that reads as though it ended once it is told to stop, which leaves a decoder nothing more to do.
+struct StoppableFile {
+    SDL_RWops* file;
+    StopFlag stop;
+};
+
+StoppableFile& Of(SDL_RWops* context) {
+    return *static_cast<StoppableFile*>(context->hidden.unknown.data1);
+}
+
+/// The file open for reading through SDL, or null with SDL's error.
+SDL_RWops* OpenStoppable(const std::filesystem::path& path, StopFlag stop) {
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (file == nullptr) {
+        return nullptr;
+    }
+    SDL_RWops* stoppable = SDL_AllocRW();
+    if (stoppable == nullptr) {
+        SDL_RWclose(file);
+        return nullptr;
+    }
+    stoppable->type = SDL_RWOPS_UNKNOWN;
+    stoppable->hidden.unknown.data1 = new StoppableFile{file, std::move(stop)};
+    stoppable->size = [](SDL_RWops* context) { return SDL_RWsize(Of(context).file); };
+    stoppable->seek = [](SDL_RWops* context, Sint64 offset, int whence) {
+        return SDL_RWseek(Of(context).file, offset, whence);
+    };
+    stoppable->read = [](SDL_RWops* context, void* to, std::size_t size, std::size_t count) -> std::size_t {
+        const StoppableFile& stoppable = Of(context);
+        return stoppable.stop->load() ? 0 : SDL_RWread(stoppable.file, to, size, count);
+    };
+    stoppable->write = [](SDL_RWops*, const void*, std::size_t, std::size_t) -> std::size_t { return 0; };
+    stoppable->close = [](SDL_RWops* context) {
+        const std::unique_ptr<StoppableFile> stoppable(&Of(context));
+        SDL_FreeRW(context);
+        return SDL_RWclose(stoppable->file);
+    };
+    return stoppable;
+}
+
+/// Decodes the whole track into the device's format, which takes longer than a frame may, unless it is stopped.
+Handle<Mix_Chunk, Mix_FreeChunk> Decode(const std::filesystem::path& file, StopFlag stop) {
+    Handle<Mix_Chunk, Mix_FreeChunk> track;
+    if (SDL_RWops* source = OpenStoppable(file, std::move(stop))) {
+        track.reset(Mix_LoadWAV_RW(source, /*freesrc=*/1));
+    }
+    SDL_TLSCleanup();
+    return track;
+}
+
+} // namespace
+
+/// A track being decoded whole into the device's format, on a thread of its own. It reads the device's format, so the
+/// device closes only once it is over. Letting it go stops it as it reads on, and waits for that: a decode under way
+/// ends within a few of its reads, not at the end of the track, on however busy a machine.
+class Speakers::Decoding {
+public:
+    explicit Decoding(std::filesystem::path file)
+        : m_file(std::move(file)), m_track(std::async(std::launch::async, Decode, m_file, m_stop)) {}
+    Decoding(const Decoding&) = delete;
+    Decoding& operator=(const Decoding&) = delete;
+    ~Decoding() {
+        m_stop->store(true);
+        // The future's end waits for the thread.
+    }
+
+    [[nodiscard]] const std::filesystem::path& File() const { return m_file; }
+    [[nodiscard]] bool IsDone() const { return m_track.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
+    /// Once it is done.
+    Handle<Mix_Chunk, Mix_FreeChunk> Take() { return m_track.get(); }
+
+private:
+    std::filesystem::path m_file;
+    std::shared_ptr<std::atomic<bool>> m_stop = std::make_shared<std::atomic<bool>>(false);
+    std::future<Handle<Mix_Chunk, Mix_FreeChunk>> m_track;
+};
+
+namespace {
+
+void Open(const std::shared_ptr<Speakers::Attempt>& attempt, bool closeFirst,
+          std::unique_ptr<Speakers::Decoding> decoding) {
     if (closeFirst) {
-        // A track being decoded reads the lost device's format: it is waited for, and let go, before that closes.
-        decoding = {};
+        // A track being decoded reads the lost device's format: it is stopped, and waited for, before that closes.
+        decoding.reset();
         CloseMixer();
     }
     Finish(*attempt, OpenMixer());
@@ -125,15 +211,6 @@ bool AwaitOrLeave(Speakers::Attempt& attempt, std::thread& thread, std::chrono::
     lock.unlock();
     thread.join();
     return true;
-}
-
-/// Decodes the whole track into the device's format, which takes longer than a frame may.
-Speakers::Decoding StartDecoding(const std::filesystem::path& file) {
-    return std::async(std::launch::async, [file] {
-        Handle<Mix_Chunk, Mix_FreeChunk> music(Mix_LoadWAV(file.c_str()));
-        SDL_TLSCleanup();
-        return music;
-    });
 }
 
 /// As the lines that tell of a device say it: "2", "0.25".
@@ -158,6 +235,7 @@ void Speakers::Close() {
     if (state == State::Opening) {
         if (!AwaitOrLeave(*m_attempt, m_thread, m_patience.toClose)) {
             m_leftToTheSystem = true;
+            m_left = m_attempt;
             LogWarning("The sound device is still opening at the end; it is left to the system");
             return;
         }
@@ -168,11 +246,11 @@ void Speakers::Close() {
         return;
     }
     // Even halting a channel waits for the device, so all of it is done on the thread that may be left behind; so is
-    // waiting for a track being decoded, which reads the device's format and is let go before the device closes.
+    // stopping a track being decoded, which reads the device's format and is let go before the device closes.
     auto closing = std::make_shared<Attempt>();
     std::thread thread(
         [closing, clips = std::move(m_clips), music = std::move(m_music), decoding = std::move(m_decoding)]() mutable {
-            decoding = {};
+            decoding.reset();
             Mix_HaltChannel(-1);
             clips.clear();
             music.reset();
@@ -182,9 +260,18 @@ void Speakers::Close() {
         });
     if (!AwaitOrLeave(*closing, thread, m_patience.toClose)) {
         m_leftToTheSystem = true;
+        m_left = closing;
         LogWarning(fmt::format("The sound device did not close within {} seconds; it is left to the system",
                                Seconds(m_patience.toClose)));
     }
+}
+
+bool Speakers::AwaitWhatWasLeft(std::chrono::milliseconds limit) {
+    if (m_left == nullptr) {
+        return true;
+    }
+    std::unique_lock lock(m_left->mutex);
+    return m_left->finished.wait_for(lock, limit, [this] { return m_left->done; });
 }
 
 void Speakers::PlayClip(const std::filesystem::path& file, float volume) {
@@ -309,18 +396,19 @@ void Speakers::StartMusic() {
     Mix_HaltChannel(kMusicChannel);
     m_music.reset();
     // A track still being decoded is let go once it is done, and the one asked for last is decoded then.
-    if (!m_decoding.valid() && !m_musicFile.empty()) {
-        m_decodingFile = m_musicFile;
-        m_decoding = StartDecoding(m_musicFile);
+    if (m_decoding == nullptr && !m_musicFile.empty()) {
+        m_decoding = std::make_unique<Decoding>(m_musicFile);
     }
 }
 
 void Speakers::TakeMusic() {
-    if (!m_decoding.valid() || m_decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    if (m_decoding == nullptr || !m_decoding->IsDone()) {
         return;
     }
-    Handle<Mix_Chunk, Mix_FreeChunk> music = m_decoding.get();
-    if (m_decodingFile != m_musicFile) {
+    Handle<Mix_Chunk, Mix_FreeChunk> music = m_decoding->Take();
+    const bool asked = m_decoding->File() == m_musicFile;
+    m_decoding.reset();
+    if (!asked) {
         // Another track was asked for meanwhile.
         music.reset();
         StartMusic();

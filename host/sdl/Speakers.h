@@ -6,7 +6,6 @@
 #include <SDL_mixer.h>
 
 #include <chrono>
-#include <future>
 #include <map>
 #include <memory>
 #include <thread>
@@ -16,7 +15,7 @@ namespace Host::Sdl {
 /// The system's sound output. The device opens on a thread of its own, so that a sound server that hangs holds
 /// neither the window nor the endings; one that is lost, or was not there, is tried again until it opens. While there
 /// is no device, clips are dropped and the music waits for it. A track is decoded on a thread of its own too, and
-/// starts on the frame after it is ready.
+/// starts on the frame after it is ready; one that is no longer wanted, as at the close, stops as it reads on.
 class Speakers : public IAudioDevice {
 public:
     /// How long the device is waited for. A test that makes it hang waits less.
@@ -48,10 +47,14 @@ public:
     void Close();
     /// Whether a device that did not answer is left to the system, so that SDL's sound must not be shut down.
     [[nodiscard]] bool IsLeftToTheSystem() const { return m_leftToTheSystem; }
+    /// Waits, for at most the time given, until what was left to the system at the close has ended, for whoever
+    /// starts SDL's sound again in the same process. True once nothing is left.
+    [[nodiscard]] bool AwaitWhatWasLeft(std::chrono::milliseconds limit);
+    /// Whether the device has opened and plays what it is given.
+    [[nodiscard]] bool IsOpen() const { return m_state == State::Open; }
 
     struct Attempt;
-    /// A track being decoded into the device's format, which whoever closes the device waits for first.
-    using Decoding = std::future<Handle<Mix_Chunk, Mix_FreeChunk>>;
+    class Decoding;
 
 private:
     enum class State { Opening, Open, Waiting, GivenUp, Closed };
@@ -65,6 +68,8 @@ private:
     Patience m_patience;
     State m_state = State::Opening;
     std::shared_ptr<Attempt> m_attempt;
+    /// The opening or the closing that was left to the system at the close.
+    std::shared_ptr<Attempt> m_left;
     std::thread m_thread;
     std::chrono::steady_clock::time_point m_startedAt;
     /// Whether a failure to open has been told since sound last worked.
@@ -76,9 +81,8 @@ private:
     /// The playing track, decoded whole.
     Handle<Mix_Chunk, Mix_FreeChunk> m_music;
     std::filesystem::path m_musicFile;
-    /// One track at a time, and the file it is: one asked for meanwhile starts once it is done.
-    Decoding m_decoding;
-    std::filesystem::path m_decodingFile;
+    /// One track at a time: one asked for meanwhile starts once it is done.
+    std::unique_ptr<Decoding> m_decoding;
     float m_musicVolume = 1;
     /// Whether the music's channel has the volume last set, which waits while the music fades in.
     bool m_musicVolumeApplied = true;

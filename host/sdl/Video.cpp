@@ -1,10 +1,26 @@
 #include "host/sdl/Video.h"
 
+#include "host/Console.h"
+#include "host/platform/EndingSignals.h"
+
 #include <SDL.h>
 #include <SDL_opengl.h>
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <thread>
 
 namespace Host::Sdl {
 namespace {
@@ -15,9 +31,16 @@ const char* VideoDrivers() {
     return IsSet("WAYLAND_DISPLAY") || IsSet("XDG_RUNTIME_DIR") ? "x11,wayland,kmsdrm" : "x11,kmsdrm";
 }
 
+/// What the program that asks the GL driver exits with where the driver draws on the processor.
+constexpr int kDrawsOnTheProcessor = 0;
+constexpr int kDrawsElsewhere = 1;
+/// How long the game's start waits for that program, which an X server that hangs would hold. Making a GL context
+/// on the processor takes a second or more on a busy machine.
+constexpr std::chrono::seconds kLongestAsk{10};
+
 /// Whether the GL driver that SDL's renderer would draw with draws on the processor; false where GL opens no context.
 /// Asked in a small hidden window of its own, as SDL itself asks the driver.
-bool GlDrawsOnTheProcessor() {
+bool AskGlHere() {
     SDL_Window* probe = SDL_CreateWindow("", 0, 0, 32, 32, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (probe == nullptr) {
         return false;
@@ -34,7 +57,72 @@ bool GlDrawsOnTheProcessor() {
     return software;
 }
 
+/// The program that asks the GL driver, beside the one that runs.
+std::filesystem::path GlAsker() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path(kGlAsker) : self.parent_path() / kGlAsker;
+}
+
+/// Waits for the program for a while, and kills it after that. Its exit status, or nothing.
+std::optional<int> AwaitExit(pid_t asker) {
+    const auto deadline = std::chrono::steady_clock::now() + kLongestAsk;
+    int status = 0;
+    for (;;) {
+        const pid_t ended = waitpid(asker, &status, WNOHANG);
+        if (ended == asker) {
+            return WIFEXITED(status) ? std::optional(WEXITSTATUS(status)) : std::nullopt;
+        }
+        if (ended < 0 && errno != EINTR) {
+            return std::nullopt;
+        }
+        // A game asked to end meanwhile goes on to its ending without the answer.
+        const bool ending = EndingSignals::Received() != 0;
+        if (ending || std::chrono::steady_clock::now() > deadline) {
+            kill(asker, SIGKILL);
+            waitpid(asker, &status, 0);
+            if (!ending) {
+                LogWarning(fmt::format("The GL driver did not answer within {} seconds; SDL chooses how the game draws",
+                                       kLongestAsk.count()));
+            }
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+/// As `AskGlHere`, but asked in a process of its own: a GL driver, once loaded, stays in the process with its threads
+/// and its memory even after its last context has gone, and a game that then draws without GL would carry it for
+/// nothing. The process inherits the environment, and so asks the display and the driver that the game would.
+bool GlDrawsOnTheProcessor() {
+    const std::filesystem::path asker = GlAsker();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    std::string path = asker.string();
+    char* arguments[] = {path.data(), nullptr};
+    pid_t pid = 0;
+    const int failure = posix_spawn(&pid, path.c_str(), &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failure != 0) {
+        LogWarning(fmt::format("Cannot start {} to ask the GL driver ({}); SDL chooses how the game draws", path,
+                               std::strerror(failure)));
+        return false;
+    }
+    return AwaitExit(pid) == kDrawsOnTheProcessor;
+}
+
 } // namespace
+
+int AnswerWhetherGlDrawsOnTheProcessor() {
+    ChooseVideo();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        return kDrawsElsewhere;
+    }
+    const bool software = AskGlHere();
+    SDL_Quit();
+    return software ? kDrawsOnTheProcessor : kDrawsElsewhere;
+}
 
 bool DrawsOnTheProcessor(const char* glRendererName) {
     return glRendererName != nullptr &&

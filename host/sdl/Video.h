@@ -14,7 +14,16 @@ void ChooseVideo();
 
 /// Once SDL's video system has started, and before the window opens: where SDL would draw with GL and the GL driver
 /// draws on the processor, SDL's own software renderer draws instead, onto the window's own pixels, which costs a
-/// fraction of it. `SDL_RENDER_DRIVER` or `SDL_FRAMEBUFFER_ACCELERATION`, when either is set, decide instead.
+/// fraction of it. `SDL_RENDER_DRIVER` or `SDL_FRAMEBUFFER_ACCELERATION`, when either is set, decide instead. The
+/// driver is asked by the program `kGlAsker` beside the one that runs, so that none is loaded into this one; where
+/// that program cannot be started, or does not answer within a few seconds, SDL chooses.
 void ChooseRenderer();
+
+/// The program, built beside the game, whose whole work is `AnswerWhetherGlDrawsOnTheProcessor`.
+inline constexpr const char* kGlAsker = "match3-gl-probe";
+
+/// The whole of that program: starts SDL's video as the game does, asks the GL driver in a hidden window, and gives
+/// the exit status that tells the answer.
+[[nodiscard]] int AnswerWhetherGlDrawsOnTheProcessor();
 
 } // namespace Host::Sdl

@@ -1220,10 +1220,13 @@ public:
         EXPECT_EQ(mkfifo(pipe.c_str(), 0600), 0) << std::strerror(errno);
         m_pipe = pipe;
         setenv("SDL_DISKAUDIOFILE", pipe.c_str(), 1);
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "disk");
+        // Over the drivers that the environment names, as a run without a display names them.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "disk", SDL_HINT_OVERRIDE);
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        // A signal that ends the test ends it, rather than being an event that nobody reads.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         // The driver warns at length that it writes to a file.
         SDL_LogSetPriority(SDL_LOG_CATEGORY_AUDIO, SDL_NUM_LOG_PRIORITIES);
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         EXPECT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         m_reader = std::jthread([this](const std::stop_token& stop) { Read(stop); });
     }
@@ -1235,6 +1238,9 @@ public:
             close(m_end);
         }
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        for (const char* hint : {SDL_HINT_AUDIODRIVER, SDL_HINT_VIDEODRIVER, SDL_HINT_NO_SIGNAL_HANDLERS}) {
+            SDL_ResetHint(hint);
+        }
     }
 
     /// Takes what is played, as a server that works does.

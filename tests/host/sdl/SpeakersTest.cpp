@@ -1,18 +1,28 @@
 #include "host/sdl/Speakers.h"
 
+#include "tests/fixtures/support/EnvironmentVariable.h"
 #include "tests/fixtures/support/TemporaryFolder.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <future>
+#include <iterator>
+#include <mutex>
 #include <optional>
+#include <stop_token>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -29,10 +39,13 @@ class SpeakersTest : public testing::Test {
 protected:
     SpeakersTest() {
         setenv("SDL_DISKAUDIOFILE", m_output.c_str(), 1);
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "disk");
+        // Over the drivers that the environment names, as a run without a display names them (`m_headless`).
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "disk", SDL_HINT_OVERRIDE);
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        // A signal that ends the test ends it, rather than being an event that nobody reads.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         // The driver warns at length that it writes to a file.
         SDL_LogSetPriority(SDL_LOG_CATEGORY_AUDIO, SDL_NUM_LOG_PRIORITIES);
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         EXPECT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         m_speakers.emplace();
     }
@@ -40,6 +53,9 @@ protected:
     ~SpeakersTest() override {
         m_speakers.reset();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        for (const char* hint : {SDL_HINT_AUDIODRIVER, SDL_HINT_VIDEODRIVER, SDL_HINT_NO_SIGNAL_HANDLERS}) {
+            SDL_ResetHint(hint);
+        }
     }
 
     Speakers& GetSpeakers() { return *m_speakers; }
@@ -57,12 +73,10 @@ protected:
     /// Runs frames until the device plays, which it does once a frame has taken it.
     void AwaitTheDevice() {
         const auto deadline = SteadyClock::now() + std::chrono::seconds(10);
-        while (Written() == 0 && SteadyClock::now() < deadline) {
+        while (!m_speakers->IsOpen() && SteadyClock::now() < deadline) {
             RunFor(std::chrono::milliseconds(10));
         }
-        ASSERT_GT(Written(), 0U) << "the device did not open";
-        // The device may have opened since the last frame, which takes it.
-        m_speakers->Update();
+        ASSERT_TRUE(m_speakers->IsOpen()) << "the device did not open";
     }
 
     /// Frames of a hundred a second, as long as given.
@@ -97,6 +111,7 @@ private:
         return error ? 0 : size;
     }
 
+    Testing::EnvironmentVariable m_headless{"SDL_AUDIODRIVER", "dummy"};
     Testing::TemporaryFolder m_folder;
     std::filesystem::path m_output = m_folder.Path() / "output.raw";
     std::optional<Speakers> m_speakers;
@@ -139,18 +154,25 @@ TEST_F(SpeakersTest, OnlyTheTrackAskedForLastPlays) {
     EXPECT_GT(LoudestFor(std::chrono::milliseconds(300)), 0) << "music asked for while another was decoded never plays";
 }
 
-TEST_F(SpeakersTest, ClosingWhileATrackIsDecodedReturnsInTime) {
+TEST_F(SpeakersTest, ClosingWhileATrackCannotBeStoppedReturnsInTime) {
     constexpr std::chrono::milliseconds kPatience(300);
     ReplaceSpeakers({.toClose = kPatience});
     ASSERT_NO_FATAL_FAILURE(AwaitTheDevice());
-    // A track read from a pipe is decoded until the pipe is written, which is done once the closing has returned, or
-    // after a while if it does not.
+    // A track read from a pipe waits to open it, as on a disk that hangs, until the pipe is opened to be written,
+    // which is done once the closing has returned, or after a while if it does not. It is opened without waiting for
+    // its reader, who may never come, and only for a while.
     const std::filesystem::path pipe = Folder() / "music.ogg";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     std::promise<void> returned;
     std::thread writer([&pipe, closed = returned.get_future()] {
         closed.wait_for(std::chrono::seconds(3));
-        std::ofstream{pipe};
+        for (const auto deadline = SteadyClock::now() + std::chrono::seconds(10); SteadyClock::now() < deadline;) {
+            if (const int end = open(pipe.c_str(), O_WRONLY | O_NONBLOCK); end >= 0) {
+                close(end);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     });
     GetSpeakers().PlayMusic(pipe);
     const auto start = SteadyClock::now();
@@ -160,13 +182,111 @@ TEST_F(SpeakersTest, ClosingWhileATrackIsDecodedReturnsInTime) {
     writer.join();
     EXPECT_LT(took, kPatience + std::chrono::milliseconds(700));
     EXPECT_TRUE(GetSpeakers().IsLeftToTheSystem());
-    // The closing goes on once the track is done, and shuts the sound down.
-    const auto deadline = SteadyClock::now() + std::chrono::seconds(10);
-    while (SDL_WasInit(SDL_INIT_AUDIO) != 0 && SteadyClock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0U) << "the closing did not end after the track";
+    // The closing goes on once the track is done, and shuts the sound down before the next test starts it again.
+    ASSERT_TRUE(GetSpeakers().AwaitWhatWasLeft(std::chrono::seconds(10))) << "the closing did not end after the track";
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0U);
 }
+
+/// A track that comes into a pipe a little at a time, as from a slow disk, so that its decode goes on for seconds.
+class SlowTrack {
+public:
+    SlowTrack(const std::filesystem::path& pipe, const std::filesystem::path& track) : m_pipe(pipe) {
+        EXPECT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+        std::ifstream file(track, std::ios::binary);
+        m_bytes.assign(std::istreambuf_iterator<char>(file), {});
+        m_writer = std::jthread([this](const std::stop_token& stop) { Feed(stop); });
+    }
+
+    /// Whether the track's reader has opened the pipe within a while, and so reads it.
+    bool AwaitTheReader() {
+        std::unique_lock lock(m_mutex);
+        return m_opened.wait_for(lock, std::chrono::seconds(10), [this] { return m_reading; });
+    }
+
+private:
+    /// Never for long: the pipe is opened without waiting for a reader, and a write after the reader has gone fails.
+    void Feed(const std::stop_token& stop) {
+        sigset_t pipeSignal;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+        const auto deadline = SteadyClock::now() + std::chrono::seconds(20);
+        int end = -1;
+        while (end < 0 && !stop.stop_requested() && SteadyClock::now() < deadline) {
+            end = open(m_pipe.c_str(), O_WRONLY | O_NONBLOCK);
+            if (end < 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        {
+            const std::lock_guard lock(m_mutex);
+            m_reading = end >= 0;
+        }
+        m_opened.notify_all();
+        constexpr std::size_t kPiece = 256;
+        for (std::size_t at = 0;
+             end >= 0 && at < m_bytes.size() && !stop.stop_requested() && SteadyClock::now() < deadline;) {
+            const ssize_t written = write(end, m_bytes.data() + at, std::min(kPiece, m_bytes.size() - at));
+            if (written < 0 && errno != EAGAIN) {
+                break;
+            }
+            at += static_cast<std::size_t>(std::max<ssize_t>(written, 0));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (end >= 0) {
+            close(end);
+        }
+    }
+
+    std::filesystem::path m_pipe;
+    std::vector<char> m_bytes;
+    std::mutex m_mutex;
+    std::condition_variable m_opened;
+    bool m_reading = false;
+    std::jthread m_writer;
+};
+
+/// That many loops that keep a processor busy for each processor, as long as it lives and for half a minute at most.
+class BusyMachine {
+public:
+    explicit BusyMachine(unsigned loopsAProcessor) {
+        const unsigned loops = loopsAProcessor * std::max(1U, std::thread::hardware_concurrency());
+        for (unsigned loop = 0; loop < loops; ++loop) {
+            m_loops.emplace_back([](const std::stop_token& stop) {
+                const auto deadline = SteadyClock::now() + std::chrono::seconds(30);
+                while (!stop.stop_requested() && SteadyClock::now() < deadline) {
+                }
+            });
+        }
+    }
+
+private:
+    std::vector<std::jthread> m_loops;
+};
+
+class ClosingTest : public SpeakersTest, public testing::WithParamInterface<unsigned> {};
+
+TEST_P(ClosingTest, ATrackBeingDecodedIsStoppedAndTheDeviceClosesInTime) {
+    // Far less than the track's decode takes, and room for a busy machine to run the few steps of a closing.
+    constexpr std::chrono::milliseconds kPatience(1000);
+    ReplaceSpeakers({.toClose = kPatience});
+    ASSERT_NO_FATAL_FAILURE(AwaitTheDevice());
+    SlowTrack track(Folder() / "music.ogg", kLongSound);
+    const BusyMachine busy(GetParam());
+    GetSpeakers().PlayMusic(Folder() / "music.ogg");
+    ASSERT_TRUE(track.AwaitTheReader()) << "the track is not decoded";
+    const auto start = SteadyClock::now();
+    GetSpeakers().Close();
+    const auto took = SteadyClock::now() - start;
+    EXPECT_FALSE(GetSpeakers().IsLeftToTheSystem()) << "the closing waited for the track";
+    EXPECT_LT(took, kPatience + std::chrono::milliseconds(100));
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0U) << "the sound is not shut down";
+}
+
+INSTANTIATE_TEST_SUITE_P(, ClosingTest, testing::Values(0U, 6U), [](const testing::TestParamInfo<unsigned>& info) {
+    return info.param == 0 ? std::string("OnAnIdleMachine")
+                           : "With" + std::to_string(info.param) + "BusyLoopsAProcessor";
+});
 
 } // namespace
 } // namespace Host::Sdl

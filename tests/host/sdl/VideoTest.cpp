@@ -1,6 +1,16 @@
 #include "host/sdl/Video.h"
 
+#include "tests/fixtures/support/EnvironmentVariable.h"
+
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace Host::Sdl {
 namespace {
@@ -19,6 +29,66 @@ TEST(VideoTest, TellsAGlDriverThatDrawsOnTheProcessor) {
         EXPECT_EQ(DrawsOnTheProcessor(name), software) << (name != nullptr ? name : "(none)");
     }
 }
+
+/// The libraries of GL that the process has loaded: its dispatchers, Mesa's drivers and the compiler they bring.
+std::vector<std::string> GlLibraries() {
+    std::vector<std::string> found;
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        const std::string file = line.substr(std::min(line.size(), line.find('/')));
+        for (const char* library : {"/libGL", "/libEGL", "/libOpenGL", "/dri/", "/libgallium", "/libLLVM"}) {
+            if (file.find(library) != std::string::npos && std::ranges::find(found, file) == found.end()) {
+                found.push_back(file);
+            }
+        }
+    }
+    return found;
+}
+
+std::size_t Threads() {
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
+}
+
+struct ProbeRow {
+    const char* videoDriver;
+    /// Whether SDL is then told to draw with its software renderer.
+    bool software;
+};
+
+void PrintTo(const ProbeRow& row, std::ostream* out) {
+    *out << row.videoDriver;
+}
+
+class RendererTest : public testing::TestWithParam<ProbeRow> {};
+
+/// Mesa's GL on the processor, as on a machine without a graphics card, where SDL's offscreen driver opens GL, and no
+/// GL where its dummy driver draws: the choice follows the driver, and the game is left with no GL driver of its own
+/// and no thread of one.
+TEST_P(RendererTest, TheGlDriverIsAskedInAProcessOfItsOwn) {
+    const Testing::EnvironmentVariable driver("SDL_VIDEODRIVER", GetParam().videoDriver);
+    const Testing::EnvironmentVariable onTheProcessor("LIBGL_ALWAYS_SOFTWARE", "1");
+    const Testing::EnvironmentVariable renderer("SDL_RENDER_DRIVER", nullptr);
+    const Testing::EnvironmentVariable acceleration("SDL_FRAMEBUFFER_ACCELERATION", nullptr);
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    const std::vector<std::string> before = GlLibraries();
+    const std::size_t threads = Threads();
+    ChooseRenderer();
+    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    EXPECT_EQ(chosen != nullptr && std::string(chosen) == "software", GetParam().software);
+    EXPECT_EQ(GlLibraries(), before) << "the probe left GL loaded";
+    EXPECT_LE(Threads(), threads) << "the probe left threads behind";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    for (const char* hint : {SDL_HINT_RENDER_DRIVER, SDL_HINT_FRAMEBUFFER_ACCELERATION, SDL_HINT_NO_SIGNAL_HANDLERS}) {
+        SDL_ResetHint(hint);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, RendererTest, testing::Values(ProbeRow{"offscreen", true}, ProbeRow{"dummy", false}),
+                         [](const testing::TestParamInfo<ProbeRow>& info) {
+                             return std::string(info.param.software ? "GlOnTheProcessor" : "NoGl");
+                         });
 
 } // namespace
 } // namespace Host::Sdl
