@@ -385,16 +385,39 @@ TEST_F(TcpTransportTest, ANameIsLookedUpOffTheGameThreadWithinTheConnectTimeOut)
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
     hung.Release();
 
+    // Another name, since one asked for while the first is still at work would take its answer.
+    TcpSocketNetworkClient other(Scheduler, "other.test", server->Port());
+    other.AddDelegate(&log);
     HeldLookup slow(SOCK_STREAM);
-    client.Resolver = slow.Resolver();
-    client.ConnectTimeout = std::chrono::seconds(5);
-    client.Connect();
-    SendMessage(client, {4}, Bytes{2});
+    other.Resolver = slow.Resolver();
+    other.Connect();
+    SendMessage(other, {4}, Bytes{2});
     PumpFor(50);
-    EXPECT_FALSE(client.Connected());
+    EXPECT_FALSE(other.Connected());
     slow.Release();
-    ASSERT_TRUE(PumpUntil([&] { return client.Connected() && inbox.Messages.size() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return other.Connected() && inbox.Messages.size() == 1; }));
     EXPECT_EQ(inbox.Messages[0].Body, Bytes{2}) << "what was sent during the look-up goes once it is made";
+    other.Dispose();
+    client.Dispose();
+}
+
+// Each attempt once started a look-up of its own, so that a resolver slower than the time-out gathered threads.
+TEST_F(TcpTransportTest, AClientLooksNamesUpOneAtATime) {
+    HeldLookup hung(SOCK_STREAM);
+    TcpSocketNetworkClient client(Scheduler, "server.test", server->Port());
+    client.Resolver = hung.Resolver();
+    client.ConnectTimeout = std::chrono::milliseconds(100);
+    ClientRecorder log;
+    client.AddDelegate(&log);
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        client.Connect();
+        ASSERT_TRUE(PumpUntil([&] { return std::ranges::count(log.Log, "disconnected") == attempt; }));
+    }
+    EXPECT_EQ(hung.Calls(), 1) << "the later attempts waited for the look-up under way";
+    client.Connect();
+    hung.Release();
+    ASSERT_TRUE(PumpUntil([&] { return client.Connected(); })) << "and the last one took its answer";
+    EXPECT_EQ(hung.Calls(), 1);
     client.Dispose();
 }
 

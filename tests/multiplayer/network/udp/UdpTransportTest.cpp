@@ -148,7 +148,9 @@ TEST_F(UdpTransportTest, ANameIsLookedUpOffTheGameThreadWithinItsTimeOut) {
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
     hung.Release();
 
+    // Another name, since one asked for while the first is still at work would take its answer.
     HeldLookup slow(SOCK_DGRAM);
+    client.ServerAddress = "other.test";
     client.Resolver = slow.Resolver();
     client.LookupTimeout = std::chrono::seconds(5);
     client.Connect();
@@ -156,6 +158,8 @@ TEST_F(UdpTransportTest, ANameIsLookedUpOffTheGameThreadWithinItsTimeOut) {
     EXPECT_FALSE(client.Connected());
     slow.Release();
     EXPECT_TRUE(PumpUntil([&] { return client.Connected(); }));
+    EXPECT_EQ(hung.Calls(), 1);
+    EXPECT_EQ(slow.Calls(), 1) << "looked up once the first had ended";
     client.Dispose();
 }
 
