@@ -8,6 +8,7 @@
 #include "support/Event.h"
 #include "support/OrderedMap.h"
 
+#include <chrono>
 #include <optional>
 #include <unordered_map>
 
@@ -21,6 +22,9 @@ class LockstepClient;
 ///
 /// A seat is a player token. A new token takes one only while seats are free and the match has not begun, and one
 /// connection holds one seat. A player who disconnects loses the connection's id, so that nobody else acts for it.
+///
+/// A transport's ids are few, so an id is held only by a player: a connection that has not joined as a player within
+/// `JoinTimeout` of its arrival is closed, whatever it sends meanwhile.
 class LockstepNetworkServer : public Network::INetworkServerDelegate,
                               public Network::INetworkMessageReceiver,
                               public Matchmaking::IMatchmakingServerDelegate,
@@ -52,7 +56,12 @@ public:
                           std::shared_ptr<Matchmaking::IMatchmakingServer> matchmaking,
                           Utils::IUpdateScheduler* scheduler);
 
+    static constexpr std::chrono::milliseconds DefaultJoinTimeout{3000};
+
     std::shared_ptr<LockstepServerConfig> ServerConfig = std::make_shared<LockstepServerConfig>();
+    /// How long a connection may stay without holding a seat; read as each connection arrives. Shorter than the
+    /// transports' silence time-outs, so that a player whose connection waits for an id does not give up first.
+    std::chrono::milliseconds JoinTimeout = DefaultJoinTimeout;
 
     Support::Event<> BeforeMatchStarts;
     /// With the matchmaking information.
@@ -73,7 +82,8 @@ public:
     [[nodiscard]] Results& PlayerResults() { return m_playerResults; }
     [[nodiscard]] const std::vector<ClientData>& Clients() const { return m_clients; }
 
-    /// The producer's update, then the check for a match that a player said had ended.
+    /// The producer's update, the closing of the connections that have not joined in time, then the check for a match
+    /// that a player said had ended.
     void Update();
     void Update(int elapsed) { m_serverLockstep.Update(elapsed); }
     /// For messages that are not the lockstep's own.
@@ -143,6 +153,8 @@ private:
     [[nodiscard]] bool HasFinished(const ClientData& player) const;
     [[nodiscard]] std::vector<std::string> TokenList() const;
 
+    void CloseUnjoined();
+
     void ReadinessCheck();
     void StartMatch();
     void BeginMatch();
@@ -183,6 +195,8 @@ private:
     bool m_loadingInfo = false;
     int m_clientCount = 0;
     Results m_playerResults;
+    /// The connections that had not joined when last looked at, with the time by which they must have.
+    std::vector<std::pair<std::uint8_t, std::chrono::steady_clock::time_point>> m_joinDeadlines;
 };
 
 } // namespace Orvane::Lockstep

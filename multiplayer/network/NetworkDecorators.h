@@ -20,6 +20,7 @@ public:
     [[nodiscard]] bool Running() const override { return m_server->Running(); }
     [[nodiscard]] std::string Id() const override { return m_server->Id(); }
     void Fail(const Base::Error& err) override { m_server->Fail(err); }
+    void DisconnectClient(std::uint8_t clientId) override { m_server->DisconnectClient(clientId); }
 
     /// A delegate added to a running server is not told so.
     void AddDelegate(INetworkServerDelegate* dlg) override { m_delegates.Add(dlg); }

@@ -24,6 +24,9 @@ public:
     virtual void Start() = 0;
     virtual void Stop() = 0;
     virtual void Fail(const Base::Error& err) = 0;
+    /// Closes the connection of one client, as its owner would; the disconnection is announced as any other, at once
+    /// or at the server's next pass. An id that no client has is ignored.
+    virtual void DisconnectClient(std::uint8_t clientId) = 0;
 
     virtual void AddDelegate(INetworkServerDelegate* dlg) = 0;
     virtual void RemoveDelegate(INetworkServerDelegate* dlg) = 0;

@@ -24,6 +24,9 @@ public:
     void Stop() override { DoDisconnect(); }
     /// Tells every member of the room, and the local client, then goes on running.
     void Fail(const Base::Error& err) override;
+    /// The room service lets only a member itself leave its room, and admits only the players matched into it: a
+    /// member stays until it leaves.
+    void DisconnectClient(std::uint8_t) override {}
 
     void AddDelegate(INetworkServerDelegate* dlg) override { m_delegates.Add(dlg); }
     void RemoveDelegate(INetworkServerDelegate* dlg) override { m_delegates.Remove(dlg); }

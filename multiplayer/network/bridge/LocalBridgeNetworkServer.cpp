@@ -45,6 +45,11 @@ void LocalBridgeNetworkServer::Fail(const Base::Error& err) {
     m_localServer->Fail(err);
 }
 
+void LocalBridgeNetworkServer::DisconnectClient(std::uint8_t clientId) {
+    m_networkServer->DisconnectClient(clientId);
+    m_localServer->DisconnectClient(clientId);
+}
+
 void LocalBridgeNetworkServer::AddDelegate(INetworkServerDelegate* dlg) {
     m_networkServer->AddDelegate(dlg);
     m_localServer->AddDelegate(dlg);

@@ -51,6 +51,7 @@ public:
     void Start() override;
     void Stop() override;
     void Fail(const Base::Error& err) override;
+    void DisconnectClient(std::uint8_t clientId) override;
 
     void AddDelegate(INetworkServerDelegate* dlg) override;
     void RemoveDelegate(INetworkServerDelegate* dlg) override;

@@ -79,6 +79,14 @@ void HostNetNetworkServer::Fail(const Base::Error& err) {
     message.Send();
 }
 
+void HostNetNetworkServer::DisconnectClient(std::uint8_t clientId) {
+    const auto found =
+        std::ranges::find_if(m_connections, [clientId](const Connection& c) { return c.Id == clientId; });
+    if (m_server && found != m_connections.end()) {
+        m_server->DisconnectNow(found->Peer);
+    }
+}
+
 int HostNetNetworkServer::GetTimestamp() const {
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
     return static_cast<int>(

@@ -31,6 +31,8 @@ public:
     void Stop() override;
     /// Tells every client the error; the server goes on.
     void Fail(const Base::Error& err) override;
+    /// Announced at the next pass.
+    void DisconnectClient(std::uint8_t clientId) override;
 
     /// The layer's clock in milliseconds.
     [[nodiscard]] int GetTimestamp() const override;

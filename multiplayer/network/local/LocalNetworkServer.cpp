@@ -73,6 +73,16 @@ void LocalNetworkServer::OnClientDisconnected(LocalNetworkClient& client) {
     m_delegates.ForEach([id](INetworkServerDelegate& dlg) { dlg.OnClientDisconnected(id); });
 }
 
+void LocalNetworkServer::DisconnectClient(std::uint8_t clientId) {
+    const auto found = std::ranges::find_if(m_clients, [clientId](const Registration& r) { return r.id == clientId; });
+    if (found == m_clients.end()) {
+        return;
+    }
+    if (const auto client = found->client; client && client->Connected()) {
+        client->Disconnect();
+    }
+}
+
 void LocalNetworkServer::OnLocalMessageReceived(LocalNetworkClient* origin, ILocalNetworkMessage& msg) {
     const Registration* registration = origin != nullptr ? Find(*origin) : nullptr;
     if (registration == nullptr) {

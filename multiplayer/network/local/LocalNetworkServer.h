@@ -34,6 +34,8 @@ public:
     void Stop() override;
     /// The clients hear the error and disconnect; the server's own delegates hear only the disconnections and the stop.
     void Fail(const Base::Error& err) override;
+    /// The client disconnects at once, as by its own `Disconnect`.
+    void DisconnectClient(std::uint8_t clientId) override;
 
     /// The low 32 bits of the milliseconds since the epoch.
     [[nodiscard]] int GetTimestamp() const override;

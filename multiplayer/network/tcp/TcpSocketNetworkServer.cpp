@@ -49,6 +49,13 @@ void TcpSocketNetworkServer::Fail(const Base::Error& err) {
     m_delegates.ForEach([&err](INetworkServerDelegate& dlg) { dlg.OnNetworkError(err); });
 }
 
+void TcpSocketNetworkServer::DisconnectClient(std::uint8_t clientId) {
+    const auto found = std::ranges::find_if(m_clients, [clientId](const ClientData& c) { return c.Id == clientId; });
+    if (found != m_clients.end()) {
+        found->TcpClient->Close();
+    }
+}
+
 int TcpSocketNetworkServer::GetTimestamp() const {
     return static_cast<int>(Utils::TimeUtils::Timestamp());
 }
@@ -82,8 +89,9 @@ void TcpSocketNetworkServer::Update() {
     if (!m_running) {
         return;
     }
-    Accept();
+    // Those closed since the last pass first, so that their ids are free for the connections waiting.
     DropClosed();
+    Accept();
     Receive();
     DropClosed();
 }
@@ -95,17 +103,13 @@ std::optional<std::uint8_t> TcpSocketNetworkServer::NextId() {
 }
 
 void TcpSocketNetworkServer::Accept() {
-    while (m_running) {
+    // Without a free id the connections are left waiting in the system's queue.
+    while (m_running && m_clients.size() < 255) {
         auto socket = m_listener.Accept();
         if (!socket) {
             return;
         }
         const auto id = NextId();
-        if (!id) {
-            // The connection closes unannounced.
-            m_refused.Drop(Support::InvalidOperationException("Every id is in use: a connection was refused."));
-            continue;
-        }
         auto connection = std::make_shared<TcpConnection>(std::move(*socket), *id, SilenceTimeout);
         connection->Reader().MessageReceived.Add(this, &TcpSocketNetworkServer::OnMessage);
         m_clients.push_back({std::move(connection), *id});

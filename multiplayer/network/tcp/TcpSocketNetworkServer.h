@@ -47,6 +47,8 @@ public:
     void Stop() override;
     /// Only reports the error to the delegates.
     void Fail(const Base::Error& err) override;
+    /// Closed at once; announced at the next pass.
+    void DisconnectClient(std::uint8_t clientId) override;
 
     /// Whole seconds since the epoch.
     [[nodiscard]] int GetTimestamp() const override;
@@ -63,8 +65,7 @@ public:
     /// The connections ended for a frame that could not be read; one count for all of them, so that many bad peers
     /// still give one line of log a while.
     [[nodiscard]] const DroppedMessages& Dropped() const { return m_dropped; }
-    /// The connections refused for want of a free id, and those closed for holding the most of too many unfinished
-    /// frames.
+    /// The connections closed for holding the most of too many unfinished frames.
     [[nodiscard]] const DroppedMessages& Refused() const { return m_refused; }
 
 private:

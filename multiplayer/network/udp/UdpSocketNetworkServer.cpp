@@ -55,6 +55,13 @@ void UdpSocketNetworkServer::Fail(const Base::Error& err) {
     m_delegates.ForEach([&err](INetworkServerDelegate& dlg) { dlg.OnNetworkError(err); });
 }
 
+void UdpSocketNetworkServer::DisconnectClient(std::uint8_t clientId) {
+    const auto found = std::ranges::find_if(m_clients, [clientId](const ClientData& c) { return c.Id == clientId; });
+    if (m_manager && found != m_clients.end()) {
+        m_manager->DisconnectNow(found->Client);
+    }
+}
+
 int UdpSocketNetworkServer::GetTimestamp() const {
     return static_cast<int>(Utils::TimeUtils::Timestamp());
 }

@@ -279,33 +279,35 @@ TEST_F(TcpTransportTest, APartFrameIsNoSignOfLifeOnceItStopsWhileKeepAlivesInPie
 }
 
 // Peers that send a byte now and then and never a whole frame once held every id for good: each new player was
-// accepted and closed at once, and the server said nothing.
-TEST_F(TcpTransportTest, ATrickleHoldsNoIdAndANewPlayerGetsInWithinTheSilenceTime) {
+// accepted and closed at once, and the server said nothing. Now those beyond the ids wait their turn.
+TEST_F(TcpTransportTest, ATrickleHoldsNoIdAndThoseWaitingForOneGetInInTurn) {
     server->SilenceTimeout = std::chrono::milliseconds(500);
     std::vector<TcpSocket> trickles;
     for (int i = 0; i < 300; ++i) {
         trickles.push_back(TcpSocket::Connect("127.0.0.1", server->Port(), std::chrono::seconds(5)));
     }
-    ASSERT_TRUE(PumpUntil([&] { return server->Refused().Count() == 300 - 255; }));
-    EXPECT_EQ(server->Clients().size(), 255U);
-    EXPECT_THAT(TakeWarnings(),
-                ElementsAre(testing::HasSubstr("TCP server: dropped 1 connection beyond the server's "
-                                               "bounds (1 in all), the last because: Every id is in use")));
+    ASSERT_TRUE(PumpUntil([&] { return server->Clients().size() == 255; }));
+    PumpFor(50);
+    EXPECT_EQ(server->Clients().size(), 255U) << "the others wait for an id";
 
     // A header of a frame of 65536 bytes, then its payload a byte at a time.
     const Bytes trickle{1, 0, 0, 1, 0, 7, 7, 7, 7, 7, 7, 7, 7};
+    const auto connected = [&] {
+        return std::ranges::count_if(serverLog.Log,
+                                     [](const std::string& line) { return line.starts_with("connected"); });
+    };
     const auto start = std::chrono::steady_clock::now();
-    for (const std::uint8_t byte : trickle) {
+    for (std::size_t i = 0; (connected() < 300 || !server->Clients().empty()) &&
+                            std::chrono::steady_clock::now() - start < std::chrono::seconds(6);
+         ++i) {
         for (const TcpSocket& peer : trickles) {
-            static_cast<void>(peer.Send(Bytes{byte}));
+            static_cast<void>(peer.Send(Bytes{trickle[std::min(i, trickle.size() - 1)]}));
         }
         PumpFor(150);
-        if (server->Clients().empty()) {
-            break;
-        }
     }
+    EXPECT_EQ(connected(), 300) << "each waiting one got an id";
     EXPECT_EQ(server->Clients().size(), 0U) << "a frame begun must be whole within the silence time";
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1200));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << "two rounds of the silence time";
 
     TcpSocketNetworkClient player(Scheduler, "127.0.0.1", server->Port());
     player.Connect();
