@@ -279,7 +279,8 @@ TEST_P(LockstepTcpAttackTest, APlayerGetsInAndPlaysWhileTheServerHoldsNoMoreThan
 
 INSTANTIATE_TEST_SUITE_P(Peers, LockstepTcpAttackTest,
                          ::testing::Values(AttackRow{"KeepAlives", Attack::KeepAlives, 255},
-                                           AttackRow{"Tricklers", Attack::Trickle, 300}),
+                                           AttackRow{"Tricklers", Attack::Trickle, 300},
+                                           AttackRow{"LargeFrames", Attack::LargeFrame, 200}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Over UDP the library's own pings kept a peer that had only shown the key, and as many as the server had room for

@@ -318,7 +318,8 @@ TEST_F(TcpTransportTest, ATrickleHoldsNoIdAndThoseWaitingForOneGetInInTurn) {
     player.Dispose();
 }
 
-// Many peers each holding a long frame all but whole once held a gigabyte between them.
+// Many peers each holding a long frame all but whole once held a gigabyte between them; then a connection closed for
+// it kept its room until the end of the pass, and the bound counted the bytes and not the room they took.
 TEST_F(TcpTransportTest, UnfinishedFramesOfAllConnectionsHoldNoMoreThanTheirBound) {
     constexpr std::size_t kLength = TcpSocketMessageReader::MaxLength;
     constexpr int kPeers = 12;
@@ -329,10 +330,15 @@ TEST_F(TcpTransportTest, UnfinishedFramesOfAllConnectionsHoldNoMoreThanTheirBoun
     Bytes frame{1, 0, 0, 0x40, 0};
     frame.resize(5 + kLength - 100, 9);
     std::vector<std::size_t> written(kPeers, 0);
+    // Every connection is kept here, so that one closed still shows what it holds.
+    std::vector<std::shared_ptr<TcpConnection>> connections;
+    for (const auto& client : server->Clients()) {
+        connections.push_back(client.TcpClient);
+    }
     const auto unfinished = [&] {
         std::size_t held = 0;
-        for (const auto& client : server->Clients()) {
-            held += client.TcpClient->Reader().Unfinished();
+        for (const auto& connection : connections) {
+            held += connection->Reader().Held();
         }
         return held;
     };
