@@ -9,6 +9,7 @@
 #include "multiplayer/network/udp/UdpSocketNetworkServer.h"
 #include "tests/fixtures/host/HostTest.h"
 #include "tests/fixtures/multiplayer_lockstep/TestGame.h"
+#include "tests/fixtures/multiplayer_network/TcpAttacker.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@ namespace Orvane::Lockstep {
 namespace {
 
 using namespace Testing;
+using Network::Testing::Attack;
+using Network::Testing::TcpAttacker;
 using namespace std::chrono_literals;
 
 enum class Transport { Tcp, Udp };
@@ -75,87 +78,6 @@ struct Player : Network::INetworkClientDelegate {
     LockstepNetworkClient client;
     TestGame game{*lockstep};
     bool gone = false;
-};
-
-/// What a hostile TCP peer sends, again and again.
-enum class Attack {
-    /// Whole keep-alive frames, and nothing else.
-    KeepAlives,
-    /// A keep-alive a byte at a time.
-    Trickle,
-    /// The header of a frame of 4 MiB - 1, then bytes of it.
-    LargeFrame,
-};
-
-/// A raw TCP peer that attacks the server for as long as it runs, and connects again when it is closed.
-class TcpAttacker {
-public:
-    TcpAttacker(Attack attack, int port) : m_attack(attack), m_port(port) { Dial(); }
-
-    void Step(std::chrono::steady_clock::time_point now) {
-        int error = 0;
-        if (!m_made) {
-            const auto progress = m_socket.ConnectProgress(error);
-            if (progress == Network::TcpSocket::Progress::Failed) {
-                Dial();
-            }
-            m_made = progress == Network::TcpSocket::Progress::Made;
-            return;
-        }
-        std::array<std::uint8_t, 4096> drain;
-        for (;;) {
-            const auto got = m_socket.Receive(drain);
-            if (!got) {
-                Dial();
-                return;
-            }
-            if (*got == 0) {
-                break;
-            }
-        }
-        if (now < m_next) {
-            return;
-        }
-        if (!m_socket.Send(Next())) {
-            Dial();
-        }
-    }
-
-private:
-    static constexpr std::size_t FramePiece = 64 * 1024;
-    static constexpr std::size_t FrameSent = 8 * FramePiece;
-
-    void Dial() {
-        m_socket = Network::TcpSocket::StartConnect("127.0.0.1", m_port);
-        m_made = false;
-        m_sent = 0;
-        m_next = {};
-    }
-    IO::Bytes Next() {
-        static const IO::Bytes keepAlive{0, 0xFF, 0xFF, 0xFF, 0xFF};
-        const auto now = std::chrono::steady_clock::now();
-        switch (m_attack) {
-        case Attack::KeepAlives: m_next = now + 200ms; return keepAlive;
-        case Attack::Trickle: m_next = now + 100ms; return {keepAlive[m_sent++ % keepAlive.size()]};
-        case Attack::LargeFrame:
-            if (m_sent == 0) {
-                m_sent = 1;
-                return {1, 0xFF, 0xFF, 0x3F, 0x00};
-            }
-            // A few pieces, then it waits for the rest of its frame's time: what it holds is what it has sent.
-            m_next = m_sent >= FrameSent ? now + 1s : now + 50ms;
-            m_sent += FramePiece;
-            return IO::Bytes(FramePiece, 7);
-        }
-        return {};
-    }
-
-    Attack m_attack;
-    int m_port;
-    Network::TcpSocket m_socket;
-    bool m_made = false;
-    std::size_t m_sent = 0;
-    std::chrono::steady_clock::time_point m_next;
 };
 
 /// A real match, a player of which comes while hostile peers by the hundred are at the server.
