@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -46,15 +47,17 @@ struct Player : Network::INetworkClientDelegate {
         network->Connect();
         client.SendPlayerReady();
     }
-    void Step() {
+    void Step(int elapsed) {
         if (gone) {
             gone = false;
             Join();
         }
-        scheduler->Update(0.01F, 0.01F);
-        lockstep->Update(10);
+        const float seconds = static_cast<float>(elapsed) / 1000.0F;
+        scheduler->Update(seconds, seconds);
+        lockstep->Update(elapsed);
     }
-    [[nodiscard]] bool Playing() const { return lockstep->CurrentTurnNumber() > 5; }
+    /// Its start has come: it has joined, and the match runs for it.
+    [[nodiscard]] bool Joined() const { return lockstep->Running(); }
 
     void OnClientRegistered(Network::INetworkClient&) override {}
     void OnClientConnected() override {}
@@ -111,23 +114,27 @@ protected:
         }
     }
 
-    /// A frame of the server, of the attackers and of the player, with a little real time for the bytes.
+    /// A frame of the server, of the attackers and of the player, with a little real time for the bytes. The match
+    /// goes by the real time, so that a slow machine takes as long to start it.
     void Step() {
-        ++steps;
         std::this_thread::sleep_for(1ms);
         const auto now = std::chrono::steady_clock::now();
+        const auto elapsed = static_cast<int>(std::clamp<std::int64_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count(), 1, 100));
+        last = now;
         for (auto& attacker : tcpAttackers) {
             attacker->Step(now);
         }
         for (auto& attacker : udpAttackers) {
             static_cast<void>(attacker->Poll());
         }
-        scheduler->Update(0.01F, 0.01F);
-        // The host's clock stands still in a test: the turns go by steps, and the time-outs by the system's clock.
-        server->Update(10);
+        const float seconds = static_cast<float>(elapsed) / 1000.0F;
+        scheduler->Update(seconds, seconds);
+        // The host's clock stands still in a test: the turns go by the time given, and the time-outs by the system's.
+        server->Update(elapsed);
         server->Update();
         if (player) {
-            player->Step();
+            player->Step(elapsed);
         }
     }
     bool StepUntil(std::chrono::steady_clock::duration bound, const std::function<bool()>& condition) {
@@ -154,7 +161,7 @@ protected:
     std::vector<std::unique_ptr<TcpAttacker>> tcpAttackers;
     std::vector<std::unique_ptr<Network::EnetHost>> udpAttackers;
     int port = 0;
-    int steps = 0;
+    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
 };
 
 struct AttackRow {
@@ -183,20 +190,18 @@ TEST_P(LockstepTcpAttackTest, APlayerGetsInAndPlaysWhileTheServerHoldsNoMoreThan
     EXPECT_TRUE(StepUntil(JoinBound,
                           [&] {
                               most = std::max(most, Held());
-                              return player->Playing();
+                              return player->Joined();
                           }))
         << "still out after "
         << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count()
-        << " ms" << " ready " << server->ReadyPlayerCount() << " running " << server->Running() << " connected "
-        << player->network->Connected() << " lockstep " << player->lockstep->Running() << " turn "
-        << player->lockstep->CurrentTurnNumber() << " clients " << server->ClientCount() << " steps " << steps;
+        << " ms";
     EXPECT_LE(most, Network::TcpSocketNetworkServer::MaxUnfinishedBytes);
 
     tcpAttackers.clear();
     ASSERT_TRUE(StepUntil(5s, [&] { return tcp->Clients().size() == 1; }));
     EXPECT_LE(Held(), std::size_t{1} << 16) << "those who have gone hold nothing";
     const int turn = player->lockstep->CurrentTurnNumber();
-    EXPECT_TRUE(StepUntil(5s, [&] { return player->lockstep->CurrentTurnNumber() > turn + 10; }));
+    EXPECT_TRUE(StepUntil(15s, [&] { return player->lockstep->CurrentTurnNumber() > turn + 10; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Peers, LockstepTcpAttackTest,
@@ -220,9 +225,10 @@ TEST_F(LockstepHostilePeerTest, OverUdpPeersThatOnlyKeepAliveHoldNoRoomFromAPlay
 
     player = std::make_unique<Player>(Transport::Udp, factory, port);
     player->Join();
-    EXPECT_TRUE(StepUntil(JoinBound, [&] { return player->Playing(); }));
+    EXPECT_TRUE(StepUntil(JoinBound, [&] { return player->Joined(); }));
     EXPECT_EQ(server->ReadyPlayerCount(), 1);
     EXPECT_EQ(server->ClientCount(), 1) << "every peer that did not join was closed";
+    EXPECT_TRUE(StepUntil(15s, [&] { return player->lockstep->CurrentTurnNumber() > 10; }));
 }
 
 } // namespace
