@@ -195,7 +195,13 @@ TEST_P(LockstepTcpAttackTest, APlayerGetsInAndPlaysWhileTheServerHoldsNoMoreThan
         << "still out after "
         << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count()
         << " ms";
+    // The attack goes on a while with the player in.
+    StepUntil(3s, [&] {
+        most = std::max(most, Held());
+        return false;
+    });
     EXPECT_LE(most, Network::TcpSocketNetworkServer::MaxUnfinishedBytes);
+    EXPECT_TRUE(player->Joined());
 
     tcpAttackers.clear();
     ASSERT_TRUE(StepUntil(5s, [&] { return tcp->Clients().size() == 1; }));
