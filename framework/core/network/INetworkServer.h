@@ -24,8 +24,9 @@ public:
     virtual void Start() = 0;
     virtual void Stop() = 0;
     virtual void Fail(const Base::Error& err) = 0;
-    /// Closes the connection of one client, as its owner would; the disconnection is announced as any other, at once
-    /// or at the server's next pass. An id that no client has is ignored.
+    /// Ends one client's connection, as when a player's seat passes to another connection: what was already sent to
+    /// it still goes out, nothing it sends from now on is heard, and its disconnection is announced before this
+    /// returns. An id that no client holds is ignored.
     virtual void DisconnectClient(std::uint8_t clientId) = 0;
 
     virtual void AddDelegate(INetworkServerDelegate* dlg) = 0;

@@ -80,10 +80,15 @@ void HostNetNetworkServer::Fail(const Base::Error& err) {
 }
 
 void HostNetNetworkServer::DisconnectClient(std::uint8_t clientId) {
-    const auto found =
-        std::ranges::find_if(m_connections, [clientId](const Connection& c) { return c.Id == clientId; });
-    if (m_server && found != m_connections.end()) {
-        m_server->DisconnectNow(found->Peer);
+    const auto found = std::ranges::find(m_connections, clientId, &Connection::Id);
+    if (found == m_connections.end()) {
+        return;
+    }
+    const EnetPeerId peer = found->Peer;
+    m_connections.erase(found);
+    m_server->Disconnect(peer);
+    if (m_handlers.test(HostNetMsgType::Disconnect)) {
+        m_delegates.ForEach([clientId](INetworkServerDelegate& dlg) { dlg.OnClientDisconnected(clientId); });
     }
 }
 

@@ -31,7 +31,7 @@ public:
     void Stop() override;
     /// Tells every client the error; the server goes on.
     void Fail(const Base::Error& err) override;
-    /// Announced at the next pass.
+    /// The connection closes once what is queued for it has gone.
     void DisconnectClient(std::uint8_t clientId) override;
 
     /// The layer's clock in milliseconds.

@@ -5,6 +5,7 @@
 #include "multiplayer/network/tcp/TcpSocketNetworkMessage.h"
 
 #include <algorithm>
+#include <array>
 
 namespace Orvane::Network {
 
@@ -50,10 +51,19 @@ void TcpSocketNetworkServer::Fail(const Base::Error& err) {
 }
 
 void TcpSocketNetworkServer::DisconnectClient(std::uint8_t clientId) {
-    const auto found = std::ranges::find_if(m_clients, [clientId](const ClientData& c) { return c.Id == clientId; });
-    if (found != m_clients.end()) {
-        found->TcpClient->Close();
+    const auto found = std::ranges::find(m_clients, clientId, &ClientData::Id);
+    if (found == m_clients.end()) {
+        return;
     }
+    const ClientData client = *found;
+    m_clients.erase(found);
+    // What the peer sent is let go of first: a socket closed with bytes unread is reset, and a reset may cost the peer
+    // the last frames written to it. The frames written go out with the close.
+    std::array<std::uint8_t, 16384> unread;
+    for (int reads = 0; reads < 64 && client.TcpClient->Socket().Receive(unread).value_or(0) > 0; ++reads) {
+    }
+    client.TcpClient->Close();
+    m_delegates.ForEach([clientId](INetworkServerDelegate& dlg) { dlg.OnClientDisconnected(clientId); });
 }
 
 int TcpSocketNetworkServer::GetTimestamp() const {

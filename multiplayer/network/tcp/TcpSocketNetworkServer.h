@@ -49,7 +49,6 @@ public:
     void Stop() override;
     /// Only reports the error to the delegates.
     void Fail(const Base::Error& err) override;
-    /// Closed at once; announced at the next pass.
     void DisconnectClient(std::uint8_t clientId) override;
 
     /// Whole seconds since the epoch.

@@ -55,13 +55,6 @@ void UdpSocketNetworkServer::Fail(const Base::Error& err) {
     m_delegates.ForEach([&err](INetworkServerDelegate& dlg) { dlg.OnNetworkError(err); });
 }
 
-void UdpSocketNetworkServer::DisconnectClient(std::uint8_t clientId) {
-    const auto found = std::ranges::find_if(m_clients, [clientId](const ClientData& c) { return c.Id == clientId; });
-    if (m_manager && found != m_clients.end()) {
-        m_manager->DisconnectNow(found->Client);
-    }
-}
-
 int UdpSocketNetworkServer::GetTimestamp() const {
     return static_cast<int>(Utils::TimeUtils::Timestamp());
 }
@@ -140,6 +133,13 @@ void UdpSocketNetworkServer::OnPeerDisconnected(EnetPeerId peer) {
     m_manager->Disconnect(peer);
     client.Reader->MessageReceived.Clear();
     m_delegates.ForEach([id = client.Id](INetworkServerDelegate& dlg) { dlg.OnClientDisconnected(id); });
+}
+
+void UdpSocketNetworkServer::DisconnectClient(std::uint8_t clientId) {
+    const auto found = std::ranges::find(m_clients, clientId, &ClientData::Id);
+    if (found != m_clients.end()) {
+        OnPeerDisconnected(found->Client);
+    }
 }
 
 void UdpSocketNetworkServer::OnPacket(EnetPeerId peer, std::span<const std::uint8_t> packet) {

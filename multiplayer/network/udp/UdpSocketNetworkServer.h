@@ -43,7 +43,7 @@ public:
     void Stop() override;
     /// Only reports the error to the delegates.
     void Fail(const Base::Error& err) override;
-    /// Announced at the next pass.
+    /// The peer is let go once what is queued for it has gone.
     void DisconnectClient(std::uint8_t clientId) override;
 
     /// Whole seconds since the epoch.
