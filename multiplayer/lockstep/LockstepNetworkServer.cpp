@@ -67,8 +67,8 @@ LockstepNetworkServer::LockstepNetworkServer(std::shared_ptr<Network::INetworkSe
 }
 
 void LockstepNetworkServer::Update() {
-    m_serverLockstep.Update();
     CloseUnjoined();
+    m_serverLockstep.Update();
     if (!m_serverLockstep.Running() || !m_matchEndTimeOut) {
         return;
     }

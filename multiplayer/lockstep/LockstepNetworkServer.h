@@ -22,9 +22,6 @@ class LockstepClient;
 ///
 /// A seat is a player token. A new token takes one only while seats are free and the match has not begun, and one
 /// connection holds one seat. A player who disconnects loses the connection's id, so that nobody else acts for it.
-///
-/// A transport's ids are few, so an id is held only by a player: a connection that has not joined as a player within
-/// `JoinTimeout` of its arrival is closed, whatever it sends meanwhile.
 class LockstepNetworkServer : public Network::INetworkServerDelegate,
                               public Network::INetworkMessageReceiver,
                               public Matchmaking::IMatchmakingServerDelegate,
@@ -56,12 +53,7 @@ public:
                           std::shared_ptr<Matchmaking::IMatchmakingServer> matchmaking,
                           Utils::IUpdateScheduler* scheduler);
 
-    static constexpr std::chrono::milliseconds DefaultJoinTimeout{3000};
-
     std::shared_ptr<LockstepServerConfig> ServerConfig = std::make_shared<LockstepServerConfig>();
-    /// How long a connection may stay without holding a seat; read as each connection arrives. Shorter than the
-    /// transports' silence time-outs, so that a player whose connection waits for an id does not give up first.
-    std::chrono::milliseconds JoinTimeout = DefaultJoinTimeout;
 
     Support::Event<> BeforeMatchStarts;
     /// With the matchmaking information.
@@ -75,6 +67,13 @@ public:
     /// Whether the game itself considers the match over.
     std::function<bool()> HasMatchEnded;
 
+    static constexpr std::chrono::milliseconds DefaultJoinTimeout{3000};
+    /// A transport's ids are few, so an id is held only by a player: a connection that has not joined as a player
+    /// within this time of its arrival is closed, whatever it sends meanwhile. Read as each connection arrives. Shorter
+    /// than the transports' silence time-outs, so that a player whose connection waits for an id does not give up
+    /// first.
+    std::chrono::milliseconds JoinTimeout = DefaultJoinTimeout;
+
     [[nodiscard]] const std::shared_ptr<LockstepConfig>& Config() const { return m_serverLockstep.Config; }
     void SetConfig(std::shared_ptr<LockstepConfig> config) { m_serverLockstep.Config = std::move(config); }
     [[nodiscard]] const std::shared_ptr<LockstepGameParams>& GameParams() const { return m_serverLockstep.GameParams; }
@@ -82,7 +81,7 @@ public:
     [[nodiscard]] Results& PlayerResults() { return m_playerResults; }
     [[nodiscard]] const std::vector<ClientData>& Clients() const { return m_clients; }
 
-    /// The producer's update, the closing of the connections that have not joined in time, then the check for a match
+    /// The closing of the connections that have not joined in time, the producer's update, then the check for a match
     /// that a player said had ended.
     void Update();
     void Update(int elapsed) { m_serverLockstep.Update(elapsed); }
