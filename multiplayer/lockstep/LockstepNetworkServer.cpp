@@ -67,6 +67,7 @@ LockstepNetworkServer::LockstepNetworkServer(std::shared_ptr<Network::INetworkSe
 }
 
 void LockstepNetworkServer::Update() {
+    CloseUnjoined();
     m_serverLockstep.Update();
     if (m_resultsAwaitedSince &&
         Utils::TimeUtils::TimestampMilliseconds() - *m_resultsAwaitedSince >= ResultsTimeout.count()) {
@@ -80,6 +81,25 @@ void LockstepNetworkServer::Update() {
     if (Utils::TimeUtils::TimestampMilliseconds() - *m_matchEndTimeOut >= timeout) {
         SendLogLine(LogLevel::Error, "Timed Out After Player Said Game Was Over");
         EndMatch();
+    }
+}
+
+void LockstepNetworkServer::CloseUnjoined() {
+    const auto now = std::chrono::steady_clock::now();
+    std::vector<std::uint8_t> late;
+    std::erase_if(m_joinDeadlines, [&](const auto& waiting) {
+        if (FindByClientId(waiting.first) != nullptr) {
+            return true;
+        }
+        if (now < waiting.second) {
+            return false;
+        }
+        late.push_back(waiting.first);
+        return true;
+    });
+    // Closed after the walk, since a transport may announce the disconnection at once.
+    for (const std::uint8_t clientId : late) {
+        m_server->DisconnectClient(clientId);
     }
 }
 
@@ -644,6 +664,8 @@ void LockstepNetworkServer::OnClientConnected(std::uint8_t clientId) {
     SendLogLine(LogLevel::Debug, "Client Connected", AttrDic{{"client_id", clientId}});
     OnClientConnectedEvent.Raise(clientId);
     ++m_clientCount;
+    std::erase_if(m_joinDeadlines, [clientId](const auto& waiting) { return waiting.first == clientId; });
+    m_joinDeadlines.emplace_back(clientId, std::chrono::steady_clock::now() + JoinTimeout);
     Send(clientId, LockstepMsgType::ClientSetup, ClientSetupMessage(Config(), GameParams()));
 }
 
@@ -656,6 +678,7 @@ void LockstepNetworkServer::OnClientDisconnected(std::uint8_t clientId) {
     SendLogLine(LogLevel::Debug, "Client Disconnected", data);
     OnClientDisconnectedEvent.Raise(clientId);
     --m_clientCount;
+    std::erase_if(m_joinDeadlines, [clientId](const auto& waiting) { return waiting.first == clientId; });
     if (player != nullptr) {
         player->Ready = false;
         SendConnectionStatus(*player, false);

@@ -82,6 +82,13 @@ public:
     /// Whether the game itself considers the match over.
     std::function<bool()> HasMatchEnded;
 
+    static constexpr std::chrono::milliseconds DefaultJoinTimeout{3000};
+    /// A transport's ids are few, so an id is held only by a player: a connection that has not joined as a player
+    /// within this time of its arrival is closed, whatever it sends meanwhile. Read as each connection arrives. Shorter
+    /// than the transports' silence time-outs, so that a player whose connection waits for an id does not give up
+    /// first.
+    std::chrono::milliseconds JoinTimeout = DefaultJoinTimeout;
+
     [[nodiscard]] const std::shared_ptr<LockstepConfig>& Config() const { return m_serverLockstep.Config; }
     void SetConfig(std::shared_ptr<LockstepConfig> config) { m_serverLockstep.Config = std::move(config); }
     [[nodiscard]] const std::shared_ptr<LockstepGameParams>& GameParams() const { return m_serverLockstep.GameParams; }
@@ -89,7 +96,8 @@ public:
     [[nodiscard]] Results& PlayerResults() { return m_playerResults; }
     [[nodiscard]] const std::vector<ClientData>& Clients() const { return m_clients; }
 
-    /// The producer's update, then the check for a match that a player said had ended.
+    /// The closing of the connections that have not joined in time, the producer's update, then the check for a match
+    /// that a player said had ended.
     void Update();
     void Update(int elapsed) { m_serverLockstep.Update(elapsed); }
     /// For messages that are not the lockstep's own.
@@ -161,6 +169,8 @@ private:
     [[nodiscard]] bool HasFinished(const ClientData& player) const;
     [[nodiscard]] std::vector<std::string> TokenList() const;
 
+    void CloseUnjoined();
+
     void ReadinessCheck();
     void StartMatch();
     void BeginMatch();
@@ -210,6 +220,8 @@ private:
     bool m_loadingInfo = false;
     int m_clientCount = 0;
     Results m_playerResults;
+    /// The connections that had not joined when last looked at, with the time by which they must have.
+    std::vector<std::pair<std::uint8_t, std::chrono::steady_clock::time_point>> m_joinDeadlines;
 };
 
 } // namespace Orvane::Lockstep

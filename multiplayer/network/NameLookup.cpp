@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <thread>
+#include <utility>
 
 namespace Orvane::Network {
 
@@ -61,19 +62,71 @@ std::string NumericHost(const SocketAddress& address) {
     return text;
 }
 
-NameLookup::NameLookup(Resolver resolver, std::string host, int port) {
-    std::packaged_task<std::vector<SocketAddress>()> task(
-        [resolver = std::move(resolver), host = std::move(host), port] { return resolver(host, port); });
-    m_answer = task.get_future();
-    std::thread(std::move(task)).detach();
+void NameLookup::Start(Resolver resolver, std::string host, int port) {
+    Support::MutexLock lock(m_state->Lock);
+    m_state->Wanted = Request{std::move(resolver), std::move(host), port};
+    m_state->Addresses.reset();
+    m_state->Failure = nullptr;
+    if (!m_state->Running) {
+        m_state->Running = true;
+        std::thread(&NameLookup::Work, m_state).detach();
+    }
+}
+
+void NameLookup::Work(const std::shared_ptr<State>& state) {
+    Support::MutexLock lock(state->Lock);
+    while (state->Wanted && !state->Addresses && !state->Failure) {
+        const Request request = *state->Wanted;
+        lock.Unlock();
+        std::optional<std::vector<SocketAddress>> addresses;
+        std::exception_ptr failure;
+        try {
+            addresses = request.Resolve(request.Host, request.Port);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        lock.Lock();
+        // An answer for what is no longer asked for goes to nobody; what is asked for instead is looked up next.
+        if (state->Wanted && state->Wanted->Host == request.Host && state->Wanted->Port == request.Port) {
+            state->Addresses = std::move(addresses);
+            state->Failure = failure;
+        }
+    }
+    state->Running = false;
+}
+
+void NameLookup::Cancel() {
+    Support::MutexLock lock(m_state->Lock);
+    m_state->Wanted.reset();
+    m_state->Addresses.reset();
+    m_state->Failure = nullptr;
+}
+
+bool NameLookup::Asked() const {
+    Support::MutexLock lock(m_state->Lock);
+    return m_state->Wanted.has_value();
 }
 
 bool NameLookup::Ready() const {
-    return m_answer.valid() && m_answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    Support::MutexLock lock(m_state->Lock);
+    return m_state->Wanted && (m_state->Addresses || m_state->Failure);
 }
 
 std::vector<SocketAddress> NameLookup::Take() {
-    return m_answer.get();
+    Support::MutexLock lock(m_state->Lock);
+    auto addresses = std::exchange(m_state->Addresses, std::nullopt);
+    const auto failure = std::exchange(m_state->Failure, nullptr);
+    m_state->Wanted.reset();
+    lock.Unlock();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    return addresses ? std::move(*addresses) : std::vector<SocketAddress>{};
+}
+
+bool NameLookup::Busy() const {
+    Support::MutexLock lock(m_state->Lock);
+    return m_state->Running;
 }
 
 } // namespace Orvane::Network

@@ -86,7 +86,7 @@ EnetHost::~EnetHost() {
 
 std::optional<EnetPeerId> EnetHost::Connect(const std::string& host, int port) {
     ENetAddress remote{};
-    if (enet_address_set_host(&remote, host.c_str()) != 0) {
+    if (enet_address_set_host_ip(&remote, host.c_str()) != 0) {
         return std::nullopt;
     }
     remote.port = static_cast<enet_uint16>(port);

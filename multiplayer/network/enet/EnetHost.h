@@ -72,7 +72,8 @@ public:
     /// Sends what is queued, then drops every peer at once.
     ~EnetHost();
 
-    /// Starts a connection to a host name or address; null when it cannot be begun.
+    /// Starts a connection to a numeric address; null when it cannot be begun, as for a host name, which its caller
+    /// looks up off the game thread.
     [[nodiscard]] std::optional<EnetPeerId> Connect(const std::string& host, int port);
     /// Large unreliable packets go as unreliable fragments, so that they stay unreliable.
     void Send(EnetPeerId peer, std::span<const std::uint8_t> data, bool reliable);

@@ -1,6 +1,9 @@
 #include "multiplayer/network/hostnet/HostNetNetworkClient.h"
 
+#include "multiplayer/network/SocketException.h"
 #include "multiplayer/network/hostnet/HostNetNetworkMessage.h"
+
+#include <algorithm>
 
 namespace Orvane::Network {
 
@@ -42,11 +45,55 @@ void HostNetNetworkClient::Connect() {
         m_client->DisconnectNow(*m_connection);
         Ended();
     }
-    if (!m_client || m_connected || m_connection) {
+    if (!m_client || m_connected || m_connection || m_lookup.Asked()) {
         return;
     }
-    m_connection = m_client->Connect(m_serverAddr, m_serverPort);
     m_leaving = false;
+    std::optional<std::vector<SocketAddress>> numeric;
+    try {
+        numeric = ResolveNumeric(m_serverAddr, m_serverPort, SOCK_DGRAM);
+    } catch (const SocketException&) {
+        return;
+    }
+    if (numeric) {
+        Begin(*numeric);
+        return;
+    }
+    m_lookup.Start(Resolver, m_serverAddr, m_serverPort);
+    m_lookupStarted = std::chrono::steady_clock::now();
+}
+
+bool HostNetNetworkClient::Begin(const std::vector<SocketAddress>& addresses) {
+    // The layer speaks IPv4 only.
+    const auto usable = std::ranges::find_if(addresses, [](const SocketAddress& address) {
+        return reinterpret_cast<const sockaddr*>(&address.Storage)->sa_family == AF_INET;
+    });
+    if (usable != addresses.end()) {
+        m_connection = m_client->Connect(NumericHost(*usable), m_serverPort);
+    }
+    return m_connection.has_value();
+}
+
+void HostNetNetworkClient::Resolve() {
+    if (!m_lookup.Asked()) {
+        return;
+    }
+    if (!m_lookup.Ready()) {
+        if (std::chrono::steady_clock::now() - m_lookupStarted > LookupTimeout) {
+            m_lookup.Cancel(); // a look-up that hangs; its thread ends by itself
+            Ended();
+        }
+        return;
+    }
+    bool begun = false;
+    try {
+        begun = Begin(m_lookup.Take());
+    } catch (const SocketException&) {
+        // Unresolved: announced as a connection that never began.
+    }
+    if (!begun) {
+        Ended();
+    }
 }
 
 void HostNetNetworkClient::Disconnect() {
@@ -80,6 +127,7 @@ std::unique_ptr<INetworkMessage> HostNetNetworkClient::CreateMessage(const Netwo
 
 void HostNetNetworkClient::Dispose() {
     Disconnect();
+    m_lookup.Cancel();
     UnregisterHandlers();
     m_client.reset();
     m_connection.reset();
@@ -93,6 +141,9 @@ void HostNetNetworkClient::Dispose() {
 }
 
 void HostNetNetworkClient::Update() {
+    if (m_client) {
+        Resolve();
+    }
     DispatchPolledEvents(m_client, [this](const EnetEvent& event) { Dispatch(event); });
 }
 

@@ -3,6 +3,7 @@
 #include "framework/core/network/DroppedMessages.h"
 #include "framework/core/scheduling/IUpdateScheduler.h"
 #include "framework/core/serialization/SystemBinaryReader.h"
+#include "multiplayer/network/NameLookup.h"
 #include "multiplayer/network/NetworkEndpointBases.h"
 #include "multiplayer/network/enet/EnetHost.h"
 #include "multiplayer/network/hostnet/HostNetTopology.h"
@@ -12,10 +13,18 @@
 namespace Orvane::Network {
 
 /// A client over the engine's own networking layer, which maps each message type t to the layer's id t + 49 and the
-/// layer's connection events to the delegates. The layer works once a frame, in the scheduler's pass.
+/// layer's connection events to the delegates. The layer works once a frame, in the scheduler's pass. A server named by
+/// a host name is looked up on a thread of its own first, so that no pass waits on the network.
 class HostNetNetworkClient : public NetworkClientBase<>, public Utils::IUpdateable {
 public:
     static constexpr const char* DefaultServerAddr = "localhost";
+
+    /// How long the look-up of a host name may take before the connect is given up and announced as a disconnection.
+    std::chrono::milliseconds LookupTimeout{30000};
+    /// How a host name is looked up, on the look-up's own thread; the system's resolver unless a test sets another.
+    NameLookup::Resolver Resolver = [](const std::string& host, int port) {
+        return ResolveHost(host, port, SOCK_DGRAM);
+    };
 
     /// An empty address means `DefaultServerAddr`. Without a scheduler the owner calls `Update`.
     HostNetNetworkClient(std::string serverAddress, int serverPort, std::optional<HostNetTopology> topology = {},
@@ -43,6 +52,10 @@ public:
     void Update() override;
 
 private:
+    /// Whether the connection to the first address that the layer can reach has been begun.
+    bool Begin(const std::vector<SocketAddress>& addresses);
+    /// Goes on with the look-up of the server's name, if one is under way.
+    void Resolve();
     void RegisterHandlers();
     void UnregisterHandlers() { m_handlers.reset(); }
     void Dispatch(const EnetEvent& event);
@@ -53,6 +66,8 @@ private:
 
     std::shared_ptr<EnetHost> m_client;
     std::optional<EnetPeerId> m_connection;
+    NameLookup m_lookup;
+    std::chrono::steady_clock::time_point m_lookupStarted;
     bool m_connected = false;
     /// From `Disconnect` until the layer reports the end.
     bool m_leaving = false;

@@ -1,5 +1,6 @@
 #include "multiplayer/network/tcp/TcpConnection.h"
 
+#include <algorithm>
 #include <array>
 
 namespace Orvane::Network {
@@ -49,9 +50,9 @@ void TcpConnection::Flush() {
     m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(written));
 }
 
-bool TcpConnection::Pump() {
+bool TcpConnection::Pump(std::size_t budget) {
     Flush();
-    Read();
+    Read(budget);
     if (!m_open) {
         return false;
     }
@@ -69,7 +70,7 @@ bool TcpConnection::Pump() {
     return m_open;
 }
 
-void TcpConnection::Read() {
+void TcpConnection::Read(std::size_t budget) {
     const bool wasWhole = m_reader.Unfinished() == 0;
     const std::uint64_t frames = m_reader.Frames();
     bool heard = false;
@@ -79,17 +80,19 @@ void TcpConnection::Read() {
             m_lastHeard = Clock::now();
         }
     };
-    std::array<std::uint8_t, 16384> chunk;
+    std::array<std::uint8_t, ReadChunk> chunk;
     try {
-        // A bounded number of reads a pass, so that a fast sender cannot hold the others up.
-        for (int reads = 0; m_open && reads < 64; ++reads) {
-            const auto received = m_socket.Receive(chunk);
+        // A bounded number of bytes a pass, so that a fast sender cannot hold the others up.
+        for (std::size_t read = 0; m_open && (read == 0 || read < budget);) {
+            const auto received = m_socket.Receive(
+                std::span(chunk).first(std::clamp(budget - std::min(read, budget), std::size_t{1}, chunk.size())));
             if (!received) {
                 Close();
             } else if (*received == 0) {
                 break;
             } else {
                 heard = true;
+                read += *received;
                 if (!m_reader.Receive(std::span(chunk).first(*received))) {
                     Close();
                 }
@@ -104,7 +107,8 @@ void TcpConnection::Read() {
 
 void TcpConnection::Close() {
     m_open = false;
-    m_pending.clear();
+    IO::Bytes().swap(m_pending);
+    m_reader.Release();
     m_socket.Close();
 }
 

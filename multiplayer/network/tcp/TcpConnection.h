@@ -23,6 +23,10 @@ public:
     using Clock = std::chrono::steady_clock;
 
     static constexpr std::size_t MaxPending = std::size_t{1} << 24;
+    /// What one read from the socket takes at most.
+    static constexpr std::size_t ReadChunk = 16384;
+    /// What one pump reads at most, unless it is given less.
+    static constexpr std::size_t MaxPumpBytes = 64 * ReadChunk;
     static constexpr std::chrono::milliseconds DefaultSilenceTimeout{5000};
     /// The keep-alive goes after this share of the silence time-out without a frame sent.
     static constexpr int KeepAliveShare = 10;
@@ -44,17 +48,18 @@ public:
     void OnConnected();
     /// Queues one frame, and writes what the system takes at once.
     void SendFrame(std::uint8_t type, std::span<const std::uint8_t> payload);
-    /// Writes what waits, then hands every byte that has come in to the reader, then says it is there when it has
-    /// been quiet. False once the connection is over: closed by the peer, broken, too far behind in reading, sending
-    /// malformed frames, or silent for too long.
-    bool Pump();
+    /// Writes what waits, then hands what has come in to the reader, up to `budget` bytes (at least one read), then
+    /// says it is there when it has been quiet. False once the connection is over: closed by the peer, broken, too far
+    /// behind in reading, sending malformed frames, or silent for too long.
+    bool Pump(std::size_t budget = MaxPumpBytes);
+    /// Gives back what it holds at once, to be read or written, though the connection itself may live on a while.
     void Close();
 
 private:
     void Queue(std::uint8_t type, std::uint32_t length, std::span<const std::uint8_t> payload);
     void Flush();
     /// Hands what has come in to the reader, and notes a sign of life.
-    void Read();
+    void Read(std::size_t budget);
 
     TcpSocket m_socket;
     TcpSocketMessageReader m_reader;

@@ -34,7 +34,7 @@ void TcpSocketNetworkClient::Connect() {
         connection->Redial(TcpSocket::StartConnect(m_addresses, Describe()));
         m_phase = Phase::Connecting;
     } else {
-        m_lookup.emplace(Resolver, m_serverAddress, m_serverPort);
+        m_lookup.Start(Resolver, m_serverAddress, m_serverPort);
         m_phase = Phase::Resolving;
     }
     m_connectStarted = TcpConnection::Clock::now();
@@ -51,7 +51,7 @@ void TcpSocketNetworkClient::Disconnect() {
         return;
     }
     m_phase = Phase::Idle;
-    m_lookup.reset();
+    m_lookup.Cancel();
     // Closed before it is announced, so that a delegate may connect again from the announcement.
     Close();
     m_delegates.ForEach([](INetworkClientDelegate& dlg) { dlg.OnClientDisconnected(); });
@@ -116,15 +116,14 @@ bool TcpSocketNetworkClient::Resolve() {
         Disconnect();
         return false;
     }
-    if (!m_lookup->Ready()) {
+    if (!m_lookup.Ready()) {
         if (!InTime()) {
             Disconnect(); // a look-up that hangs; its thread ends by itself
         }
         return false;
     }
     try {
-        m_addresses = m_lookup->Take();
-        m_lookup.reset();
+        m_addresses = m_lookup.Take();
         m_connection->Redial(TcpSocket::StartConnect(m_addresses, Describe()));
     } catch (const SocketException&) {
         // Unresolved, or every address refused at once: announced as a connect that failed later is.

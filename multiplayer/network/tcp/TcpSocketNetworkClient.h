@@ -63,7 +63,7 @@ private:
 
     Phase m_phase = Phase::Idle;
     std::shared_ptr<TcpConnection> m_connection;
-    std::optional<NameLookup> m_lookup;
+    NameLookup m_lookup;
     DroppedMessages m_dropped{"TCP client"};
     /// The server's addresses not yet tried by the connection being made.
     std::vector<TcpSocket::Address> m_addresses;

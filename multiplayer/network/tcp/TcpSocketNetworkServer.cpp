@@ -99,8 +99,9 @@ void TcpSocketNetworkServer::Update() {
     if (!m_running) {
         return;
     }
-    Accept();
+    // Those closed since the last pass first, so that their ids are free for the connections waiting.
     DropClosed();
+    Accept();
     Receive();
     DropClosed();
 }
@@ -112,17 +113,13 @@ std::optional<std::uint8_t> TcpSocketNetworkServer::NextId() {
 }
 
 void TcpSocketNetworkServer::Accept() {
-    while (m_running) {
+    // Without a free id the connections are left waiting in the system's queue.
+    while (m_running && m_clients.size() < 255) {
         auto socket = m_listener.Accept();
         if (!socket) {
             return;
         }
         const auto id = NextId();
-        if (!id) {
-            // The connection closes unannounced.
-            m_refused.Drop(Support::InvalidOperationException("Every id is in use: a connection was refused."));
-            continue;
-        }
         auto connection = std::make_shared<TcpConnection>(std::move(*socket), *id, SilenceTimeout);
         connection->Reader().MessageReceived.Add(this, &TcpSocketNetworkServer::OnMessage);
         m_clients.push_back({std::move(connection), *id});
@@ -146,29 +143,33 @@ void TcpSocketNetworkServer::DropClosed() {
 
 void TcpSocketNetworkServer::Receive() {
     // A handler may stop the server or drop clients, so the list is walked over a copy that keeps each connection.
-    const std::vector<ClientData> clients = m_clients;
-    std::size_t unfinished = 0;
+    std::vector<ClientData> clients = m_clients;
+    if (clients.empty()) {
+        return;
+    }
+    std::ranges::rotate(clients, clients.begin() + static_cast<std::ptrdiff_t>(m_firstRead % clients.size()));
+    ++m_firstRead;
+    const std::size_t share = std::max(MaxPassBytes / clients.size(), TcpConnection::ReadChunk);
+    std::size_t held = 0;
     for (const ClientData& client : clients) {
-        unfinished += client.TcpClient->Reader().Unfinished();
+        held += client.TcpClient->Reader().Held();
     }
     for (const ClientData& client : clients) {
         if (!m_running || !client.TcpClient->Open()) {
             continue;
         }
-        const std::size_t before = client.TcpClient->Reader().Unfinished();
-        client.TcpClient->Pump();
-        // Counted as it goes, so that no pass holds much more than the bound.
-        unfinished = unfinished - before + client.TcpClient->Reader().Unfinished();
-        if (unfinished > MaxUnfinishedBytes) {
-            unfinished = KeepUnfinishedWithin();
+        const std::size_t before = client.TcpClient->Reader().Held();
+        client.TcpClient->Pump(share);
+        // Counted as it goes, so that no pass holds much more than the bound; a closed connection holds nothing.
+        held = held - before + client.TcpClient->Reader().Held();
+        if (held > MaxUnfinishedBytes) {
+            held = KeepUnfinishedWithin();
         }
     }
 }
 
 std::size_t TcpSocketNetworkServer::KeepUnfinishedWithin() {
-    const auto held = [](const ClientData& client) {
-        return client.TcpClient->Open() ? client.TcpClient->Reader().Unfinished() : 0;
-    };
+    const auto held = [](const ClientData& client) { return client.TcpClient->Reader().Held(); };
     std::size_t unfinished = 0;
     for (const ClientData& client : m_clients) {
         unfinished += held(client);
@@ -181,7 +182,7 @@ std::size_t TcpSocketNetworkServer::KeepUnfinishedWithin() {
             " bytes of a frame while the unfinished frames of all held more than " +
             std::to_string(MaxUnfinishedBytes) + ": it was closed."));
         largest->TcpClient->Close();
-        unfinished -= bytes;
+        unfinished -= bytes - held(*largest);
     }
     return unfinished;
 }

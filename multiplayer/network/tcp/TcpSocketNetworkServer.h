@@ -13,19 +13,21 @@ namespace Orvane::Network {
 /// drops the connections that are over, or whose client has been silent for `SilenceTimeout`, and reads what has come
 /// in.
 ///
-/// Ids run 1, 2, 3, ... in order of acceptance; once they pass 255 they go round again, skipping those in use, and a
-/// connection that finds no free id is refused, counted and told to the log. An id is free again as soon as its
-/// connection has gone, and a connection stays only by sending whole frames (`TcpConnection`), so peers that never
-/// finish a frame hold no id for longer than the silence time-out.
+/// Ids run 1, 2, 3, ... in order of acceptance; once they pass 255 they go round again, skipping those in use. While
+/// every id is in use, new connections wait in the system's queue, in the order they came, and are accepted as ids
+/// come free. An id is free again as soon as its connection has gone, and a connection stays only by sending whole
+/// frames (`TcpConnection`), so peers that never finish a frame hold no id for longer than the silence time-out.
 ///
-/// The frames not yet whole of all connections together may hold at most `MaxUnfinishedBytes`: past that, the
-/// connection that holds the most of them is closed, until they fit again.
+/// The room held for frames not yet whole, by all connections together, is at most `MaxUnfinishedBytes`: past that,
+/// the connection that holds the most is closed, and gives its room back at once, until the rest fit again. One pass
+/// reads at most `MaxPassBytes` in all, shared out among the connections, and at least one read's worth from each.
 class TcpSocketNetworkServer : public NetworkServerBase<>, public Utils::IUpdateable {
 public:
     static constexpr const char* DefaultAddress = "127.0.0.1";
     static constexpr int DefaultPort = 8888;
     /// Eight of the longest frames.
     static constexpr std::size_t MaxUnfinishedBytes = std::size_t{8} * TcpSocketMessageReader::MaxLength;
+    static constexpr std::size_t MaxPassBytes = std::size_t{2} * TcpSocketMessageReader::MaxLength;
 
     /// Read as each client is accepted.
     std::chrono::milliseconds SilenceTimeout = TcpConnection::DefaultSilenceTimeout;
@@ -64,8 +66,7 @@ public:
     /// The connections ended for a frame that could not be read; one count for all of them, so that many bad peers
     /// still give one line of log a while.
     [[nodiscard]] const DroppedMessages& Dropped() const { return m_dropped; }
-    /// The connections refused for want of a free id, and those closed for holding the most of too many unfinished
-    /// frames.
+    /// The connections closed for holding the most of too many unfinished frames.
     [[nodiscard]] const DroppedMessages& Refused() const { return m_refused; }
 
 private:
@@ -84,6 +85,8 @@ private:
     TcpSocket m_listener;
     std::vector<ClientData> m_clients;
     std::uint8_t m_nextClientId = 1;
+    /// Where the next pass begins to read, so that the share of each connection comes round to all of them.
+    std::size_t m_firstRead = 0;
     DroppedMessages m_dropped{"TCP server"};
     DroppedMessages m_refused{"TCP server", "connection", "beyond the server's bounds"};
 };

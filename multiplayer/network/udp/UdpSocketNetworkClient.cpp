@@ -26,7 +26,7 @@ void UdpSocketNetworkClient::Connect() {
     if (m_manager && m_disconnecting) {
         OnDisconnected();
     }
-    if (m_manager || m_refused || m_lookup) {
+    if (m_manager || m_refused || m_lookup.Asked()) {
         return;
     }
     std::optional<std::vector<SocketAddress>> numeric;
@@ -35,7 +35,7 @@ void UdpSocketNetworkClient::Connect() {
         if (numeric) {
             Begin(*numeric);
         } else {
-            m_lookup.emplace(Resolver, ServerAddress, ServerPort);
+            m_lookup.Start(Resolver, ServerAddress, ServerPort);
             m_lookupStarted = std::chrono::steady_clock::now();
         }
     } catch (const SocketException&) {
@@ -62,31 +62,29 @@ void UdpSocketNetworkClient::Begin(const std::vector<SocketAddress>& addresses) 
 }
 
 bool UdpSocketNetworkClient::Resolve() {
-    if (!m_lookup) {
+    if (!m_lookup.Asked()) {
         return true;
     }
-    if (!m_lookup->Ready()) {
+    if (!m_lookup.Ready()) {
         if (std::chrono::steady_clock::now() - m_lookupStarted <= LookupTimeout) {
             return false;
         }
-        m_lookup.reset(); // a look-up that hangs; its thread ends by itself
+        m_lookup.Cancel(); // a look-up that hangs; its thread ends by itself
         m_refused = true;
         return true;
     }
     try {
-        const auto addresses = m_lookup->Take();
-        m_lookup.reset();
+        const auto addresses = m_lookup.Take();
         Begin(addresses);
     } catch (const SocketException&) {
-        m_lookup.reset();
         m_refused = true;
     }
     return true;
 }
 
 void UdpSocketNetworkClient::Disconnect() {
-    if (m_lookup) {
-        m_lookup.reset();
+    if (m_lookup.Asked()) {
+        m_lookup.Cancel();
         m_refused = true;
         return;
     }
@@ -106,7 +104,7 @@ std::unique_ptr<INetworkMessage> UdpSocketNetworkClient::CreateMessage(const Net
 
 void UdpSocketNetworkClient::Stop() {
     m_disconnecting = false;
-    m_lookup.reset();
+    m_lookup.Cancel();
     m_manager.reset();
     m_peer.reset();
     if (m_scheduler) {

@@ -65,7 +65,7 @@ private:
     std::shared_ptr<Utils::IUpdateScheduler> m_scheduler;
     std::shared_ptr<EnetHost> m_manager;
     std::optional<EnetPeerId> m_peer;
-    std::optional<NameLookup> m_lookup;
+    NameLookup m_lookup;
     std::chrono::steady_clock::time_point m_lookupStarted;
     std::string m_connectionKey;
     int m_updateTime;

@@ -279,33 +279,35 @@ TEST_F(TcpTransportTest, APartFrameIsNoSignOfLifeOnceItStopsWhileKeepAlivesInPie
 }
 
 // Peers that send a byte now and then and never a whole frame once held every id for good: each new player was
-// accepted and closed at once, and the server said nothing.
-TEST_F(TcpTransportTest, ATrickleHoldsNoIdAndANewPlayerGetsInWithinTheSilenceTime) {
+// accepted and closed at once, and the server said nothing. Now those beyond the ids wait their turn.
+TEST_F(TcpTransportTest, ATrickleHoldsNoIdAndThoseWaitingForOneGetInInTurn) {
     server->SilenceTimeout = std::chrono::milliseconds(500);
     std::vector<TcpSocket> trickles;
     for (int i = 0; i < 300; ++i) {
         trickles.push_back(TcpSocket::Connect("127.0.0.1", server->Port(), std::chrono::seconds(5)));
     }
-    ASSERT_TRUE(PumpUntil([&] { return server->Refused().Count() == 300 - 255; }));
-    EXPECT_EQ(server->Clients().size(), 255U);
-    EXPECT_THAT(TakeWarnings(),
-                ElementsAre(testing::HasSubstr("TCP server: dropped 1 connection beyond the server's "
-                                               "bounds (1 in all), the last because: Every id is in use")));
+    ASSERT_TRUE(PumpUntil([&] { return server->Clients().size() == 255; }));
+    PumpFor(50);
+    EXPECT_EQ(server->Clients().size(), 255U) << "the others wait for an id";
 
     // A header of a frame of 65536 bytes, then its payload a byte at a time.
     const Bytes trickle{1, 0, 0, 1, 0, 7, 7, 7, 7, 7, 7, 7, 7};
+    const auto connected = [&] {
+        return std::ranges::count_if(serverLog.Log,
+                                     [](const std::string& line) { return line.starts_with("connected"); });
+    };
     const auto start = std::chrono::steady_clock::now();
-    for (const std::uint8_t byte : trickle) {
+    for (std::size_t i = 0; (connected() < 300 || !server->Clients().empty()) &&
+                            std::chrono::steady_clock::now() - start < std::chrono::seconds(6);
+         ++i) {
         for (const TcpSocket& peer : trickles) {
-            static_cast<void>(peer.Send(Bytes{byte}));
+            static_cast<void>(peer.Send(Bytes{trickle[std::min(i, trickle.size() - 1)]}));
         }
         PumpFor(150);
-        if (server->Clients().empty()) {
-            break;
-        }
     }
+    EXPECT_EQ(connected(), 300) << "each waiting one got an id";
     EXPECT_EQ(server->Clients().size(), 0U) << "a frame begun must be whole within the silence time";
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1200));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << "two rounds of the silence time";
 
     TcpSocketNetworkClient player(Scheduler, "127.0.0.1", server->Port());
     player.Connect();
@@ -316,7 +318,8 @@ TEST_F(TcpTransportTest, ATrickleHoldsNoIdAndANewPlayerGetsInWithinTheSilenceTim
     player.Dispose();
 }
 
-// Many peers each holding a long frame all but whole once held a gigabyte between them.
+// Many peers each holding a long frame all but whole once held a gigabyte between them; then a connection closed for
+// it kept its room until the end of the pass, and the bound counted the bytes and not the room they took.
 TEST_F(TcpTransportTest, UnfinishedFramesOfAllConnectionsHoldNoMoreThanTheirBound) {
     constexpr std::size_t kLength = TcpSocketMessageReader::MaxLength;
     constexpr int kPeers = 12;
@@ -327,10 +330,15 @@ TEST_F(TcpTransportTest, UnfinishedFramesOfAllConnectionsHoldNoMoreThanTheirBoun
     Bytes frame{1, 0, 0, 0x40, 0};
     frame.resize(5 + kLength - 100, 9);
     std::vector<std::size_t> written(kPeers, 0);
+    // Every connection is kept here, so that one closed still shows what it holds.
+    std::vector<std::shared_ptr<TcpConnection>> connections;
+    for (const auto& client : server->Clients()) {
+        connections.push_back(client.TcpClient);
+    }
     const auto unfinished = [&] {
         std::size_t held = 0;
-        for (const auto& client : server->Clients()) {
-            held += client.TcpClient->Reader().Unfinished();
+        for (const auto& connection : connections) {
+            held += connection->Reader().Held();
         }
         return held;
     };
@@ -385,16 +393,39 @@ TEST_F(TcpTransportTest, ANameIsLookedUpOffTheGameThreadWithinTheConnectTimeOut)
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
     hung.Release();
 
+    // Another name, since one asked for while the first is still at work would take its answer.
+    TcpSocketNetworkClient other(Scheduler, "other.test", server->Port());
+    other.AddDelegate(&log);
     HeldLookup slow(SOCK_STREAM);
-    client.Resolver = slow.Resolver();
-    client.ConnectTimeout = std::chrono::seconds(5);
-    client.Connect();
-    SendMessage(client, {4}, Bytes{2});
+    other.Resolver = slow.Resolver();
+    other.Connect();
+    SendMessage(other, {4}, Bytes{2});
     PumpFor(50);
-    EXPECT_FALSE(client.Connected());
+    EXPECT_FALSE(other.Connected());
     slow.Release();
-    ASSERT_TRUE(PumpUntil([&] { return client.Connected() && inbox.Messages.size() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return other.Connected() && inbox.Messages.size() == 1; }));
     EXPECT_EQ(inbox.Messages[0].Body, Bytes{2}) << "what was sent during the look-up goes once it is made";
+    other.Dispose();
+    client.Dispose();
+}
+
+// Each attempt once started a look-up of its own, so that a resolver slower than the time-out gathered threads.
+TEST_F(TcpTransportTest, AClientLooksNamesUpOneAtATime) {
+    HeldLookup hung(SOCK_STREAM);
+    TcpSocketNetworkClient client(Scheduler, "server.test", server->Port());
+    client.Resolver = hung.Resolver();
+    client.ConnectTimeout = std::chrono::milliseconds(100);
+    ClientRecorder log;
+    client.AddDelegate(&log);
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        client.Connect();
+        ASSERT_TRUE(PumpUntil([&] { return std::ranges::count(log.Log, "disconnected") == attempt; }));
+    }
+    EXPECT_EQ(hung.Calls(), 1) << "the later attempts waited for the look-up under way";
+    client.Connect();
+    hung.Release();
+    ASSERT_TRUE(PumpUntil([&] { return client.Connected(); })) << "and the last one took its answer";
+    EXPECT_EQ(hung.Calls(), 1);
     client.Dispose();
 }
 

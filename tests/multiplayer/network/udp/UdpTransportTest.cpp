@@ -148,7 +148,9 @@ TEST_F(UdpTransportTest, ANameIsLookedUpOffTheGameThreadWithinItsTimeOut) {
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
     hung.Release();
 
+    // Another name, since one asked for while the first is still at work would take its answer.
     HeldLookup slow(SOCK_DGRAM);
+    client.ServerAddress = "other.test";
     client.Resolver = slow.Resolver();
     client.LookupTimeout = std::chrono::seconds(5);
     client.Connect();
@@ -156,6 +158,31 @@ TEST_F(UdpTransportTest, ANameIsLookedUpOffTheGameThreadWithinItsTimeOut) {
     EXPECT_FALSE(client.Connected());
     slow.Release();
     EXPECT_TRUE(PumpUntil([&] { return client.Connected(); }));
+    EXPECT_EQ(hung.Calls(), 1);
+    EXPECT_EQ(slow.Calls(), 1) << "looked up once the first had ended";
+    client.Dispose();
+}
+
+// Each attempt once started a look-up of its own, so that a resolver slower than the time-out gathered threads.
+TEST_F(UdpTransportTest, AClientLooksNamesUpOneAtATime) {
+    HeldLookup hung(SOCK_DGRAM);
+    UdpSocketNetworkClient client(Scheduler, Key, 2);
+    client.ServerAddress = "server.test";
+    client.ServerPort = server->Port;
+    client.Resolver = hung.Resolver();
+    client.LookupTimeout = std::chrono::milliseconds(100);
+    ClientRecorder log;
+    client.AddDelegate(&log);
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        client.Connect();
+        ASSERT_TRUE(PumpUntil([&] { return std::ranges::count(log.Log, "disconnected") == attempt; }));
+    }
+    EXPECT_EQ(hung.Calls(), 1) << "the later attempts waited for the look-up under way";
+    client.LookupTimeout = std::chrono::seconds(5);
+    client.Connect();
+    hung.Release();
+    EXPECT_TRUE(PumpUntil([&] { return client.Connected(); })) << "and the last one took its answer";
+    EXPECT_EQ(hung.Calls(), 1);
     client.Dispose();
 }
 

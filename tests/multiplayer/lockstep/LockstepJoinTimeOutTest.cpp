@@ -1,0 +1,92 @@
+#include "multiplayer/lockstep/LockstepMessages.h"
+#include "multiplayer/lockstep/LockstepNetworkServer.h"
+#include "tests/fixtures/host/HostTest.h"
+#include "tests/fixtures/multiplayer_lockstep/Peer.h"
+#include "tests/fixtures/multiplayer_lockstep/TestCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace Orvane::Lockstep {
+namespace {
+
+using namespace Testing;
+namespace Type = LockstepMsgType;
+
+constexpr auto JoinTimeout = std::chrono::milliseconds(50);
+
+/// What a connection does before its join time-out has passed, with two seats and two players in them already when
+/// `seatsTaken`.
+struct JoinRow {
+    const char* name;
+    bool seatsTaken;
+    bool sendsReady;
+    bool sendsCommands;
+    /// The token of a seated player whose connection has gone, as that player coming back.
+    bool returning;
+    bool staysConnected;
+};
+
+class LockstepJoinTimeOutTest : public ::Testing::HostTest, public ::testing::WithParamInterface<JoinRow> {
+protected:
+    LockstepJoinTimeOutTest() {
+        server.JoinTimeout = JoinTimeout;
+        transport->Start();
+    }
+    ~LockstepJoinTimeOutTest() override { server.Dispose(); }
+
+    Peer& Connect() {
+        Peer& peer = *peers.emplace_back(std::make_unique<Peer>(transport));
+        peer.client->Connect();
+        return peer;
+    }
+    static void Ready(Peer& peer, const std::string& token) {
+        peer.Send(Type::PlayerReady, PlayerReadyMessage(token, 0, "v1"));
+    }
+    std::shared_ptr<Network::LocalNetworkServer> transport = std::make_shared<Network::LocalNetworkServer>();
+    LockstepNetworkServer server{transport, nullptr, nullptr};
+    std::vector<std::unique_ptr<Peer>> peers;
+};
+
+// A connection once held its id for as long as it liked, joined or not.
+TEST_P(LockstepJoinTimeOutTest, OnlyAConnectionThatJoinsAsAPlayerKeepsItsId) {
+    const JoinRow& row = GetParam();
+    if (row.seatsTaken || row.returning) {
+        Ready(Connect(), "first");
+        Ready(Connect(), "second");
+        ASSERT_TRUE(server.Running());
+    }
+    if (row.returning) {
+        peers.front()->client->Disconnect();
+    }
+    Peer& comer = Connect();
+    if (row.sendsReady) {
+        Ready(comer, row.returning ? "first" : "third");
+    }
+    const auto end = std::chrono::steady_clock::now() + JoinTimeout * 3;
+    while (std::chrono::steady_clock::now() < end) {
+        if (row.sendsCommands && comer.client->Connected()) {
+            comer.Send(Type::Command, ServerCommandData(1, 9, {kPassCode}));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        server.Update();
+    }
+    EXPECT_EQ(comer.client->Connected(), row.staysConnected);
+    if (row.seatsTaken) {
+        EXPECT_TRUE(peers[1]->client->Connected()) << "a seated player keeps its connection";
+    }
+    const auto connected = std::ranges::count_if(peers, [](const auto& peer) { return peer->client->Connected(); });
+    EXPECT_EQ(server.ClientCount(), connected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LockstepJoinTimeOutTest,
+                         ::testing::Values(JoinRow{"Silent", false, false, false, false, false},
+                                           JoinRow{"CommandsAlone", false, false, true, false, false},
+                                           JoinRow{"Joins", false, true, false, false, true},
+                                           JoinRow{"FindsTheSeatsTaken", true, true, false, false, false},
+                                           JoinRow{"ComesBackToItsSeat", true, true, false, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace Orvane::Lockstep
