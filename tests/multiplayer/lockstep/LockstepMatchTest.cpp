@@ -273,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(, LockstepFloodTest, ::testing::ValuesIn([] {
                          }()),
                          [](const auto& info) { return info.param.Name; });
 
-class LockstepHostilePeerTest : public LockstepMatchTest, public ::testing::WithParamInterface<Network::TransportKind> {
+class LockstepPeerStoryTest : public LockstepMatchTest, public ::testing::WithParamInterface<Network::TransportKind> {
 protected:
     /// Until every clock has run a little past the match's 0.
     static void Start(MatchHarness& match) {
@@ -303,7 +303,7 @@ protected:
 
 // A player who finished and then left once ended the match for the one still playing, who was never told and got no
 // more turns.
-TEST_P(LockstepHostilePeerTest, APlayerWhoFinishesAndLeavesEndsNobodyElsesMatch) {
+TEST_P(LockstepPeerStoryTest, APlayerWhoFinishesAndLeavesEndsNobodyElsesMatch) {
     const auto rig = GetParam().Make();
     MatchHarness match(2, 0.02f, 0.01f, rig.get());
     Start(match);
@@ -326,7 +326,7 @@ TEST_P(LockstepHostilePeerTest, APlayerWhoFinishesAndLeavesEndsNobodyElsesMatch)
 
 // A second connection with a player's token once took the seat unannounced: the first stayed connected, its commands
 // and its finish ignored, and when the newcomer left the other player was never told the end.
-TEST_P(LockstepHostilePeerTest, ATokenUsedTwiceClosesTheConnectionItReplacesAndTellsItWhy) {
+TEST_P(LockstepPeerStoryTest, ATokenUsedTwiceClosesTheConnectionItReplacesAndTellsItWhy) {
     const auto rig = GetParam().Make();
     MatchHarness match(2, 0.02f, 0.01f, rig.get());
     Start(match);
@@ -358,7 +358,7 @@ TEST_P(LockstepHostilePeerTest, ATokenUsedTwiceClosesTheConnectionItReplacesAndT
     connection->Dispose();
 }
 
-INSTANTIATE_TEST_SUITE_P(, LockstepHostilePeerTest, ::testing::ValuesIn([] {
+INSTANTIATE_TEST_SUITE_P(, LockstepPeerStoryTest, ::testing::ValuesIn([] {
                              auto kinds = Network::AllTransports();
                              std::erase_if(kinds, [](const Network::TransportKind& kind) {
                                  return kind.Name != "InProcess" && kind.Name != "Tcp" && kind.Name != "Udp";
