@@ -2,7 +2,6 @@
 
 #include "engine/data/LevelData.h"
 #include "framework/backend/commands/ICommandQueue.h"
-#include "framework/backend/login/ILogin.h"
 #include "framework/core/dependency/Services.h"
 #include "framework/core/events/IAppEvents.h"
 #include "framework/core/scheduling/ICoroutineRunner.h"
@@ -61,13 +60,6 @@ GameManager::GameManager(std::shared_ptr<Orvane::Utils::IUpdateScheduler> schedu
     Host::GetClock().SetTargetFrameRate(60);
     GameDataLoader->Init();
     m_scheduler->Add(this);
-    if (const auto login = Services::Resolve<Orvane::Login::ILogin>()) {
-        m_userReplaced = login->UserReplacedEvent().Subscribe([loader = std::weak_ptr(GameDataLoader)] {
-            if (const auto held = loader.lock()) {
-                held->MoveProgressOfReplacedIdentity();
-            }
-        });
-    }
     if (m_appEvents) {
         m_appEvents->WillGoBackground().Add(0, this, &GameManager::OnWillGoBackground);
     }
@@ -353,7 +345,6 @@ void GameManager::Dispose() {
     // The command queue may hold on to the loader after this.
     GameDataLoader->KeepTimes = nullptr;
     m_scheduler->Remove(this);
-    m_userReplaced.Reset();
     if (m_appEvents) {
         m_appEvents->WillGoBackground().Remove(this, &GameManager::OnWillGoBackground);
         m_appEvents->WasOnBackground().Remove(this, &GameManager::OnWasOnBackground);

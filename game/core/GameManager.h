@@ -129,8 +129,6 @@ private:
     /// Seconds since the epoch.
     std::int64_t m_backgroundTimestamp = 0;
     bool m_saveWanted = false;
-    /// The player's progress goes with the identity when a login replaces it.
-    Support::Subscription m_userReplaced;
 };
 
 } // namespace M3Core

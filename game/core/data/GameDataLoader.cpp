@@ -642,8 +642,8 @@ void GameDataLoader::MoveProgressOfReplacedIdentity() {
         // It cannot be read now; a later start tries again.
         return;
     }
-    Host::LogWarning(fmt::format("The backend refused the identity {} of a player who has only played on this "
-                                 "device; the progress kept for it goes on under the new identity {}",
+    Host::LogWarning(fmt::format("The login gave up the identity {} of a player who has only played on this device; "
+                                 "the progress kept for it goes on under the new identity {}",
                                  replaced, current));
     m_moved = std::make_shared<MovedProgress>(MovedProgress{.userId = current, .model = model});
     const std::weak_ptr<MovedProgress> moved = m_moved;
