@@ -129,6 +129,8 @@ private:
     /// Seconds since the epoch.
     std::int64_t m_backgroundTimestamp = 0;
     bool m_saveWanted = false;
+    /// The purchases of each document that the backend has taken are in the server's document from then on.
+    Support::Subscription m_documentTaken;
 };
 
 } // namespace M3Core

@@ -49,6 +49,8 @@ public:
     /// start move it. It runs before a document is chosen, once the login has settled on an identity, so that the
     /// identities that a login tries on the way get no copy.
     void MoveProgressOfReplacedIdentity();
+    /// The backend has taken that document: the purchases in its record are in the server's document from now on.
+    void HearDocumentTaken(const Orvane::Attributes::Attr& document);
     /// The one whose player is further, taken whole; the local one of equals. Null when neither has a player.
     [[nodiscard]] static std::shared_ptr<M3Core::GameModel> MergeModels(std::shared_ptr<M3Core::GameModel> local,
                                                                         std::shared_ptr<M3Core::GameModel> remote);
