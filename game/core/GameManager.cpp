@@ -1,8 +1,9 @@
 #include "game/core/GameManager.h"
 
 #include "engine/data/LevelData.h"
+#include "framework/backend/commands/Command.h"
 #include "framework/backend/commands/ICommandQueue.h"
-#include "framework/backend/login/ILogin.h"
+#include "framework/core/attributes/AttrUtils.h"
 #include "framework/core/dependency/Services.h"
 #include "framework/core/events/IAppEvents.h"
 #include "framework/core/scheduling/ICoroutineRunner.h"
@@ -61,12 +62,17 @@ GameManager::GameManager(std::shared_ptr<Orvane::Utils::IUpdateScheduler> schedu
     Host::GetClock().SetTargetFrameRate(60);
     GameDataLoader->Init();
     m_scheduler->Add(this);
-    if (const auto login = Services::Resolve<Orvane::Login::ILogin>()) {
-        m_userReplaced = login->UserReplacedEvent().Subscribe([loader = std::weak_ptr(GameDataLoader)] {
-            if (const auto held = loader.lock()) {
-                held->MoveProgressOfReplacedIdentity();
-            }
-        });
+    if (m_commandQueue) {
+        m_documentTaken = m_commandQueue->CommandResponse.Subscribe(
+            [loader = std::weak_ptr(GameDataLoader)](const Orvane::ServerSync::Command& command,
+                                                     const Orvane::Attributes::Attr& response) {
+                const auto held = loader.lock();
+                const Orvane::Attributes::Attr& arguments = command.Arguments().value_or(Orvane::Attributes::Attr());
+                if (held && command.Name() == "sync" && !Orvane::Attributes::AttrUtils::GetError(response) &&
+                    arguments["key"].ToString() == Orvane::ServerSync::SyncCommand::DefaultKey) {
+                    held->HearDocumentTaken(arguments["value"]);
+                }
+            });
     }
     if (m_appEvents) {
         m_appEvents->WillGoBackground().Add(0, this, &GameManager::OnWillGoBackground);
@@ -362,7 +368,7 @@ void GameManager::Dispose() {
     // The command queue may hold on to the loader after this.
     GameDataLoader->KeepTimes = nullptr;
     m_scheduler->Remove(this);
-    m_userReplaced.Reset();
+    m_documentTaken.Reset();
     if (m_appEvents) {
         m_appEvents->WillGoBackground().Remove(this, &GameManager::OnWillGoBackground);
         m_appEvents->WasOnBackground().Remove(this, &GameManager::OnWasOnBackground);

@@ -131,8 +131,8 @@ private:
     bool m_saveWanted = false;
     /// A kill left a level, settled before the tutorials of this load were built.
     bool m_leftLevelSettled = false;
-    /// The player's progress goes with the identity when a login replaces it.
-    Support::Subscription m_userReplaced;
+    /// The purchases of each document that the backend has taken are in the server's document from then on.
+    Support::Subscription m_documentTaken;
 };
 
 } // namespace M3Core

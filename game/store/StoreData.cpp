@@ -100,6 +100,7 @@ void PurchaseGrant::Describe(Host::Fields& fields) {
     fields(kPurchaseIdKey, PurchaseId);
     fields("_coins", Coins);
     fields("_boosters", Boosters);
+    fields("_carriedToServer", CarriedToServer);
 }
 
 void StoreModel::MarkProductAsBought(PurchaseGrant grant) {

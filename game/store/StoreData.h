@@ -97,6 +97,9 @@ struct PurchaseGrant {
     std::string PurchaseId;
     int Coins = 0;
     std::vector<BoosterGrant> Boosters;
+    /// A server's document has counted what it gave: one that a merge took with it added, that the backend took
+    /// whole, or that came in a server's record. No later merge gives it again, whatever the record it meets.
+    bool CarriedToServer = false;
 
     /// Of the catalogue's item, with a new purchase id; the boosters are for the caller to add.
     [[nodiscard]] static PurchaseGrant Of(const M3Core::StoreItemConfig& item);

@@ -2738,6 +2738,241 @@ INSTANTIATE_TEST_SUITE_P(, PurchaseStoryTest, testing::ValuesIn(kPurchaseStories
                              return std::string(info.param.name);
                          });
 
+/// A player who has played only on this device, whose identity the backend then changes before it settles on one.
+struct IdentityStory {
+    /// What the player did offline: reached level 12 with 777 coins; bought the Harvest Bundle at level 5 with 500
+    /// coins; or reached level 12 with 777 coins and lost two lives, whose next one is on its way.
+    enum class Device { Progress, Purchase, Timer } device;
+    /// How the login comes to a good reply: one that answers the id that the device made; or one that answers another,
+    /// at once, after a refused token in the same start, after a start whose every login is refused, after a refused
+    /// token and an error, at which the game is killed, or after a refused token and a start without the network.
+    enum class Change { SameId, AnotherId, RefusedOnce, RefusedForGood, RefusedThenKilled, RefusedThenOffline } change;
+    /// The backend's document of the id that it answers: none, behind (level 2, 50 coins), or further on (level 13,
+    /// 4,321 coins).
+    enum class Server { None, Behind, Further } server;
+    /// What a later document further on, which counts the purchase, keeps of the record of purchases.
+    enum class Record { Whole, IdsOnly, Empty, Absent, Null } record = Record::Whole;
+};
+
+std::string StoryName(const IdentityStory& story) {
+    constexpr std::array devices{"Progress", "Purchase", "Timer"};
+    constexpr std::array changes{"SameId",         "AnotherId",         "RefusedOnce",
+                                 "RefusedForGood", "RefusedThenKilled", "RefusedThenOffline"};
+    constexpr std::array servers{"NoDocument", "Behind", "Further"};
+    constexpr std::array records{"", "RecordWhole", "RecordIdsOnly", "RecordEmpty", "RecordAbsent", "RecordNull"};
+    const bool purchase = story.device == IdentityStory::Device::Purchase;
+    return std::string(devices[static_cast<int>(story.device)]) + changes[static_cast<int>(story.change)] +
+           servers[static_cast<int>(story.server)] + records[purchase ? static_cast<int>(story.record) + 1 : 0];
+}
+
+void PrintTo(const IdentityStory& story, std::ostream* out) {
+    *out << StoryName(story);
+}
+
+/// Every device state, change and document. The records of purchases are spread over the purchase's rows, and each
+/// of them meets a purchase that a merge added to a server's document, under the same id and under another.
+std::vector<IdentityStory> IdentityStories() {
+    using S = IdentityStory;
+    std::vector<IdentityStory> stories;
+    int spread = 0;
+    for (const S::Device device : {S::Device::Progress, S::Device::Purchase, S::Device::Timer}) {
+        for (const S::Change change :
+             {S::Change::SameId, S::Change::AnotherId, S::Change::RefusedOnce, S::Change::RefusedForGood,
+              S::Change::RefusedThenKilled, S::Change::RefusedThenOffline}) {
+            for (const S::Server server : {S::Server::None, S::Server::Behind, S::Server::Further}) {
+                const bool everyRecord = device == S::Device::Purchase && server == S::Server::Further &&
+                                         (change == S::Change::SameId || change == S::Change::AnotherId);
+                if (!everyRecord) {
+                    stories.push_back({device, change, server, static_cast<S::Record>(spread++ % 5)});
+                    continue;
+                }
+                for (const S::Record record :
+                     {S::Record::Whole, S::Record::IdsOnly, S::Record::Empty, S::Record::Absent, S::Record::Null}) {
+                    stories.push_back({device, change, server, record});
+                }
+            }
+        }
+    }
+    return stories;
+}
+
+class IdentityStoryTest : public StartingGame, public testing::WithParamInterface<IdentityStory> {
+protected:
+    static constexpr const char* kServerId = "888002";
+
+    IdentityStoryTest() : StartingGame(Backend::Loopback) {}
+
+    static M3Core::GameModel& Model() { return *Game().GameDataLoader->GetGameModel(); }
+    static int Hammers() { return Game().BoostersManager->GetBoosterAmount("Hammer"); }
+
+    /// Until the map shows, or a dialog, at which the game is killed. True for a dialog.
+    bool StartsOnADialog() {
+        Host::GetWorld().LoadScene("Boot");
+        bool dialog = false, anew = false;
+        EXPECT_TRUE(WaitUntil([&] {
+            dialog = TryFindUI("AlertView/Frame/Buttons") != nullptr;
+            anew = TryFindUI("AgeSlider") != nullptr;
+            return dialog || anew || (TryFindUI("Lives") != nullptr && IsReachable(FindUI("Lives")));
+        }));
+        EXPECT_FALSE(anew) << "the player starts anew, asked for the terms";
+        RunSeconds(0.4f);
+        (void)TakeErrors();
+        (void)TakeWarnings();
+        return dialog;
+    }
+
+    /// The player's documents on the device, one a folder of an identity.
+    static int DocumentsOnTheDevice() {
+        int documents = 0;
+        for (const auto& folder : std::filesystem::directory_iterator(GameData::GameDataLoader::JsonPath())) {
+            documents += std::filesystem::exists(folder.path() / "model.json") ? 1 : 0;
+        }
+        return documents;
+    }
+
+    void SaveAndSettle() {
+        Save();
+        RunFrames(5);
+    }
+};
+
+// Whichever way the backend comes to another identity, the device's progress moves to it once and then meets the
+// server's document as one identity's would: further on taken, behind not, and what the player bought kept. A
+// purchase that a server's document has counted is never given again, whatever the record beside it holds.
+TEST_P(IdentityStoryTest, TheProgressGoesWithTheIdentityAndEachPurchaseGivesOnce) {
+    using S = IdentityStory;
+    const IdentityStory& story = GetParam();
+    backend->Next("/user/login", Testing::Reply{.fault = Testing::Reply::Fault::Drop}, 1);
+    Boot(true);
+    for (const auto& tutorial : Model().TutorialList->Tutorials()) {
+        tutorial->SetIsCompleted(true);
+    }
+    const bool buys = story.device == S::Device::Purchase;
+    const Host::Json before = Host::Json::Parse(Model().ToJson());
+    Game().PlayerModel->Level = buys ? 5 : 12;
+    Game().CoinsManager->AddCoins((buys ? 500 : 777) - Coins(), {});
+    const int hammers = Hammers();
+    const M3Core::StoreItem bundle = Game().StoreManager->GetStoreItemByProductId("bundle_harvest");
+    ASSERT_TRUE(bundle);
+    if (buys) {
+        Game().StoreManager->Purchase("bundle_harvest");
+        RunSeconds(1);
+        ASSERT_EQ(Coins(), 500 + bundle->CoinsReward);
+    }
+    if (story.device == S::Device::Timer) {
+        Game().LivesManager->ConsumeLife();
+        Game().LivesManager->ConsumeLife();
+    }
+    const int lives = Game().LivesManager->LivesAmount();
+    const std::int64_t nextLife = Game().LivesManager->CooldownNextLife();
+    const std::uint64_t madeHere = Resolve<Orvane::Login::ILoginData>()->UserId();
+    SaveAndSettle();
+    RestartGame();
+
+    const bool sameId = story.change == S::Change::SameId;
+    if (!sameId) {
+        backend->SetLoginData("user_id", kServerId);
+    }
+    if (story.server == S::Server::None) {
+        backend->Reshape("/user/login", [](std::string reply) {
+            Host::Json whole = Host::Json::Parse(reply);
+            (void)whole.Take("game_data");
+            return whole.ToString();
+        });
+    } else {
+        Host::Json server = before;
+        server["_player"]["_level"] = story.server == S::Server::Behind ? 2 : 13;
+        AmountOf(server, "Coins") = story.server == S::Server::Behind ? 50 : 4'321;
+        backend->SetGameData("user", Orvane::Attributes::JsonAttrParser().ParseString(server.ToString()).value());
+    }
+    const Testing::Reply refused = JsonReply("{}", 480);
+    switch (story.change) {
+    case S::Change::SameId:
+    case S::Change::AnotherId: break;
+    case S::Change::RefusedOnce: backend->Next("/user/login", refused, 1); break;
+    case S::Change::RefusedForGood: backend->Next("/user/login", refused, 6); break;
+    case S::Change::RefusedThenKilled:
+        backend->Next("/user/login", refused, 1);
+        backend->Next("/user/login", JsonReply("{}", 478), 1);
+        break;
+    case S::Change::RefusedThenOffline:
+        backend->Next("/user/login", refused, 1);
+        backend->Next("/user/login", Testing::Reply{.fault = Testing::Reply::Fault::Drop}, 1);
+        break;
+    }
+    const bool killed = story.change == S::Change::RefusedForGood || story.change == S::Change::RefusedThenKilled;
+    ASSERT_EQ(StartsOnADialog(), killed);
+    if (story.change == S::Change::RefusedThenOffline) {
+        EXPECT_EQ(Level(), buys ? 5 : 12);
+        EXPECT_EQ(Coins(), buys ? 500 + bundle->CoinsReward : 777);
+        SaveAndSettle();
+    }
+    if (story.change == S::Change::RefusedThenOffline || killed) {
+        RestartGame();
+        ASSERT_FALSE(StartsOnADialog());
+    }
+
+    const bool further = story.server == S::Server::Further;
+    const int level = further ? 13 : buys ? 5 : 12;
+    const int coins = (further ? 4'321 : buys ? 500 : 777) + (buys ? bundle->CoinsReward : 0);
+    const auto expectProgress = [&](int atLevel) {
+        EXPECT_EQ(Resolve<Orvane::Login::ILoginData>()->UserId(), sameId ? madeHere : 888002u);
+        EXPECT_EQ(Level(), atLevel);
+        EXPECT_EQ(Coins(), coins);
+        EXPECT_EQ(Hammers(), hammers + (buys ? bundle->InGameBoostersReward : 0));
+        EXPECT_EQ(std::ranges::count(Model().Store->ProductsBoughtIds, bundle->Id), buys ? 1 : 0);
+        if (buys) {
+            EXPECT_NEAR(Game().LivesManager->CooldownInfiniteLives(), bundle->LivesReward * 60, 60);
+        }
+        if (story.device == S::Device::Timer && !further) {
+            EXPECT_EQ(Game().LivesManager->LivesAmount(), lives);
+            EXPECT_NEAR(Game().LivesManager->CooldownNextLife(), nextLife, 60);
+        }
+        // The identities that the login tried on the way have no copy of it: there is the one that the device made,
+        // the one that a start without the network went on with, and the one settled on.
+        EXPECT_LE(DocumentsOnTheDevice(), story.change == S::Change::RefusedThenOffline ? 3 : 2);
+    };
+    {
+        SCOPED_TRACE("the start that settles on the identity");
+        expectProgress(level);
+    }
+    Save();
+    ASSERT_TRUE(WaitUntil([&] { return backend->Document()["_player"]["_level"].ToInt() == Level(); }));
+    RunSeconds(1);
+    SaveAndSettle();
+    backend->Reshape("/user/login", nullptr);
+    RestartGame();
+    Boot(false);
+    {
+        SCOPED_TRACE("the next start");
+        expectProgress(level);
+    }
+    if (!buys) {
+        return;
+    }
+
+    // Played on elsewhere, where what the purchase gave is counted and the record may have been lost.
+    Host::Json later = Host::Json::Parse(Orvane::Attributes::JsonAttrSerializer().SerializeString(backend->Document()));
+    later["_player"]["_level"] = level + 1;
+    Host::Json& store = later["_store"];
+    switch (story.record) {
+    case S::Record::Whole: break;
+    case S::Record::IdsOnly: (void)store.Take(Store::StoreModel::kGrantsKey); break;
+    case S::Record::Empty: store[Store::StoreModel::kGrantsKey] = Host::Json::Array{}; break;
+    case S::Record::Absent: (void)later.Take("_store"); break;
+    case S::Record::Null: store[Store::StoreModel::kGrantsKey] = Host::Json(); break;
+    }
+    SaveAndSettle();
+    RestartGame();
+    backend->SetGameData("user", Orvane::Attributes::JsonAttrParser().ParseString(later.ToString()).value());
+    Boot(false);
+    SCOPED_TRACE("a later document further on");
+    expectProgress(level + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(, IdentityStoryTest, testing::ValuesIn(IdentityStories()),
+                         [](const testing::TestParamInfo<IdentityStory>& info) { return StoryName(info.param); });
+
 std::string NameOf(const testing::TestParamInfo<Backend>& info) {
     switch (info.param) {
     case Backend::None: return "NoBackend";

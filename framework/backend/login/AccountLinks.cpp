@@ -269,7 +269,7 @@ bool AccountLinks::MoveToPlayer(const HttpResponse& response, int conflictCode, 
         m_login.ClearStoredUser();
     } else {
         LinkChangeCode = conflictCode;
-        m_login.Identity().SetUserId(*id);
+        m_login.Identity().MoveToPlayer(*id);
     }
     return true;
 }

@@ -72,8 +72,6 @@ public:
     [[nodiscard]] LoginErrorEvent& LinkErrorEvent() { return m_linkError; }
     /// A link has changed the player, and the login is about to run again.
     [[nodiscard]] Support::Event<>& RestartEvent() { return m_restart; }
-    /// A login has given up an identity for a new one (`ReplacedUserId`), and is about to log in with the new one.
-    [[nodiscard]] Support::Event<>& UserReplacedEvent() { return m_userReplaced; }
     /// The login request is about to be sent.
     [[nodiscard]] Support::Event<Network::HttpRequest&>& HttpRequestEvent() { return m_httpRequest; }
 
@@ -81,9 +79,10 @@ public:
     virtual void Login(Base::ErrorDelegate callback) = 0;
     /// Forgets the stored id, so that the next login is a new player's.
     virtual void ClearStoredUser() = 0;
-    /// The id of an identity that a login gave up when the backend refused the token of a player who had never logged
-    /// in, so that what the device kept for that id can go on under the new one; 0 for none. The device remembers it,
-    /// across a kill, until `ForgetReplacedUser`.
+    /// The id of an identity that a login gave up for another while the backend had never accepted it, for a refused
+    /// token or for the id that the backend answered, so that what the device kept for that id can go on under the new
+    /// one; 0 for none. The device remembers it, across a kill, until `ForgetReplacedUser`, and the first one stays
+    /// through any that follow.
     [[nodiscard]] virtual std::uint64_t ReplacedUserId() { return 0; }
     /// What the device kept for the replaced identity goes on under the current one now. Does nothing for another id.
     virtual void ForgetReplacedUser(std::uint64_t /*id*/) {}
@@ -109,7 +108,6 @@ private:
     ConfirmEvent m_confirmLink;
     LoginErrorEvent m_error, m_linkError;
     Support::Event<> m_restart;
-    Support::Event<> m_userReplaced;
     Support::Event<Network::HttpRequest&> m_httpRequest;
 };
 

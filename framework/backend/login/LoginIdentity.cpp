@@ -77,14 +77,34 @@ void LoginIdentity::ClearStoredUser() {
     Write(ReplacedUserIdStorageKey, std::nullopt);
 }
 
-// The id given up is written before it is forgotten, so that a kill in between loses neither.
 std::uint64_t LoginIdentity::ReplaceUser() {
+    RememberReplaced();
+    ForgetUser();
+    return UserId();
+}
+
+void LoginIdentity::TakeUserIdOfReply(std::uint64_t id) {
+    if (ImpersonatedUserId == 0 && id != 0 && id != UserId() && !UserHasRegistered()) {
+        RememberReplaced();
+    }
+    SetUserId(id);
+}
+
+void LoginIdentity::MoveToPlayer(std::uint64_t id) {
+    if (ImpersonatedUserId == 0) {
+        m_replaced = 0;
+        Write(ReplacedUserIdStorageKey, std::nullopt);
+    }
+    SetUserId(id);
+}
+
+// The id given up is written before it is forgotten, so that a kill in between loses neither. One remembered already
+// stays: its progress has not gone on under a later id yet, and those made since have none of their own.
+void LoginIdentity::RememberReplaced() {
     if (ReplacedUserId() == 0) {
         m_replaced = UserId();
         Write(ReplacedUserIdStorageKey, std::to_string(*m_replaced));
     }
-    ForgetUser();
-    return UserId();
 }
 
 void LoginIdentity::ForgetUser() {

@@ -25,6 +25,12 @@ public:
     [[nodiscard]] std::uint64_t UserId();
     /// Registers the id. Does nothing while another player is impersonated.
     void SetUserId(std::uint64_t id);
+    /// Registers the id that the backend answered a login with. When it differs from an id made on the device that the
+    /// backend never accepted, that one is given up as `ReplaceUser` gives one up: it was the same player's.
+    void TakeUserIdOfReply(std::uint64_t id);
+    /// Moves the device to another player's id, one that the player chose: what the device kept for an id given up
+    /// stays with that id.
+    void MoveToPlayer(std::uint64_t id);
     [[nodiscard]] std::string SecurityToken();
     /// Nothing removes the stored token.
     void SetSecurityToken(const std::optional<std::string>& token);
@@ -38,7 +44,7 @@ public:
     /// accepted. The id given up is remembered, on the device, until `ForgetReplacedUser`; one remembered already
     /// stays, since what the device kept for it has not gone on under a new one yet.
     std::uint64_t ReplaceUser();
-    /// The id that `ReplaceUser` gave up, or 0.
+    /// The id that `ReplaceUser` or `TakeUserIdOfReply` gave up, or 0.
     [[nodiscard]] std::uint64_t ReplacedUserId();
     /// Does nothing unless the id is the one remembered.
     void ForgetReplacedUser(std::uint64_t id);
@@ -47,6 +53,7 @@ public:
 
 private:
     void Load();
+    void RememberReplaced();
     void ForgetUser();
     [[nodiscard]] bool ReadStorage();
     [[nodiscard]] std::uint64_t ReadUserId() const;

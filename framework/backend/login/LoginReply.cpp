@@ -129,7 +129,7 @@ Error OrvaneLogin::ReadLoginData(const Attr& data, ReplyState& state) {
         return Error("Could not load the user.");
     }
     state.changed = UserId() != m_user->Id();
-    m_identity.SetUserId(m_user->Id());
+    m_identity.TakeUserIdOfReply(m_user->Id());
     if (OnLoadUserData) {
         OnLoadUserData(data);
     }

@@ -261,7 +261,6 @@ void OrvaneLogin::OnLoginResponse(const HttpResponse& response, const ErrorDeleg
     const int status = response.StatusCode();
     if (status == InvalidSecurityTokenError && !m_identity.UserHasRegistered()) {
         (void)m_identity.ReplaceUser();
-        RaiseSafely(UserReplacedEvent());
         --m_securityTokenRetries;
         Attempt(callback, response.ErrorCode());
         return;

@@ -474,8 +474,9 @@ std::unordered_set<std::string> PurchasesHeld(const Host::Json& document) {
 }
 
 /// Each purchase of the device that the server's document does not hold, told by its id: the server has not heard of
-/// it, so what the player paid for stays theirs, and the record goes on with it. A purchase recorded before its id was
-/// kept cannot be told, and its document's record tells it alone.
+/// it, so what the player paid for stays theirs, and the record goes on with it. One that a server's document has
+/// counted already is there, whatever the record beside it holds, so it gives nothing again. A purchase recorded before
+/// its id was kept cannot be told, and its document's record tells it alone.
 void KeepPurchasesNotHeld(GameModel& remote, const Host::Json& document, GameModel& local) {
     if (!remote.Store || !local.Store) {
         return;
@@ -493,7 +494,7 @@ void KeepPurchasesNotHeld(GameModel& remote, const Host::Json& document, GameMod
     }
     std::vector<std::string> kept;
     for (const Store::PurchaseGrant& grant : local.Store->ProductsBoughtGrants) {
-        if (grant.PurchaseId.empty() || !held.insert(grant.PurchaseId).second) {
+        if (grant.PurchaseId.empty() || grant.CarriedToServer || !held.insert(grant.PurchaseId).second) {
             continue;
         }
         Give(remote, local, grant, taken);
@@ -507,6 +508,15 @@ void KeepPurchasesNotHeld(GameModel& remote, const Host::Json& document, GameMod
                                      "store's items {:.200}); what {} gave is kept",
                                      kept.size() == 1 ? "a purchase" : fmt::format("{} purchases", kept.size()),
                                      Support::Join(kept, ", "), kept.size() == 1 ? "it" : "they"));
+    }
+}
+
+/// Every purchase in the record of a server's document that the player goes on with is in a server's document now.
+void MarkCarriedToServer(GameModel& remote) {
+    if (remote.Store) {
+        for (Store::PurchaseGrant& grant : remote.Store->ProductsBoughtGrants) {
+            grant.CarriedToServer = true;
+        }
     }
 }
 
@@ -637,6 +647,21 @@ void GameDataLoader::CheckServerDocument(GameModel& remote, const std::string& t
     if (local != nullptr) {
         KeepPurchasesNotHeld(remote, document, *local);
     }
+    MarkCarriedToServer(remote);
+}
+
+void GameDataLoader::HearDocumentTaken(const Attr& document) {
+    std::unordered_set<std::string> taken;
+    const Orvane::Attributes::AttrList grants = document["_store"][Store::StoreModel::kGrantsKey].AsList();
+    for (const Attr& grant : grants) {
+        taken.insert(grant[Store::PurchaseGrant::kPurchaseIdKey].ToString());
+    }
+    if (m_gameModel && m_gameModel->Store) {
+        for (Store::PurchaseGrant& grant : m_gameModel->Store->ProductsBoughtGrants) {
+            grant.CarriedToServer =
+                grant.CarriedToServer || (!grant.PurchaseId.empty() && taken.contains(grant.PurchaseId));
+        }
+    }
 }
 
 void GameDataLoader::MoveProgressOfReplacedIdentity() {
@@ -658,8 +683,8 @@ void GameDataLoader::MoveProgressOfReplacedIdentity() {
         // It cannot be read now; a later start tries again.
         return;
     }
-    Host::LogWarning(fmt::format("The backend refused the identity {} of a player who has only played on this "
-                                 "device; the progress kept for it goes on under the new identity {}",
+    Host::LogWarning(fmt::format("The login gave up the identity {} of a player who has only played on this device; "
+                                 "the progress kept for it goes on under the new identity {}",
                                  replaced, current));
     m_moved = std::make_shared<MovedProgress>(MovedProgress{.userId = current, .model = model});
     const std::weak_ptr<MovedProgress> moved = m_moved;

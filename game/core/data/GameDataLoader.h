@@ -50,8 +50,11 @@ public:
     /// Has the document that the device kept for an identity that the login gave up for a new one go on under the new
     /// one, when that has none on the device: it is the same player's, who has only played here. The login forgets
     /// the old identity only once the document is written under the new one, so that a kill before that has the next
-    /// start move it. It runs when the login replaces the identity, and before a document is chosen.
+    /// start move it. It runs before a document is chosen, once the login has settled on an identity, so that the
+    /// identities that a login tries on the way get no copy.
     void MoveProgressOfReplacedIdentity();
+    /// The backend has taken that document: the purchases in its record are in the server's document from now on.
+    void HearDocumentTaken(const Orvane::Attributes::Attr& document);
     /// The one whose player is further, taken whole; the local one of equals. Null when neither has a player.
     [[nodiscard]] static std::shared_ptr<M3Core::GameModel> MergeModels(std::shared_ptr<M3Core::GameModel> local,
                                                                         std::shared_ptr<M3Core::GameModel> remote);

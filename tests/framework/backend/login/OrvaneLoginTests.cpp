@@ -193,30 +193,71 @@ TEST_F(LoginTest, ARejectedNewIdIsReplacedFiveTimes) {
     EXPECT_THAT(results, ElementsAre(Error(480, "Max amount of login retries reached.")));
 }
 
-// What the device kept for the id given up goes on under the new one; until the game says so, a kill must not lose
-// which id that was, and a second refusal keeps the first id, whose progress has not moved yet.
-TEST_F(LoginTest, AnIdGivenUpForARefusedTokenIsRememberedOnTheDeviceUntilItsProgressMoves) {
-    login->Identity().SetUserHasRegistered(false);
-    int replaced = 0;
-    const auto heard = login->UserReplacedEvent().Subscribe([&] { ++replaced; });
+/// How the logins of one start answer the stored player 255, and which id the device is left remembering as given up.
+struct GivenUp {
+    const char* name;
+    bool registered = false;
+    std::vector<std::pair<int, const char*>> replies;
+    std::uint64_t remembered = 255;
+};
+
+void PrintTo(const GivenUp& story, std::ostream* out) {
+    *out << story.name;
+}
+
+constexpr const char* kAnotherId = "{'login_data': {'user_id': 9, 'session_id': 'abc'}}";
+
+const GivenUp kGivenUp[] = {
+    {.name = "ARefusedToken", .replies = {{480, "{}"}, {200, "{}"}}},
+    {.name = "TwoRefusedTokens", .replies = {{480, "{}"}, {480, "{}"}, {200, "{}"}}},
+    {.name = "AnotherIdAnswered", .replies = {{200, kAnotherId}}},
+    // The first stays: its progress has not moved yet, and the one made for the refused token has none.
+    {.name = "ARefusedTokenThenAnotherIdAnswered", .replies = {{480, "{}"}, {200, kAnotherId}}},
+    {.name = "TheSameIdAnswered", .replies = {{200, "{'login_data': {'user_id': 255}}"}}, .remembered = 0},
+    // A player whom the backend knows already is another player under another id.
+    {.name = "AnotherIdAnsweredToARegisteredId", .registered = true, .replies = {{200, kAnotherId}}, .remembered = 0},
+};
+
+class GivenUpTest : public LoginTest, public WithParamInterface<GivenUp> {};
+
+// What the device kept for an id that the backend never accepted goes on under the id that replaces it, whether a
+// refused token or the backend's answer replaced it; until the game says so, a kill must not lose which id that was.
+TEST_P(GivenUpTest, AnIdThatTheBackendNeverAcceptedIsRememberedOnTheDeviceUntilItsProgressMoves) {
+    login->Identity().SetUserHasRegistered(GetParam().registered);
     login->Login(Done());
-    http->Answer(480);
-    http->Answer(480);
-    EXPECT_EQ(replaced, 2);
-    EXPECT_NE(login->UserId(), 255u);
+    for (const auto& [status, reply] : GetParam().replies) {
+        http->Answer(status, reply);
+    }
+    ASSERT_THAT(results, ElementsAre(Error()));
     const auto remembered = [&] {
         LoginIdentity atTheNextStart;
         atTheNextStart.Storage = storage;
         return atTheNextStart.ReplacedUserId();
     };
-    EXPECT_EQ(remembered(), 255u);
+    EXPECT_EQ(remembered(), GetParam().remembered);
+    EXPECT_EQ(login->ReplacedUserId(), GetParam().remembered);
 
     login->ForgetReplacedUser(login->UserId());
-    EXPECT_EQ(remembered(), 255u);
+    EXPECT_EQ(remembered(), GetParam().remembered);
     login->ForgetReplacedUser(255);
     EXPECT_EQ(login->ReplacedUserId(), 0u);
     EXPECT_EQ(remembered(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(, GivenUpTest, ValuesIn(kGivenUp),
+                         [](const TestParamInfo<GivenUp>& info) { return std::string(info.param.name); });
+
+// A player who chooses to go on as another is not the same player under a new id.
+TEST_F(LoginTest, MovingToAnotherPlayerForgetsAnIdGivenUp) {
+    login->Identity().SetUserHasRegistered(false);
+    login->Login(Done());
+    http->Answer(480);
     http->Answer(200, "{}");
+    ASSERT_EQ(login->ReplacedUserId(), 255u);
+    login->Identity().MoveToPlayer(77);
+    EXPECT_EQ(login->UserId(), 77u);
+    EXPECT_EQ(login->ReplacedUserId(), 0u);
+    EXPECT_TRUE(login->Identity().UserHasRegistered());
 }
 
 TEST_F(LoginTest, EachLoginHasItsOwnConnectivityBudget) {
