@@ -259,6 +259,10 @@ struct TimeStep {
         Reboot,
         /// A level lost, which costs a life.
         Lose,
+        /// A life taken, given or all of them refilled, outside a level.
+        LifeLost,
+        LifeGiven,
+        Refill,
         /// A login reply whose player is further on, with the lives part given as text, and the booster part if
         /// given: "{now}" stands for the time of the reply.
         Server,
@@ -621,6 +625,9 @@ protected:
             break;
         }
         case TimeStep::Lose: Play("Lose"); break;
+        case TimeStep::LifeLost: Lives().ConsumeLife(); break;
+        case TimeStep::LifeGiven: Lives().AddLife(); break;
+        case TimeStep::Refill: Lives().RecoverAllLives({TrackStrings::kTime}); break;
         case TimeStep::Server: Reply(step.lives, step.boosters); break;
         }
     }
@@ -683,9 +690,15 @@ INSTANTIATE_TEST_SUITE_P(, TimeStoryTest, testing::ValuesIn(kTimeStories),
 /// Stories drawn from a seed, of the steps that the table's stories are made of, and what each story itself counts of
 /// the time lived. What a timer gives after every step is checked against that count: never more than was paid less
 /// the time lived with the game running, and, in a run that started with the calendar right and in which it has not
-/// read ahead since, never less than was paid less all the time lived, less the tolerance. Only a purchase made once
-/// the time had run out, at a start that could not count the time away before it, may lose that time, which the story
-/// counts too.
+/// read ahead since, never less than was paid less all the time lived, less the tolerance; at a start with the
+/// calendar right, never more than that plus how far the calendar once read ahead and the time away that the seconds
+/// left may still hold: a start that reads the calendar does not take the time away from them. Only a purchase made
+/// with both the calendar and the boot's calendar (the one that the first run of the boot that could read its name
+/// read) behind, once the time had run out by the calendar, may lose time, as much as they were behind and no more than
+/// the time away that its start could not count, which the story counts too. The lives are counted as the time when
+/// they will all be back: at a start with the calendar right, the time the game shows until then is what is due, less
+/// the tolerance at most, wherever every wait was begun and read with the calendar or the boot's calendar right since
+/// the lives were last full.
 class TimeStoryDraw {
 public:
     explicit TimeStoryDraw(std::uint64_t seed) : m_random(seed) {}
@@ -695,6 +708,7 @@ public:
     /// The next step, of a story whose purchases never hold more than `longest` seconds, counted as it is drawn.
     TimeStep Next(std::int64_t longest) {
         const TimeStep step = DrawStep(longest);
+        m_last = step;
         m_story += std::to_string(step.kind) + ":" + std::to_string(step.seconds) + ":" + std::to_string(step.then) +
                    (step.bootIdReadable ? " " : "? ");
         Count(step);
@@ -714,7 +728,44 @@ public:
                                                  kTimerTolerance - rounding))
                 << what << " after " << m_story;
         }
+        if (StartedRight()) {
+            EXPECT_LE(given, static_cast<double>(std::max<std::int64_t>(m_lived.due, 0) + m_lived.ahead +
+                                                 m_lived.unseen + rounding))
+                << what << " after " << m_story;
+        }
     }
+
+    /// Counts what the step just taken did to the lives, from the lives before and after it, which the game alone
+    /// tells: whether a level lost takes a life depends on infinite lives.
+    void CountLives(int before, int after) {
+        Lived& lived = m_lived;
+        // Only those steps move the lives by more than the time does, which the story counts by itself.
+        if (!m_last || (m_last->kind != TimeStep::Lose && m_last->kind != TimeStep::LifeLost &&
+                        m_last->kind != TimeStep::LifeGiven && m_last->kind != TimeStep::Refill)) {
+            before = after;
+        }
+        if (after < before) {
+            lived.fullAt = std::max(lived.fullAt, lived.time) + kCooldown * (before - after);
+        } else if (after > before) {
+            lived.fullAt = std::max(lived.time, lived.fullAt - kCooldown * (after - before));
+        }
+        if (after >= kMostLives && lived.fullAt <= lived.time && WaitOffset() == 0) {
+            lived.livesClean = true;
+        }
+    }
+
+    /// Checks, after a start with the calendar right, the seconds that the game shows until the lives are all back.
+    void CheckLives(std::int64_t untilFull, std::int64_t rounding) const {
+        if (!StartedRight() || !m_lived.livesClean) {
+            return;
+        }
+        const std::int64_t due = std::max<std::int64_t>(m_lived.fullAt - m_lived.time, 0);
+        EXPECT_GE(untilFull, due - kTimerTolerance - rounding) << "the lives after " << m_story;
+        EXPECT_LE(untilFull, due + rounding) << "the lives after " << m_story;
+    }
+
+    static constexpr std::int64_t kCooldown = 900;
+    static constexpr int kMostLives = 5;
 
 private:
     /// What the story counts, in seconds, the way a timer shows it: negative once it has run out.
@@ -727,7 +778,30 @@ private:
         bool right = true;
         std::int64_t calendar = 0;
         int starts = 0;
+        /// The furthest that the calendar has read ahead, and the time away that the seconds left may still hold.
+        std::int64_t ahead = 0, unseen = 0;
+        /// The boot's calendar, as an offset from the right time, once a run of the boot could read its name, and
+        /// whether the run can.
+        std::optional<std::int64_t> bootCalendar = 0;
+        bool bootIdReadable = true;
+        bool startedRight = false;
+        /// The time lived since the story began, and the time when the lives will all be back.
+        std::int64_t time = 0, fullAt = 0;
+        bool livesClean = true;
     };
+
+    /// How far the calendar that the run counts a paid period's ends from is behind the right one.
+    [[nodiscard]] std::int64_t PaidOffset() const {
+        const std::optional<std::int64_t> boot = m_lived.bootIdReadable ? m_lived.bootCalendar : std::nullopt;
+        return std::max(m_lived.calendar, boot.value_or(m_lived.calendar));
+    }
+
+    /// How far the calendar that the run counts a wait's ends from is off.
+    [[nodiscard]] std::int64_t WaitOffset() const {
+        return m_lived.bootIdReadable && m_lived.bootCalendar ? *m_lived.bootCalendar : m_lived.calendar;
+    }
+
+    [[nodiscard]] bool StartedRight() const { return m_lived.startedRight; }
 
     std::uint64_t Draw(std::uint64_t below) { return m_random.Next() % below; }
 
@@ -746,7 +820,7 @@ private:
     }
 
     TimeStep DrawStep(std::int64_t longest) {
-        switch (Draw(10)) {
+        switch (Draw(13)) {
         case 0:
         case 1: return M3Core::Run(1 + static_cast<std::int64_t>(Draw(30)));
         case 2:
@@ -764,16 +838,25 @@ private:
             return Draw(5) == 0 ? WithoutBootId(start) : start;
         }
         case 8: return kLose;
-        default: return M3Core::Run(300);
+        case 9: return M3Core::Run(300);
+        case 10: return {TimeStep::LifeLost};
+        case 11: return {TimeStep::LifeGiven};
+        default: return {TimeStep::Refill};
         }
     }
 
     void Count(const TimeStep& step) {
         Lived& lived = m_lived;
+        lived.startedRight = false;
         switch (step.kind) {
         case TimeStep::Buy:
-            if (!lived.right || lived.calendar != 0) {
-                lived.lost += std::max<std::int64_t>(-lived.due, 0) - std::max<std::int64_t>(-lived.counted, 0);
+            if (const std::int64_t unseen =
+                    std::max<std::int64_t>(-lived.due, 0) - std::max<std::int64_t>(-lived.counted, 0);
+                lived.counted > 0 && (!lived.right || lived.calendar != 0)) {
+                // Added to what a reading of the calendar left, which the time away may have used up.
+                lived.lost += unseen;
+            } else if (PaidOffset() < 0) {
+                lived.lost += std::min(-PaidOffset(), unseen);
             }
             lived.due = std::max<std::int64_t>(lived.due, 0) + step.seconds;
             lived.counted = std::max<std::int64_t>(lived.counted, 0) + step.seconds;
@@ -782,24 +865,45 @@ private:
         case TimeStep::Sleep:
             lived.due -= step.seconds;
             lived.counted -= step.seconds;
+            lived.time += step.seconds;
             break;
         case TimeStep::Calendar:
             lived.calendar = step.seconds;
             lived.right = lived.right && step.seconds <= 0;
+            lived.ahead = std::max(lived.ahead, step.seconds);
             break;
         case TimeStep::Close:
         case TimeStep::Reboot:
             lived.due -= step.seconds;
+            lived.time += step.seconds;
             lived.calendar = step.then;
             lived.right = step.then == 0;
+            lived.startedRight = step.then == 0;
+            lived.ahead = std::max(lived.ahead, step.then);
+            // A start without an end of its boot's clock keeps the seconds left as they were, which a later start
+            // behind shows again; one with the calendar behind may not see the time away at all.
+            lived.unseen += step.kind == TimeStep::Reboot || !step.bootIdReadable
+                                ? step.seconds
+                                : std::clamp<std::int64_t>(-step.then, 0, step.seconds);
             ++lived.starts;
+            if (step.kind == TimeStep::Reboot) {
+                lived.bootCalendar.reset();
+            }
+            lived.bootIdReadable = step.bootIdReadable;
+            if (step.bootIdReadable && !lived.bootCalendar) {
+                lived.bootCalendar = step.then;
+            }
             break;
         default: break;
+        }
+        if (WaitOffset() != 0) {
+            lived.livesClean = false;
         }
     }
 
     Host::Random m_random;
     Lived m_lived;
+    std::optional<TimeStep> m_last;
     std::string m_story;
 };
 
@@ -828,13 +932,16 @@ TEST_P(DrawnTimeStoryTest, NeverGivesMoreThanWasPaidNorLessThanIsDueLessTheToler
     const std::int64_t longest = Game().LongestPeriod(&Store::PurchaseGrant::InfiniteLives);
     TimeStoryDraw story(GetParam());
     for (int i = 0; i < TimeStoryDraw::kSteps; ++i) {
+        const int lives = Lives().LivesAmount();
         ASSERT_NO_FATAL_FAILURE(Take(story.Next(longest)));
+        story.CountLives(lives, Lives().LivesAmount());
         // The frames of 1/60 s, and the whole seconds of each start, are each worth a second.
         const std::int64_t rounding = 3 + story.Starts();
         story.Check("infinite lives", static_cast<double>(Lives().CooldownInfiniteLives()), rounding);
         story.Check("the period",
                     static_cast<double>(Game().BoostersManager->GetSemidurableRemainingTime("SwapMulticolor")),
                     rounding);
+        story.CheckLives(Lives().TimeRemainingToFillLives(), rounding);
     }
 }
 
@@ -848,10 +955,19 @@ protected:
     static constexpr std::int64_t kLongest = kDay;
 
     [[nodiscard]] TimerClocks Clocks() const {
-        return {m_calendar + m_offset, m_bootClock, m_bootIdReadable ? std::string_view(m_boot) : std::string_view()};
+        TimerClocks clocks{m_calendar + m_offset, m_bootClock,
+                           m_bootIdReadable ? std::string_view(m_boot) : std::string_view()};
+        clocks.right = RightCalendar(m_bootCalendar, clocks);
+        return clocks;
     }
 
     [[nodiscard]] std::int64_t Left() const { return m_run->Left(m_stored, kLongest, Clocks()); }
+
+    void BeginRun() {
+        m_bootCalendar = TakeBootCalendar(m_bootCalendar, Clocks());
+        m_run.emplace();
+        (void)Left();
+    }
 
     /// Takes the step; a start gives what `ReadTimer` made of the stored timer.
     std::optional<double> Take(const TimeStep& step) {
@@ -873,7 +989,7 @@ protected:
             }
             m_bootIdReadable = step.bootIdReadable;
             m_offset = step.then;
-            m_run.emplace();
+            BeginRun();
             return ReadTimer(m_value, kLongest, Clocks()).shown;
         default: break;
         }
@@ -889,6 +1005,7 @@ private:
     }
 
     TimerValue m_value;
+    BootCalendar m_bootCalendar;
     StoredCountdown m_stored{m_value.end, m_value.left, m_value.lastEnd, m_value.bootEnd, m_value.boot};
     std::optional<Countdown> m_run{std::in_place};
     /// The right time, and how far the calendar reads from it.
@@ -901,8 +1018,8 @@ private:
 
 TEST_P(DrawnTimerStoryTest, NeverGivesMoreThanWasPaidNorLessThanIsDueLessTheTolerance) {
     TimeStoryDraw story(GetParam());
-    // As the game does, each run reads the timer at its start.
-    (void)Left();
+    // As the game does, each run takes the boot's calendar and reads the timer at its start.
+    BeginRun();
     for (int i = 0; i < TimeStoryDraw::kSteps; ++i) {
         const std::optional<double> read = Take(story.Next(kLongest));
         // Each start counts in whole seconds.
