@@ -907,8 +907,10 @@ private:
     std::string m_story;
 };
 
-/// Sixteen seeds and six that found faults of an earlier rule, or the first of them as many as MATCH3_TIME_STORY_SEEDS
-/// asks for, to look further.
+/// Sixteen seeds and ten that found faults of earlier rules (the last four: a life's wait begun ten minutes behind
+/// and one a minute ahead in the boot of the save, then a restart; time bought a day behind and an hour behind there,
+/// then a restart, the second one into a run that cannot read the boot's name), or the first of them as many as
+/// MATCH3_TIME_STORY_SEEDS asks for, to look further.
 std::vector<std::uint64_t> TimeStorySeeds() {
     std::vector<std::uint64_t> seeds;
     if (const char* count = std::getenv("MATCH3_TIME_STORY_SEEDS")) {
@@ -920,7 +922,7 @@ std::vector<std::uint64_t> TimeStorySeeds() {
     for (std::uint64_t seed = 1; seed <= 16; ++seed) {
         seeds.push_back(seed);
     }
-    seeds.insert(seeds.end(), {38, 50, 62, 736, 3084, 3638});
+    seeds.insert(seeds.end(), {38, 50, 62, 736, 3084, 3638, 3086, 7786, 11303, 5700});
     return seeds;
 }
 
@@ -949,7 +951,8 @@ INSTANTIATE_TEST_SUITE_P(, DrawnTimeStoryTest, testing::ValuesIn(TimeStorySeeds(
 
 /// The same stories, from the same seeds, told to one timer with the story's own clocks and nothing of the game
 /// between: at each start `ReadTimer` reads what the timer stored, and in each run a `Countdown` counts it, adds the
-/// purchases and keeps it, as the game's saves do after a purchase and at the ending.
+/// purchases and keeps it, as the game's saves do after a purchase and at the ending. A second one waits for the one
+/// life that a loss at the cap costs, as the game's next life does.
 class DrawnTimerStoryTest : public testing::TestWithParam<std::uint64_t> {
 protected:
     static constexpr std::int64_t kLongest = kDay;
@@ -963,10 +966,21 @@ protected:
 
     [[nodiscard]] std::int64_t Left() const { return m_run->Left(m_stored, kLongest, Clocks()); }
 
+    [[nodiscard]] std::int64_t WaitLeft() const { return m_waitRun->Left(m_waiting, kCooldown, Clocks()); }
+    /// The lives, which the wait gives back once it is over, as the game stores them.
+    [[nodiscard]] int Lives() {
+        if (m_lives < TimeStoryDraw::kMostLives && WaitLeft() <= 0) {
+            m_lives = TimeStoryDraw::kMostLives;
+        }
+        return m_lives;
+    }
+
     void BeginRun() {
         m_bootCalendar = TakeBootCalendar(m_bootCalendar, Clocks());
         m_run.emplace();
+        m_waitRun.emplace(Countdown::Kind::Wait);
         (void)Left();
+        (void)WaitLeft();
     }
 
     /// Takes the step; a start gives what `ReadTimer` made of the stored timer.
@@ -979,9 +993,17 @@ protected:
         case TimeStep::Run:
         case TimeStep::Sleep: Pass(step.seconds, true); break;
         case TimeStep::Calendar: m_offset = step.seconds; break;
+        case TimeStep::Lose:
+        case TimeStep::LifeLost:
+            if (Lives() == TimeStoryDraw::kMostLives) {
+                m_waitRun->Restart(m_waiting, kCooldown, Clocks());
+                m_lives = TimeStoryDraw::kMostLives - 1;
+            }
+            break;
         case TimeStep::Close:
         case TimeStep::Reboot:
             m_run->Keep(m_stored, kLongest, Clocks());
+            m_waitRun->Keep(m_waiting, kCooldown, Clocks());
             Pass(step.seconds, step.kind == TimeStep::Close);
             if (step.kind == TimeStep::Reboot) {
                 m_boot = "boot " + std::to_string(++m_boots);
@@ -1004,16 +1026,20 @@ private:
         }
     }
 
-    TimerValue m_value;
+    static constexpr std::int64_t kCooldown = TimeStoryDraw::kCooldown;
+
+    TimerValue m_value, m_wait;
     BootCalendar m_bootCalendar;
     StoredCountdown m_stored{m_value.end, m_value.left, m_value.lastEnd, m_value.bootEnd, m_value.boot};
-    std::optional<Countdown> m_run{std::in_place};
+    StoredCountdown m_waiting{m_wait.end, m_wait.left, m_wait.lastEnd, m_wait.bootEnd, m_wait.boot};
+    std::optional<Countdown> m_run{std::in_place}, m_waitRun;
     /// The right time, and how far the calendar reads from it.
     std::int64_t m_calendar = 1'700'000'000, m_offset = 0;
     double m_bootClock = 60;
     std::string m_boot = "boot 0";
     int m_boots = 0;
     bool m_bootIdReadable = true;
+    int m_lives = TimeStoryDraw::kMostLives;
 };
 
 TEST_P(DrawnTimerStoryTest, NeverGivesMoreThanWasPaidNorLessThanIsDueLessTheTolerance) {
@@ -1021,13 +1047,16 @@ TEST_P(DrawnTimerStoryTest, NeverGivesMoreThanWasPaidNorLessThanIsDueLessTheTole
     // As the game does, each run takes the boot's calendar and reads the timer at its start.
     BeginRun();
     for (int i = 0; i < TimeStoryDraw::kSteps; ++i) {
+        const int lives = Lives();
         const std::optional<double> read = Take(story.Next(kLongest));
+        story.CountLives(lives, Lives());
         // Each start counts in whole seconds.
         const std::int64_t rounding = 1 + story.Starts();
         if (read) {
             story.Check("the stored timer as read", *read, rounding);
         }
         story.Check("the timer", static_cast<double>(Left()), rounding);
+        story.CheckLives(Lives() < TimeStoryDraw::kMostLives ? std::max<std::int64_t>(WaitLeft(), 0) : 0, rounding);
     }
 }
 
