@@ -101,6 +101,10 @@ void GameManager::InitManagers() {
     using std::make_shared;
     DisposeManagers();
     const GameModel& model = *GameDataLoader->GetGameModel();
+    // Taken before any timer is read, so that all of them count from the same calendar of this boot.
+    if (model.Lives) {
+        model.Lives->SetBootCalendar(TakeBootCalendar(model.Lives->GetBootCalendar(), CurrentClocks()));
+    }
     const GameConfig& config = *GameDataLoader->GetGameConfig();
     const std::string levelTest = config.ABTestingConfig->GetTestingNameToLevels();
     const auto scriptEvents = Services::Resolve<Orvane::ScriptEvents::IScriptEventProcessor>();
@@ -215,6 +219,11 @@ std::int64_t GameManager::LongestPeriod(Store::Grant grant) const {
         return std::numeric_limits<std::int64_t>::max() / 2;
     }
     return model->Store->LongestPeriod(*config->StoreListConfig, grant);
+}
+
+TimerClocks GameManager::Clocks() const {
+    const GameModel* model = GameDataLoader ? GameDataLoader->GetGameModel().get() : nullptr;
+    return CurrentClocks(model != nullptr && model->Lives ? model->Lives->GetBootCalendar() : BootCalendar{});
 }
 
 void GameManager::OpenStore() {

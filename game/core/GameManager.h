@@ -3,6 +3,7 @@
 #include "framework/core/attributes/Attr.h"
 #include "framework/core/scheduling/IUpdateScheduler.h"
 #include "game/core/Forward.h"
+#include "game/economy/Countdown.h"
 #include "support/Event.h"
 
 #include <memory>
@@ -105,6 +106,9 @@ public:
     /// How far past now the purchases recorded can have put the end of a period that each extends by its grant, in
     /// seconds.
     [[nodiscard]] std::int64_t LongestPeriod(Store::Grant grant) const;
+    /// The clocks that the timers of the player's document are counted with in this frame, with the right calendar
+    /// where the boot's calendar that the document holds tells it.
+    [[nodiscard]] TimerClocks Clocks() const;
     /// Whether the saved tutorial progress belongs to another level test than the current one.
     [[nodiscard]] bool NeedToCleanTutorials() const;
 

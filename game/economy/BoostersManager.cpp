@@ -130,13 +130,14 @@ bool BoostersManager::IsAvailable(const BoosterConfig& booster) const {
 
 void BoostersManager::KeepTimes() {
     const std::int64_t longest = LongestPeriod();
+    const TimerClocks clocks = m_gameManager->Clocks();
     for (Boosters::BoosterModel& entry : m_boostersModel->Boosters) {
-        m_periods[entry.BoosterId].Keep(entry.Semidurable(), longest);
+        m_periods[entry.BoosterId].Keep(entry.Semidurable(), longest, clocks);
     }
 }
 
 std::int64_t BoostersManager::PeriodLeft(Boosters::BoosterModel& entry) const {
-    return m_periods[entry.BoosterId].Left(entry.Semidurable(), LongestPeriod());
+    return m_periods[entry.BoosterId].Left(entry.Semidurable(), LongestPeriod(), m_gameManager->Clocks());
 }
 
 std::int64_t BoostersManager::LongestPeriod() const {
@@ -145,7 +146,7 @@ std::int64_t BoostersManager::LongestPeriod() const {
 
 void BoostersManager::AddSemiDurableTime(const std::string& id, int seconds) {
     Boosters::BoosterModel& entry = m_boostersModel->FindOrAdd(id);
-    m_periods[id].Extend(entry.Semidurable(), seconds, LongestPeriod());
+    m_periods[id].Extend(entry.Semidurable(), seconds, LongestPeriod(), m_gameManager->Clocks());
 }
 
 void BoostersManager::AddRandomSemiDurableTime(int seconds) {

@@ -29,6 +29,11 @@ std::int64_t Since(double start, double seconds, double now) {
     return static_cast<std::int64_t>(std::ceil(seconds - (now - start)));
 }
 
+/// The whole seconds of a reading of the boot clock, which is never far from zero.
+std::int64_t Seconds(double boot) {
+    return std::isfinite(boot) ? static_cast<std::int64_t>(std::clamp(std::floor(boot), -1e15, 1e15)) : 0;
+}
+
 std::optional<std::uint64_t> Bits(const std::optional<double>& seconds) {
     return seconds ? std::optional(std::bit_cast<std::uint64_t>(*seconds)) : std::nullopt;
 }
@@ -61,9 +66,26 @@ bool KeptInThisBoot(const TimerValue& value, const TimerClocks& clocks) {
 
 } // namespace
 
-TimerClocks CurrentClocks() {
+BootCalendar TakeBootCalendar(const BootCalendar& stored, const TimerClocks& clocks) {
+    if (clocks.bootId.empty() || RightCalendar(stored, clocks)) {
+        return stored;
+    }
+    return {.start = Support::SaturatingSubtract(clocks.calendar, Seconds(clocks.boot)),
+            .boot = std::string(clocks.bootId)};
+}
+
+std::optional<std::int64_t> RightCalendar(const BootCalendar& stored, const TimerClocks& clocks) {
+    if (!stored.start || !stored.boot || clocks.bootId.empty() || *stored.boot != clocks.bootId) {
+        return std::nullopt;
+    }
+    return Bounded(Support::SaturatingAdd(*stored.start, Seconds(clocks.boot)));
+}
+
+TimerClocks CurrentClocks(const BootCalendar& stored) {
     const Host::Clock& clock = Host::GetClock();
-    return {Timestamp(), clock.BootTime(), clock.BootId()};
+    TimerClocks clocks{Timestamp(), clock.BootTime(), clock.BootId()};
+    clocks.right = RightCalendar(stored, clocks);
+    return clocks;
 }
 
 std::optional<std::int64_t> AllowedEnd(std::pair<std::int64_t, std::int64_t> ends, std::int64_t most,
@@ -86,6 +108,7 @@ std::optional<std::int64_t> AllowedEnd(std::pair<std::int64_t, std::int64_t> end
 //   what the document holds                     | what the timer shows                      | counted | waiting
 //   --------------------------------------------+-------------------------------------------+---------+--------
 //   a boot end of this boot, kept with L        | that end on the boot clock, at most L     | yes     | no
+//   E beyond any calendar (over 2^50 s ahead)   | nothing                                   | no      | no
 //   L and A kept with E, E within L (+ tol.)    | E, at most L                              | no      | no
 //   L and A kept with E, E beyond, A about L    | A, at most L                              | no      | no
 //   L and A kept with E, neither of those       | L                                         | no      | E and A
@@ -123,8 +146,11 @@ const Countdown::Anchor& Countdown::Read(StoredCountdown stored, std::int64_t lo
                                          const TimerClocks& clocks) const {
     if (!m_anchor || !Holds(stored, m_anchor->stored)) {
         TimerValue value = stored.Get();
+        TimerReading reading = ReadTimer(value, longest, ReadWith(clocks));
+        const bool fromNow = reading.counted;
         m_anchor = Anchor{.bootTime = clocks.boot,
-                          .reading = ReadTimer(value, longest, clocks),
+                          .reading = std::move(reading),
+                          .fromNow = fromNow,
                           .floor = value.end,
                           .stored = std::move(value)};
     } else if (m_anchor->reading.waiting) {
@@ -136,7 +162,7 @@ const Countdown::Anchor& Countdown::Read(StoredCountdown stored, std::int64_t lo
 void Countdown::TakeAnAllowedEnd(const TimerClocks& clocks) const {
     Anchor& anchor = *m_anchor;
     const std::int64_t shown = Since(anchor.bootTime, anchor.reading.shown, clocks.boot);
-    const std::optional<std::int64_t> until = AllowedEnd(*anchor.reading.waiting, shown, clocks.calendar);
+    const std::optional<std::int64_t> until = AllowedEnd(*anchor.reading.waiting, shown, ReadWith(clocks).calendar);
     if (!until) {
         return;
     }
@@ -153,7 +179,8 @@ std::int64_t Countdown::Left(StoredCountdown stored, std::int64_t longest, const
 
 void Countdown::Restart(StoredCountdown stored, std::int64_t seconds, const TimerClocks& clocks) {
     const std::int64_t left = Bounded(seconds);
-    StartAt(stored, Support::SaturatingAdd(clocks.calendar, left), left, left, true, std::nullopt, clocks);
+    StartAt(stored, Support::SaturatingAdd(Now(clocks), left), left, {.left = left, .counted = true, .fromNow = true},
+            std::nullopt, clocks);
 }
 
 void Countdown::Extend(StoredCountdown stored, std::int64_t seconds, std::int64_t longest, const TimerClocks& clocks) {
@@ -171,7 +198,8 @@ void Countdown::Extend(StoredCountdown stored, std::int64_t seconds, std::int64_
     }
     // What the time lived has left is still held, whatever the calendar reads, and the purchase comes after the end
     // that was due, which is at least the floor. Only one that has run out by the time lived as well starts anew from
-    // now, as long after the floor as it has been over, which is then exact whatever the calendar guessed.
+    // now, as long after the floor as it has been over, which is then exact whatever the calendar guessed; the end
+    // that `StartAt` puts from now, which is never before the right calendar where the run knows it, is the later.
     const bool over = leftNow <= 0;
     const std::int64_t from = Support::SaturatingAdd(anchor.floor, over ? std::max<std::int64_t>(-shownNow, 0) : 0);
     // An end on the boot clock of a boot that cannot be read moves on with the purchase, for a run that can read it.
@@ -179,21 +207,25 @@ void Countdown::Extend(StoredCountdown stored, std::int64_t seconds, std::int64_
     if (stored.bootEnd && std::isfinite(*stored.bootEnd)) {
         bootEnd = std::max(*stored.bootEnd, clocks.boot) + static_cast<double>(added);
     }
-    StartAt(stored, Support::SaturatingAdd(from, added), shown, left, anchor.reading.counted || over, bootEnd, clocks);
+    // A purchase on a timer that shows none left counts from now, and one on what a reading of the calendar shows
+    // from that calendar.
+    StartAt(stored, Support::SaturatingAdd(from, added), shown,
+            {.left = left, .counted = anchor.reading.counted || over, .fromNow = anchor.fromNow || shownNow <= 0},
+            bootEnd, clocks);
     m_anchor->reading.waiting = waiting;
 }
 
 void Countdown::Keep(StoredCountdown stored, std::int64_t longest, const TimerClocks& clocks) {
     const Anchor& anchor = Read(stored, longest, clocks);
-    const std::int64_t byCalendar =
-        Support::SaturatingAdd(clocks.calendar, Since(anchor.bootTime, anchor.reading.shown, clocks.boot));
+    const std::int64_t shown = Since(anchor.bootTime, anchor.reading.shown, clocks.boot);
     const auto settle = [](std::int64_t& end, std::int64_t seconds) {
         if (static_cast<double>(std::abs(Bounded(Support::SaturatingSubtract(end, seconds)))) > kRounding) {
             end = seconds;
         }
     };
     TimerValue value = stored.Get();
-    settle(value.end, std::max(anchor.floor, byCalendar));
+    settle(value.end, std::max(anchor.floor, Support::SaturatingAdd(From(anchor.fromNow, clocks), shown)));
+    const std::int64_t byCalendar = std::min(Support::SaturatingAdd(clocks.calendar, shown), value.end);
     if (!value.lastEnd) {
         value.lastEnd = byCalendar;
     }
@@ -204,21 +236,60 @@ void Countdown::Keep(StoredCountdown stored, std::int64_t longest, const TimerCl
     m_anchor->stored = std::move(value);
 }
 
-void Countdown::StartAt(StoredCountdown stored, std::int64_t floor, std::int64_t shown, std::int64_t left, bool counted,
+void Countdown::StartAt(StoredCountdown stored, std::int64_t floor, std::int64_t shown, Start start,
                         std::optional<double> bootEnd, const TimerClocks& clocks) {
-    const std::int64_t byCalendar = Support::SaturatingAdd(clocks.calendar, shown);
-    TimerValue value{.end = std::max(floor, byCalendar), .left = left, .lastEnd = byCalendar};
+    TimerValue value{.end = std::max(floor, Support::SaturatingAdd(From(start.fromNow, clocks), shown)),
+                     .left = start.left};
+    value.lastEnd = std::min(Support::SaturatingAdd(clocks.calendar, shown), value.end);
     if (clocks.bootId.empty() && bootEnd) {
         value.bootEnd = bootEnd;
         value.boot = stored.boot;
     }
-    m_anchor =
-        Anchor{.bootTime = clocks.boot,
-               .reading = {.shown = static_cast<double>(shown), .left = static_cast<double>(left), .counted = counted},
-               .floor = value.end};
+    m_anchor = Anchor{.bootTime = clocks.boot,
+                      .reading = {.shown = static_cast<double>(shown),
+                                  .left = static_cast<double>(start.left),
+                                  .counted = start.counted},
+                      .fromNow = start.fromNow,
+                      .floor = value.end};
     KeepBootEnd(value, *m_anchor, clocks.bootId);
     stored.Set(value);
     m_anchor->stored = std::move(value);
+}
+
+// The calendar that an end which the game makes (a purchase, a wait begun, what a look keeps) is put from, with R the
+// right calendar that the boot's calendar tells (`RightCalendar`) and C the calendar:
+//
+//   what is shown counts                         | the run knows R                       | it does not
+//   ---------------------------------------------+---------------------------------------+------------
+//   from now: counted on the boot clock, a wait  | a wait for a life: R                  | C
+//   begun, a purchase on a timer that shows none | a paid period: the later of R and C   |
+//   from a reading of the calendar               | the calendar that it was read with:   | C
+//                                                | R for a wait, C for a paid period     |
+//
+// A run that can tell how far its calendar is off stores what it begins as the right calendar would read it, so that a
+// start after a restart with the calendar right shows what is due. Which of two calendars of one boot that disagree
+// was right no reading tells: the boot's calendar is the one that its first run read, and a paid period goes by the
+// later of the two, so that what was paid is never cut short, and lasts at most as much longer as the calendar read
+// ahead. What a reading of the calendar showed is put back from that calendar, so that a start behind, which shows the
+// seconds left, stores no end later than the one it read. Where the run cannot tell, the calendar is taken as it
+// reads, and an end made from it behind is early by as much at a later start with the calendar right.
+std::int64_t Countdown::Now(const TimerClocks& clocks) const {
+    if (!clocks.right) {
+        return clocks.calendar;
+    }
+    return m_kind == Kind::Wait ? *clocks.right : std::max(clocks.calendar, *clocks.right);
+}
+
+TimerClocks Countdown::ReadWith(const TimerClocks& clocks) const {
+    TimerClocks read = clocks;
+    if (m_kind == Kind::Wait) {
+        read.calendar = Now(clocks);
+    }
+    return read;
+}
+
+std::int64_t Countdown::From(bool fromNow, const TimerClocks& clocks) const {
+    return fromNow ? Now(clocks) : ReadWith(clocks).calendar;
 }
 
 void Countdown::KeepBootEnd(TimerValue& value, const Anchor& anchor, std::string_view bootId) {

@@ -60,13 +60,33 @@ struct StoredCountdown {
     }
 };
 
-/// The three clocks that a timer is read against: the calendar, in seconds since the epoch, the machine's boot clock,
-/// and the name of its boot, empty where it cannot be read.
+/// The clocks that a timer is read against: the calendar, in seconds since the epoch, the machine's boot clock, and
+/// the name of its boot, empty where it cannot be read.
 struct TimerClocks {
     std::int64_t calendar;
     double boot;
     std::string_view bootId;
+    /// The calendar as the right one reads it, where the run can tell how far its calendar is off (`BootCalendar`).
+    std::optional<std::int64_t> right = std::nullopt;
 };
+
+/// What the calendar read when the boot clock of the named boot read zero, as the first run of that boot that could
+/// read its name took it: the calendar as that run read it, less its boot clock. A later run of the same boot reads
+/// the right calendar from it and its own boot clock, whatever its calendar reads.
+struct BootCalendar {
+    std::optional<std::int64_t> start;
+    std::optional<std::string> boot;
+
+    bool operator==(const BootCalendar&) const = default;
+};
+
+/// What a run keeps of the boot's calendar: the one stored, where it is of this boot or the run cannot read the boot's
+/// name, and else this run's calendar, taken as right.
+[[nodiscard]] BootCalendar TakeBootCalendar(const BootCalendar& stored, const TimerClocks& clocks);
+
+/// The right calendar that a stored boot calendar tells, in the boot that it names; none in another boot, or where the
+/// run cannot read the boot's name.
+[[nodiscard]] std::optional<std::int64_t> RightCalendar(const BootCalendar& stored, const TimerClocks& clocks);
 
 /// What a timer gives when it is read.
 struct TimerReading {
@@ -89,8 +109,8 @@ inline constexpr std::int64_t kTimerTolerance = 15 * 60;
 [[nodiscard]] std::optional<std::int64_t> AllowedEnd(std::pair<std::int64_t, std::int64_t> ends, std::int64_t most,
                                                      std::int64_t calendar);
 
-/// The clocks as the host reads them in this frame.
-[[nodiscard]] TimerClocks CurrentClocks();
+/// The clocks as the host reads them in this frame, with the right calendar that the boot's stored calendar tells.
+[[nodiscard]] TimerClocks CurrentClocks(const BootCalendar& stored = {});
 
 /// Counts a stored time down with the time that the player lives through: within a run, and between runs in one boot
 /// of the machine, with its clock that counts a sleep and never jumps with the calendar. Only after a restart of the
@@ -99,6 +119,20 @@ inline constexpr std::int64_t kTimerTolerance = 15 * 60;
 /// tell it as stories.
 class Countdown {
 public:
+    /// What the countdown counts to, which tells which way an end that the game makes may err where the calendars
+    /// disagree.
+    enum class Kind {
+        /// Time that was paid for: its ends are never before what the calendar reads, nor before what the right
+        /// calendar reads, since the run that took the boot's calendar may have read it wrong, and what was paid is
+        /// never cut short.
+        Paid,
+        /// A wait for a life: its ends are as the right calendar reads them, so that a calendar behind brings no life
+        /// early, and one ahead holds none back.
+        Wait,
+    };
+
+    explicit Countdown(Kind kind = Kind::Paid) : m_kind(kind) {}
+
     /// Seconds left; negative once it has passed, by as long as it has been over.
     [[nodiscard]] std::int64_t Left(StoredCountdown stored, std::int64_t longest,
                                     const TimerClocks& clocks = CurrentClocks()) const;
@@ -116,6 +150,8 @@ private:
     struct Anchor {
         double bootTime;
         TimerReading reading;
+        /// Counted from now, on the boot clock or by the run itself, and not from a reading of the calendar.
+        bool fromNow = false;
         /// No calendar that reads early moves the end before this.
         std::int64_t floor;
         TimerValue stored;
@@ -124,14 +160,30 @@ private:
     const Anchor& Read(StoredCountdown stored, std::int64_t longest, const TimerClocks& clocks) const;
     /// Counts from an end that the calendar allows now, while it is waiting for one.
     void TakeAnAllowedEnd(const TimerClocks& clocks) const;
+    /// How a stored time starts anew: its seconds left, whether they were counted on the boot clock, and whether what
+    /// it shows counts from now.
+    struct Start {
+        std::int64_t left = 0;
+        bool counted = false, fromNow = false;
+    };
+
     /// Stores what is shown now, and counts on from here. A boot end of the boot that cannot be read is kept as
     /// `bootEnd`, or dropped where there is none.
-    void StartAt(StoredCountdown stored, std::int64_t floor, std::int64_t shown, std::int64_t left, bool counted,
+    void StartAt(StoredCountdown stored, std::int64_t floor, std::int64_t shown, Start start,
                  std::optional<double> bootEnd, const TimerClocks& clocks);
     /// Writes the end on the boot clock of this boot, or none where the count is a guess; a boot that cannot be read
     /// leaves the stored one as it was.
     static void KeepBootEnd(TimerValue& value, const Anchor& anchor, std::string_view bootId);
 
+    /// The calendar from which the ends that the game counts from now are put.
+    [[nodiscard]] std::int64_t Now(const TimerClocks& clocks) const;
+    /// The clocks that a timer that the boot clock does not count is read with: a wait for a life with the right
+    /// calendar where the run knows it, and a paid period with the calendar, as the table of `ReadTimer` has it.
+    [[nodiscard]] TimerClocks ReadWith(const TimerClocks& clocks) const;
+    /// The calendar that an end is put from: the one that what it shows was read with, or now.
+    [[nodiscard]] std::int64_t From(bool fromNow, const TimerClocks& clocks) const;
+
+    Kind m_kind;
     mutable std::optional<Anchor> m_anchor;
 };
 

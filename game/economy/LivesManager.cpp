@@ -34,6 +34,8 @@ void LivesModel::Describe(Host::Fields& fields) {
     fields("_maxLives", MaxLives);
     fields("_cooldownBetweenLives", CooldownBetweenLives);
     fields("_livesPrice", LivesPrice);
+    fields("_calendarAtBoot", CalendarAtBoot);
+    fields("_calendarBoot", CalendarBoot);
 }
 
 // Keeps sums of these within 64 bits, whatever a document says.
@@ -41,7 +43,7 @@ void LivesModel::OnLoaded() {
     constexpr std::int64_t kFarFuture = std::int64_t{1} << 60;
     TimeStampInfiniteLives = std::clamp<std::int64_t>(TimeStampInfiniteLives, 0, kFarFuture);
     TimeStampNextLife = std::clamp<std::int64_t>(TimeStampNextLife, 0, kFarFuture);
-    for (std::optional<std::int64_t>* end : {&InfiniteLivesLastEnd, &NextLifeLastEnd}) {
+    for (std::optional<std::int64_t>* end : {&InfiniteLivesLastEnd, &NextLifeLastEnd, &CalendarAtBoot}) {
         if (*end) {
             **end = std::clamp<std::int64_t>(**end, 0, kFarFuture);
         }
@@ -100,11 +102,11 @@ bool LivesManager::HasInfiniteLives() const {
 }
 
 std::int64_t LivesManager::CooldownNextLife() const {
-    return m_nextLife.Left(m_livesModel->NextLife(), m_livesModel->CooldownBetweenLives);
+    return m_nextLife.Left(m_livesModel->NextLife(), m_livesModel->CooldownBetweenLives, m_gameManager->Clocks());
 }
 
 std::int64_t LivesManager::CooldownInfiniteLives() const {
-    return m_infiniteLives.Left(m_livesModel->InfiniteLives(), LongestInfiniteLives());
+    return m_infiniteLives.Left(m_livesModel->InfiniteLives(), LongestInfiniteLives(), m_gameManager->Clocks());
 }
 
 std::int64_t LivesManager::TimeRemainingToFillLives() const {
@@ -148,12 +150,12 @@ void LivesManager::RecoverAllLives(const ChangeReason& reason) {
 }
 
 void LivesManager::AddInfiniteLives(std::int64_t seconds) {
-    m_infiniteLives.Extend(m_livesModel->InfiniteLives(), seconds, LongestInfiniteLives());
+    m_infiniteLives.Extend(m_livesModel->InfiniteLives(), seconds, LongestInfiniteLives(), m_gameManager->Clocks());
     OnUpdateLives.Raise();
 }
 
 void LivesManager::FastForwardLivesManager() {
-    m_nextLife.Restart(m_livesModel->NextLife(), 10);
+    m_nextLife.Restart(m_livesModel->NextLife(), 10, m_gameManager->Clocks());
 }
 
 int LivesManager::MissingLives() const {
@@ -176,12 +178,13 @@ void LivesManager::RecoverNecessaryLives() {
     m_resourcesManager->AddResource(ResourcesManager::kLivesResource, std::min(whole, MissingLives()),
                                     {TrackStrings::kTime});
     const std::int64_t overdue = HasMaxLives() ? 0 : Support::Truncate((due - static_cast<float>(whole)) * cooldown);
-    m_nextLife.Restart(m_livesModel->NextLife(), m_livesModel->CooldownBetweenLives - overdue);
+    m_nextLife.Restart(m_livesModel->NextLife(), m_livesModel->CooldownBetweenLives - overdue, m_gameManager->Clocks());
 }
 
 void LivesManager::KeepTimes() {
-    m_nextLife.Keep(m_livesModel->NextLife(), m_livesModel->CooldownBetweenLives);
-    m_infiniteLives.Keep(m_livesModel->InfiniteLives(), LongestInfiniteLives());
+    const TimerClocks clocks = m_gameManager->Clocks();
+    m_nextLife.Keep(m_livesModel->NextLife(), m_livesModel->CooldownBetweenLives, clocks);
+    m_infiniteLives.Keep(m_livesModel->InfiniteLives(), LongestInfiniteLives(), clocks);
 }
 
 std::int64_t LivesManager::LongestInfiniteLives() const {
@@ -189,7 +192,7 @@ std::int64_t LivesManager::LongestInfiniteLives() const {
 }
 
 void LivesManager::RestartCooldown() {
-    m_nextLife.Restart(m_livesModel->NextLife(), m_livesModel->CooldownBetweenLives);
+    m_nextLife.Restart(m_livesModel->NextLife(), m_livesModel->CooldownBetweenLives, m_gameManager->Clocks());
 }
 
 void LivesManager::AddLives(int count, const ChangeReason& reason) {

@@ -20,6 +20,9 @@ struct LivesModel {
     /// Each of the two ends on the machine's boot clock then, and the boot.
     std::optional<double> InfiniteLivesBootEnd, NextLifeBootEnd;
     std::optional<std::string> InfiniteLivesBoot, NextLifeBoot;
+    /// What the calendar read at the start of the machine's boot, as the first run of that boot took it, and the boot.
+    std::optional<std::int64_t> CalendarAtBoot;
+    std::optional<std::string> CalendarBoot;
     int MaxLives = 0;
     std::int64_t CooldownBetweenLives = 0;
     int LivesPrice = 0;
@@ -38,6 +41,12 @@ struct LivesModel {
     }
     [[nodiscard]] StoredCountdown NextLife() {
         return {TimeStampNextLife, NextLifeLeft, NextLifeLastEnd, NextLifeBootEnd, NextLifeBoot};
+    }
+
+    [[nodiscard]] BootCalendar GetBootCalendar() const { return {CalendarAtBoot, CalendarBoot}; }
+    void SetBootCalendar(const BootCalendar& calendar) {
+        CalendarAtBoot = calendar.start;
+        CalendarBoot = calendar.boot;
     }
 
     void Describe(Host::Fields& fields);
@@ -106,7 +115,7 @@ private:
     std::shared_ptr<LivesModel> m_livesModel;
     std::shared_ptr<Player::PlayerModel> m_playerModel;
     bool m_hadInfiniteLives = false;
-    Countdown m_infiniteLives, m_nextLife;
+    Countdown m_infiniteLives, m_nextLife{Countdown::Kind::Wait};
 };
 
 } // namespace M3Core::Lives

@@ -264,6 +264,10 @@ struct TimeStep {
         Reboot,
         /// A level lost, which costs a life.
         Lose,
+        /// A life taken, given or all of them refilled, outside a level.
+        LifeLost,
+        LifeGiven,
+        Refill,
         /// A login reply whose player is further on, with the lives part given as text, and the booster part if
         /// given: "{now}" stands for the time of the reply.
         Server,
@@ -471,6 +475,77 @@ const TimeStory kTimeStories[] = {
      {Buy(), Run(300), Close(600), Reboot(kDay), Buy(5280), Calendar(-kHour), Run(10), Close(60)},
      5280 - 70,
      5280 - 70},
+    // A run in the boot of the save that it reads tells how far its calendar is off from that save's, and stores what
+    // it begins as the right calendar would read it: bought a day or a year behind, on a period never bought or over
+    // by the calendar while its seconds last, the purchase is whole after a restart with the calendar right.
+    {"BoughtADayBehindInTheBootOfTheSaveThenRightAfterARestart",
+     {Close(kDay, -kDay), Buy(2 * kHour), Run(10), Reboot(kMinute)},
+     2 * kHour - 70,
+     2 * kHour - 70},
+    {"BoughtAYearBehindInTheBootOfTheSaveThenRightAfterARestart",
+     {Close(kDay, -kYear), Buy(2 * kHour), Run(10), Reboot(kMinute)},
+     2 * kHour - 70,
+     2 * kHour - 70},
+    {"BoughtADayBehindAnHourAfterTheSaveThenRightAfterARestart",
+     {Close(kHour, -kDay), Buy(2 * kHour), Run(10), Reboot(kMinute)},
+     2 * kHour - 70,
+     2 * kHour - 70},
+    {"BoughtADayBehindAQuarterOfAnHourAfterTheSaveThenRightAfterARestart",
+     {Close(15 * kMinute, -kDay), Buy(2 * kHour), Run(10), Reboot(kMinute)},
+     2 * kHour - 70,
+     2 * kHour - 70},
+    {"BoughtFiveHoursBehindOnAPeriodOverByTheCalendarWithSecondsLeftThenRightAfterARestart",
+     {Buy(), Run(300), Reboot(10 * kHour), Close(10, -5 * kHour), Buy(2 * kHour), Run(10), Reboot(kMinute), Buy(),
+      Run(10)},
+     3 * kHour - 80,
+     3 * kHour - 80},
+    // The first run of a boot has no save of its boot to tell by, and takes the calendar as right: bought there five
+    // hours behind, on a period over by that calendar, the purchase comes out five hours short after a restart with
+    // the calendar right.
+    {"BoughtFiveHoursBehindAtTheFirstStartOfABootThenRightAfterARestart",
+     {Buy(), Run(300), Reboot(10 * kHour, -5 * kHour), Buy(7 * kHour), Run(10), Reboot(kMinute)},
+     2 * kHour - 70,
+     2 * kHour - 70},
+    // A life's wait begun in the boot of the save, with the calendar behind or ahead, ends when it is due after a
+    // restart with the calendar right, or after a run that cannot read the boot's name.
+    {"ALifesWaitBegunAYearBehindInTheBootOfTheSaveThenRightAfterARestart",
+     {kLose, kLose, kLose, kLose, kLose, Close(1000, -kYear), Reboot(kMinute)},
+     kOver,
+     kOver,
+     1,
+     740},
+    {"ALifesWaitBegunADayBehindInTheBootOfTheSaveThenRightAfterARestart",
+     {kLose, kLose, kLose, kLose, kLose, Close(1000, -kDay), Reboot(kMinute)},
+     kOver,
+     kOver,
+     1,
+     740},
+    {"ALifesWaitBegunTenMinutesBehindInTheBootOfTheSaveThenRightAfterARestart",
+     {kLose, kLose, kLose, kLose, kLose, Close(1000, -10 * kMinute), Reboot(kMinute)},
+     kOver,
+     kOver,
+     1,
+     740},
+    {"ALifesWaitBegunAYearBehindInTheBootOfTheSaveThenRightWithoutTheBootId",
+     {kLose, kLose, kLose, kLose, kLose, Close(1000, -kYear), WithoutBootId(Close(kMinute))},
+     kOver,
+     kOver,
+     1,
+     740},
+    {"ALifesWaitBegunFiveHoursAheadInTheBootOfTheSaveThenRightAfterARestartTwoHoursAway",
+     {kLose, kLose, kLose, kLose, kLose, Close(1000, 5 * kHour), Reboot(2 * kHour)},
+     kOver,
+     kOver},
+    {"ALifesWaitBegunAYearAheadInTheBootOfTheSaveThenRightAfterARestartTwoHoursAway",
+     {kLose, kLose, kLose, kLose, kLose, Close(1000, kYear), Reboot(2 * kHour)},
+     kOver,
+     kOver},
+    {"ALifesWaitBegunFiveHoursAheadInTheBootOfTheSaveThenRightAfterARestartAMinuteAway",
+     {kLose, kLose, kLose, kLose, kLose, Close(1000, 5 * kHour), Reboot(kMinute)},
+     kOver,
+     kOver,
+     1,
+     740},
     // A run that cannot read the name of the boot leaves the end on its clock for a later run in the same boot.
     {"ARunWithoutTheBootIdThenADayAheadAtTheNextStart",
      {Buy(), Run(10), WithoutBootId(Close(600)), Run(10), Close(600, kDay)},
@@ -555,6 +630,9 @@ protected:
             break;
         }
         case TimeStep::Lose: Play("Lose"); break;
+        case TimeStep::LifeLost: Lives().ConsumeLife(); break;
+        case TimeStep::LifeGiven: Lives().AddLife(); break;
+        case TimeStep::Refill: Lives().RecoverAllLives({TrackStrings::kTime}); break;
         case TimeStep::Server: Reply(step.lives, step.boosters); break;
         }
     }
@@ -617,9 +695,15 @@ INSTANTIATE_TEST_SUITE_P(, TimeStoryTest, testing::ValuesIn(kTimeStories),
 /// Stories drawn from a seed, of the steps that the table's stories are made of, and what each story itself counts of
 /// the time lived. What a timer gives after every step is checked against that count: never more than was paid less
 /// the time lived with the game running, and, in a run that started with the calendar right and in which it has not
-/// read ahead since, never less than was paid less all the time lived, less the tolerance. Only a purchase made once
-/// the time had run out, at a start that could not count the time away before it, may lose that time, which the story
-/// counts too.
+/// read ahead since, never less than was paid less all the time lived, less the tolerance; at a start with the
+/// calendar right, never more than that plus how far the calendar once read ahead and the time away that the seconds
+/// left may still hold: a start that reads the calendar does not take the time away from them. Only a purchase made
+/// with both the calendar and the boot's calendar (the one that the first run of the boot that could read its name
+/// read) behind, once the time had run out by the calendar, may lose time, as much as they were behind and no more than
+/// the time away that its start could not count, which the story counts too. The lives are counted as the time when
+/// they will all be back: at a start with the calendar right, the time the game shows until then is what is due, less
+/// the tolerance at most, wherever every wait was begun and read with the calendar or the boot's calendar right since
+/// the lives were last full.
 class TimeStoryDraw {
 public:
     explicit TimeStoryDraw(std::uint64_t seed) : m_random(seed) {}
@@ -629,6 +713,7 @@ public:
     /// The next step, of a story whose purchases never hold more than `longest` seconds, counted as it is drawn.
     TimeStep Next(std::int64_t longest) {
         const TimeStep step = DrawStep(longest);
+        m_last = step;
         m_story += std::to_string(step.kind) + ":" + std::to_string(step.seconds) + ":" + std::to_string(step.then) +
                    (step.bootIdReadable ? " " : "? ");
         Count(step);
@@ -648,7 +733,44 @@ public:
                                                  kTimerTolerance - rounding))
                 << what << " after " << m_story;
         }
+        if (StartedRight()) {
+            EXPECT_LE(given, static_cast<double>(std::max<std::int64_t>(m_lived.due, 0) + m_lived.ahead +
+                                                 m_lived.unseen + rounding))
+                << what << " after " << m_story;
+        }
     }
+
+    /// Counts what the step just taken did to the lives, from the lives before and after it, which the game alone
+    /// tells: whether a level lost takes a life depends on infinite lives.
+    void CountLives(int before, int after) {
+        Lived& lived = m_lived;
+        // Only those steps move the lives by more than the time does, which the story counts by itself.
+        if (!m_last || (m_last->kind != TimeStep::Lose && m_last->kind != TimeStep::LifeLost &&
+                        m_last->kind != TimeStep::LifeGiven && m_last->kind != TimeStep::Refill)) {
+            before = after;
+        }
+        if (after < before) {
+            lived.fullAt = std::max(lived.fullAt, lived.time) + kCooldown * (before - after);
+        } else if (after > before) {
+            lived.fullAt = std::max(lived.time, lived.fullAt - kCooldown * (after - before));
+        }
+        if (after >= kMostLives && lived.fullAt <= lived.time && WaitOffset() == 0) {
+            lived.livesClean = true;
+        }
+    }
+
+    /// Checks, after a start with the calendar right, the seconds that the game shows until the lives are all back.
+    void CheckLives(std::int64_t untilFull, std::int64_t rounding) const {
+        if (!StartedRight() || !m_lived.livesClean) {
+            return;
+        }
+        const std::int64_t due = std::max<std::int64_t>(m_lived.fullAt - m_lived.time, 0);
+        EXPECT_GE(untilFull, due - kTimerTolerance - rounding) << "the lives after " << m_story;
+        EXPECT_LE(untilFull, due + rounding) << "the lives after " << m_story;
+    }
+
+    static constexpr std::int64_t kCooldown = 900;
+    static constexpr int kMostLives = 5;
 
 private:
     /// What the story counts, in seconds, the way a timer shows it: negative once it has run out.
@@ -661,7 +783,30 @@ private:
         bool right = true;
         std::int64_t calendar = 0;
         int starts = 0;
+        /// The furthest that the calendar has read ahead, and the time away that the seconds left may still hold.
+        std::int64_t ahead = 0, unseen = 0;
+        /// The boot's calendar, as an offset from the right time, once a run of the boot could read its name, and
+        /// whether the run can.
+        std::optional<std::int64_t> bootCalendar = 0;
+        bool bootIdReadable = true;
+        bool startedRight = false;
+        /// The time lived since the story began, and the time when the lives will all be back.
+        std::int64_t time = 0, fullAt = 0;
+        bool livesClean = true;
     };
+
+    /// How far the calendar that the run counts a paid period's ends from is behind the right one.
+    [[nodiscard]] std::int64_t PaidOffset() const {
+        const std::optional<std::int64_t> boot = m_lived.bootIdReadable ? m_lived.bootCalendar : std::nullopt;
+        return std::max(m_lived.calendar, boot.value_or(m_lived.calendar));
+    }
+
+    /// How far the calendar that the run counts a wait's ends from is off.
+    [[nodiscard]] std::int64_t WaitOffset() const {
+        return m_lived.bootIdReadable && m_lived.bootCalendar ? *m_lived.bootCalendar : m_lived.calendar;
+    }
+
+    [[nodiscard]] bool StartedRight() const { return m_lived.startedRight; }
 
     std::uint64_t Draw(std::uint64_t below) { return m_random.Next() % below; }
 
@@ -680,7 +825,7 @@ private:
     }
 
     TimeStep DrawStep(std::int64_t longest) {
-        switch (Draw(10)) {
+        switch (Draw(13)) {
         case 0:
         case 1: return M3Core::Run(1 + static_cast<std::int64_t>(Draw(30)));
         case 2:
@@ -698,16 +843,25 @@ private:
             return Draw(5) == 0 ? WithoutBootId(start) : start;
         }
         case 8: return kLose;
-        default: return M3Core::Run(300);
+        case 9: return M3Core::Run(300);
+        case 10: return {TimeStep::LifeLost};
+        case 11: return {TimeStep::LifeGiven};
+        default: return {TimeStep::Refill};
         }
     }
 
     void Count(const TimeStep& step) {
         Lived& lived = m_lived;
+        lived.startedRight = false;
         switch (step.kind) {
         case TimeStep::Buy:
-            if (!lived.right || lived.calendar != 0) {
-                lived.lost += std::max<std::int64_t>(-lived.due, 0) - std::max<std::int64_t>(-lived.counted, 0);
+            if (const std::int64_t unseen =
+                    std::max<std::int64_t>(-lived.due, 0) - std::max<std::int64_t>(-lived.counted, 0);
+                lived.counted > 0 && (!lived.right || lived.calendar != 0)) {
+                // Added to what a reading of the calendar left, which the time away may have used up.
+                lived.lost += unseen;
+            } else if (PaidOffset() < 0) {
+                lived.lost += std::min(-PaidOffset(), unseen);
             }
             lived.due = std::max<std::int64_t>(lived.due, 0) + step.seconds;
             lived.counted = std::max<std::int64_t>(lived.counted, 0) + step.seconds;
@@ -716,29 +870,52 @@ private:
         case TimeStep::Sleep:
             lived.due -= step.seconds;
             lived.counted -= step.seconds;
+            lived.time += step.seconds;
             break;
         case TimeStep::Calendar:
             lived.calendar = step.seconds;
             lived.right = lived.right && step.seconds <= 0;
+            lived.ahead = std::max(lived.ahead, step.seconds);
             break;
         case TimeStep::Close:
         case TimeStep::Reboot:
             lived.due -= step.seconds;
+            lived.time += step.seconds;
             lived.calendar = step.then;
             lived.right = step.then == 0;
+            lived.startedRight = step.then == 0;
+            lived.ahead = std::max(lived.ahead, step.then);
+            // A start without an end of its boot's clock keeps the seconds left as they were, which a later start
+            // behind shows again; one with the calendar behind may not see the time away at all.
+            lived.unseen += step.kind == TimeStep::Reboot || !step.bootIdReadable
+                                ? step.seconds
+                                : std::clamp<std::int64_t>(-step.then, 0, step.seconds);
             ++lived.starts;
+            if (step.kind == TimeStep::Reboot) {
+                lived.bootCalendar.reset();
+            }
+            lived.bootIdReadable = step.bootIdReadable;
+            if (step.bootIdReadable && !lived.bootCalendar) {
+                lived.bootCalendar = step.then;
+            }
             break;
         default: break;
+        }
+        if (WaitOffset() != 0) {
+            lived.livesClean = false;
         }
     }
 
     Host::Random m_random;
     Lived m_lived;
+    std::optional<TimeStep> m_last;
     std::string m_story;
 };
 
-/// Sixteen seeds and six that found faults of an earlier rule, or the first of them as many as MATCH3_TIME_STORY_SEEDS
-/// asks for, to look further.
+/// Sixteen seeds and ten that found faults of earlier rules (the last four: a life's wait begun ten minutes behind
+/// and one a minute ahead in the boot of the save, then a restart; time bought a day behind and an hour behind there,
+/// then a restart, the second one into a run that cannot read the boot's name), or the first of them as many as
+/// MATCH3_TIME_STORY_SEEDS asks for, to look further.
 std::vector<std::uint64_t> TimeStorySeeds() {
     std::vector<std::uint64_t> seeds;
     if (const char* count = std::getenv("MATCH3_TIME_STORY_SEEDS")) {
@@ -750,7 +927,7 @@ std::vector<std::uint64_t> TimeStorySeeds() {
     for (std::uint64_t seed = 1; seed <= 16; ++seed) {
         seeds.push_back(seed);
     }
-    seeds.insert(seeds.end(), {38, 50, 62, 736, 3084, 3638});
+    seeds.insert(seeds.end(), {38, 50, 62, 736, 3084, 3638, 3086, 7786, 11303, 5700});
     return seeds;
 }
 
@@ -762,13 +939,16 @@ TEST_P(DrawnTimeStoryTest, NeverGivesMoreThanWasPaidNorLessThanIsDueLessTheToler
     const std::int64_t longest = Game().LongestPeriod(&Store::PurchaseGrant::InfiniteLives);
     TimeStoryDraw story(GetParam());
     for (int i = 0; i < TimeStoryDraw::kSteps; ++i) {
+        const int lives = Lives().LivesAmount();
         ASSERT_NO_FATAL_FAILURE(Take(story.Next(longest)));
+        story.CountLives(lives, Lives().LivesAmount());
         // The frames of 1/60 s, and the whole seconds of each start, are each worth a second.
         const std::int64_t rounding = 3 + story.Starts();
         story.Check("infinite lives", static_cast<double>(Lives().CooldownInfiniteLives()), rounding);
         story.Check("the period",
                     static_cast<double>(Game().BoostersManager->GetSemidurableRemainingTime("SwapMulticolor")),
                     rounding);
+        story.CheckLives(Lives().TimeRemainingToFillLives(), rounding);
     }
 }
 
@@ -776,16 +956,37 @@ INSTANTIATE_TEST_SUITE_P(, DrawnTimeStoryTest, testing::ValuesIn(TimeStorySeeds(
 
 /// The same stories, from the same seeds, told to one timer with the story's own clocks and nothing of the game
 /// between: at each start `ReadTimer` reads what the timer stored, and in each run a `Countdown` counts it, adds the
-/// purchases and keeps it, as the game's saves do after a purchase and at the ending.
+/// purchases and keeps it, as the game's saves do after a purchase and at the ending. A second one waits for the one
+/// life that a loss at the cap costs, as the game's next life does.
 class DrawnTimerStoryTest : public testing::TestWithParam<std::uint64_t> {
 protected:
     static constexpr std::int64_t kLongest = kDay;
 
     [[nodiscard]] TimerClocks Clocks() const {
-        return {m_calendar + m_offset, m_bootClock, m_bootIdReadable ? std::string_view(m_boot) : std::string_view()};
+        TimerClocks clocks{m_calendar + m_offset, m_bootClock,
+                           m_bootIdReadable ? std::string_view(m_boot) : std::string_view()};
+        clocks.right = RightCalendar(m_bootCalendar, clocks);
+        return clocks;
     }
 
     [[nodiscard]] std::int64_t Left() const { return m_run->Left(m_stored, kLongest, Clocks()); }
+
+    [[nodiscard]] std::int64_t WaitLeft() const { return m_waitRun->Left(m_waiting, kCooldown, Clocks()); }
+    /// The lives, which the wait gives back once it is over, as the game stores them.
+    [[nodiscard]] int Lives() {
+        if (m_lives < TimeStoryDraw::kMostLives && WaitLeft() <= 0) {
+            m_lives = TimeStoryDraw::kMostLives;
+        }
+        return m_lives;
+    }
+
+    void BeginRun() {
+        m_bootCalendar = TakeBootCalendar(m_bootCalendar, Clocks());
+        m_run.emplace();
+        m_waitRun.emplace(Countdown::Kind::Wait);
+        (void)Left();
+        (void)WaitLeft();
+    }
 
     /// Takes the step; a start gives what `ReadTimer` made of the stored timer.
     std::optional<double> Take(const TimeStep& step) {
@@ -797,9 +998,17 @@ protected:
         case TimeStep::Run:
         case TimeStep::Sleep: Pass(step.seconds, true); break;
         case TimeStep::Calendar: m_offset = step.seconds; break;
+        case TimeStep::Lose:
+        case TimeStep::LifeLost:
+            if (Lives() == TimeStoryDraw::kMostLives) {
+                m_waitRun->Restart(m_waiting, kCooldown, Clocks());
+                m_lives = TimeStoryDraw::kMostLives - 1;
+            }
+            break;
         case TimeStep::Close:
         case TimeStep::Reboot:
             m_run->Keep(m_stored, kLongest, Clocks());
+            m_waitRun->Keep(m_waiting, kCooldown, Clocks());
             Pass(step.seconds, step.kind == TimeStep::Close);
             if (step.kind == TimeStep::Reboot) {
                 m_boot = "boot " + std::to_string(++m_boots);
@@ -807,7 +1016,7 @@ protected:
             }
             m_bootIdReadable = step.bootIdReadable;
             m_offset = step.then;
-            m_run.emplace();
+            BeginRun();
             return ReadTimer(m_value, kLongest, Clocks()).shown;
         default: break;
         }
@@ -822,29 +1031,37 @@ private:
         }
     }
 
-    TimerValue m_value;
+    static constexpr std::int64_t kCooldown = TimeStoryDraw::kCooldown;
+
+    TimerValue m_value, m_wait;
+    BootCalendar m_bootCalendar;
     StoredCountdown m_stored{m_value.end, m_value.left, m_value.lastEnd, m_value.bootEnd, m_value.boot};
-    std::optional<Countdown> m_run{std::in_place};
+    StoredCountdown m_waiting{m_wait.end, m_wait.left, m_wait.lastEnd, m_wait.bootEnd, m_wait.boot};
+    std::optional<Countdown> m_run{std::in_place}, m_waitRun;
     /// The right time, and how far the calendar reads from it.
     std::int64_t m_calendar = 1'700'000'000, m_offset = 0;
     double m_bootClock = 60;
     std::string m_boot = "boot 0";
     int m_boots = 0;
     bool m_bootIdReadable = true;
+    int m_lives = TimeStoryDraw::kMostLives;
 };
 
 TEST_P(DrawnTimerStoryTest, NeverGivesMoreThanWasPaidNorLessThanIsDueLessTheTolerance) {
     TimeStoryDraw story(GetParam());
-    // As the game does, each run reads the timer at its start.
-    (void)Left();
+    // As the game does, each run takes the boot's calendar and reads the timer at its start.
+    BeginRun();
     for (int i = 0; i < TimeStoryDraw::kSteps; ++i) {
+        const int lives = Lives();
         const std::optional<double> read = Take(story.Next(kLongest));
+        story.CountLives(lives, Lives());
         // Each start counts in whole seconds.
         const std::int64_t rounding = 1 + story.Starts();
         if (read) {
             story.Check("the stored timer as read", *read, rounding);
         }
         story.Check("the timer", static_cast<double>(Left()), rounding);
+        story.CheckLives(Lives() < TimeStoryDraw::kMostLives ? std::max<std::int64_t>(WaitLeft(), 0) : 0, rounding);
     }
 }
 
