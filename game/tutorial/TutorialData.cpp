@@ -182,6 +182,10 @@ void StepModel::Rearm() {
     }
 }
 
+bool StepModel::HandsOut() const {
+    return std::ranges::any_of(m_actions, [](const auto& action) { return action->HandsOut(); });
+}
+
 void StepModel::Dispose() {
     if (m_exitCondition) {
         m_exitCondition->Dispose();

@@ -136,6 +136,8 @@ public:
     void StopStep();
     /// Makes a step that has run wait for its exit condition again.
     void Rearm();
+    /// Whether one of its actions, once started, has given the player something to keep.
+    [[nodiscard]] bool HandsOut() const;
     void Dispose();
 
     bool Finished = false;

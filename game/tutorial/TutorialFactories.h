@@ -53,6 +53,8 @@ public:
     virtual void Start() {}
     virtual void Update(float /*dt*/) {}
     virtual void End() {}
+    /// Whether starting it gives the player something to keep, which a second run of its tutorial would give again.
+    [[nodiscard]] virtual bool HandsOut() const { return false; }
 };
 
 /// Decides when a step is over. Once it has succeeded it is not asked again, until its tutorial starts over.

@@ -2,6 +2,8 @@
 
 #include "framework/backend/commands/ICommandQueue.h"
 
+#include <algorithm>
+
 namespace Tutorial {
 
 namespace {
@@ -90,7 +92,17 @@ void TutorialManager::LevelPlayEnded() {
     if (step != nullptr && m_isRunning && tutorial->Enabled()) {
         step->StopStep();
     }
-    tutorial->Reset();
+    // One that has handed out its gift is done: a second run would give it again, once for every level left. A step
+    // that gives comes before those that teach its use, and the document keeps no gift of a step that it never saved.
+    const int reached = tutorial->CurrentStepIndex();
+    const auto& steps = tutorial->Steps();
+    if (tutorial->IsCompleted() || std::any_of(steps.begin(), steps.begin() + std::max(reached + 1, 0),
+                                               [](const auto& each) { return each->HandsOut(); })) {
+        tutorial->SetIsCompleted(true);
+        tutorial->ClearCurrentStep();
+    } else {
+        tutorial->Reset();
+    }
     if (m_isRunning) {
         FinishTutorial();
     } else {

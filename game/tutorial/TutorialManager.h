@@ -31,7 +31,7 @@ public:
 
     /// The play of a level has ended, however it ended, or a load found it left. A tutorial is done only once the
     /// player has been through it: one that still runs is put back, to come again when its trigger next holds, and
-    /// what its step shows goes with the level.
+    /// what its step shows goes with the level. One that has given the player something is done, so as to give it once.
     void LevelPlayEnded();
 
     [[nodiscard]] bool IsTutorialActive() const;

@@ -191,6 +191,7 @@ public:
     GiveRewardStepActionModel(const GiveRewardStepActionConfig& config, const TutorialServices& services)
         : m_config(config), m_gameManager(services.Game) {}
     void Start() override;
+    [[nodiscard]] bool HandsOut() const override { return true; }
 
 private:
     GiveRewardStepActionConfig m_config;

@@ -535,6 +535,31 @@ TEST_P(LeftIntroductionTest, AnIntroductionLeftBeforeItsEndComesAgainAndLeavesNo
     EXPECT_EQ(TryFindUI(kBubble), nullptr);
 }
 
+// A gift is given once. The booster's tutorial left after its gift, as the player tries the hammer, counts as done:
+// put back, it would give three more hammers each time that its level was left.
+TEST_F(LeftIntroductionTest, ATutorialLeftAfterItsGiftIsDoneAndGivesNoMore) {
+    StartLevel(4);
+    auto& boosters = *Game().BoostersManager;
+    WaitForStep("first_booster/gift");
+    TapAt("Hammer");
+    WaitForStep("first_booster/hammer");
+    Click(ScreenPointOfCell({4, 3}));
+    WaitForStep("first_booster/hammer_done");
+    ASSERT_EQ(boosters.GetBoosterAmount("Hammer"), 2);
+    // No move was made, so the key leaves at once, and the hammer spent before the first move comes back.
+    PressEscape();
+    ASSERT_TRUE(RunUntil([] { return !Game().MainLevelController; }, 300)) << "the level was not left";
+    EXPECT_TRUE(Saved().GetTutorial("first_booster")->IsCompleted());
+    EXPECT_EQ(CurrentStep(), "none");
+    const int kept = boosters.GetBoosterAmount("Hammer");
+
+    OpenLevel(4);
+    ASSERT_TRUE(RunUntil([] { return TryFindUI("GoalsPopup") != nullptr; }, 900));
+    RunSeconds(6);
+    EXPECT_EQ(CurrentStep(), "none");
+    EXPECT_EQ(boosters.GetBoosterAmount("Hammer"), kept) << "the gift came again";
+}
+
 std::string LeftIntroductionName(const testing::TestParamInfo<LeftIntroduction>& info) {
     constexpr std::array kWays{"BackKey", "PauseButton", "PausesWayOut", "Loss", "Kill"};
     return info.param.taught.tutorial + "_" + kWays.at(static_cast<std::size_t>(info.param.leave));
