@@ -123,9 +123,12 @@ protected:
         ExpectLabelsClearOfTheirIcons(name);
     }
 
-    /// The lines of a text lie over none of the pictures beside it, other than one that holds the whole text.
+    /// The lines of a text lie over none of the pictures beside it, other than one that holds the whole text, and
+    /// inside the rim of a disc that it is drawn on.
     static void ExpectLabelsClearOfTheirIcons(const std::string& screen) {
         constexpr float kTolerance = 1;
+        // The share of a disc's radius inside its rim.
+        constexpr float kInsideTheRim = 0.9f;
         Host::Canvas::ForceUpdateCanvases();
         for (Host::Text* text : Host::GetWorld().FindAll<Host::Text>()) {
             const Host::Transform* parent = text->GetTransform().Parent();
@@ -133,6 +136,20 @@ protected:
                 continue;
             }
             const Host::Rect lines = ScreenBoxOfLines(*text);
+            const Host::Rect disc = ScreenBox(*Host::RectTransform::Of(parent->Owner()));
+            const Host::Vector2 centre = disc.Min() + disc.Size() / 2.0f;
+            // A label beside a coin or an icon is left to the check of the pictures beside it.
+            if (IsRound(parent->Owner().GetComponent<Host::Image>()) &&
+                Within(Host::Rect::FromCorners(lines.Min() + lines.Size() / 2.0f, lines.Min() + lines.Size() / 2.0f),
+                       disc)) {
+                float farthest = 0;
+                for (const Host::Vector2& corner : {lines.Min(), lines.Max(), Host::Vector2(lines.x, lines.Max().y),
+                                                    Host::Vector2(lines.Max().x, lines.y)}) {
+                    farthest = std::max(farthest, glm::distance(corner, centre));
+                }
+                EXPECT_LE(farthest, kInsideTheRim * disc.width / 2 + kTolerance)
+                    << screen << ": \"" << text->GetText() << "\" runs onto the rim of " << parent->Owner().Name();
+            }
             for (const Host::Transform* sibling : parent->Children()) {
                 const auto* icon = sibling->Owner().GetComponent<Host::Image>();
                 if (icon == nullptr || !icon->IsActiveAndEnabled() || !icon->GetSprite() || icon->color.a == 0) {
@@ -145,6 +162,18 @@ protected:
                     << screen << ": \"" << text->GetText() << "\" lies over " << sibling->Owner().Name();
             }
         }
+    }
+
+    /// Whether a picture is a disc, as the round buttons and badges are: not sliced, and as wide as it is high.
+    static bool IsRound(const Host::Image* image) {
+        constexpr float kSquare = 0.05f;
+        if (image == nullptr || !image->IsActiveAndEnabled() || !image->GetSprite() || image->color.a == 0 ||
+            image->GetSprite()->border != Host::Vector4()) {
+            return false;
+        }
+        const Host::Vector2 size = image->GetRectTransform().Size(), pixels = image->GetSprite()->PixelSize();
+        return size.x > 0 && pixels.x > 0 && std::abs(size.y / size.x - 1) <= kSquare &&
+               std::abs(pixels.y / pixels.x - 1) <= kSquare;
     }
 
     /// Where its lines are drawn within its rectangle.
