@@ -129,6 +129,10 @@ void EnetHost::Send(EnetPeerId id, std::span<const std::uint8_t> data, bool reli
 void EnetHost::Disconnect(EnetPeerId id) {
     const std::scoped_lock lock(m_mutex);
     if (ENetPeer* peer = Find(id)) {
+        // A peer that never acknowledges the goodbye would hold its slot for the library's full time-out; what is
+        // queued for it has this long to go out.
+        enet_peer_timeout(peer, 0, static_cast<enet_uint32>(DisconnectTimeout.count()),
+                          static_cast<enet_uint32>(DisconnectTimeout.count()));
         enet_peer_disconnect_later(peer, 0);
         if (m_options.UpdateTime <= 0) {
             enet_host_flush(m_host);

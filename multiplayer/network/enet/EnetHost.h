@@ -52,6 +52,8 @@ class EnetHost {
 public:
     static constexpr std::size_t MaxPacketSize = (std::size_t{1} << 22) + 16;
     static constexpr std::chrono::milliseconds DefaultHandshakeTimeout{5000};
+    /// How long a peer that has been told to go may keep its slot without acknowledging.
+    static constexpr std::chrono::milliseconds DisconnectTimeout{1000};
     static constexpr std::uint8_t ReliableChannel = 0;
     static constexpr std::uint8_t UnreliableChannel = 1;
 
@@ -77,7 +79,7 @@ public:
     [[nodiscard]] std::optional<EnetPeerId> Connect(const std::string& host, int port);
     /// Large unreliable packets go as unreliable fragments, so that they stay unreliable.
     void Send(EnetPeerId peer, std::span<const std::uint8_t> data, bool reliable);
-    /// Once what is queued for the peer has gone out.
+    /// Once what is queued for the peer has gone out, or `DisconnectTimeout` has passed without its acknowledging.
     void Disconnect(EnetPeerId peer);
     void DisconnectNow(EnetPeerId peer);
 

@@ -237,5 +237,45 @@ TEST_F(LockstepHostilePeerTest, OverUdpPeersThatOnlyKeepAliveHoldNoRoomFromAPlay
     EXPECT_TRUE(StepUntil(15s, [&] { return player->lockstep->CurrentTurnNumber() > 10; }));
 }
 
+class LockstepRejoinUnderAttackTest : public LockstepHostilePeerTest,
+                                      public ::testing::WithParamInterface<Transport> {};
+
+// A player whose connection drops while peers that never join hold every id, or every slot, comes back to its seat
+// once the server has closed them, and plays on.
+TEST_P(LockstepRejoinUnderAttackTest, APlayerWhoDropsComesBackPastThePeers) {
+    const Transport transport = GetParam();
+    StartServer(transport);
+    player = std::make_unique<Player>(transport, factory, port);
+    player->Join();
+    ASSERT_TRUE(StepUntil(JoinBound, [&] { return player->Joined() && server->ReadyPlayerCount() == 1; }));
+
+    if (transport == Transport::Tcp) {
+        for (int i = 0; i < 300; ++i) {
+            tcpAttackers.push_back(std::make_unique<TcpAttacker>(Attack::KeepAlives, port));
+        }
+        ASSERT_TRUE(StepUntil(10s, [&] { return tcp->Clients().size() == 255; }));
+    } else {
+        for (int i = 0; i < Network::UdpSocketNetworkServer::DefaultPeerLimit - 1; ++i) {
+            auto attacker = Network::EnetHost::Client({Network::UdpSocketNetworkServer::DefaultConnectionKey});
+            ASSERT_TRUE(attacker);
+            ASSERT_TRUE(attacker->Connect("127.0.0.1", port));
+            udpAttackers.push_back(std::move(attacker));
+        }
+        ASSERT_TRUE(
+            StepUntil(10s, [&] { return server->ClientCount() == Network::UdpSocketNetworkServer::DefaultPeerLimit; }));
+    }
+
+    // The player's own end lets go; it connects again on its next step.
+    player->network->Disconnect();
+    ASSERT_TRUE(StepUntil(5s, [&] { return server->ReadyPlayerCount() == 0; }));
+    EXPECT_TRUE(StepUntil(JoinBound, [&] { return server->ReadyPlayerCount() == 1; })) << "the player is back";
+    EXPECT_EQ(server->Clients().size(), 1U) << "in its own seat";
+    const int turn = player->lockstep->CurrentTurnNumber();
+    EXPECT_TRUE(StepUntil(15s, [&] { return player->lockstep->CurrentTurnNumber() > turn + 10; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, LockstepRejoinUnderAttackTest, ::testing::Values(Transport::Tcp, Transport::Udp),
+                         [](const auto& info) { return info.param == Transport::Tcp ? "Tcp" : "Udp"; });
+
 } // namespace
 } // namespace Orvane::Lockstep

@@ -26,6 +26,9 @@ struct JoinRow {
     /// The token of a seated player whose connection has gone, as that player coming back.
     bool returning;
     bool staysConnected;
+    /// When the PlayerReady goes: at once; halfway through the time-out, before the server has looked; or only once
+    /// the server has looked after the time-out.
+    enum class When { AtOnce, JustInTime, TooLate } when = When::AtOnce;
 };
 
 class LockstepJoinTimeOutTest : public ::Testing::HostTest, public ::testing::WithParamInterface<JoinRow> {
@@ -60,17 +63,33 @@ TEST_P(LockstepJoinTimeOutTest, OnlyAConnectionThatJoinsAsAPlayerKeepsItsId) {
     if (row.returning) {
         peers.front()->client->Disconnect();
     }
+    const auto seats = server.Clients().size();
     Peer& comer = Connect();
-    if (row.sendsReady) {
+    const auto start = std::chrono::steady_clock::now();
+    bool readySent = false;
+    bool lookedPastTimeOut = false;
+    const auto ready = [&] {
+        readySent = true;
         Ready(comer, row.returning ? "first" : "third");
+    };
+    if (row.sendsReady && row.when == JoinRow::When::AtOnce) {
+        ready();
     }
-    const auto end = std::chrono::steady_clock::now() + JoinTimeout * 3;
+    const auto end = start + JoinTimeout * 3;
     while (std::chrono::steady_clock::now() < end) {
+        const auto now = std::chrono::steady_clock::now();
+        if (row.sendsReady && !readySent &&
+            ((row.when == JoinRow::When::JustInTime && now >= start + JoinTimeout / 2) ||
+             (row.when == JoinRow::When::TooLate && lookedPastTimeOut))) {
+            ready();
+        }
         if (row.sendsCommands && comer.client->Connected()) {
             comer.Send(Type::Command, ServerCommandData(1, 9, {kPassCode}));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const bool pastTimeOut = std::chrono::steady_clock::now() >= start + JoinTimeout;
         server.Update();
+        lookedPastTimeOut = lookedPastTimeOut || pastTimeOut;
     }
     EXPECT_EQ(comer.client->Connected(), row.staysConnected);
     if (row.seatsTaken) {
@@ -78,15 +97,21 @@ TEST_P(LockstepJoinTimeOutTest, OnlyAConnectionThatJoinsAsAPlayerKeepsItsId) {
     }
     const auto connected = std::ranges::count_if(peers, [](const auto& peer) { return peer->client->Connected(); });
     EXPECT_EQ(server.ClientCount(), connected);
+    EXPECT_EQ(server.Clients().size(), seats + (row.staysConnected && !row.returning ? 1 : 0))
+        << "only a player who joined in time takes a seat";
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, LockstepJoinTimeOutTest,
-                         ::testing::Values(JoinRow{"Silent", false, false, false, false, false},
-                                           JoinRow{"CommandsAlone", false, false, true, false, false},
-                                           JoinRow{"Joins", false, true, false, false, true},
-                                           JoinRow{"FindsTheSeatsTaken", true, true, false, false, false},
-                                           JoinRow{"ComesBackToItsSeat", true, true, false, true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LockstepJoinTimeOutTest,
+    ::testing::Values(JoinRow{"Silent", false, false, false, false, false},
+                      JoinRow{"CommandsAlone", false, false, true, false, false},
+                      JoinRow{"Joins", false, true, false, false, true},
+                      JoinRow{"FindsTheSeatsTaken", true, true, false, false, false},
+                      JoinRow{"ComesBackToItsSeat", true, true, false, true, true},
+                      JoinRow{"JoinsJustInTime", false, true, false, false, true, JoinRow::When::JustInTime},
+                      JoinRow{"JoinsTooLate", false, true, false, false, false, JoinRow::When::TooLate},
+                      JoinRow{"ComesBackTooLate", true, true, false, true, false, JoinRow::When::TooLate}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace Orvane::Lockstep

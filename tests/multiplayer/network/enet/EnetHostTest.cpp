@@ -6,6 +6,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <thread>
+
 namespace Orvane::Network {
 namespace {
 
@@ -115,6 +118,67 @@ TEST(EnetHostTest, AnUnreliablePacketThatNeedsFragmentsStaysUnreliable) {
     EXPECT_EQ(flags[0] & ENET_PACKET_FLAG_RELIABLE, 0U);
     host.reset();
     enet_host_destroy(client);
+}
+
+/// A peer of the library itself that shows the key and then stops answering, as a hostile peer may once it is told to
+/// go: it once kept its slot, which a player could have had, for the library's whole time-out of 5 s or more.
+TEST(EnetHostTest, APeerToldToGoThatNeverAnswersGivesBackItsSlotSoon) {
+    auto host = EnetHost::Listen("127.0.0.1", 0, {"Key", 0, 1});
+    ASSERT_NE(host, nullptr);
+    ENetHost* mute = enet_host_create(nullptr, 1, 2, 0, 0);
+    ENetAddress address{};
+    enet_address_set_host_ip(&address, "127.0.0.1");
+    address.port = static_cast<enet_uint16>(host->Port());
+    ASSERT_NE(enet_host_connect(mute, &address, 2, 0), nullptr);
+
+    TransportRig rig;
+    std::optional<EnetPeerId> peer;
+    ASSERT_TRUE(rig.PumpUntil([&] {
+        for (const EnetEvent& event : host->Poll()) {
+            if (event.Type == EnetEvent::Kind::Connected) {
+                peer = event.Peer;
+            }
+        }
+        ENetEvent event;
+        while (enet_host_service(mute, &event, 0) > 0) {
+            if (event.type == ENET_EVENT_TYPE_CONNECT) {
+                enet_peer_send(event.peer, EnetHost::ReliableChannel,
+                               enet_packet_create("Key", 3, ENET_PACKET_FLAG_RELIABLE));
+            } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+                enet_packet_destroy(event.packet);
+            }
+        }
+        return peer.has_value();
+    }));
+
+    // From here the peer is never serviced again, so it acknowledges nothing.
+    host->Disconnect(*peer);
+    const auto start = std::chrono::steady_clock::now();
+    bool gone = false;
+    while (!gone && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+        for (const EnetEvent& event : host->Poll()) {
+            gone |= event.Type == EnetEvent::Kind::Disconnected && event.Peer == *peer;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(gone);
+    // The library itself would wait at least 5 s; the bound leaves room for a loaded machine.
+    EXPECT_LT(took, std::chrono::milliseconds(4000))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+
+    auto player = EnetHost::Client({"Key", 0, 1});
+    ASSERT_NE(player->Connect("127.0.0.1", host->Port()), std::nullopt);
+    bool joined = false;
+    EXPECT_TRUE(rig.PumpUntil([&] {
+        for (const EnetEvent& event : host->Poll()) {
+            joined |= event.Type == EnetEvent::Kind::Connected;
+        }
+        (void)player->Poll();
+        return joined;
+    })) << "the slot is free for a player";
+    host.reset();
+    enet_host_destroy(mute);
 }
 
 } // namespace
