@@ -97,8 +97,8 @@ struct PurchaseGrant {
     std::string PurchaseId;
     int Coins = 0;
     std::vector<BoosterGrant> Boosters;
-    /// A server's document has counted what it gave: one that a merge took with it added, that the backend took
-    /// whole, or that came in a server's record. No later merge gives it again, whatever the record it meets.
+    /// A server has counted what it gave: the backend took a document that holds it, or it came in the record of a
+    /// server's document. No later merge gives it again, whatever the record it meets.
     bool CarriedToServer = false;
 
     /// Of the catalogue's item, with a new purchase id; the boosters are for the caller to add.

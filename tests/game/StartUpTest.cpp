@@ -2750,8 +2750,10 @@ struct IdentityStory {
     /// The backend's document of the id that it answers: none, behind (level 2, 50 coins), or further on (level 13,
     /// 4,321 coins).
     enum class Server { None, Behind, Further } server;
-    /// What a later document further on, which counts the purchase, keeps of the record of purchases.
-    enum class Record { Whole, IdsOnly, Empty, Absent, Null } record = Record::Whole;
+    /// What a later document further on, which counts the purchase, keeps of the record of purchases; or, for
+    /// `Lost`, the document that the purchase was merged into never reaches the server, and a later one further on
+    /// never counted it.
+    enum class Record { Whole, IdsOnly, Empty, Absent, Null, Lost } record = Record::Whole;
 };
 
 std::string StoryName(const IdentityStory& story) {
@@ -2759,7 +2761,8 @@ std::string StoryName(const IdentityStory& story) {
     constexpr std::array changes{"SameId",         "AnotherId",         "RefusedOnce",
                                  "RefusedForGood", "RefusedThenKilled", "RefusedThenOffline"};
     constexpr std::array servers{"NoDocument", "Behind", "Further"};
-    constexpr std::array records{"", "RecordWhole", "RecordIdsOnly", "RecordEmpty", "RecordAbsent", "RecordNull"};
+    constexpr std::array records{"",           "RecordWhole", "RecordIdsOnly", "RecordEmpty", "RecordAbsent",
+                                 "RecordNull", "MergeLost"};
     const bool purchase = story.device == IdentityStory::Device::Purchase;
     return std::string(devices[static_cast<int>(story.device)]) + changes[static_cast<int>(story.change)] +
            servers[static_cast<int>(story.server)] + records[purchase ? static_cast<int>(story.record) + 1 : 0];
@@ -2770,7 +2773,8 @@ void PrintTo(const IdentityStory& story, std::ostream* out) {
 }
 
 /// Every device state, change and document. The records of purchases are spread over the purchase's rows, and each
-/// of them meets a purchase that a merge added to a server's document, under the same id and under another.
+/// of them meets a purchase that a merge added to a server's document, under the same id and under another, as does a
+/// merged document that never reaches the server.
 std::vector<IdentityStory> IdentityStories() {
     using S = IdentityStory;
     std::vector<IdentityStory> stories;
@@ -2786,8 +2790,8 @@ std::vector<IdentityStory> IdentityStories() {
                     stories.push_back({device, change, server, static_cast<S::Record>(spread++ % 5)});
                     continue;
                 }
-                for (const S::Record record :
-                     {S::Record::Whole, S::Record::IdsOnly, S::Record::Empty, S::Record::Absent, S::Record::Null}) {
+                for (const S::Record record : {S::Record::Whole, S::Record::IdsOnly, S::Record::Empty,
+                                               S::Record::Absent, S::Record::Null, S::Record::Lost}) {
                     stories.push_back({device, change, server, record});
                 }
             }
@@ -2804,6 +2808,10 @@ protected:
 
     static M3Core::GameModel& Model() { return *Game().GameDataLoader->GetGameModel(); }
     static int Hammers() { return Game().BoostersManager->GetBoosterAmount("Hammer"); }
+    /// Whether the record marks a purchase as carried to a server.
+    static bool Carried(const M3Core::GameModel& model) {
+        return std::ranges::any_of(model.Store->ProductsBoughtGrants, &Store::PurchaseGrant::CarriedToServer);
+    }
 
     /// Until the map shows, or a dialog, at which the game is killed. True for a dialog.
     bool StartsOnADialog() {
@@ -2900,6 +2908,12 @@ TEST_P(IdentityStoryTest, TheProgressGoesWithTheIdentityAndEachPurchaseGivesOnce
         backend->Next("/user/login", Testing::Reply{.fault = Testing::Reply::Fault::Drop}, 1);
         break;
     }
+    if (story.record == S::Record::Lost) {
+        // Not one document of the start that merges reaches the server, and the game is killed.
+        backend->Intercept([](const ServedRequest& request, const std::function<Testing::Reply()>& serve) {
+            return request.path.ends_with("/packet") ? Testing::Reply{.fault = Testing::Reply::Fault::Drop} : serve();
+        });
+    }
     const bool killed = story.change == S::Change::RefusedForGood || story.change == S::Change::RefusedThenKilled;
     ASSERT_EQ(StartsOnADialog(), killed);
     if (story.change == S::Change::RefusedThenOffline) {
@@ -2936,10 +2950,35 @@ TEST_P(IdentityStoryTest, TheProgressGoesWithTheIdentityAndEachPurchaseGivesOnce
         SCOPED_TRACE("the start that settles on the identity");
         expectProgress(level);
     }
+    if (story.record == S::Record::Lost) {
+        // The server's document then goes on elsewhere without the purchase: what the player paid for is theirs still.
+        SaveAndSettle();
+        RunSeconds(1);
+        EXPECT_FALSE(Carried(Model())) << "the server has taken no document";
+        RestartGame();
+        backend->Intercept(nullptr);
+        Host::Json elsewhere =
+            Host::Json::Parse(Orvane::Attributes::JsonAttrSerializer().SerializeString(backend->Document()));
+        elsewhere["_player"]["_level"] = level + 1;
+        backend->Reshape("/user/login", nullptr);
+        backend->SetGameData("user", Orvane::Attributes::JsonAttrParser().ParseString(elsewhere.ToString()).value());
+        Boot(false);
+        SCOPED_TRACE("a later document further on that never counted the purchase");
+        expectProgress(level + 1);
+        return;
+    }
     Save();
     ASSERT_TRUE(WaitUntil([&] { return backend->Document()["_player"]["_level"].ToInt() == Level(); }));
-    RunSeconds(1);
-    SaveAndSettle();
+    if (buys) {
+        // The backend acknowledges a document that holds the purchase, and the game is killed before its next save.
+        ASSERT_TRUE(WaitUntil([&] { return Carried(Model()); }));
+        const std::shared_ptr<M3Core::GameModel> saved = GameData::GameDataLoader::GetSavedModel();
+        ASSERT_TRUE(saved);
+        EXPECT_TRUE(Carried(*saved)) << "the acknowledgement's mark waits for a later save";
+    } else {
+        RunSeconds(1);
+        SaveAndSettle();
+    }
     backend->Reshape("/user/login", nullptr);
     RestartGame();
     Boot(false);
@@ -2961,6 +3000,7 @@ TEST_P(IdentityStoryTest, TheProgressGoesWithTheIdentityAndEachPurchaseGivesOnce
     case S::Record::Empty: store[Store::StoreModel::kGrantsKey] = Host::Json::Array{}; break;
     case S::Record::Absent: (void)later.Take("_store"); break;
     case S::Record::Null: store[Store::StoreModel::kGrantsKey] = Host::Json(); break;
+    case S::Record::Lost: break;
     }
     SaveAndSettle();
     RestartGame();

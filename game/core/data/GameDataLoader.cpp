@@ -511,12 +511,16 @@ void KeepPurchasesNotHeld(GameModel& remote, const Host::Json& document, GameMod
     }
 }
 
-/// Every purchase in the record of a server's document that the player goes on with is in a server's document now.
-void MarkCarriedToServer(GameModel& remote) {
-    if (remote.Store) {
-        for (Store::PurchaseGrant& grant : remote.Store->ProductsBoughtGrants) {
-            grant.CarriedToServer = true;
-        }
+/// Every purchase in the record of a server's document that the player goes on with, as the server sent it, is in a
+/// server's document. One that the merge added is not until the backend takes a document holding it: that document may
+/// never reach the server, and a later one that never counted the purchase must give it.
+void MarkCarriedToServer(GameModel& remote, const Host::Json& document) {
+    if (!remote.Store) {
+        return;
+    }
+    const std::unordered_set<std::string> held = PurchasesHeld(document);
+    for (Store::PurchaseGrant& grant : remote.Store->ProductsBoughtGrants) {
+        grant.CarriedToServer = grant.CarriedToServer || (!grant.PurchaseId.empty() && held.contains(grant.PurchaseId));
     }
 }
 
@@ -647,7 +651,7 @@ void GameDataLoader::CheckServerDocument(GameModel& remote, const std::string& t
     if (local != nullptr) {
         KeepPurchasesNotHeld(remote, document, *local);
     }
-    MarkCarriedToServer(remote);
+    MarkCarriedToServer(remote, document);
 }
 
 void GameDataLoader::HearDocumentTaken(const Attr& document) {
@@ -656,11 +660,20 @@ void GameDataLoader::HearDocumentTaken(const Attr& document) {
     for (const Attr& grant : grants) {
         taken.insert(grant[Store::PurchaseGrant::kPurchaseIdKey].ToString());
     }
-    if (m_gameModel && m_gameModel->Store) {
-        for (Store::PurchaseGrant& grant : m_gameModel->Store->ProductsBoughtGrants) {
-            grant.CarriedToServer =
-                grant.CarriedToServer || (!grant.PurchaseId.empty() && taken.contains(grant.PurchaseId));
+    if (!m_gameModel || !m_gameModel->Store) {
+        return;
+    }
+    bool marked = false;
+    for (Store::PurchaseGrant& grant : m_gameModel->Store->ProductsBoughtGrants) {
+        if (!grant.CarriedToServer && !grant.PurchaseId.empty() && taken.contains(grant.PurchaseId)) {
+            grant.CarriedToServer = true;
+            marked = true;
         }
+    }
+    if (marked) {
+        // At once, rather than at the next save: a kill before that would leave the purchase unmarked on the device,
+        // and a later document that counts it without its record would give it again.
+        Host::GetSavedFileWriter().Save(ModelFilePath(), SavedForm(*m_gameModel), std::nullopt, HearProgressSaved);
     }
 }
 
