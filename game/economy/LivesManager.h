@@ -34,6 +34,8 @@ struct LivesModel {
                                                  "_bootEndNextLive", "_bootNextLive"};
     static constexpr CountdownKeys kCountdowns[] = {kInfiniteLivesKeys, kNextLifeKeys};
 
+    /// Whether the stored end lies after what the calendar reads now. The game asks `LivesManager::HasInfiniteLives`,
+    /// which counts the period with the time lived and so holds under a calendar behind or ahead; this one does not.
     [[nodiscard]] bool HasInfiniteLives() const;
     [[nodiscard]] StoredCountdown InfiniteLives() {
         return {TimeStampInfiniteLives, InfiniteLivesLeft, InfiniteLivesLastEnd, InfiniteLivesBootEnd,
