@@ -5,7 +5,7 @@
 #
 #   bench/hostile/ns.sh HOSTILE_PEERS [STORY...]
 #
-# HOSTILE_PEERS is the built program (build/release/bench/hostile/hostile_peers). The stories, all by default:
+# HOSTILE_PEERS is the built program (build/release/bin/hostile_peers). The stories, all by default:
 #   keepalive-tcp keepalive-udp trickle-tcp large-tcp finish-tcp finish-udp
 #
 # Layout: hp-br holds the bridge br0; hp-srv (10.67.0.1/24), hp-atk (10.67.0.2/24) and hp-ply (10.67.0.3/24) each
@@ -67,7 +67,8 @@ run() { # SPACE LOG ARGS...: in the background, its pid in $last
     children+=("$last")
 }
 
-# A player joins while N hostile peers are at it, 10 s after they began; it gives up after $JOIN_WAIT seconds.
+# A player joins while N hostile peers ($PEERS, or 255 and 300 tricklers) are at it, 10 s after they began; it gives
+# up after $JOIN_WAIT seconds (20).
 join_story() {
     local dir=$1 kind=$2 count=$3 transport=$4 wait=${JOIN_WAIT:-20}
     run hp-srv "$dir/server.log" server "$transport" "$server" "$port" $((wait + 20))
@@ -126,9 +127,9 @@ for story in "${stories[@]}"; do
     mkdir -p "$dir"
     echo "== $story: $dir"
     case $story in
-    keepalive-tcp) join_story "$dir" keepalive 255 tcp ;;
-    keepalive-udp) join_story "$dir" udp 255 udp ;;
-    trickle-tcp) join_story "$dir" trickle 300 tcp ;;
+    keepalive-tcp) join_story "$dir" keepalive "${PEERS:-255}" tcp ;;
+    keepalive-udp) join_story "$dir" udp "${PEERS:-255}" udp ;;
+    trickle-tcp) join_story "$dir" trickle "${PEERS:-300}" tcp ;;
     large-tcp) large_story "$dir" ;;
     finish-tcp) finish_story "$dir" tcp ;;
     finish-udp) finish_story "$dir" udp ;;
