@@ -1,10 +1,20 @@
-// Hostile peers against a lockstep match server, each side a process of its own, on loopback:
+// Hostile peers against a lockstep match server, each side a process of its own, on loopback or across network
+// namespaces (ns.sh beside this file sets those up and runs the stories):
 //
-//   hostile_peers server tcp|udp PORT SECONDS        a match server; each second a line of its memory and connections
-//   hostile_peers attack keepalive|trickle|large N PORT SECONDS
-//                                                    N TCP peers that connect again whenever they are closed
-//   hostile_peers attack udp N PORT SECONDS          N reliable-UDP peers that show the key and then only keep alive
-//   hostile_peers player tcp|udp PORT SECONDS        a player: how long it takes to get in and play
+//   hostile_peers server tcp|udp ADDRESS PORT SECONDS [PLAYERS]
+//                            a match server on ADDRESS; each second a line of its memory and connections. It starts
+//                            a match once one player is ready, or, given PLAYERS, once that many are
+//   hostile_peers attack keepalive|trickle|large N ADDRESS PORT SECONDS
+//                            N TCP peers that connect again whenever they are closed
+//   hostile_peers attack udp N ADDRESS PORT SECONDS
+//                            N reliable-UDP peers that show the key and then only keep alive, and connect again
+//                            whenever they are sent away
+//   hostile_peers player tcp|udp ADDRESS PORT SECONDS
+//                            a player: how long it takes to get in and play
+//   hostile_peers player tcp|udp ADDRESS PORT SECONDS NAME FINISH
+//                            a player with the token NAME that finishes FINISH seconds after its match starts, with
+//                            the score FINISH, then plays on until SECONDS: a line for each second of turns, and one
+//                            for the end of the match when it comes
 //
 // The server's memory is the resident set of its process (VmRSS) and its peak (VmHWM), in MB.
 
@@ -26,6 +36,7 @@
 #include <chrono>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,19 +62,24 @@ double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-int Server(bool udp, int port, int seconds) {
+int Server(bool udp, const std::string& address, int port, int seconds, int players) {
     const auto scheduler = std::make_shared<Utils::UpdateScheduler>();
     std::shared_ptr<Network::INetworkServer> network;
     if (udp) {
         auto server = std::make_shared<Network::UdpSocketNetworkServer>(scheduler, 255);
+        server->Address = address;
         server->Port = port;
         network = server;
     } else {
-        network = std::make_shared<Network::TcpSocketNetworkServer>(scheduler, "127.0.0.1", port);
+        network = std::make_shared<Network::TcpSocketNetworkServer>(scheduler, address, port);
     }
     network->Start();
     Lockstep::LockstepNetworkServer server(network, nullptr, nullptr);
-    server.ServerConfig->AllowMatchStartWithOnePlayerReady = true;
+    if (players > 0) {
+        server.ServerConfig->MaxPlayers = static_cast<std::uint8_t>(players);
+    } else {
+        server.ServerConfig->AllowMatchStartWithOnePlayerReady = true;
+    }
     const auto start = Clock::now();
     auto last = start;
     auto report = start;
@@ -87,13 +103,13 @@ int Server(bool udp, int port, int seconds) {
     return 0;
 }
 
-int Attack(const std::string& kind, int count, int port, int seconds) {
+int Attack(const std::string& kind, int count, const std::string& address, int port, int seconds) {
     std::vector<std::unique_ptr<Network::Testing::TcpAttacker>> tcp;
     std::vector<std::unique_ptr<Network::EnetHost>> udp;
     for (int i = 0; i < count; ++i) {
         if (kind == "udp") {
             auto peer = Network::EnetHost::Client({Network::UdpSocketNetworkServer::DefaultConnectionKey});
-            if (peer && peer->Connect("127.0.0.1", port)) {
+            if (peer && peer->Connect(address, port)) {
                 udp.push_back(std::move(peer));
             }
         } else {
@@ -102,45 +118,70 @@ int Attack(const std::string& kind, int count, int port, int seconds) {
                                                     : Network::Testing::Attack::LargeFrame;
             // The whole frame but its last byte.
             tcp.push_back(std::make_unique<Network::Testing::TcpAttacker>(
-                attack, port, Network::TcpSocketMessageReader::MaxLength - 2));
+                attack, port, Network::TcpSocketMessageReader::MaxLength - 2, address));
         }
     }
     const auto start = Clock::now();
+    auto report = start;
+    int sentAway = 0;
     while (Seconds(start) < seconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (!udp.empty() && Clock::now() - report >= std::chrono::seconds(1)) {
+            report = Clock::now();
+            fmt::print("{:6.1f} s  sent away {}\n", Seconds(start), sentAway);
+            std::fflush(stdout);
+        }
         const auto now = Clock::now();
         for (auto& peer : tcp) {
             peer->Step(now);
         }
         for (auto& peer : udp) {
-            static_cast<void>(peer->Poll());
+            for (const auto& event : peer->Poll()) {
+                // Back at once when the server sends it away, as a TCP peer is.
+                if (event.Type == Network::EnetEvent::Kind::Disconnected) {
+                    ++sentAway;
+                    static_cast<void>(peer->Connect(address, port));
+                }
+            }
         }
     }
     return 0;
 }
 
-int Player(bool udp, int port, int seconds) {
+/// A player's program: joins, and comes back whenever its connection goes. Without a name it leaves once it has
+/// played a few turns; with one it finishes `finishAt` seconds into its match and plays on until `seconds`.
+int Player(bool udp, const std::string& address, int port, int seconds, const std::string& name, int finishAt) {
     const auto scheduler = std::make_shared<Utils::UpdateScheduler>();
     std::shared_ptr<Network::INetworkClient> network;
     if (udp) {
         auto client = std::make_shared<Network::UdpSocketNetworkClient>(
             scheduler, Network::UdpSocketNetworkServer::DefaultConnectionKey, 2);
+        client->ServerAddress = address;
         client->ServerPort = port;
         network = client;
     } else {
-        network = std::make_shared<Network::TcpSocketNetworkClient>(scheduler, "127.0.0.1", port);
+        network = std::make_shared<Network::TcpSocketNetworkClient>(scheduler, address, port);
     }
     const auto lockstep = std::make_shared<Lockstep::LockstepClient>();
     const auto factory = std::make_shared<Lockstep::LockstepCommandFactory>();
     Lockstep::Testing::RegisterTestCommands(*factory);
     Lockstep::LockstepNetworkClient client(network, lockstep, factory);
-    client.PlayerId = "player";
+    const bool story = !name.empty();
+    client.PlayerId = story ? name : "player";
     const auto start = Clock::now();
+    bool ended = false;
+    const auto ending = client.EndReceived.Subscribe([&](const std::optional<Attributes::Attr>& result) {
+        ended = true;
+        fmt::print("{:6.2f} s  end received, result {}\n", Seconds(start), result ? result->ToString() : "none");
+        std::fflush(stdout);
+    });
     bool wasConnected = false;
-    bool joined = false;
+    std::optional<Clock::time_point> joined;
+    bool finished = false;
     int attempts = 0;
+    auto report = start;
     while (Seconds(start) < seconds) {
-        if (!network->Connected()) {
+        if (!network->Connected() && !ended) {
             // Again whenever the connection has gone; a transport ignores it while it is still connecting.
             attempts += wasConnected || attempts == 0 ? 1 : 0;
             try {
@@ -155,40 +196,60 @@ int Player(bool udp, int port, int seconds) {
         scheduler->Update(0.01F, 0.01F);
         lockstep->Update(10);
         if (lockstep->Running() && !joined) {
-            joined = true;
-            fmt::print("joined after {:.2f} s\n", Seconds(start));
+            joined = Clock::now();
+            fmt::print("{:6.2f} s  joined\n", Seconds(start));
+            std::fflush(stdout);
         }
-        if (lockstep->Running() && lockstep->CurrentTurnNumber() > 5) {
-            fmt::print("playing after {:.2f} s, {} attempt(s)\n", Seconds(start), attempts);
-            client.Dispose();
-            network->Dispose();
-            return 0;
+        if (!story) {
+            if (lockstep->Running() && lockstep->CurrentTurnNumber() > 5) {
+                fmt::print("playing after {:.2f} s, {} attempt(s)\n", Seconds(start), attempts);
+                client.Dispose();
+                network->Dispose();
+                return 0;
+            }
+            continue;
+        }
+        if (joined && !finished && Seconds(*joined) >= finishAt) {
+            finished = true;
+            client.SendPlayerFinish(Attributes::AttrDic{{"score", finishAt}});
+            fmt::print("{:6.2f} s  finished at turn {}\n", Seconds(start), lockstep->CurrentTurnNumber());
+            std::fflush(stdout);
+        }
+        if (Clock::now() - report >= std::chrono::seconds(1)) {
+            report = Clock::now();
+            fmt::print("{:6.2f} s  turn {}{}\n", Seconds(start), lockstep->CurrentTurnNumber(),
+                       network->Connected() ? "" : ", not connected");
+            std::fflush(stdout);
         }
     }
-    fmt::print("still not playing after {:.2f} s, {} attempt(s)\n", Seconds(start), attempts);
+    if (!story) {
+        fmt::print("still not playing after {:.2f} s, {} attempt(s)\n", Seconds(start), attempts);
+    }
     client.Dispose();
     network->Dispose();
-    return 1;
+    return story && ended ? 0 : 1;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 4 && args[0] == "server") {
+    if ((args.size() == 5 || args.size() == 6) && args[0] == "server") {
         Testing::HostSession session;
-        return Server(args[1] == "udp", std::stoi(args[2]), std::stoi(args[3]));
+        return Server(args[1] == "udp", args[2], std::stoi(args[3]), std::stoi(args[4]),
+                      args.size() == 6 ? std::stoi(args[5]) : 0);
     }
-    if (args.size() == 5 && args[0] == "attack") {
+    if (args.size() == 6 && args[0] == "attack") {
         Testing::HostSession session;
-        return Attack(args[1], std::stoi(args[2]), std::stoi(args[3]), std::stoi(args[4]));
+        return Attack(args[1], std::stoi(args[2]), args[3], std::stoi(args[4]), std::stoi(args[5]));
     }
-    if (args.size() == 4 && args[0] == "player") {
+    if ((args.size() == 5 || args.size() == 7) && args[0] == "player") {
         Testing::HostSession session;
-        return Player(args[1] == "udp", std::stoi(args[2]), std::stoi(args[3]));
+        return Player(args[1] == "udp", args[2], std::stoi(args[3]), std::stoi(args[4]),
+                      args.size() == 7 ? args[5] : std::string(), args.size() == 7 ? std::stoi(args[6]) : 0);
     }
-    std::cerr << "usage: hostile_peers server tcp|udp PORT SECONDS\n"
-                 "       hostile_peers attack keepalive|trickle|large|udp N PORT SECONDS\n"
-                 "       hostile_peers player tcp|udp PORT SECONDS\n";
+    std::cerr << "usage: hostile_peers server tcp|udp ADDRESS PORT SECONDS [PLAYERS]\n"
+                 "       hostile_peers attack keepalive|trickle|large|udp N ADDRESS PORT SECONDS\n"
+                 "       hostile_peers player tcp|udp ADDRESS PORT SECONDS [NAME FINISH]\n";
     return 2;
 }
