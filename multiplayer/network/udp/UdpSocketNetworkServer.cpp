@@ -23,7 +23,8 @@ void UdpSocketNetworkServer::Start() {
     if (m_running) {
         return;
     }
-    m_manager = EnetHost::Listen(Address, Port, {m_connectionKey, std::max(m_updateTime, 1), m_peerLimit});
+    m_manager =
+        EnetHost::Listen(Address, Port, {m_connectionKey, std::max(m_updateTime, 1), IdLimit() + WaitingRoom()});
     if (!m_manager) {
         throw SocketException(EADDRINUSE, "Cannot listen on " + Address + ":" + std::to_string(Port));
     }
@@ -44,6 +45,9 @@ void UdpSocketNetworkServer::Stop() {
         m_delegates.ForEach([id = client.Id](INetworkServerDelegate& dlg) { dlg.OnClientDisconnected(id); });
         m_manager->Disconnect(client.Client);
     }
+    for (const EnetPeerId peer : std::exchange(m_waiting, {})) {
+        m_manager->Disconnect(peer);
+    }
     m_delegates.ForEach([](INetworkServerDelegate& dlg) { dlg.OnServerStopped(); });
     m_manager.reset();
     if (m_scheduler) {
@@ -53,6 +57,10 @@ void UdpSocketNetworkServer::Stop() {
 
 void UdpSocketNetworkServer::Fail(const Base::Error& err) {
     m_delegates.ForEach([&err](INetworkServerDelegate& dlg) { dlg.OnNetworkError(err); });
+}
+
+int UdpSocketNetworkServer::IdLimit() const {
+    return std::clamp(m_peerLimit, 1, MaxIds);
 }
 
 int UdpSocketNetworkServer::GetTimestamp() const {
@@ -85,6 +93,7 @@ void UdpSocketNetworkServer::Dispose() {
     m_delegates.Clear();
     m_receiver = nullptr;
     m_clients.clear();
+    m_waiting.clear();
 }
 
 void UdpSocketNetworkServer::Update() {
@@ -94,6 +103,8 @@ void UdpSocketNetworkServer::Update() {
             Dispatch(event);
         }
     });
+    // The ids let go of since the last pass, and in it, go to those waiting once what they sent meanwhile is dropped.
+    AdmitWaiting();
 }
 
 void UdpSocketNetworkServer::Dispatch(const EnetEvent& event) {
@@ -112,6 +123,23 @@ std::optional<std::uint8_t> UdpSocketNetworkServer::NextId() {
 }
 
 void UdpSocketNetworkServer::OnPeerConnected(EnetPeerId peer) {
+    // A peer comes behind those already waiting, even when an id has come free in this pass.
+    if (!m_waiting.empty() || std::ssize(m_clients) >= IdLimit()) {
+        m_waiting.push_back(peer);
+        return;
+    }
+    Admit(peer);
+}
+
+void UdpSocketNetworkServer::AdmitWaiting() {
+    while (m_running && !m_waiting.empty() && std::ssize(m_clients) < IdLimit()) {
+        const EnetPeerId peer = m_waiting.front();
+        m_waiting.pop_front();
+        Admit(peer);
+    }
+}
+
+void UdpSocketNetworkServer::Admit(EnetPeerId peer) {
     const auto id = NextId();
     if (!id) {
         m_manager->DisconnectNow(peer);
@@ -126,6 +154,8 @@ void UdpSocketNetworkServer::OnPeerConnected(EnetPeerId peer) {
 void UdpSocketNetworkServer::OnPeerDisconnected(EnetPeerId peer) {
     const auto found = std::ranges::find_if(m_clients, [peer](const ClientData& c) { return c.Client == peer; });
     if (found == m_clients.end()) {
+        // One that goes while it waits was never announced.
+        std::erase(m_waiting, peer);
         return;
     }
     const ClientData client = *found;
@@ -143,6 +173,7 @@ void UdpSocketNetworkServer::DisconnectClient(std::uint8_t clientId) {
 }
 
 void UdpSocketNetworkServer::OnPacket(EnetPeerId peer, std::span<const std::uint8_t> packet) {
+    // Nothing is heard from a peer that waits for an id.
     const auto found = std::ranges::find_if(m_clients, [peer](const ClientData& c) { return c.Client == peer; });
     if (found == m_clients.end()) {
         return;

@@ -6,13 +6,18 @@
 #include "multiplayer/network/enet/EnetHost.h"
 #include "multiplayer/network/udp/UdpSocketMessageReader.h"
 
+#include <deque>
+
 namespace Orvane::Network {
 
 /// A server of reliable-UDP peers, each message one datagram. The library works on its own thread and queues its
 /// events; the scheduler's pass hands them on, so every callback runs on the caller's thread.
 ///
-/// Ids run 1, 2, 3, ... in order of connection; past 255 they go round again, skipping those in use, and a peer that
-/// finds no free id is refused.
+/// Ids run 1, 2, 3, ... in order of connection; past 255 they go round again, skipping those in use. The server gives
+/// at most its peer limit of ids, and never more than 255. A peer that has shown the key while every id is taken waits
+/// in a line, in the order it came, without an id: it is not announced, what it sends is not heard, and it takes the
+/// first id that comes free. The library has room for as many peers waiting as there are ids (`WaitingRoom`), beyond
+/// which it ignores a connect, so that peers sent away and back at once come back behind those who waited.
 class UdpSocketNetworkServer : public NetworkServerBase<>, public Utils::IUpdateable {
 public:
     static constexpr const char* DefaultAddress = "127.0.0.1";
@@ -21,6 +26,8 @@ public:
     /// The key that clients and servers share unless the settings give another.
     static constexpr const char* DefaultConnectionKey = "OrvaneUdpNetworks";
     static constexpr int DefaultUpdateTime = 10;
+    /// The most ids a server gives at once.
+    static constexpr int MaxIds = 255;
 
     struct ClientData {
         EnetPeerId Client;
@@ -60,17 +67,27 @@ public:
     [[nodiscard]] const DroppedMessages& Dropped() const { return m_dropped; }
 
     [[nodiscard]] const std::vector<ClientData>& Clients() const { return m_clients; }
+    /// The ids it gives at most: its peer limit, within 1 to `MaxIds`.
+    [[nodiscard]] int IdLimit() const;
+    /// How many peers may wait for an id: as many as there are ids.
+    [[nodiscard]] int WaitingRoom() const { return IdLimit(); }
+    /// The peers waiting for an id, first come first.
+    [[nodiscard]] std::size_t WaitingCount() const { return m_waiting.size(); }
 
 private:
     void Dispatch(const EnetEvent& event);
     void OnPeerConnected(EnetPeerId peer);
     void OnPeerDisconnected(EnetPeerId peer);
+    void Admit(EnetPeerId peer);
+    /// Gives the ids that are free to the peers at the head of the line.
+    void AdmitWaiting();
     void OnPacket(EnetPeerId peer, std::span<const std::uint8_t> packet);
     void OnMessage(const NetworkMessageData& data, IO::IReader& reader);
     [[nodiscard]] std::optional<std::uint8_t> NextId();
 
     std::shared_ptr<Utils::IUpdateScheduler> m_scheduler;
     std::vector<ClientData> m_clients;
+    std::deque<EnetPeerId> m_waiting;
     std::shared_ptr<EnetHost> m_manager;
     int m_peerLimit;
     std::string m_connectionKey;

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
+#include <set>
 #include <thread>
 
 namespace Orvane::Network {
@@ -270,6 +272,207 @@ TEST_F(UdpTransportTest, ConnectingAgainBeforeTheGoodbyeIsAnsweredEndsTheOldConn
     EXPECT_THAT(log.Log, ElementsAre("registered", "connected", "disconnected", "connected"));
     ASSERT_TRUE(PumpUntil([&] { return serverLog.Log.size() == 3; }));
     EXPECT_THAT(serverLog.Log, ElementsAre("connected 1", "disconnected 1", "connected 2"));
+}
+
+/// Sends away, as a match server does, an id that has not answered the greeting sent on its arrival within the
+/// time-out.
+class Gatekeeper : public INetworkServerDelegate {
+public:
+    static constexpr std::uint8_t Greeting = 1;
+    static constexpr std::uint8_t Answer = 2;
+    static constexpr std::chrono::milliseconds JoinTimeout{300};
+
+    explicit Gatekeeper(INetworkServer& server) : m_server(server) {}
+
+    void Step() {
+        const auto now = std::chrono::steady_clock::now();
+        std::vector<std::uint8_t> late;
+        for (const auto& [id, deadline] : m_deadlines) {
+            if (now >= deadline) {
+                late.push_back(id);
+            }
+        }
+        for (const std::uint8_t id : late) {
+            m_server.DisconnectClient(id);
+        }
+    }
+
+    void OnServerStarted() override {}
+    void OnServerStopped() override {}
+    void OnClientConnected(std::uint8_t clientId) override {
+        m_deadlines[clientId] = std::chrono::steady_clock::now() + JoinTimeout;
+        SendMessage(m_server, {Greeting, false, std::vector<std::uint8_t>{clientId}}, Bytes{});
+    }
+    void OnClientDisconnected(std::uint8_t clientId) override {
+        m_deadlines.erase(clientId);
+        Joined.erase(clientId);
+    }
+    void OnMessageReceived(const NetworkMessageData& data) override {
+        if (data.MessageType == Answer && m_deadlines.erase(data.ClientIds->front()) == 1) {
+            Joined.insert(data.ClientIds->front());
+        }
+    }
+    void OnNetworkError(const Base::Error&) override {}
+
+    std::set<std::uint8_t> Joined;
+
+private:
+    INetworkServer& m_server;
+    std::map<std::uint8_t, std::chrono::steady_clock::time_point> m_deadlines;
+};
+
+// While every slot of the library was taken it ignored a connect, which a client sends again only at growing
+// intervals, so as many peers as there were ids, back the moment they were sent away, kept a player out for as long as
+// they went on.
+TEST_F(UdpTransportTest, PeersSentAwayAndBackAtOnceComeBackBehindAPlayerWhoWaits) {
+    Gatekeeper gate(*server);
+    server->AddDelegate(&gate);
+    std::vector<std::unique_ptr<EnetHost>> peers;
+    for (int i = 0; i < server->IdLimit(); ++i) {
+        peers.push_back(EnetHost::Client({Key, 0, 1}));
+        ASSERT_TRUE(peers.back()->Connect("127.0.0.1", server->Port));
+    }
+    std::size_t mostWaiting = 0;
+    const auto step = [&] {
+        Pump();
+        for (auto& peer : peers) {
+            for (const EnetEvent& event : peer->Poll()) {
+                if (event.Type == EnetEvent::Kind::Disconnected) {
+                    ASSERT_TRUE(peer->Connect("127.0.0.1", server->Port));
+                }
+            }
+        }
+        gate.Step();
+        mostWaiting = std::max(mostWaiting, server->WaitingCount());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    const auto stepUntil = [&](std::chrono::milliseconds bound, const std::function<bool()>& condition) {
+        const auto end = std::chrono::steady_clock::now() + bound;
+        while (!condition() && std::chrono::steady_clock::now() < end) {
+            step();
+        }
+        return condition();
+    };
+    ASSERT_TRUE(stepUntil(std::chrono::seconds(5), [&] { return std::ssize(server->Clients()) == server->IdLimit(); }));
+
+    UdpSocketNetworkClient player(Scheduler, Key, 2);
+    player.ServerPort = server->Port;
+    RecordingReceiver greeted;
+    player.RegisterReceiver(&greeted);
+    player.Connect();
+    bool answered = false;
+    bool wasConnected = false;
+    const auto answer = [&] {
+        // Sent away itself on a slow machine, it comes back as a player does.
+        if (wasConnected && !player.Connected()) {
+            answered = false;
+            greeted.Messages.clear();
+            player.Connect();
+        }
+        wasConnected = player.Connected();
+        if (!answered && !greeted.Messages.empty()) {
+            answered = true;
+            SendMessage(player, {Gatekeeper::Answer}, Bytes{});
+        }
+        return !gate.Joined.empty();
+    };
+    const auto start = std::chrono::steady_clock::now();
+    // A time-out and a greeting's round trip, then room for a loaded machine.
+    EXPECT_TRUE(stepUntil(std::chrono::seconds(5), answer))
+        << "still out after "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count()
+        << " ms";
+    EXPECT_TRUE(player.Connected());
+
+    // The peers go on being sent away and coming back; the player keeps its id.
+    const auto joined = gate.Joined;
+    mostWaiting = 0;
+    static_cast<void>(stepUntil(Gatekeeper::JoinTimeout * 3, [] { return false; }));
+    EXPECT_EQ(gate.Joined, joined);
+    EXPECT_GT(mostWaiting, 0U) << "one peer more than the ids left waits in the line";
+    EXPECT_LE(mostWaiting, static_cast<std::size_t>(server->WaitingRoom()));
+    server->RemoveDelegate(&gate);
+    player.Dispose();
+}
+
+// A peer that finds every id taken waits in a line that holds as many as there are ids, and is neither announced nor
+// heard until it has an id; one that goes while it waits leaves the line.
+TEST_F(UdpTransportTest, APeerThatFindsEveryIdTakenWaitsUnheardForTheFirstToComeFree) {
+    std::vector<RawPeer> held;
+    for (int i = 0; i < server->IdLimit(); ++i) {
+        held.push_back(Dial());
+    }
+    ASSERT_TRUE(PumpUntil([&] { return std::ssize(server->Clients()) == server->IdLimit(); }));
+    serverLog.Take();
+
+    std::vector<RawPeer> waiting;
+    for (int i = 0; i < server->WaitingRoom(); ++i) {
+        waiting.push_back(Dial());
+        ASSERT_TRUE(waiting.back().connected) << "its library is let in";
+    }
+    const auto pollAll = [&] {
+        for (auto* group : {&held, &waiting}) {
+            for (RawPeer& peer : *group) {
+                if (peer.host) {
+                    peer.Poll();
+                }
+            }
+        }
+    };
+    ASSERT_TRUE(PumpUntil([&] {
+        pollAll();
+        return std::ssize(server->Clients()) == server->IdLimit() &&
+               server->WaitingCount() == static_cast<std::size_t>(server->WaitingRoom());
+    }));
+    // Beyond the line the library ignores a connect.
+    RawPeer beyond{EnetHost::Client({Key, 0, 1})};
+    beyond.peer = *beyond.host->Connect("127.0.0.1", server->Port);
+    for (int i = 0; i < 300; ++i) {
+        pollAll();
+        beyond.Poll();
+        Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(beyond.connected);
+    waiting[0].host->Send(waiting[0].peer, Bytes{5, 1}, true);
+    PumpFor(50);
+    EXPECT_THAT(serverLog.Take(), IsEmpty()) << "those waiting are not announced";
+    EXPECT_THAT(inbox.Messages, IsEmpty()) << "nor heard";
+
+    waiting[1].host.reset();
+    ASSERT_TRUE(PumpUntil([&] {
+        pollAll();
+        return server->WaitingCount() == static_cast<std::size_t>(server->WaitingRoom() - 1);
+    })) << "one that goes leaves the line";
+
+    // Two ids come free: the first and the third of the line take them, in the order they came.
+    server->DisconnectClient(server->Clients()[2].Id);
+    server->DisconnectClient(server->Clients()[4].Id);
+    ASSERT_TRUE(PumpUntil([&] {
+        pollAll();
+        return std::ranges::count_if(serverLog.Log,
+                                     [](const std::string& line) { return line.starts_with("connected "); }) == 2;
+    }));
+    EXPECT_EQ(server->WaitingCount(), static_cast<std::size_t>(server->WaitingRoom() - 3));
+    waiting[0].host->Send(waiting[0].peer, Bytes{6}, true);
+    waiting[2].host->Send(waiting[2].peer, Bytes{7}, true);
+    waiting[3].host->Send(waiting[3].peer, Bytes{8}, true);
+    ASSERT_TRUE(PumpUntil([&] {
+        pollAll();
+        return inbox.Messages.size() >= 2;
+    }));
+    PumpFor(50);
+    ASSERT_EQ(inbox.Messages.size(), 2U) << "the fourth still waits";
+    EXPECT_THAT((std::vector{inbox.Messages[0].Data.MessageType, inbox.Messages[1].Data.MessageType}),
+                testing::UnorderedElementsAre(6, 7));
+    EXPECT_NE(inbox.Messages[0].Data.ClientIds, inbox.Messages[1].Data.ClientIds);
+
+    // The peer beyond the line gets in once there is room, as its library sends its connect again.
+    EXPECT_TRUE(PumpUntil([&] {
+        pollAll();
+        beyond.Poll();
+        return beyond.connected;
+    }));
 }
 
 TEST_F(UdpTransportTest, APortInUseLeavesTheServerStopped) {
