@@ -77,6 +77,42 @@ template <std::integral T>
 /// outside the signed 64-bit range, and the member that holds it is refused.
 inline constexpr std::string_view kNotFiniteWords[] = {"-Infinity", "Infinity", "NaN"};
 
+/// What a number of JSON text is taken as. Every reader of JSON asks this one rule of each number it meets, and of each
+/// of `kNotFiniteWords`, so that no two of them take the same text as different values.
+struct NumberToken {
+    enum class Kind {
+        /// A whole number from -2^63 to 2^63 - 1, in `whole`.
+        Whole,
+        /// A number with a fraction or an exponent, in `real`: the nearest double. One nearer to zero than the smallest
+        /// double is zero of its sign, and one that fifteen digits round just past the largest double, as this system
+        /// writes that one, is the largest.
+        Real,
+        /// A whole number outside the signed 64-bit range: no member of ours holds it but an unsigned one.
+        OutOfRange,
+        /// A number beyond a double's range, or one of `kNotFiniteWords`.
+        NotFinite,
+        /// A text that is no number.
+        NotANumber,
+    };
+
+    Kind kind = Kind::NotANumber;
+    std::int64_t whole = 0;
+    double real = 0;
+
+    /// Whether no value holds the number exactly, so that a reader keeps it as its text.
+    [[nodiscard]] bool IsHeldAsText() const { return kind == Kind::OutOfRange || kind == Kind::NotFinite; }
+};
+
+/// Takes a run of the characters of numbers (digits, "+", "-", ".", "e" and "E") or one of `kNotFiniteWords`. A run
+/// without ".", "e" or "E" is a whole number of its digits, negative when its last sign is "-", as the lenient grammar
+/// of the framework's reader has it; a strict JSON integer reads the same. Any other run is a decimal number, where one
+/// leading "+" is allowed. Leading zeros count for nothing in either.
+[[nodiscard]] NumberToken ReadNumberToken(std::string_view text);
+
+/// Zero of the number's sign, for a well-formed decimal number that lies nearer to 0 than the smallest double. Nothing
+/// for any other text, a number too large for a double included. A leading "+" is allowed.
+[[nodiscard]] std::optional<double> UnderflowToZero(std::string_view number);
+
 /// At most 7 significant digits, in any locale: "0.1", "1E+10", "NaN", "-Infinity".
 [[nodiscard]] std::string ToText(float value);
 /// The same with at most 15 digits.

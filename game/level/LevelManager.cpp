@@ -23,10 +23,10 @@ void LevelDataList::Describe(Host::Fields& fields) {
 
 namespace {
 
-/// The paths come from the server or the device: one that is no content name, that the content lacks or cannot look
-/// up, or that names a file of another kind, is no level that the game has.
+/// The paths come from the server or the device: one that the reply could not name, that the content lacks or cannot
+/// look up, or that names a file of another kind, is no level that the game has.
 bool ContentHas(const LevelDataReference& level) {
-    return Host::GetResources().HoldsOutsideName(level.Path, ".json") && level.Get() != nullptr;
+    return level.NamesADocument() && level.Get() != nullptr;
 }
 
 /// A list from the server or the device may name levels of another version of the game, or names that a broken reply

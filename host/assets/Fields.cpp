@@ -148,6 +148,13 @@ void FieldReader::ReadStored(Stored& object, const Json& json) {
     RunHook([&] { object.OnLoaded(); });
 }
 
+std::string FieldReader::ReadContentName(std::string text, const Json& found) const {
+    if (text.find('\0') != std::string::npos) {
+        Expected("a resource path without a NUL", found);
+    }
+    return IsContent() || IsContentName(text) ? std::move(text) : std::string();
+}
+
 std::int64_t FieldReader::ReadInteger(const Json& json, std::int64_t min, std::int64_t max) const {
     const auto* number = json.As<std::int64_t>();
     if (number != nullptr && *number >= min && *number <= max) {

@@ -4,10 +4,13 @@
 #include "support/Exceptions.h"
 #include "support/Numbers.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 namespace Host {
@@ -24,9 +27,11 @@ public:
 
     bool null() override { return Put({}); }
     bool boolean(bool value) override { return Put(value); }
-    bool number_integer(number_integer_t value) override { return Put(value); }
-    bool number_unsigned(number_unsigned_t value) override { return Put(value); }
-    bool number_float(number_float_t value, const string_t&) override { return Put(value); }
+    // Each number is taken by the rule that every reader of JSON follows, from its text: the parser's own value may be
+    // one that the rule refuses, such as a whole number past the signed range, or a rounded one past 64 bits.
+    bool number_integer(number_integer_t value) override { return PutWhole(value); }
+    bool number_unsigned(number_unsigned_t value) override { return PutWhole(value); }
+    bool number_float(number_float_t, const string_t& text) override { return PutNumber(text); }
     bool string(string_t& value) override { return Put(std::move(value)); }
     bool binary(binary_t&) override { return false; }
     bool start_object(std::size_t) override { return Open(Json::Object()); }
@@ -58,6 +63,27 @@ private:
         return true;
     }
 
+    /// A strict JSON integer's text is the digits of its value.
+    template <class Whole>
+    bool PutWhole(Whole value) {
+        std::array<char, 24> digits{};
+        const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+        return PutNumber(std::string_view(digits.data(), end));
+    }
+
+    bool PutNumber(std::string_view text) {
+        using enum Support::NumberToken::Kind;
+        const Support::NumberToken number = Support::ReadNumberToken(text);
+        switch (number.kind) {
+        case Whole: return Put(number.whole);
+        case Real: return Put(number.real);
+        case OutOfRange:
+        case NotFinite: return Put(std::string(text));
+        case NotANumber: break;
+        }
+        throw Support::FormatException("invalid number " + std::string(text));
+    }
+
     bool Open(Json container) {
         if (m_open.size() == kMaxDepth) {
             throw Support::FormatException("the JSON is nested too deeply");
@@ -85,35 +111,37 @@ bool Replaces(const Json& patch, const Json& base) {
            (type != nullptr && baseType != nullptr && type->ToString() != baseType->ToString());
 }
 
-/// The number of a run of number characters, "-1e400" or "12.5", lies beyond a double's range: nearer to zero than
-/// the smallest double is not beyond it, since that reads as zero.
-bool BeyondADouble(std::string_view run) {
+/// The text of a number to put where a run of number characters stood, when the parser cannot read the run as the
+/// rule for numbers takes it: the string of its text for one that no value holds ("1e400", "NaN", "Infinity"), so that
+/// its member reads as one of the wrong kind and the rest as it was, or the exact text of the largest double for the
+/// text that fifteen digits give it. Nothing where the run stays as it is.
+std::optional<std::string> Rewritten(std::string_view run) {
+    const Support::NumberToken number = Support::ReadNumberToken(run);
+    if (number.IsHeldAsText()) {
+        return "\"" + std::string(run) + "\"";
+    }
     double ignored = 0;
     const auto [stop, error] = std::from_chars(run.data(), run.data() + run.size(), ignored);
-    if (error != std::errc::result_out_of_range || stop != run.data() + run.size()) {
-        return false;
+    if (number.kind == Support::NumberToken::Kind::Real && std::abs(number.real) > 1 &&
+        error == std::errc::result_out_of_range && stop == run.data() + run.size()) {
+        return fmt::format("{}", number.real);
     }
-    const std::size_t e = run.find_first_of("eE");
-    if (e != std::string_view::npos) {
-        return run.substr(e + 1).find('-') == std::string_view::npos;
-    }
-    const std::string_view whole = run.substr(0, run.find('.'));
-    return whole.find_first_of("123456789") != std::string_view::npos;
+    return std::nullopt;
 }
 
-/// The text with each number that no value holds (one beyond a double's range, "NaN", "Infinity") made the string of
-/// its text, so that its member reads as one of the wrong kind and the rest as it was. Strings and comments are left as
-/// they are.
-std::string QuoteNumbersThatNoValueHolds(std::string_view text) {
-    std::string quoted;
-    quoted.reserve(text.size());
+/// The text with each number that the parser cannot read as the rule for numbers takes it rewritten (`Rewritten`).
+/// Strings and comments are left as they are. Nothing when nothing is rewritten.
+std::optional<std::string> RewriteNumbersThatTheParserRefuses(std::string_view text) {
+    std::string rewritten;
+    rewritten.reserve(text.size());
+    bool changed = false;
     const auto isNumberPart = [](char c) {
         return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
     };
     for (std::size_t i = 0; i < text.size();) {
         const std::string_view rest = text.substr(i);
         std::size_t length = 1;
-        bool quote = false;
+        std::optional<std::string> replacement;
         if (rest.front() == '"') {
             for (; length < rest.size() && rest[length] != '"'; ++length) {
                 length += rest[length] == '\\' ? 1 : 0;
@@ -128,15 +156,16 @@ std::string QuoteNumbersThatNoValueHolds(std::string_view text) {
                                                           [&](std::string_view w) { return rest.starts_with(w); });
                    word != std::end(Support::kNotFiniteWords)) {
             length = word->size();
-            quote = true;
+            replacement = Rewritten(*word);
         } else if (rest.front() == '-' || (rest.front() >= '0' && rest.front() <= '9')) {
             length = static_cast<std::size_t>(std::ranges::find_if_not(rest, isNumberPart) - rest.begin());
-            quote = BeyondADouble(rest.substr(0, length));
+            replacement = Rewritten(rest.substr(0, length));
         }
-        quoted += quote ? "\"" + std::string(rest.substr(0, length)) + "\"" : std::string(rest.substr(0, length));
+        changed |= replacement.has_value();
+        rewritten += replacement ? *replacement : std::string(rest.substr(0, length));
         i += length;
     }
-    return quoted;
+    return changed ? std::optional(std::move(rewritten)) : std::nullopt;
 }
 
 Json ParseWith(std::string_view text) {
@@ -174,11 +203,11 @@ Json Json::Parse(std::string_view text) {
     try {
         return ParseWith(text);
     } catch (const Support::FormatException&) {
-        const std::string quoted = QuoteNumbersThatNoValueHolds(text);
-        if (quoted.size() == text.size()) {
+        const std::optional<std::string> rewritten = RewriteNumbersThatTheParserRefuses(text);
+        if (!rewritten) {
             throw;
         }
-        return ParseWith(quoted);
+        return ParseWith(*rewritten);
     }
 }
 

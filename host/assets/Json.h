@@ -31,7 +31,8 @@ public:
     Json& operator=(Json) noexcept;
     ~Json();
 
-    /// Comments are allowed. A number that no value holds (beyond a double's range, "NaN", "Infinity") reads as the
+    /// Comments are allowed. Numbers are taken as `Support::ReadNumberToken` takes them, so one that no value holds (a
+    /// whole number outside the signed 64-bit range, one beyond a double's range, "NaN", "Infinity") reads as the
     /// string of its text, a member of the wrong kind. Throws `Support::FormatException` with the line and column.
     [[nodiscard]] static Json Parse(std::string_view text);
     /// Compact text.
@@ -39,7 +40,8 @@ public:
 
     [[nodiscard]] bool IsNull() const { return m_value.index() == 0; }
 
-    /// Null unless the value is of that kind. Only integers beyond the signed range are `std::uint64_t`.
+    /// Null unless the value is of that kind. Only an integer beyond the signed range that code gives is
+    /// `std::uint64_t`; text never reads as one.
     template <class Kind>
     [[nodiscard]] const Kind* As() const {
         return std::get_if<Kind>(&m_value);

@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <span>
 
 namespace Host {
@@ -53,9 +54,24 @@ void ReadValue(bool& value, const Json& json, FieldReader& reader) {
     value = *json.As<bool>();
 }
 
+/// A whole number past the signed range reads as its text, as every reader of JSON takes it; only an unsigned member
+/// holds it, from its digits. Another text is no number here.
+std::optional<std::uint64_t> UpperHalf(const Json& json) {
+    if (const auto* large = json.As<std::uint64_t>()) {
+        return *large;
+    }
+    const auto* text = json.As<std::string>();
+    const bool digits =
+        text != nullptr && !text->empty() && std::ranges::all_of(*text, [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits || Support::ReadNumberToken(*text).kind != Support::NumberToken::Kind::OutOfRange) {
+        return std::nullopt;
+    }
+    return Support::Parse<std::uint64_t>(*text);
+}
+
 void ReadValue(std::uint64_t& value, const Json& json, FieldReader& reader) {
-    const auto* large = json.As<std::uint64_t>();
-    value = large != nullptr ? *large : reader.ReadInteger(json, 0, std::numeric_limits<std::int64_t>::max());
+    const auto large = UpperHalf(json);
+    value = large ? *large : reader.ReadInteger(json, 0, std::numeric_limits<std::int64_t>::max());
 }
 
 void ReadValue(double& value, const Json& json, FieldReader& reader) {

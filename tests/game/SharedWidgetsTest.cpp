@@ -1,6 +1,8 @@
 #include "game/core/data/HostObjectReference.h"
+#include "game/level/LevelManager.h"
 #include "game/meta/inbox/NewsManager.h"
 #include "game/meta/map/CameraModel.h"
+#include "game/meta/map/MapListConfig.h"
 #include "game/meta/map/MovingLocations.h"
 #include "game/widgets/AspectRatio.h"
 #include "game/widgets/AtlasImage.h"
@@ -9,6 +11,7 @@
 #include "game/widgets/SceneObjectUtils.h"
 #include "game/widgets/Simulateable.h"
 #include "game/widgets/TimeFormatUtils.h"
+#include "host/assets/Fields.h"
 #include "host/assets/Resources.h"
 #include "host/render/Camera.h"
 #include "host/render/Screen.h"
@@ -17,6 +20,7 @@
 #include "host/ui/Graphic.h"
 #include "host/ui/RectTransform.h"
 #include "support/Files.h"
+#include "support/Text.h"
 #include "tests/fixtures/framework_core/Json.h"
 #include "tests/fixtures/game/GameTest.h"
 
@@ -304,6 +308,62 @@ TEST_F(SharedWidgetsTest, AReferenceFindsNothingOutsideTheContent) {
     EXPECT_NE(inside.Get(), nullptr);
     EXPECT_EQ(outside.Get(), nullptr);
     EXPECT_EQ(absolute.Get(), nullptr);
+}
+
+// A server's document is where names and lists from outside become ours: a name of no stated form names nothing from
+// there on, though it is stored as it came, and a list past the most is refused there, for every kind that holds a
+// reference.
+TEST_F(SharedWidgetsTest, ANameOrAListOfADocumentIsBoundedWhereTheDocumentIsRead) {
+    WriteContent("Band", R"({"$type": "AspectRatioVariant"})");
+    struct Holder {
+        CachedHostObjectReference<AspectRatioVariant> Band;
+        void Describe(Host::Fields& fields) { fields("Band", Band); }
+    };
+    const std::string broken[] = {"../Band",   "/Band",   "Band/",
+                                  "Band//x",   "Band\\x", "Band x",
+                                  "B\u00e4nd", "Band\n",  std::string(Host::kLongestContentName + 1, 'a')};
+    for (const std::string& name : broken) {
+        SCOPED_TRACE(name);
+        const std::string quoted = Host::Json(name).ToString();
+        Holder holder;
+        EXPECT_THAT(Host::ReadFieldJson(holder, R"({"Band": {"Path": )" + quoted + "}}"), testing::IsEmpty());
+        EXPECT_EQ(holder.Band.Path, name);
+        EXPECT_FALSE(holder.Band.Names());
+        EXPECT_EQ(holder.Band.Get(), nullptr);
+
+        Levels::LevelDataList levels;
+        EXPECT_THAT(Host::ReadFieldJson(levels, R"({"_id": "a", "_list": ["Levels/001", )" + quoted + "]}"),
+                    testing::IsEmpty());
+        ASSERT_EQ(levels.List.size(), 2U);
+        EXPECT_TRUE(levels.List[0].Names());
+        EXPECT_FALSE(levels.List[1].Names());
+        EXPECT_EQ(levels.List[1].Path, name);
+        EXPECT_FALSE(levels.List[1].NamesADocument());
+
+        Meta::MapListConfig map;
+        EXPECT_THAT(Host::ReadFieldJson(map, R"({"_mapLists": [{"_id": "a", "_list": [)" + quoted + "]}]}"),
+                    testing::IsEmpty());
+        ASSERT_EQ(map.MapLists.at(0).List.size(), 1U);
+        EXPECT_FALSE(map.MapLists[0].List[0].Names());
+        EXPECT_THROW(map.Check(), Host::ContentError);
+    }
+    // The content's own names are the game's, taken as they stand.
+    EXPECT_TRUE(Host::FromContentJson<Holder>(R"({"Band": "Band/"})").Band.Names());
+    Holder holder;
+    EXPECT_THAT(Host::ReadFieldJson(holder, R"({"Band": "Band"})"), testing::IsEmpty());
+    EXPECT_NE(holder.Band.Get(), nullptr);
+
+    const std::string many =
+        "[" + Support::Join(std::vector<std::string>(Host::kMostListItems + 1, "\"Band\""), ",") + "]";
+    Levels::LevelDataList levels;
+    EXPECT_THAT(Host::ReadFieldJson(levels, R"({"_id": "a", "_list": )" + many + "}"),
+                ElementsAre(testing::HasSubstr("_list: expected a list of at most 10000 items")));
+    EXPECT_TRUE(levels.List.empty());
+    Meta::MapListConfig map;
+    EXPECT_THAT(Host::ReadFieldJson(map, R"({"_mapLists": [{"_id": "a", "_list": )" + many + "}]}"),
+                ElementsAre(testing::HasSubstr("_mapLists.0._list: expected a list of at most 10000 items")));
+    ASSERT_EQ(map.MapLists.size(), 1U);
+    EXPECT_TRUE(map.MapLists[0].List.empty());
 }
 
 } // namespace

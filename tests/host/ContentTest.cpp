@@ -207,6 +207,8 @@ TEST_F(ContentTest, ANumberThatNoValueHoldsAndAListPastTheMostAreMembersOfTheWro
         {R"("scale": NaN, /* NaN */ "save": {"ratio": 0.5})", "scale: expected a number, found \"NaN\""},
         {R"("scale": -Infinity, "save": {"ratio": 0.5})", "scale: expected a number"},
         {R"("save": {"id": 18446744073709551621, "ratio": 0.5})", "save.id: expected a whole number"},
+        {R"("scale": 9223372036854775808, "save": {"ratio": 0.5})",
+         "scale: expected a number, found \"9223372036854775808\""},
         {R"("counts": )" + many + R"(, "save": {"ratio": 0.5})", "counts: expected a list of at most"},
     };
     for (const auto& [members, warning] : cases) {

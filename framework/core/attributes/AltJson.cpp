@@ -35,7 +35,7 @@ std::optional<Attr> ParseLoneValue(std::string_view text) {
         return *number;
     }
     // A double parse rounds a number too small for a double to zero, as the stream reader does.
-    if (const auto zero = UnderflowToZero(text)) {
+    if (const auto zero = Support::UnderflowToZero(text)) {
         return *zero;
     }
     return text.empty() || EqualsIgnoreCase(text, "null") ? std::optional(Attr()) : std::nullopt;

@@ -81,83 +81,7 @@ void TakeEscape(std::string_view& text, std::string& decoded) {
     }
 }
 
-/// The power of ten of a well-formed number's first significant digit: 2 for "-123.4", -3 for "0.01e-1". An exponent of
-/// any length saturates rather than overflowing.
-std::int64_t DecimalOrder(std::string_view number) {
-    constexpr std::int64_t kSaturated = 1'000'000'000'000;
-    number.remove_prefix(number.starts_with('-') ? 1 : 0);
-    const std::string_view mantissa = TakeWhile(number, [](char c) { return IsDigit(c) || c == '.'; });
-    const auto point = static_cast<std::int64_t>(std::min(mantissa.find('.'), mantissa.size()));
-    const auto first = static_cast<std::int64_t>(std::min(mantissa.find_first_of("123456789"), mantissa.size()));
-    std::int64_t exponent = 0;
-    for (const char c : number) {
-        exponent = IsDigit(c) ? std::min(exponent * 10 + (c - '0'), kSaturated) : exponent;
-    }
-    return point - first - (first < point ? 1 : 0) +
-           (number.find('-') != std::string_view::npos ? -exponent : exponent);
-}
-
-/// Nothing for a well-formed number beyond a double's range. Malformed text throws.
-std::optional<double> ParseDouble(std::string_view run) {
-    if (const auto number = Support::Parse<double>(run)) {
-        return *number;
-    }
-    if (const auto zero = UnderflowToZero(run)) {
-        return *zero;
-    }
-    // Fifteen digits round the largest double up and out of range, and what we write must stay readable.
-    constexpr long double kLargestWritten = 1.79769313486232E+308L;
-    constexpr long double kLargest = std::numeric_limits<double>::max();
-    std::string_view unsigned_ = run;
-    unsigned_.remove_prefix(run.starts_with('+') && !run.starts_with("+-") ? 1 : 0);
-    long double wide = 0;
-    const auto [stop, error] = std::from_chars(unsigned_.data(), unsigned_.data() + unsigned_.size(), wide);
-    if (stop != unsigned_.data() + unsigned_.size() ||
-        (error != std::errc() && error != std::errc::result_out_of_range)) {
-        throw FormatException("Invalid number.");
-    }
-    if (error != std::errc() || std::abs(wide) > kLargestWritten) {
-        return std::nullopt;
-    }
-    return static_cast<double>(std::clamp(wide, -kLargest, kLargest));
-}
-
-/// Integers from -2^63 to 2^63 - 1, the range of a signed 64-bit number. Nothing for one beyond, which would otherwise
-/// wrap into another number: it reads as the text of its digits, as a number that no value holds exactly does. The
-/// last sign counts.
-std::optional<std::int64_t> ParseInteger(std::string_view run) {
-    constexpr std::uint64_t kLargest = std::numeric_limits<std::uint64_t>::max();
-    constexpr std::uint64_t kMostNegative = std::uint64_t{1} << 63;
-    std::uint64_t magnitude = 0;
-    bool negative = false;
-    bool beyond = false;
-    for (const char c : run) {
-        if (IsDigit(c)) {
-            const auto digit = static_cast<std::uint64_t>(c - '0');
-            beyond |= magnitude > (kLargest - digit) / 10;
-            magnitude = magnitude * 10 + digit;
-        } else {
-            negative = c == '-';
-        }
-    }
-    if (beyond || magnitude > (negative ? kMostNegative : kMostNegative - 1)) {
-        return std::nullopt;
-    }
-    return static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
-}
-
 } // namespace
-
-std::optional<double> UnderflowToZero(std::string_view number) {
-    number.remove_prefix(number.starts_with('+') && !number.starts_with("+-") ? 1 : 0);
-    double ignored = 0;
-    const auto [stop, error] = std::from_chars(number.data(), number.data() + number.size(), ignored);
-    if (error != std::errc::result_out_of_range || stop != number.data() + number.size() || DecimalOrder(number) >= 0) {
-        return std::nullopt;
-    }
-    // Zero keeps the number's sign, as IEEE rounding does.
-    return number.starts_with('-') ? -0.0 : 0.0;
-}
 
 std::unique_ptr<JsonStreamReader> JsonStreamReader::Borrowing(std::string_view text) {
     return std::unique_ptr<JsonStreamReader>(new JsonStreamReader(text, Borrowed{}));
@@ -251,26 +175,26 @@ StreamToken JsonStreamReader::ReadString() {
 }
 
 StreamToken JsonStreamReader::ReadNumber() {
-    const auto run = TakeWhile(m_rest, [](char c) { return StartsNumber(c) || c == 'e' || c == 'E'; });
-    if (std::ranges::any_of(run, [](char c) { return c == '.' || c == 'e' || c == 'E'; })) {
-        const std::optional<double> number = ParseDouble(run);
-        return number ? (m_value = *number, Double) : Inexact(run);
-    }
-    const std::optional<std::int64_t> number = ParseInteger(run);
-    if (!number) {
-        return Inexact(run);
-    }
-    if (std::in_range<int>(*number)) {
-        m_value = static_cast<int>(*number);
-        return Int;
-    }
-    m_value = *number;
-    return Long;
+    return Number(TakeWhile(m_rest, [](char c) { return StartsNumber(c) || c == 'e' || c == 'E'; }));
 }
 
-StreamToken JsonStreamReader::Inexact(std::string_view number) {
-    m_value = std::string(number);
-    return String;
+StreamToken JsonStreamReader::Number(std::string_view text) {
+    using enum Support::NumberToken::Kind;
+    const Support::NumberToken number = Support::ReadNumberToken(text);
+    switch (number.kind) {
+    case Whole:
+        if (std::in_range<int>(number.whole)) {
+            m_value = static_cast<int>(number.whole);
+            return Int;
+        }
+        m_value = number.whole;
+        return Long;
+    case Real: m_value = number.real; return Double;
+    case OutOfRange:
+    case NotFinite: m_value = std::string(text); return String;
+    case NotANumber: break;
+    }
+    throw FormatException("Invalid number.");
 }
 
 StreamToken JsonStreamReader::ReadKeyword() {
@@ -279,7 +203,7 @@ StreamToken JsonStreamReader::ReadKeyword() {
     }
     for (const std::string_view word : Support::kNotFiniteWords) {
         if (Take(m_rest, word)) {
-            return Inexact(word);
+            return Number(word);
         }
     }
     const bool isTrue = Take(m_rest, "true") || Take(m_rest, "True");

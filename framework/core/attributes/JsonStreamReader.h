@@ -35,10 +35,11 @@ private:
     StreamToken ReadString();
     StreamToken ReadNumber();
     StreamToken ReadKeyword();
-    /// A number that no value holds as it was written (an integer beyond 64 bits, one beyond a double's range, "NaN",
-    /// "Infinity") reads as its text: a member of the wrong kind, which the member's reader refuses on its own, and
-    /// never a wrapped or rounded number that would pass its checks or a failure of the whole text.
-    StreamToken Inexact(std::string_view number);
+    /// The number as `Support::ReadNumberToken` takes it. One that no value holds as it was written (a whole number
+    /// outside the signed 64-bit range, one beyond a double's range, "NaN", "Infinity") reads as its text: a member of
+    /// the wrong kind, which the member's reader refuses on its own, and never a wrapped or rounded number that would
+    /// pass its checks or a failure of the whole text.
+    StreamToken Number(std::string_view text);
 
     std::string m_owned;
     std::string_view m_text;
@@ -50,10 +51,6 @@ private:
     StreamToken m_token = StreamToken::None;
     PlainValue m_value;
 };
-
-/// The double nearest to a well-formed decimal number that lies nearer to 0 than the smallest double: zero of the
-/// number's sign. Nothing for any other text, a number too large for a double included. A leading "+" is allowed.
-[[nodiscard]] std::optional<double> UnderflowToZero(std::string_view number);
 
 /// What the reader takes for blank between tokens: tab, line feed, carriage return, blank and NUL.
 inline constexpr std::string_view kJsonBlanks{" \t\r\n\0", 5};

@@ -12,10 +12,11 @@ void HostObjectReferenceParent::Read(const Host::Json& json, Host::FieldReader& 
         fields("Path", Path);
         reader.ReadFields(fields, json);
     }
-    // A file's name ends at a NUL, so such a path would name another resource than it shows.
-    if (Path.find('\0') != std::string::npos) {
-        reader.Expected("a resource path without a NUL", json);
-    }
+    m_namesNothing = reader.ReadContentName(Path, json).empty();
+}
+
+bool HostObjectReferenceParent::NamesADocument() const {
+    return Names() && Host::GetResources().HoldsOutsideName(Path, ".json");
 }
 
 Host::Json HostObjectReferenceParent::Write() const {

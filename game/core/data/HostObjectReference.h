@@ -20,18 +20,26 @@ struct HostObjectReferenceParent {
     std::string Path;
 
     [[nodiscard]] bool IsNullOrEmpty() const { return Path.empty(); }
+    /// Whether `Path` names anything. A path that a document gave and that is no content name names nothing
+    /// (`Host::FieldReader::ReadContentName`), but is kept as it came, so that the document is stored as it came.
+    [[nodiscard]] bool Names() const { return !IsNullOrEmpty() && !m_namesNothing; }
+    /// Whether the content holds a document at `Path`, rather than a file of another kind or nothing. A look-up that
+    /// fails for any reason finds nothing, since a path of a document may come from a server.
+    [[nodiscard]] bool NamesADocument() const;
 
     void Read(const Host::Json& json, Host::FieldReader& reader);
     [[nodiscard]] Host::Json Write() const;
+
+private:
+    bool m_namesNothing = false;
 };
 
 /// T is an asset, a template's `SceneObject`, or a component on a template's root.
 template <class T>
 struct HostObjectReference : HostObjectReferenceParent {
-    /// Null when nothing of that type is there. A path may come from a server, so one that is no content name
-    /// (`Host::IsContentName`) names nothing, as one that the content lacks does.
+    /// Null when nothing of that type is there, or the path names nothing (`Names`).
     [[nodiscard]] std::shared_ptr<const T> Get() const {
-        if (!Host::IsContentName(Path)) {
+        if (!Names()) {
             return nullptr;
         }
         if constexpr (std::is_base_of_v<Host::Asset, T>) {

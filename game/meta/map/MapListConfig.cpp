@@ -31,7 +31,7 @@ void MapListConfig::Check() const {
     for (std::size_t i = 0; i < MapLists.size(); ++i) {
         const std::vector<MapLocationReference>& locations = MapLists[i].List;
         for (std::size_t j = 0; j < locations.size(); ++j) {
-            if (!Host::GetResources().HoldsOutsideName(locations[j].Path, ".json")) {
+            if (!locations[j].NamesADocument()) {
                 throw Host::ContentError(fmt::format("_mapLists.{}._list.{}", i, j),
                                          "expected a map location that the game has");
             }

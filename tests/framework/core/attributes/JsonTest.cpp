@@ -1,11 +1,15 @@
 #include "tests/fixtures/framework_core/Json.h"
 
 #include "framework/core/attributes/AltJson.h"
+#include "host/assets/Json.h"
+#include "support/Exceptions.h"
+#include "support/Numbers.h"
 
 #include <gmock/gmock.h>
 
 #include <cfloat>
 #include <cmath>
+#include <variant>
 
 namespace Orvane::Attributes {
 namespace {
@@ -109,6 +113,119 @@ TEST(JsonTest, ANumberThatNoValueHoldsExactlyIsItsTextAndTheRestReads) {
     for (const auto& [text, expected] : cases) {
         const std::string document = R"({"a": )" + std::string(text) + R"(, "b": 7})";
         EXPECT_EQ(JsonAttrParser().ParseString(document), Attr(AttrDic{{"a", expected}, {"b", 7}})) << text;
+    }
+}
+
+/// What a reader of JSON made of one number: a whole number, a double, the text that no value holds, or a refusal of
+/// the whole text.
+using Taken = std::variant<std::int64_t, double, std::string, std::monostate>;
+
+Taken TakenByTheReplyReader(const std::string& number) {
+    try {
+        const Attr item = JsonAttrParser().ParseString("[" + number + "]").value()[0];
+        switch (item.GetAttrValueType()) {
+        case AttrValueType::INT:
+        case AttrValueType::LONG: return item.ToLong();
+        case AttrValueType::DOUBLE: return item.ToDouble();
+        case AttrValueType::STRING: return item.ToString();
+        default: ADD_FAILURE() << number << " read as " << item.ToString(); return {};
+        }
+    } catch (const SerializationException&) {
+        return std::monostate();
+    }
+}
+
+Taken TakenByTheDocumentReader(const std::string& number) {
+    try {
+        const Host::Json document = Host::Json::Parse("[" + number + "]");
+        const Host::Json& item = document.As<Host::Json::Array>()->at(0);
+        if (const auto* whole = item.As<std::int64_t>()) {
+            return *whole;
+        }
+        if (const auto* real = item.As<double>()) {
+            return *real;
+        }
+        if (const auto* text = item.As<std::string>()) {
+            return *text;
+        }
+        ADD_FAILURE() << number << " read as " << item.ToString();
+        return {};
+    } catch (const Support::FormatException&) {
+        return std::monostate();
+    }
+}
+
+// A reply and the documents that the game reads take each number by one rule, so that a member never passes one of
+// them and fails the other, nor comes out as another number on the way.
+TEST(JsonTest, BothReadersTakeEachNumberByTheOneRule) {
+    using enum Support::NumberToken::Kind;
+    struct Row {
+        std::string text;
+        Support::NumberToken::Kind kind;
+        Taken taken;
+    };
+    const std::string nines(400, '9');
+    const Row rows[] = {
+        {"9223372036854775807", Whole, INT64_MAX},
+        {"9223372036854775808", OutOfRange, "9223372036854775808"},
+        {"18446744073709551615", OutOfRange, "18446744073709551615"},
+        {"18446744073709551616", OutOfRange, "18446744073709551616"},
+        {"-9223372036854775808", Whole, INT64_MIN},
+        {"-9223372036854775809", OutOfRange, "-9223372036854775809"},
+        {"-18446744073709551616", OutOfRange, "-18446744073709551616"},
+        {"2147483648", Whole, std::int64_t{2147483648}},
+        {"-0", Whole, std::int64_t{0}},
+        {"0.0", Real, 0.0},
+        {"1e3", Real, 1000.0},
+        {"1E+20", Real, 1e20},
+        {"-2.5e-3", Real, -2.5e-3},
+        {"9223372036854775808.0", Real, 0x1p63},
+        {"1e-400", Real, 0.0},
+        {"-1e-400", Real, -0.0},
+        {"2.5e-324", Real, DBL_TRUE_MIN},
+        {"1e-" + nines, Real, 0.0},
+        {"1.79769313486232E+308", Real, DBL_MAX},
+        {"1.7976931348623157e308", Real, DBL_MAX},
+        {"1e400", NotFinite, "1e400"},
+        {"-1E+400", NotFinite, "-1E+400"},
+        {"1e" + nines, NotFinite, "1e" + nines},
+        {"0.1e99999999999999999999", NotFinite, "0.1e99999999999999999999"},
+        {"NaN", NotFinite, "NaN"},
+        {"Infinity", NotFinite, "Infinity"},
+        {"-Infinity", NotFinite, "-Infinity"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text.substr(0, 30));
+        const Support::NumberToken rule = Support::ReadNumberToken(row.text);
+        EXPECT_EQ(rule.kind, row.kind);
+        const Taken reply = TakenByTheReplyReader(row.text);
+        const Taken document = TakenByTheDocumentReader(row.text);
+        EXPECT_EQ(reply, row.taken);
+        EXPECT_EQ(document, row.taken);
+        // Zero keeps its sign through both.
+        if (const auto* real = std::get_if<double>(&row.taken)) {
+            EXPECT_EQ(std::signbit(std::get<double>(reply)), std::signbit(*real));
+            EXPECT_EQ(std::signbit(std::get<double>(document)), std::signbit(*real));
+        }
+    }
+
+    const Taken refused = std::monostate();
+    // Outside strict JSON the rule is the lenient reader's, while the document reader refuses the text as a whole.
+    const std::pair<std::string, Taken> lenient[] = {
+        {"007", std::int64_t{7}},
+        {"-0012", std::int64_t{-12}},
+        {"+5", std::int64_t{5}},
+        {".5", 0.5},
+    };
+    for (const auto& [text, taken] : lenient) {
+        EXPECT_EQ(TakenByTheReplyReader(text), taken) << text;
+        EXPECT_EQ(TakenByTheDocumentReader(text), refused) << text;
+    }
+    // What is no number is refused by both.
+    for (const std::string text : {"1e", "1.2.3", "--1e400", "1e5-"}) {
+        EXPECT_EQ(Support::ReadNumberToken(text).kind, NotANumber) << text;
+        EXPECT_EQ(TakenByTheReplyReader(text), refused) << text;
+        EXPECT_EQ(TakenByTheDocumentReader(text), refused) << text;
     }
 }
 
