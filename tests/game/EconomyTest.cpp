@@ -970,8 +970,9 @@ private:
             lived.startedRight = step.then == 0;
             lived.ahead = std::max(lived.ahead, step.then);
             // A start without an end of its boot's clock keeps the seconds left as they were, which a later start
-            // behind shows again; one with the calendar behind may not see the time away at all.
-            lived.unseen += step.kind == TimeStep::Reboot || !step.bootIdReadable
+            // behind shows again; one with the calendar behind may not see the time away at all. A run that could not
+            // read the boot's name may have kept no end of this boot either.
+            lived.unseen += step.kind == TimeStep::Reboot || !step.bootIdReadable || !lived.bootIdReadable
                                 ? step.seconds
                                 : std::clamp<std::int64_t>(-step.then, 0, step.seconds);
             ++lived.starts;
