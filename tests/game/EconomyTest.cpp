@@ -708,7 +708,7 @@ class TimeStoryDraw {
 public:
     explicit TimeStoryDraw(std::uint64_t seed) : m_random(seed) {}
 
-    static constexpr int kSteps = 16;
+    static constexpr int kSteps = 24;
 
     /// The next step, of a story whose purchases never hold more than `longest` seconds, counted as it is drawn.
     TimeStep Next(std::int64_t longest) {
@@ -810,12 +810,12 @@ private:
 
     std::uint64_t Draw(std::uint64_t below) { return m_random.Next() % below; }
 
-    /// A calendar's offset from the right time: right half of the time, else a minute to a year either way.
-    std::int64_t Offset() {
+    /// A calendar's offset from the right time: right half of the time, else `Wrong`.
+    std::int64_t Offset() { return Draw(2) == 0 ? 0 : Wrong(); }
+
+    /// A wrong calendar's offset: a minute to a year either way.
+    std::int64_t Wrong() {
         constexpr std::int64_t offsets[] = {kMinute, 10 * kMinute, kHour, kDay, 30 * kDay, kYear};
-        if (Draw(2) == 0) {
-            return 0;
-        }
         return (Draw(2) == 0 ? -1 : 1) * offsets[Draw(std::size(offsets))];
     }
 
@@ -824,30 +824,114 @@ private:
         return aways[Draw(std::size(aways))];
     }
 
-    TimeStep DrawStep(std::int64_t longest) {
-        switch (Draw(13)) {
-        case 0:
-        case 1: return M3Core::Run(1 + static_cast<std::int64_t>(Draw(30)));
-        case 2:
-            if (const std::int64_t bought = kMinute * (1 + static_cast<std::int64_t>(Draw(120)));
-                std::max<std::int64_t>(m_lived.counted, 0) + bought <= longest) {
-                return Buy(bought);
-            }
-            return M3Core::Run(10);
-        case 3: return Calendar(Offset());
-        case 4: return Sleep(kMinute + static_cast<std::int64_t>(Draw(kEightHours)));
-        case 5:
-        case 6:
-        case 7: {
-            TimeStep start = Draw(2) == 0 ? Close(Away(), Offset()) : Reboot(Away(), Offset());
+    /// A start: the game closed, or the machine started anew, and the run after it with the boot's name or without.
+    /// After a run that began or moved a wait with its calendar wrong, the start most often reads the calendar right,
+    /// soon, and mostly after a restart or without the boot's name, where only what the run stored tells the time.
+    TimeStep DrawStart() {
+        if (!std::exchange(m_begunWrong, false)) {
+            const TimeStep start = Draw(2) == 0 ? Close(Away(), Offset()) : Reboot(Away(), Offset());
             return Draw(5) == 0 ? WithoutBootId(start) : start;
         }
-        case 8: return kLose;
-        case 9: return M3Core::Run(300);
-        case 10: return {TimeStep::LifeLost};
-        case 11: return {TimeStep::LifeGiven};
-        default: return {TimeStep::Refill};
+        constexpr std::int64_t soon[] = {0, 10, kMinute, 10 * kMinute};
+        const std::int64_t away = Draw(4) != 0 ? soon[Draw(std::size(soon))] : Away();
+        const std::int64_t then = Draw(4) != 0 ? 0 : Offset();
+        switch (Draw(4)) {
+        case 0:
+        case 1: return Reboot(away, then);
+        case 2: return WithoutBootId(Draw(2) == 0 ? Close(away, then) : Reboot(away, then));
+        default: return Close(away, then);
         }
+    }
+
+    /// The game's steps. A calendar set wrong, while the game runs or at a start, is followed by what begins or moves
+    /// a wait under it, and that most often by a start, so that what a run began under a wrong calendar is read after
+    /// a restart or without the boot's name, mostly with the calendar right.
+    TimeStep DrawStep(std::int64_t longest) {
+        TimeStep step;
+        if (!m_queued.empty()) {
+            step = m_queued.front();
+            m_queued.erase(m_queued.begin());
+        } else if (m_begunWrong && Draw(4) != 0) {
+            step = DrawStart();
+        } else if (m_lived.calendar == 0 && (m_story.empty() ? Draw(4) != 0 : Draw(4) == 0)) {
+            // Most stories open with it, as a player whose calendar is wrong when the game starts.
+            step = DrawWrongCalendar();
+        } else {
+            step = DrawAction();
+        }
+        // A purchase never holds more than the longest that the purchases can give.
+        if (step.kind == TimeStep::Buy && std::max<std::int64_t>(m_lived.counted, 0) + step.seconds > longest) {
+            step = M3Core::Run(10);
+        }
+        const bool start = step.kind == TimeStep::Close || step.kind == TimeStep::Reboot;
+        const std::int64_t calendar = start ? step.then : step.kind == TimeStep::Calendar ? step.seconds : 0;
+        if (m_queued.empty() && calendar != 0) {
+            for (std::uint64_t i = 0, n = 1 + Draw(2); i < n; ++i) {
+                DrawBeginning();
+            }
+        }
+        m_begunWrong = m_begunWrong || (Begins(step) && (start ? step.then : m_lived.calendar) != 0);
+        return step;
+    }
+
+    /// The calendar set wrong, mostly at a start in the boot of the save, which reads the timers under it, and after
+    /// long enough away that a calendar behind may read the time of the save.
+    TimeStep DrawWrongCalendar() {
+        constexpr std::int64_t longAway[] = {kHour, 6 * kHour, kDay};
+        // Behind more often than ahead, since only a calendar behind at the start can hide the time away.
+        const std::int64_t wrong = Draw(3) == 0 ? std::abs(Wrong()) : -std::abs(Wrong());
+        if (Draw(4) == 0) {
+            return Calendar(wrong);
+        }
+        return Close(Draw(3) != 0 ? longAway[Draw(std::size(longAway))] : Away(), wrong);
+    }
+
+    /// Queues what begins or moves a wait: a purchase, a few levels or lives lost (a wait begun at the cap, and lives
+    /// enough missing that one given early shows beyond the tolerance), a life given or all refilled.
+    void DrawBeginning() {
+        switch (Draw(6)) {
+        case 0:
+        case 1:
+        case 2: m_queued.push_back(Buy(kMinute * (1 + static_cast<std::int64_t>(Draw(120))))); break;
+        case 3:
+        case 4:
+            for (std::uint64_t i = 0, n = 2 + Draw(4); i < n; ++i) {
+                m_queued.push_back(Draw(2) == 0 ? kLose : TimeStep{TimeStep::LifeLost});
+            }
+            break;
+        default: m_queued.push_back(Draw(2) == 0 ? TimeStep{TimeStep::LifeGiven} : TimeStep{TimeStep::Refill}); break;
+        }
+    }
+
+    TimeStep DrawAction() {
+        TimeStep step;
+        switch (Draw(17)) {
+        case 0:
+        case 1: step = M3Core::Run(1 + static_cast<std::int64_t>(Draw(30))); break;
+        case 2:
+        case 3:
+        case 4: step = Buy(kMinute * (1 + static_cast<std::int64_t>(Draw(120)))); break;
+        case 5:
+        case 6: step = Calendar(Offset()); break;
+        case 7: step = Sleep(kMinute + static_cast<std::int64_t>(Draw(kEightHours))); break;
+        case 8:
+        case 9: step = DrawStart(); break;
+        case 10:
+        case 11: step = kLose; break;
+        case 12: step = M3Core::Run(300); break;
+        case 13:
+        case 14: step = {TimeStep::LifeLost}; break;
+        case 15: step = {TimeStep::LifeGiven}; break;
+        default: step = {TimeStep::Refill}; break;
+        }
+        return step;
+    }
+
+    /// Whether the step can begin or move a wait, which a start does when it brings lives.
+    static bool Begins(const TimeStep& step) {
+        return step.kind == TimeStep::Buy || step.kind == TimeStep::Lose || step.kind == TimeStep::LifeLost ||
+               step.kind == TimeStep::LifeGiven || step.kind == TimeStep::Refill || step.kind == TimeStep::Close ||
+               step.kind == TimeStep::Reboot;
     }
 
     void Count(const TimeStep& step) {
@@ -886,8 +970,9 @@ private:
             lived.startedRight = step.then == 0;
             lived.ahead = std::max(lived.ahead, step.then);
             // A start without an end of its boot's clock keeps the seconds left as they were, which a later start
-            // behind shows again; one with the calendar behind may not see the time away at all.
-            lived.unseen += step.kind == TimeStep::Reboot || !step.bootIdReadable
+            // behind shows again; one with the calendar behind may not see the time away at all. A run that could not
+            // read the boot's name may have kept no end of this boot either.
+            lived.unseen += step.kind == TimeStep::Reboot || !step.bootIdReadable || !lived.bootIdReadable
                                 ? step.seconds
                                 : std::clamp<std::int64_t>(-step.then, 0, step.seconds);
             ++lived.starts;
@@ -910,12 +995,13 @@ private:
     Lived m_lived;
     std::optional<TimeStep> m_last;
     std::string m_story;
+    /// A wait begun or moved with the calendar wrong in this run, and the steps drawn to come.
+    bool m_begunWrong = false;
+    std::vector<TimeStep> m_queued;
 };
 
-/// Sixteen seeds and ten that found faults of earlier rules (the last four: a life's wait begun ten minutes behind
-/// and one a minute ahead in the boot of the save, then a restart; time bought a day behind and an hour behind there,
-/// then a restart, the second one into a run that cannot read the boot's name), or the first of them as many as
-/// MATCH3_TIME_STORY_SEEDS asks for, to look further.
+/// The first sixteen seeds, or as many as MATCH3_TIME_STORY_SEEDS asks for, to look further. None is kept for a fault
+/// that it found under an earlier way of drawing, since it draws another story now.
 std::vector<std::uint64_t> TimeStorySeeds() {
     std::vector<std::uint64_t> seeds;
     if (const char* count = std::getenv("MATCH3_TIME_STORY_SEEDS")) {
@@ -927,7 +1013,6 @@ std::vector<std::uint64_t> TimeStorySeeds() {
     for (std::uint64_t seed = 1; seed <= 16; ++seed) {
         seeds.push_back(seed);
     }
-    seeds.insert(seeds.end(), {38, 50, 62, 736, 3084, 3638, 3086, 7786, 11303, 5700});
     return seeds;
 }
 
