@@ -129,11 +129,15 @@ bool LevelManager::IsSkipped(int index) const {
 
 void LevelManager::PassLevelsThatTheContentLacks() {
     const int reached = LastLevelIndex();
+    if (reached < 0) {
+        return;
+    }
+    // One pass to the first level that the game has: a gap is walked once, however long a list from elsewhere makes it.
     int next = reached;
-    while (IsSkipped(next)) {
+    while (next < TotalLevels() && LevelAt(next) == nullptr) {
         ++next;
     }
-    if (next != reached) {
+    if (next != reached && next < TotalLevels()) {
         const std::string passed =
             next - reached == 1 ? fmt::format("level {}", next) : fmt::format("levels {} to {}", reached + 1, next);
         Host::LogWarning(fmt::format("The player passes over {}, which the game does not have", passed));

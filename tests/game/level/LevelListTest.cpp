@@ -133,6 +133,25 @@ TEST_F(LevelListTest, ALevelThatTheGameDoesNotHaveKeepsItsPlaceAndIsPassedOver) 
     EXPECT_THAT(TakeWarnings(), testing::ElementsAre(testing::HasSubstr("Levels/gone")));
 }
 
+// A list from elsewhere may hold as many places as a list is let hold, and the game may lack all but the last: the
+// player still passes over the gap to that one, and the start does not walk the gap once for each place in it.
+TEST_F(LevelListTest, AGapAsLongAsAListHoldsIsPassedOverInOneWalk) {
+    Configure("baseline");
+    M3Core::Levels::LevelDataReference level, gone;
+    level.Path = "Levels/001";
+    gone.Path = "Levels/gone";
+    m_model->LevelsList.Id = "baseline";
+    m_model->LevelsList.List.assign(10'000, gone);
+    m_model->LevelsList.List.front() = level;
+    m_model->LevelsList.List.back() = level;
+    m_player->Level = 3;
+    LevelManager& manager = Start();
+    EXPECT_EQ(m_player->Level, 9'999);
+    EXPECT_FALSE(manager.IsSkipped(9'999));
+    EXPECT_TRUE(manager.IsSkipped(3));
+    EXPECT_THAT(TakeWarnings(), testing::Contains(testing::HasSubstr("passes over levels 4 to 9999")));
+}
+
 TEST_F(LevelListTest, WithoutAnyListNothingIsBuilt) {
     Configure("baseline", "[]");
     LevelManager& manager = Start();
