@@ -34,7 +34,7 @@ protected:
 
     /// A new manager over the same stored list, as at the next start.
     LevelManager& Start() {
-        m_manager.emplace(*m_variant, m_player, *m_lists, m_model);
+        m_manager.emplace(*m_variant, m_player, m_lists, m_model);
         return *m_manager;
     }
 
@@ -50,6 +50,7 @@ TEST_F(LevelListTest, TheListOfTheVariantIsChosenAndKeptUntilTheVariantChanges) 
     Configure("baseline");
     EXPECT_EQ(Start().TotalLevels(), 3);
     EXPECT_EQ(m_model->LevelsList.Id, "baseline");
+    EXPECT_EQ(m_model->Config(), m_lists);
     ASSERT_NE(m_manager->CurrentLevel(), nullptr);
     EXPECT_EQ(m_manager->CurrentLevel()->ID(), 1);
 
