@@ -123,7 +123,7 @@ void GameManager::InitManagers() {
     BoostersManager =
         make_shared<M3Core::BoostersManager>(*this, levelTest, model.Boosters, *config.BoostersListConfig);
     LevelManager =
-        make_shared<Levels::LevelManager>(*config.ABTestingConfig, PlayerModel, *config.LevelListConfig, model.Levels);
+        make_shared<Levels::LevelManager>(*config.ABTestingConfig, PlayerModel, config.LevelListConfig, model.Levels);
     LivesManager = make_shared<Lives::LivesManager>(*this, model.Lives, PlayerModel);
     StepFunctionsManager = make_shared<StepFunctions::StepFunctionsManager>(*config.StepFunctionsConfig);
     GlobalPerSessionDataManager = make_shared<M3Core::GlobalPerSessionDataManager>();

@@ -72,15 +72,16 @@ void LevelListModel::Describe(Host::Fields& fields) {
 }
 
 LevelManager::LevelManager(const Testing::ABTestingConfig& testing, std::shared_ptr<Player::PlayerModel> player,
-                           const LevelListConfig& config, std::shared_ptr<LevelListModel> model)
-    : m_playerModel(std::move(player)), m_model(std::move(model)) {
+                           std::shared_ptr<const LevelListConfig> config, std::shared_ptr<LevelListModel> model)
+    : m_playerModel(std::move(player)), m_config(std::move(config)), m_model(std::move(model)) {
+    m_model->SetConfig(m_config);
     const std::string name = testing.GetTestingNameToLevels();
     if (!TellLevelsThatTheContentLacks(m_model->LevelsList) || m_model->LevelsList.Id != name) {
-        LevelDataList chosen = GetDataListByTestingName(config, name);
+        LevelDataList chosen = GetDataListByTestingName(*m_config, name);
         (void)TellLevelsThatTheContentLacks(chosen);
         SetMainList(std::move(chosen));
     }
-    m_own = GetDataListByTestingName(config, m_model->LevelsList.Id);
+    m_own = GetDataListByTestingName(*m_config, m_model->LevelsList.Id);
     PassLevelsThatTheContentLacks();
     if (const auto first = GetLevelData()) {
         CreateLevel(first);
@@ -129,11 +130,15 @@ bool LevelManager::IsSkipped(int index) const {
 
 void LevelManager::PassLevelsThatTheContentLacks() {
     const int reached = LastLevelIndex();
+    if (reached < 0) {
+        return;
+    }
+    // One pass to the first level that the game has: a gap is walked once, however long a list from elsewhere makes it.
     int next = reached;
-    while (IsSkipped(next)) {
+    while (next < TotalLevels() && LevelAt(next) == nullptr) {
         ++next;
     }
-    if (next != reached) {
+    if (next != reached && next < TotalLevels()) {
         const std::string passed =
             next - reached == 1 ? fmt::format("level {}", next) : fmt::format("levels {} to {}", reached + 1, next);
         Host::LogWarning(fmt::format("The player passes over {}, which the game does not have", passed));

@@ -42,6 +42,13 @@ struct LevelListModel {
     std::string ForcedLevelListId;
 
     void Describe(Host::Fields& fields);
+
+    /// The section that the list was chosen from. It is the configuration's, not the player's, so it is not stored.
+    [[nodiscard]] const std::shared_ptr<const LevelListConfig>& Config() const { return m_config; }
+    void SetConfig(std::shared_ptr<const LevelListConfig> config) { m_config = std::move(config); }
+
+private:
+    std::shared_ptr<const LevelListConfig> m_config;
 };
 
 /// Picks the player's level list, and owns the one engine level, which it rebuilds for whatever is shown or played.
@@ -50,7 +57,7 @@ class LevelManager {
 public:
     /// A stored list of the current variant stays as it is, even when the configuration has changed since.
     LevelManager(const Testing::ABTestingConfig& testing, std::shared_ptr<Player::PlayerModel> player,
-                 const LevelListConfig& config, std::shared_ptr<LevelListModel> model);
+                 std::shared_ptr<const LevelListConfig> config, std::shared_ptr<LevelListModel> model);
 
     /// The level being opened or played.
     int CurrentLevelIndex = 0;
@@ -95,6 +102,7 @@ private:
     [[nodiscard]] const LevelDataReference* LevelAt(int index) const;
 
     std::shared_ptr<Player::PlayerModel> m_playerModel;
+    std::shared_ptr<const LevelListConfig> m_config;
     std::shared_ptr<LevelListModel> m_model;
     /// The configuration's list of the same name, whose levels stand in for those that the stored list cannot give.
     LevelDataList m_own;

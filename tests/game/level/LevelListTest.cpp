@@ -34,7 +34,7 @@ protected:
 
     /// A new manager over the same stored list, as at the next start.
     LevelManager& Start() {
-        m_manager.emplace(*m_variant, m_player, *m_lists, m_model);
+        m_manager.emplace(*m_variant, m_player, m_lists, m_model);
         return *m_manager;
     }
 
@@ -50,6 +50,7 @@ TEST_F(LevelListTest, TheListOfTheVariantIsChosenAndKeptUntilTheVariantChanges) 
     Configure("baseline");
     EXPECT_EQ(Start().TotalLevels(), 3);
     EXPECT_EQ(m_model->LevelsList.Id, "baseline");
+    EXPECT_EQ(m_model->Config(), m_lists);
     ASSERT_NE(m_manager->CurrentLevel(), nullptr);
     EXPECT_EQ(m_manager->CurrentLevel()->ID(), 1);
 
@@ -131,6 +132,25 @@ TEST_F(LevelListTest, ALevelThatTheGameDoesNotHaveKeepsItsPlaceAndIsPassedOver) 
     Configure("baseline");
     EXPECT_EQ(Start().TotalLevels(), 3);
     EXPECT_THAT(TakeWarnings(), testing::ElementsAre(testing::HasSubstr("Levels/gone")));
+}
+
+// A list from elsewhere may hold as many places as a list is let hold, and the game may lack all but the last: the
+// player still passes over the gap to that one, and the start does not walk the gap once for each place in it.
+TEST_F(LevelListTest, AGapAsLongAsAListHoldsIsPassedOverInOneWalk) {
+    Configure("baseline");
+    M3Core::Levels::LevelDataReference level, gone;
+    level.Path = "Levels/001";
+    gone.Path = "Levels/gone";
+    m_model->LevelsList.Id = "baseline";
+    m_model->LevelsList.List.assign(10'000, gone);
+    m_model->LevelsList.List.front() = level;
+    m_model->LevelsList.List.back() = level;
+    m_player->Level = 3;
+    LevelManager& manager = Start();
+    EXPECT_EQ(m_player->Level, 9'999);
+    EXPECT_FALSE(manager.IsSkipped(9'999));
+    EXPECT_TRUE(manager.IsSkipped(3));
+    EXPECT_THAT(TakeWarnings(), testing::Contains(testing::HasSubstr("passes over levels 4 to 9999")));
 }
 
 TEST_F(LevelListTest, WithoutAnyListNothingIsBuilt) {
