@@ -476,6 +476,33 @@ TEST_F(UdpTransportTest, APeerThatFindsEveryIdTakenWaitsUnheardForTheFirstToCome
     }));
 }
 
+// With a peer limit of 1 one peer holds the id and one waits; `Stop` sends the waiting one away unannounced.
+TEST_F(UdpTransportTest, StopSendsAWaitingPeerAwayUnannounced) {
+    server->Dispose();
+    server = std::make_shared<UdpSocketNetworkServer>(Scheduler, 1, Key, 2);
+    server->Port = 0;
+    server->AddDelegate(&serverLog);
+    server->Start();
+    ASSERT_EQ(server->IdLimit(), 1);
+    RawPeer held = Dial();
+    RawPeer waiting = Dial();
+    ASSERT_TRUE(waiting.connected);
+    ASSERT_TRUE(PumpUntil([&] {
+        held.Poll();
+        waiting.Poll();
+        return server->Clients().size() == 1 && server->WaitingCount() == 1;
+    }));
+    serverLog.Take();
+
+    server->Stop();
+    EXPECT_THAT(serverLog.Take(), ElementsAre("disconnected 1", "stopped"));
+    EXPECT_EQ(server->WaitingCount(), 0U);
+    EXPECT_TRUE(PumpUntil([&] {
+        waiting.Poll();
+        return waiting.disconnected;
+    })) << "the waiting peer is told to go";
+}
+
 /// Throws from every announcement of a peer that comes or goes, as a faulty handler may.
 class ThrowingDelegate : public INetworkServerDelegate {
 public:
