@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <exception>
 
 namespace Orvane::Network {
 
@@ -98,13 +99,26 @@ void UdpSocketNetworkServer::Dispose() {
 
 void UdpSocketNetworkServer::Update() {
     // What is left once a handler has stopped the server belongs to a host that is gone.
-    DispatchPolledEvents(m_manager, [this](const EnetEvent& event) {
-        if (m_running) {
-            Dispatch(event);
-        }
-    });
-    // The ids let go of since the last pass, and in it, go to those waiting once what they sent meanwhile is dropped.
-    AdmitWaiting();
+    std::exception_ptr first;
+    try {
+        DispatchPolledEvents(m_manager, [this](const EnetEvent& event) {
+            if (m_running) {
+                Dispatch(event);
+            }
+        });
+    } catch (...) {
+        first = std::current_exception();
+    }
+    // The ids let go of since the last pass, and in it, go to those waiting once what they sent meanwhile is dropped,
+    // even when a handler has thrown.
+    try {
+        AdmitWaiting();
+    } catch (...) {
+        first = first ? first : std::current_exception();
+    }
+    if (first) {
+        std::rethrow_exception(first);
+    }
 }
 
 void UdpSocketNetworkServer::Dispatch(const EnetEvent& event) {
@@ -132,10 +146,20 @@ void UdpSocketNetworkServer::OnPeerConnected(EnetPeerId peer) {
 }
 
 void UdpSocketNetworkServer::AdmitWaiting() {
+    // A handler that throws for one newcomer does not cost those behind it their ids; the first exception comes out at
+    // the end.
+    std::exception_ptr first;
     while (m_running && !m_waiting.empty() && std::ssize(m_clients) < IdLimit()) {
         const EnetPeerId peer = m_waiting.front();
         m_waiting.pop_front();
-        Admit(peer);
+        try {
+            Admit(peer);
+        } catch (...) {
+            first = first ? first : std::current_exception();
+        }
+    }
+    if (first) {
+        std::rethrow_exception(first);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <thread>
 
 namespace Orvane::Network {
@@ -473,6 +474,98 @@ TEST_F(UdpTransportTest, APeerThatFindsEveryIdTakenWaitsUnheardForTheFirstToCome
         beyond.Poll();
         return beyond.connected;
     }));
+}
+
+// With a peer limit of 1 one peer holds the id and one waits; `Stop` sends the waiting one away unannounced.
+TEST_F(UdpTransportTest, StopSendsAWaitingPeerAwayUnannounced) {
+    server->Dispose();
+    server = std::make_shared<UdpSocketNetworkServer>(Scheduler, 1, Key, 2);
+    server->Port = 0;
+    server->AddDelegate(&serverLog);
+    server->Start();
+    ASSERT_EQ(server->IdLimit(), 1);
+    RawPeer held = Dial();
+    RawPeer waiting = Dial();
+    ASSERT_TRUE(waiting.connected);
+    ASSERT_TRUE(PumpUntil([&] {
+        held.Poll();
+        waiting.Poll();
+        return server->Clients().size() == 1 && server->WaitingCount() == 1;
+    }));
+    serverLog.Take();
+
+    server->Stop();
+    EXPECT_THAT(serverLog.Take(), ElementsAre("disconnected 1", "stopped"));
+    EXPECT_EQ(server->WaitingCount(), 0U);
+    EXPECT_TRUE(PumpUntil([&] {
+        waiting.Poll();
+        return waiting.disconnected;
+    })) << "the waiting peer is told to go";
+}
+
+/// Throws from every announcement of a peer that comes or goes, as a faulty handler may.
+class ThrowingDelegate : public INetworkServerDelegate {
+public:
+    void OnServerStarted() override {}
+    void OnServerStopped() override {}
+    void OnClientConnected(std::uint8_t) override { throw std::runtime_error("connected"); }
+    void OnClientDisconnected(std::uint8_t) override { throw std::runtime_error("disconnected"); }
+    void OnMessageReceived(const NetworkMessageData&) override {}
+    void OnNetworkError(const Base::Error&) override {}
+};
+
+// A handler that threw in a pass cost the line that pass: the ids that came free in it, or after the first peer
+// let in, went to no one until a later pass.
+TEST_F(UdpTransportTest, AHandlerThatThrowsDoesNotKeepTheLineWaiting) {
+    std::vector<RawPeer> held;
+    for (int i = 0; i < server->IdLimit(); ++i) {
+        held.push_back(Dial());
+    }
+    std::vector<RawPeer> waiting;
+    for (int i = 0; i < 3; ++i) {
+        waiting.push_back(Dial());
+    }
+    const auto pollAll = [&] {
+        for (auto* group : {&held, &waiting}) {
+            for (RawPeer& peer : *group) {
+                if (peer.host) {
+                    peer.Poll();
+                }
+            }
+        }
+    };
+    ASSERT_TRUE(PumpUntil([&] {
+        pollAll();
+        return server->WaitingCount() == 3;
+    }));
+    ThrowingDelegate thrower;
+    server->AddDelegate(&thrower);
+    serverLog.Take();
+
+    // Its going is announced in a pass, whose handler throws.
+    held[0].host.reset();
+    bool threw = false;
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+         !threw && std::chrono::steady_clock::now() < end;) {
+        pollAll();
+        try {
+            server->Update();
+        } catch (const std::runtime_error&) {
+            threw = true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(threw);
+    EXPECT_EQ(server->WaitingCount(), 2U) << "the head of the line has the id within the same pass";
+    EXPECT_EQ(std::ssize(server->Clients()), server->IdLimit());
+
+    // Two ids come free between passes; the first newcomer's handler throws, and the second is let in all the same.
+    EXPECT_ANY_THROW(server->DisconnectClient(server->Clients()[0].Id));
+    EXPECT_ANY_THROW(server->DisconnectClient(server->Clients()[0].Id));
+    EXPECT_ANY_THROW(server->Update());
+    EXPECT_EQ(server->WaitingCount(), 0U);
+    EXPECT_EQ(std::ssize(server->Clients()), server->IdLimit());
+    server->RemoveDelegate(&thrower);
 }
 
 TEST_F(UdpTransportTest, APortInUseLeavesTheServerStopped) {
