@@ -13,6 +13,7 @@
 #include "game/economy/LivesManager.h"
 #include "game/economy/ResourcesManager.h"
 #include "game/level/LevelManager.h"
+#include "game/meta/map/MapListConfig.h"
 #include "game/store/StoreData.h"
 #include "game/store/StoreManager.h"
 #include "game/tutorial/TutorialData.h"
@@ -1717,6 +1718,25 @@ const std::string kMapOfALongLocation =
     ")" +
     kLongLocation + R"("]}]})";
 
+/// A map of the game's first location whose button mappings are these.
+std::string MapWithButtons(std::string_view mappings) {
+    return R"({"_version": 9, "_mapLists": [{"_id": "baseline",
+        "_list": ["SagaMap/Templates/Locations/MapLocationOrchard"], "_buttonMappings": [)" +
+           std::string(mappings) + "]}]}";
+}
+const std::string kMapWithoutAButtonForTheCurrentLevel = MapWithButtons(
+    R"({"ButtonState": "Unlocked", "ButtonTemplate": "SagaMap/Templates/Buttons/LevelButtonUnlocked"},
+    {"ButtonState": "Locked", "ButtonTemplate": "SagaMap/Templates/Buttons/LevelButtonLocked"})");
+const std::string kMapNamingAStateTwice = MapWithButtons(
+    R"({"ButtonState": "Current", "ButtonTemplate": "SagaMap/Templates/Buttons/LevelButtonCurrent"},
+    {"ButtonState": "Unlocked", "ButtonTemplate": "SagaMap/Templates/Buttons/LevelButtonUnlocked"},
+    {"ButtonState": "Locked", "ButtonTemplate": "SagaMap/Templates/Buttons/LevelButtonLocked"},
+    {"ButtonState": "Locked", "ButtonTemplate": "SagaMap/Templates/Buttons/LevelButtonLocked"})");
+const std::string kMapOfAButtonThatTheGameLacks = MapWithButtons(
+    R"({"ButtonState": "Current", "ButtonTemplate": "SagaMap/Templates/Buttons/LevelButtonNone"},
+    {"ButtonState": "Unlocked", "ButtonTemplate": "SagaMap/Templates/Buttons/LevelButtonUnlocked"},
+    {"ButtonState": "Locked", "ButtonTemplate": "SagaMap/Templates/Buttons/LevelButtonLocked"})");
+
 /// A section that would be saved past the size that the reader of saved files takes.
 const std::string kSectionLargerThanTheGameReadsBack =
     R"({"_version": 9, "_globals": [{"Key": "LEGAL_VERSION", "Value": ")" + std::string(17 << 20, 'x') + R"("}]})";
@@ -1959,6 +1979,54 @@ const ServerReply kServerReplies[] = {
      .level = 2,
      .coins = 777,
      .lives = 3},
+    // A map that the reply empties or breaks is the game's own, as a section left out is.
+    {.name = "AnEmptyMapList",
+     .sections = {{"MapListConfig", R"({"_version": 9, "_mapLists": []})"}},
+     .level = 2,
+     .coins = 777,
+     .lives = 3},
+    {.name = "AMapWithoutLocations",
+     .sections = {{"MapListConfig", R"({"_version": 9, "_mapLists": [{"_id": "baseline", "_list": []}]})"}},
+     .level = 2,
+     .coins = 777,
+     .lives = 3},
+    {.name = "AMapWithoutAButtonForTheCurrentLevel",
+     .sections = {{"MapListConfig", kMapWithoutAButtonForTheCurrentLevel.c_str()}},
+     .level = 2,
+     .coins = 777,
+     .lives = 3},
+    {.name = "AMapNamingAButtonStateTwice",
+     .sections = {{"MapListConfig", kMapNamingAStateTwice.c_str()}},
+     .level = 2,
+     .coins = 777,
+     .lives = 3},
+    {.name = "AMapOfAButtonThatTheGameLacks",
+     .sections = {{"MapListConfig", kMapOfAButtonThatTheGameLacks.c_str()}},
+     .level = 2,
+     .coins = 777,
+     .lives = 3},
+    // The other lists of the configuration, emptied: the game still starts on a screen.
+    {.name = "AnEmptyBoosterList",
+     .sections = {{"BoostersListConfig", R"({"_version": 9, "_boostersContainer": []})"}},
+     .level = 2,
+     .coins = 777,
+     .lives = 3},
+    {.name = "AnEmptyStore",
+     .sections = {{"StoreListConfig",
+                   R"({"_version": 9, "_layoutBigElements": [], "_layoutSmallElements": [], "_storeConfigs": []})"}},
+     .level = 2,
+     .coins = 777,
+     .lives = 3},
+    {.name = "AnEmptyExtraMoveList",
+     .sections = {{"ExtraMoveListConfig", R"({"_version": 9, "_extraMoveConfigs": []})"}},
+     .level = 2,
+     .coins = 777,
+     .lives = 3},
+    {.name = "AnEmptyTutorialList",
+     .sections = {{"TutorialListConfig", R"({"_version": 9, "_tutorialsContainer": []})"}},
+     .level = 2,
+     .coins = 777,
+     .lives = 3},
     {.name = "ALevelListOfFilesThatAreNoLevels",
      .sections = {{"LevelListConfig", R"({"_version": 9, "_levelLists": [{"_id": "baseline",
                   "_list": ["Boosters/Hammer", "Config/GameConfig", "SagaMap/Templates/Locations/MapLocationOrchard"]}]})"}},
@@ -2182,6 +2250,10 @@ TEST_P(ServerReplyTest, OnlyAWholeReplyInRangeReplacesWhatThePlayerHas) {
     ASSERT_EQ(config.LevelListConfig->LevelLists.size(), 1);
     ASSERT_EQ(config.LevelListConfig->LevelLists[0].List.size(), 40);
     EXPECT_EQ(config.LevelListConfig->LevelLists[0].List[0].Path, "Levels/001");
+    // The game's own map: four locations, and a button for each state.
+    ASSERT_EQ(config.MapListConfig->MapLists.size(), 1);
+    EXPECT_EQ(config.MapListConfig->MapLists[0].List.size(), 4);
+    EXPECT_EQ(config.MapListConfig->MapLists[0].ButtonMappings.size(), 4);
 
     // What was taken is what the next start finds, without the server.
     const std::array held{Level(), Coins(), Lives()};

@@ -5,6 +5,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
 namespace Meta {
 
 void LevelButtonMapping::Describe(Host::Fields& fields) {
@@ -28,12 +32,43 @@ const MapLocationList* MapListConfig::GetListById(std::string_view id) const {
 }
 
 void MapListConfig::Check() const {
+    if (MapLists.empty()) {
+        throw Host::ContentError("_mapLists", "expected a map");
+    }
     for (std::size_t i = 0; i < MapLists.size(); ++i) {
+        const std::string at = fmt::format("_mapLists.{}", i);
         const std::vector<MapLocationReference>& locations = MapLists[i].List;
+        if (locations.empty()) {
+            throw Host::ContentError(at + "._list", "expected a map location");
+        }
         for (std::size_t j = 0; j < locations.size(); ++j) {
             if (!locations[j].NamesADocument()) {
-                throw Host::ContentError(fmt::format("_mapLists.{}._list.{}", i, j),
+                throw Host::ContentError(fmt::format("{}._list.{}", at, j),
                                          "expected a map location that the game has");
+            }
+        }
+        // The map lays its buttons out of these: a state named twice stops it, and one of no template shows none.
+        const std::vector<LevelButtonMapping>& mappings = MapLists[i].ButtonMappings;
+        for (std::size_t j = 0; j < mappings.size(); ++j) {
+            const std::string mapping = fmt::format("{}._buttonMappings.{}", at, j);
+            if (!mappings[j].ButtonTemplate.NamesADocument()) {
+                throw Host::ContentError(mapping + ".ButtonTemplate", "expected a level button that the game has");
+            }
+            if (std::ranges::any_of(
+                    mappings.begin(), mappings.begin() + static_cast<std::ptrdiff_t>(j),
+                    [&](const LevelButtonMapping& before) { return before.ButtonState == mappings[j].ButtonState; })) {
+                throw Host::ContentError(mapping + ".ButtonState", "expected a button state named once");
+            }
+        }
+        // Every level stands in one of these; the place after the last one may stay empty.
+        constexpr std::pair<LevelButtonState, std::string_view> kLevelStates[] = {
+            {LevelButtonState::Current, "Current"},
+            {LevelButtonState::Unlocked, "Unlocked"},
+            {LevelButtonState::Locked, "Locked"}};
+        for (const auto& [state, name] : kLevelStates) {
+            if (std::ranges::find(mappings, state, &LevelButtonMapping::ButtonState) == mappings.end()) {
+                throw Host::ContentError(at + "._buttonMappings",
+                                         fmt::format("expected a button for the state {}", name));
             }
         }
     }

@@ -46,8 +46,9 @@ public:
     [[nodiscard]] const MapLocationList* GetListAt(int index) const;
     [[nodiscard]] const MapLocationList* GetListById(std::string_view id) const;
 
-    /// Every location must be one that the game has: the map is laid out of them all, and a level after one that is
-    /// missing would have no place.
+    /// There must be a map, every list must hold a location, and every location and button must be one that the game
+    /// has: the map is laid out of them all, and a level after a location that is missing would have no place. A list
+    /// names each button state once.
     void Check() const override;
 
     void Describe(Host::Fields& fields) override;
