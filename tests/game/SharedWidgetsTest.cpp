@@ -366,5 +366,45 @@ TEST_F(SharedWidgetsTest, ANameOrAListOfADocumentIsBoundedWhereTheDocumentIsRead
     EXPECT_TRUE(map.MapLists[0].List.empty());
 }
 
+// A reference that the game wrote reads back as it was, naming what it named; one refused as it is read keeps what it
+// held before.
+TEST_F(SharedWidgetsTest, AReferenceThatTheGameWroteReadsBackAsItWas) {
+    WriteContent("Band", R"({"$type": "AspectRatioVariant"})");
+    struct Holder {
+        CachedHostObjectReference<AspectRatioVariant> Band;
+        void Describe(Host::Fields& fields) { fields("Band", Band); }
+    };
+    const std::pair<std::string, bool> names[] = {
+        {"Band", true},
+        {"Levels/Level_12-b_3", true},
+        {std::string(Host::kLongestContentName, 'a'), true},
+        {std::string(Host::kLongestContentName + 1, 'a'), false},
+        {"../Band", false},
+        {"Band%2F..", false},
+        {"", false},
+    };
+    for (const auto& [name, names_] : names) {
+        SCOPED_TRACE(name.substr(0, 30));
+        Holder written;
+        written.Band.Path = name;
+        const std::string text = Host::ToFieldJson(written);
+        Holder read;
+        EXPECT_THAT(Host::ReadFieldJson(read, text), testing::IsEmpty());
+        EXPECT_EQ(read.Band.Path, name);
+        EXPECT_EQ(read.Band.Names(), names_);
+        EXPECT_EQ(Host::ToFieldJson(read), text);
+    }
+
+    for (const std::string& before : {std::string("Band"), std::string("../Band")}) {
+        Holder holder;
+        EXPECT_THAT(Host::ReadFieldJson(holder, R"({"Band": {"Path": ")" + before + R"("}})"), testing::IsEmpty());
+        const bool named = holder.Band.Names();
+        EXPECT_THAT(Host::ReadFieldJson(holder, R"({"Band": {"Path": "Band\u0000/../x"}})"),
+                    ElementsAre(testing::HasSubstr("without a NUL")));
+        EXPECT_EQ(holder.Band.Path, before);
+        EXPECT_EQ(holder.Band.Names(), named);
+    }
+}
+
 } // namespace
 } // namespace M3Core

@@ -25,6 +25,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <bit>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -226,6 +227,71 @@ TEST_F(ContentTest, ANumberThatNoValueHoldsAndAListPastTheMostAreMembersOfTheWro
     EXPECT_THAT([&] { (void)FromContentJson<Record>(R"({"scale": 1e400})"); },
                 testing::ThrowsMessage<ContentError>(HasSubstr("scale: expected a number")));
     EXPECT_THROW((void)Json::Parse("[1e400, 1.2.3]"), Support::FormatException);
+}
+
+// Whatever the game stores of a member, at the edges of its kind, comes back as it was written.
+TEST_F(ContentTest, EveryKindOfMemberThatADocumentHoldsReadsBackAsWritten) {
+    using Wide = std::numeric_limits<std::int64_t>;
+    using Unsigned = std::numeric_limits<std::uint64_t>;
+    using Real = std::numeric_limits<double>;
+    using Single = std::numeric_limits<float>;
+    struct Record {
+        std::int64_t whole = 0;
+        int small = 0;
+        std::uint32_t count = 0;
+        std::uint64_t id = 0;
+        double real = 0;
+        float single = 0;
+        std::string text;
+
+        void Describe(Fields& fields) {
+            fields("whole", whole);
+            fields("small", small);
+            fields("count", count);
+            fields("id", id);
+            fields("real", real);
+            fields("single", single);
+            fields("text", text);
+        }
+    };
+    const std::int64_t wholes[] = {Wide::min(), Wide::min() + 1, -1, 0, Wide::max() - 1, Wide::max()};
+    const std::uint64_t ids[] = {0, std::uint64_t{Wide::max()}, std::uint64_t{1} << 63, Unsigned::max() - 1,
+                                 Unsigned::max()};
+    const double reals[] = {0,
+                            -0.0,
+                            0.1 + 0.2,
+                            1e19,
+                            -1e19,
+                            0x1p53 + 2,
+                            0x1p63,
+                            0x1p64,
+                            Real::max(),
+                            -Real::max(),
+                            Real::min(),
+                            Real::denorm_min(),
+                            -Real::denorm_min(),
+                            1e15,
+                            123456789012345678.0};
+    const float singles[] = {0, 0.1f, Single::max(), -Single::max(), Single::min(), Single::denorm_min()};
+    for (std::size_t i = 0; i < std::size(reals); ++i) {
+        Record written{.whole = wholes[i % std::size(wholes)],
+                       .small = i % 2 == 0 ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max(),
+                       .count = i % 2 == 0 ? 0 : std::numeric_limits<std::uint32_t>::max(),
+                       .id = ids[i % std::size(ids)],
+                       .real = reals[i],
+                       .single = singles[i % std::size(singles)],
+                       .text = std::string("1e400 \"NaN\"\x01\xc3\xa9", 16)};
+        const std::string text = ToFieldJson(written);
+        Record read;
+        EXPECT_THAT(ReadFieldJson(read, text), testing::IsEmpty()) << text;
+        EXPECT_EQ(read.whole, written.whole) << text;
+        EXPECT_EQ(read.small, written.small) << text;
+        EXPECT_EQ(read.count, written.count) << text;
+        EXPECT_EQ(read.id, written.id) << text;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(read.real), std::bit_cast<std::uint64_t>(written.real)) << text;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(read.single), std::bit_cast<std::uint32_t>(written.single)) << text;
+        EXPECT_EQ(read.text, written.text) << text;
+    }
 }
 
 // A name from outside the content reaches the file system only in the form of a resource path.

@@ -79,7 +79,9 @@ private:
             Put(kNullString);
             return;
         }
-        const std::string text = Support::ToText(static_cast<double>(number));
+        // Zero keeps its sign, which the general format drops and the reader keeps.
+        const std::string text =
+            number == 0 && std::signbit(number) ? "-0" : Support::ToText(static_cast<double>(number));
         Put(text);
         // Without a fraction it would come back as an integer.
         if (text.find_first_of(".E") == std::string::npos) {

@@ -4,15 +4,20 @@
 
 namespace M3Core {
 
+// A path that its reading refuses leaves the reference as it was, so that it never holds a path that names nothing
+// while it still says it names something.
 void HostObjectReferenceParent::Read(const Host::Json& json, Host::FieldReader& reader) {
-    if (const auto* path = json.As<std::string>()) {
-        Path = *path;
+    std::string path = Path;
+    if (const auto* text = json.As<std::string>()) {
+        path = *text;
     } else {
         Host::Fields fields;
-        fields("Path", Path);
+        fields("Path", path);
         reader.ReadFields(fields, json);
     }
-    m_namesNothing = reader.ReadContentName(Path, json).empty();
+    const bool namesNothing = reader.ReadContentName(path, json).empty();
+    Path = std::move(path);
+    m_namesNothing = namesNothing;
 }
 
 bool HostObjectReferenceParent::NamesADocument() const {

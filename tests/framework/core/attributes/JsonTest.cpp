@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <variant>
@@ -248,6 +249,34 @@ TEST(JsonTest, WritesCompactAscii) {
     pretty.SetPrettyPrint(true);
     EXPECT_EQ(pretty.SerializeString(Json("{'a': [1], 'b': []}")),
               "{\n    \"a\": [\n        1\n    ],\n    \"b\": []\n}");
+}
+
+// What the writer gives of a whole number or of a double that fifteen digits hold, the reader gives back as it was.
+TEST(JsonTest, WhatIsWrittenOfANumberAtTheEdgesReadsBack) {
+    const std::int64_t wholes[] = {INT64_MIN, INT64_MIN + 1, INT32_MIN - 1LL, INT32_MIN,     -1,
+                                   0,         INT32_MAX,     INT32_MAX + 1LL, INT64_MAX - 1, INT64_MAX};
+    const double reals[] = {0.0,     -0.0,     0.5,          2.0,           1e15,
+                            1e19,    -1e19,    1e20,         1e-5,          1e-300,
+                            DBL_MAX, -DBL_MAX, DBL_TRUE_MIN, -DBL_TRUE_MIN, 123456789012345.0};
+    AttrList written;
+    written.SetAllowDuplicates(true);
+    for (const std::int64_t whole : wholes) {
+        written.Add(whole);
+    }
+    for (const double real : reals) {
+        written.Add(real);
+    }
+    const std::string text = ToJson(written);
+    const AttrList read = JsonAttrParser().ParseString(text).value().AsList();
+    ASSERT_EQ(read.Count(), written.Count()) << text;
+    for (std::size_t i = 0; i < std::size(wholes); ++i) {
+        EXPECT_EQ(read.Get(static_cast<int>(i)).ToLong(), wholes[i]) << text;
+    }
+    for (std::size_t i = 0; i < std::size(reals); ++i) {
+        const Attr item = read.Get(static_cast<int>(std::size(wholes) + i));
+        EXPECT_EQ(item.GetAttrValueType(), AttrValueType::DOUBLE) << reals[i];
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(item.ToDouble()), std::bit_cast<std::uint64_t>(reals[i])) << reals[i];
+    }
 }
 
 TEST(AltJsonTest, IsStrictAboutContainersAndLooseAboutLoneValues) {
