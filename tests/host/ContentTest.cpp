@@ -280,7 +280,7 @@ TEST_F(ContentTest, EveryKindOfMemberThatADocumentHoldsReadsBackAsWritten) {
                        .id = ids[i % std::size(ids)],
                        .real = reals[i],
                        .single = singles[i % std::size(singles)],
-                       .text = std::string("1e400 \"NaN\"\x01\xc3\xa9", 16)};
+                       .text = std::string("1e400 \"NaN\"\x01\xc3\xa9")};
         const std::string text = ToFieldJson(written);
         Record read;
         EXPECT_THAT(ReadFieldJson(read, text), testing::IsEmpty()) << text;
