@@ -198,8 +198,9 @@ void Countdown::Extend(StoredCountdown stored, std::int64_t seconds, std::int64_
     }
     // What the time lived has left is still held, whatever the calendar reads, and the purchase comes after the end
     // that was due, which is at least the floor. Only one that has run out by the time lived as well starts anew from
-    // now, as long after the floor as it has been over, which is then exact whatever the calendar guessed; the end
-    // that `StartAt` puts from now, which is never before the right calendar where the run knows it, is the later.
+    // now, as long after the floor as it has been over, which is then exact whatever the calendar guessed, or up to the
+    // tolerance late where the reading took the last end, which tells the time away only that closely; the end that
+    // `StartAt` puts from now, which is never before the right calendar where the run knows it, is the later.
     const bool over = leftNow <= 0;
     const std::int64_t from = Support::SaturatingAdd(anchor.floor, over ? std::max<std::int64_t>(-shownNow, 0) : 0);
     // An end on the boot clock of a boot that cannot be read moves on with the purchase, for a run that can read it.
@@ -269,10 +270,12 @@ void Countdown::StartAt(StoredCountdown stored, std::int64_t floor, std::int64_t
 // A run that can tell how far its calendar is off stores what it begins as the right calendar would read it, so that a
 // start after a restart with the calendar right shows what is due. Which of two calendars of one boot that disagree
 // was right no reading tells: the boot's calendar is the one that its first run read, and a paid period goes by the
-// later of the two, so that what was paid is never cut short, and lasts at most as much longer as the calendar read
-// ahead. What a reading of the calendar showed is put back from that calendar, so that a start behind, which shows the
-// seconds left, stores no end later than the one it read. Where the run cannot tell, the calendar is taken as it
-// reads, and an end made from it behind is early by as much at a later start with the calendar right.
+// later of the two, so that what was paid is never cut short, and an end put from now lasts at most as much longer as
+// the calendar read ahead then. What a reading of the calendar showed is put back from that calendar, so that a start
+// behind, which shows the seconds left, stores no end later than the one it read; what it showed may already carry how
+// far an earlier end lay ahead, so over the runs such ends add up, each by how far the calendar reads ahead of the one
+// that the reading was made with. Where the run cannot tell, the calendar is taken as it reads, and an end made from it
+// behind is early by as much at a later start with the calendar right.
 std::int64_t Countdown::Now(const TimerClocks& clocks) const {
     if (!clocks.right) {
         return clocks.calendar;

@@ -695,15 +695,19 @@ INSTANTIATE_TEST_SUITE_P(, TimeStoryTest, testing::ValuesIn(kTimeStories),
 /// Stories drawn from a seed, of the steps that the table's stories are made of, and what each story itself counts of
 /// the time lived. What a timer gives after every step is checked against that count: never more than was paid less
 /// the time lived with the game running, and, in a run that started with the calendar right and in which it has not
-/// read ahead since, never less than was paid less all the time lived, less the tolerance; at a start with the
-/// calendar right, never more than that plus how far the calendar once read ahead and the time away that the seconds
-/// left may still hold: a start that reads the calendar does not take the time away from them. Only a purchase made
-/// with both the calendar and the boot's calendar (the one that the first run of the boot that could read its name
-/// read) behind, once the time had run out by the calendar, may lose time, as much as they were behind and no more than
-/// the time away that its start could not count, which the story counts too. The lives are counted as the time when
-/// they will all be back: at a start with the calendar right, the time the game shows until then is what is due, less
-/// the tolerance at most, wherever every wait was begun and read with the calendar or the boot's calendar right since
-/// the lives were last full.
+/// read ahead since, never less than was paid less all the time lived, less the tolerance. At a start with the
+/// calendar right, never more than that plus the time away that the seconds left still hold (a start that reads the
+/// calendar does not take it from them, one that counts on the boot clock does), nor more than that plus how far the
+/// ends may lie past the true end: how far the calendar read ahead of the one that a reading came from, added up over
+/// the runs that put an end from that reading, the tolerance more for a purchase that started the time anew where a
+/// reading took the last end, and as far as the calendar or the boot's calendar read ahead where a run put an end from
+/// now. Two runs ahead one after the other add up, since the second puts its ends from what the first left. Only a
+/// purchase made with both the calendar and the boot's calendar (the one that the first run of the boot that could read
+/// its name read) behind, once the time had run out by the calendar, may lose time, as much as they were behind and no
+/// more than the time away that its start could not count, which the story counts too. The lives are counted as the
+/// time when they will all be back: at a start with the calendar right, the time the game shows until then is what is
+/// due, less the tolerance at most, wherever every wait was begun and read with the calendar or the boot's calendar
+/// right since the lives were last full.
 class TimeStoryDraw {
 public:
     explicit TimeStoryDraw(std::uint64_t seed) : m_random(seed) {}
@@ -734,9 +738,10 @@ public:
                 << what << " after " << m_story;
         }
         if (StartedRight()) {
-            EXPECT_LE(given, static_cast<double>(std::max<std::int64_t>(m_lived.due, 0) + m_lived.ahead +
-                                                 m_lived.unseen + rounding))
-                << what << " after " << m_story;
+            EXPECT_LE(given, static_cast<double>(std::max<std::int64_t>(m_lived.due + m_lived.unseen, 0) + rounding))
+                << what << ", beyond the time away that the seconds left hold, after " << m_story;
+            EXPECT_LE(given, static_cast<double>(std::max<std::int64_t>(m_lived.due + m_lived.ahead, 0) + rounding))
+                << what << ", beyond how far the calendar read ahead, after " << m_story;
         }
     }
 
@@ -783,8 +788,26 @@ private:
         bool right = true;
         std::int64_t calendar = 0;
         int starts = 0;
-        /// The furthest that the calendar has read ahead, and the time away that the seconds left may still hold.
-        std::int64_t ahead = 0, unseen = 0;
+        /// How far past the true end the ends that the runs put may lie: added up over the runs that put one from a
+        /// reading of the calendar, each by how far its calendar read ahead of the one that the reading came from,
+        /// and at least as far as the calendar read ahead where a run put one from now.
+        std::int64_t ahead = 0;
+        /// The time away that the seconds left still hold: how far they are beyond what is due.
+        std::int64_t unseen = 0;
+        /// The machine's boot, and the boot whose clock holds the end of the paid time, if one does: only a run that
+        /// counted on that clock keeps an end there, and one that cannot read the boot's name leaves it as it was.
+        int boot = 0;
+        std::optional<int> bootEnd;
+        /// What the run since the last start has done: whether it counted on the boot clock (from its start, or from a
+        /// purchase once the time lived had used up the seconds left) and whether it bought, the calendar that its
+        /// start read, and the furthest ahead that its calendar and the one that its ends from now go by have read.
+        struct Run {
+            bool fromCalendar = true, onBootClock = false, bought = false;
+            /// Whether a reading of the run may have come from the last end, within the tolerance of the seconds left
+            /// where the end lies beyond them, and a purchase once the time lived had used them up came after it.
+            bool mayReadLastEnd = false, boughtAfterLastEnd = false;
+            std::int64_t read = 0, furthest = 0, furthestNow = 0;
+        } run;
         /// The boot's calendar, as an offset from the right time, once a run of the boot could read its name, and
         /// whether the run can.
         std::optional<std::int64_t> bootCalendar = 0;
@@ -939,6 +962,12 @@ private:
         lived.startedRight = false;
         switch (step.kind) {
         case TimeStep::Buy:
+            lived.run.bought = true;
+            // What a purchase adds to seconds left that the time lived has used up counts from now, on the boot clock.
+            lived.run.boughtAfterLastEnd =
+                lived.run.boughtAfterLastEnd || (lived.run.mayReadLastEnd && lived.due + lived.unseen <= 0);
+            lived.run.onBootClock = lived.run.onBootClock || lived.due + lived.unseen <= 0;
+            lived.unseen = std::max<std::int64_t>(lived.due + lived.unseen, 0) - std::max<std::int64_t>(lived.due, 0);
             if (const std::int64_t unseen =
                     std::max<std::int64_t>(-lived.due, 0) - std::max<std::int64_t>(-lived.counted, 0);
                 lived.counted > 0 && (!lived.right || lived.calendar != 0)) {
@@ -959,36 +988,74 @@ private:
         case TimeStep::Calendar:
             lived.calendar = step.seconds;
             lived.right = lived.right && step.seconds <= 0;
-            lived.ahead = std::max(lived.ahead, step.seconds);
+            lived.run.furthest = std::max(lived.run.furthest, step.seconds);
+            lived.run.furthestNow = std::max(lived.run.furthestNow, PaidOffset());
+            lived.run.mayReadLastEnd = lived.run.mayReadLastEnd || MayReadLastEnd();
             break;
         case TimeStep::Close:
-        case TimeStep::Reboot:
+        case TimeStep::Reboot: {
+            EndRun();
             lived.due -= step.seconds;
             lived.time += step.seconds;
             lived.calendar = step.then;
             lived.right = step.then == 0;
             lived.startedRight = step.then == 0;
-            lived.ahead = std::max(lived.ahead, step.then);
-            // A start without an end of its boot's clock keeps the seconds left as they were, which a later start
-            // behind shows again; one with the calendar behind may not see the time away at all. A run that could not
-            // read the boot's name may have kept no end of this boot either.
-            lived.unseen += step.kind == TimeStep::Reboot || !step.bootIdReadable || !lived.bootIdReadable
-                                ? step.seconds
-                                : std::clamp<std::int64_t>(-step.then, 0, step.seconds);
             ++lived.starts;
             if (step.kind == TimeStep::Reboot) {
+                ++lived.boot;
                 lived.bootCalendar.reset();
             }
             lived.bootIdReadable = step.bootIdReadable;
             if (step.bootIdReadable && !lived.bootCalendar) {
                 lived.bootCalendar = step.then;
             }
+            // A start that counts on the boot clock takes the time away from the seconds left; one that reads the
+            // calendar keeps it in them, whatever it shows.
+            const bool onBootClock = step.bootIdReadable && lived.bootEnd == lived.boot;
+            lived.unseen = onBootClock ? 0 : lived.unseen + step.seconds;
+            lived.run = {.fromCalendar = !onBootClock,
+                         .onBootClock = onBootClock,
+                         .read = step.then,
+                         .furthest = step.then,
+                         .furthestNow = PaidOffset()};
+            lived.run.mayReadLastEnd = MayReadLastEnd();
             break;
+        }
         default: break;
         }
         if (WaitOffset() != 0) {
             lived.livesClean = false;
         }
+    }
+
+    /// Counts what the run that a start ends has left: how far its ends may lie past the true end, and whether its
+    /// boot's clock holds the end of the paid time. A run that reads the calendar puts each end from the calendar it
+    /// reads then, plus what it shows, which already carries how far the ends before were ahead; one that counts from
+    /// now puts it from the calendar or the boot's, the later, plus what is due.
+    void EndRun() {
+        Lived& lived = m_lived;
+        if (lived.run.fromCalendar) {
+            lived.ahead += std::max<std::int64_t>(lived.run.furthest - lived.run.read, 0);
+            // Such a purchase starts from the end as long after it as the time was over by the last end, which tells
+            // that within the tolerance.
+            if (lived.run.boughtAfterLastEnd) {
+                lived.ahead += kTimerTolerance;
+            }
+        }
+        if (!lived.run.fromCalendar || lived.run.bought) {
+            lived.ahead = std::max(lived.ahead, lived.run.furthestNow);
+        }
+        if (lived.bootIdReadable) {
+            lived.bootEnd = lived.run.onBootClock ? std::optional(lived.boot) : std::nullopt;
+        }
+    }
+
+    /// Whether the end may lie beyond the seconds left by more than the tolerance, as the calendar reads now, so that
+    /// a reading takes the last end.
+    [[nodiscard]] bool MayReadLastEnd() const {
+        const Lived& lived = m_lived;
+        const std::int64_t ahead = lived.ahead + std::max<std::int64_t>(lived.run.furthest - lived.run.read, 0);
+        return lived.run.fromCalendar && ahead - lived.calendar > lived.unseen + kTimerTolerance;
     }
 
     Host::Random m_random;
