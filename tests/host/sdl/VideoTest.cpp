@@ -83,8 +83,9 @@ TEST_P(RendererTest, TheGlDriverIsAskedInAProcessOfItsOwn) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     const std::vector<std::string> before = GlLibraries();
     const std::size_t threads = Threads();
-    // The game's start waits less; the test is about the choice, which a loaded machine makes slowly.
-    ChooseRenderer(std::chrono::minutes(1));
+    // The game's start waits ten seconds; the test is about the choice, which a loaded machine makes slowly, in close
+    // to a minute on one loaded far past that.
+    ChooseRenderer(std::chrono::minutes(2));
     const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     EXPECT_EQ(chosen != nullptr && std::string(chosen) == "software", GetParam().software);
     EXPECT_EQ(GlLibraries(), before) << "the probe left GL loaded";
