@@ -90,13 +90,15 @@ TEST(WindowTest, AStillGameWaitsForAnEventOrItsRestPace) {
     EXPECT_LT(SteadyClock::now() - waited, std::chrono::milliseconds(200));
     poster.join();
 
-    // And the frames after it come at the game's rate again.
-    const int before = counter.frames;
+    // And the frames after it come at the game's rate again: the window lets them, however late a loaded machine makes
+    // them.
     const auto awake = SteadyClock::now();
+    SteadyClock::duration longest{};
     while (SteadyClock::now() - awake < std::chrono::milliseconds(300)) {
         ASSERT_TRUE(window.RunFrame(session.GetRuntime()));
+        longest = std::max(longest, window.FrameInterval());
     }
-    EXPECT_GT(counter.frames - before, 5);
+    EXPECT_LE(longest, std::chrono::microseconds(1'000'000 / 60));
     GetPlatform().quitRequested = true;
     window.Run(session.GetRuntime());
 }
