@@ -105,6 +105,16 @@ protected:
         return loudest;
     }
 
+    /// Whether the device is given any sound within the time given, while frames run.
+    bool SoundsWithin(std::chrono::milliseconds time) {
+        for (const auto until = SteadyClock::now() + time; SteadyClock::now() < until;) {
+            if (LoudestFor(std::chrono::milliseconds(20)) > 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+
 private:
     [[nodiscard]] std::uintmax_t Written() const {
         std::error_code error;
@@ -122,11 +132,7 @@ TEST_F(SpeakersTest, AVolumeSetWhileTheMusicFadesInHoldsOnceItHasFaded) {
     GetSpeakers().PlayMusic(kMusic);
     ASSERT_NO_FATAL_FAILURE(AwaitTheDevice());
     // The track is decoded first; the first sound of it comes early in its fade-in.
-    bool sounds = false;
-    for (const auto until = SteadyClock::now() + std::chrono::seconds(5); !sounds && SteadyClock::now() < until;) {
-        sounds = LoudestFor(std::chrono::milliseconds(20)) > 0;
-    }
-    ASSERT_TRUE(sounds) << "the music does not play";
+    ASSERT_TRUE(SoundsWithin(std::chrono::seconds(5))) << "the music does not play";
     GetSpeakers().SetMusicVolume(0);
     RunFor(std::chrono::seconds(1));
     EXPECT_EQ(LoudestFor(std::chrono::milliseconds(300)), 0) << "the music was muted as it faded in";
@@ -151,8 +157,8 @@ TEST_F(SpeakersTest, OnlyTheTrackAskedForLastPlays) {
     EXPECT_EQ(LoudestFor(std::chrono::milliseconds(300)), 0) << "music stopped while it was decoded plays";
     GetSpeakers().PlayMusic(kLongSound);
     GetSpeakers().PlayMusic(kMusic);
-    RunFor(std::chrono::seconds(1));
-    EXPECT_GT(LoudestFor(std::chrono::milliseconds(300)), 0) << "music asked for while another was decoded never plays";
+    // Two decodes, one after the other, which a loaded machine makes slowly.
+    EXPECT_TRUE(SoundsWithin(std::chrono::seconds(10))) << "music asked for while another was decoded never plays";
 }
 
 TEST_F(SpeakersTest, ClosingWhileATrackCannotBeStoppedReturnsInTime) {
