@@ -52,7 +52,7 @@ protected:
     }
 
     ~SpeakersTest() override {
-        m_speakers.reset();
+        LetGo();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         for (const char* hint : {SDL_HINT_AUDIODRIVER, SDL_HINT_VIDEODRIVER, SDL_HINT_NO_SIGNAL_HANDLERS}) {
             SDL_ResetHint(hint);
@@ -63,7 +63,7 @@ protected:
 
     /// Speakers of the patience given in place of the usual ones.
     void ReplaceSpeakers(Speakers::Patience patience) {
-        m_speakers.reset();
+        LetGo();
         // What the speakers before wrote is not taken for the new ones' playing.
         std::filesystem::remove(m_output);
         m_speakers.emplace(patience);
@@ -116,6 +116,14 @@ protected:
     }
 
 private:
+    /// Closes the speakers, and waits a while for what a busy machine leaves to the system at the close, which would
+    /// go on into the next speakers' sound.
+    void LetGo() {
+        m_speakers->Close();
+        EXPECT_TRUE(m_speakers->AwaitWhatWasLeft(std::chrono::seconds(30))) << "the closing never ended";
+        m_speakers.reset();
+    }
+
     [[nodiscard]] std::uintmax_t Written() const {
         std::error_code error;
         const std::uintmax_t size = std::filesystem::file_size(m_output, error);
