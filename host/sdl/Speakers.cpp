@@ -5,11 +5,19 @@
 #include "support/Numbers.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <array>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <future>
+#include <limits>
 #include <mutex>
 #include <optional>
 
@@ -107,42 +115,116 @@ void Closed(Speakers::Attempt& attempt) {
 
 using StopFlag = std::shared_ptr<const std::atomic<bool>>;
 
-/// A file that reads as though it ended once it is told to stop, which leaves a decoder nothing more to do.
-struct StoppableFile {
-    SDL_RWops* file;
-    StopFlag stop;
+/// How often a read that waits for bytes looks whether it is to stop.
+constexpr int kMillisecondsToNoticeAStop = 10;
+
+/// A file that reads as though it ended once it is told to stop, which leaves a decoder nothing more to do. It is read
+/// a buffer at a time with the system's own calls, each of which takes what has come: a decoder that asks for more
+/// than a slow source has given, as a pipe or a slow disk gives it, notices the stop within a few milliseconds rather
+/// than once all it asked for has come.
+class StoppableFile {
+public:
+    StoppableFile(int descriptor, StopFlag stop) : m_descriptor(descriptor), m_stop(std::move(stop)) {}
+    StoppableFile(const StoppableFile&) = delete;
+    StoppableFile& operator=(const StoppableFile&) = delete;
+    ~StoppableFile() { close(m_descriptor); }
+
+    /// Whole objects, as `fread` counts them.
+    std::size_t Read(void* to, std::size_t size, std::size_t count) {
+        if (size == 0 || count == 0) {
+            return 0;
+        }
+        const std::size_t wanted = size * std::min(count, std::numeric_limits<std::size_t>::max() / size);
+        auto* bytes = static_cast<char*>(to);
+        std::size_t got = 0;
+        while (got < wanted && (m_at < m_end || Fill())) {
+            const std::size_t taken = std::min(wanted - got, m_end - m_at);
+            std::memcpy(bytes + got, m_buffer.data() + m_at, taken);
+            m_at += taken;
+            got += taken;
+        }
+        return got / size;
+    }
+
+    Sint64 Seek(Sint64 offset, int whence) {
+        const int from = whence == RW_SEEK_SET ? SEEK_SET : whence == RW_SEEK_CUR ? SEEK_CUR : SEEK_END;
+        // The bytes buffered and not yet read are still ahead of the reader.
+        const auto ahead = static_cast<Sint64>(m_end - m_at);
+        const off_t moved = lseek(m_descriptor, from == SEEK_CUR ? offset - ahead : offset, from);
+        if (moved < 0) {
+            return SDL_SetError("Cannot seek in the track: %s", std::strerror(errno));
+        }
+        m_at = m_end = 0;
+        return moved;
+    }
+
+    /// -1 for what has no size known ahead, as a pipe.
+    [[nodiscard]] Sint64 Size() const {
+        struct stat status{};
+        return fstat(m_descriptor, &status) == 0 && S_ISREG(status.st_mode) ? status.st_size : -1;
+    }
+
+private:
+    /// Whether bytes have come; false at the end of the file, on a failure, or once told to stop.
+    bool Fill() {
+        m_at = m_end = 0;
+        while (!m_stop->load()) {
+            pollfd ready{.fd = m_descriptor, .events = POLLIN, .revents = 0};
+            const int polled = poll(&ready, 1, kMillisecondsToNoticeAStop);
+            if (polled < 0 && errno != EINTR) {
+                return false;
+            }
+            if (polled <= 0) {
+                continue;
+            }
+            const ssize_t read = ::read(m_descriptor, m_buffer.data(), m_buffer.size());
+            if (read > 0) {
+                m_end = static_cast<std::size_t>(read);
+                return true;
+            }
+            if (read == 0 || (errno != EINTR && errno != EAGAIN)) {
+                return false;
+            }
+        }
+        return false;
+    }
+
+    int m_descriptor;
+    StopFlag m_stop;
+    std::array<char, 16 * 1024> m_buffer{};
+    std::size_t m_at = 0;
+    std::size_t m_end = 0;
 };
 
 StoppableFile& Of(SDL_RWops* context) {
     return *static_cast<StoppableFile*>(context->hidden.unknown.data1);
 }
 
-/// The file open for reading through SDL, or null with SDL's error.
+/// The file open for reading through SDL, or null with SDL's error. Opening it may wait, as for a pipe that nobody
+/// writes to yet: that is the closing's to leave behind.
 SDL_RWops* OpenStoppable(const std::filesystem::path& path, StopFlag stop) {
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-    if (file == nullptr) {
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        SDL_SetError("Cannot open %s: %s", path.c_str(), std::strerror(errno));
         return nullptr;
     }
     SDL_RWops* stoppable = SDL_AllocRW();
     if (stoppable == nullptr) {
-        SDL_RWclose(file);
+        close(descriptor);
         return nullptr;
     }
     stoppable->type = SDL_RWOPS_UNKNOWN;
-    stoppable->hidden.unknown.data1 = new StoppableFile{file, std::move(stop)};
-    stoppable->size = [](SDL_RWops* context) { return SDL_RWsize(Of(context).file); };
-    stoppable->seek = [](SDL_RWops* context, Sint64 offset, int whence) {
-        return SDL_RWseek(Of(context).file, offset, whence);
-    };
-    stoppable->read = [](SDL_RWops* context, void* to, std::size_t size, std::size_t count) -> std::size_t {
-        const StoppableFile& stoppable = Of(context);
-        return stoppable.stop->load() ? 0 : SDL_RWread(stoppable.file, to, size, count);
+    stoppable->hidden.unknown.data1 = new StoppableFile(descriptor, std::move(stop));
+    stoppable->size = [](SDL_RWops* context) { return Of(context).Size(); };
+    stoppable->seek = [](SDL_RWops* context, Sint64 offset, int whence) { return Of(context).Seek(offset, whence); };
+    stoppable->read = [](SDL_RWops* context, void* to, std::size_t size, std::size_t count) {
+        return Of(context).Read(to, size, count);
     };
     stoppable->write = [](SDL_RWops*, const void*, std::size_t, std::size_t) -> std::size_t { return 0; };
     stoppable->close = [](SDL_RWops* context) {
-        const std::unique_ptr<StoppableFile> stoppable(&Of(context));
+        delete &Of(context);
         SDL_FreeRW(context);
-        return SDL_RWclose(stoppable->file);
+        return 0;
     };
     return stoppable;
 }

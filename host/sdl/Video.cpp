@@ -34,9 +34,6 @@ const char* VideoDrivers() {
 /// What the program that asks the GL driver exits with where the driver draws on the processor.
 constexpr int kDrawsOnTheProcessor = 0;
 constexpr int kDrawsElsewhere = 1;
-/// How long the game's start waits for that program, which an X server that hangs would hold. Making a GL context
-/// on the processor takes a second or more on a busy machine.
-constexpr std::chrono::seconds kLongestAsk{10};
 
 /// Whether the GL driver that SDL's renderer would draw with draws on the processor; false where GL opens no context.
 /// Asked in a small hidden window of its own, as SDL itself asks the driver.
@@ -64,9 +61,9 @@ std::filesystem::path GlAsker() {
     return error ? std::filesystem::path(kGlAsker) : self.parent_path() / kGlAsker;
 }
 
-/// Waits for the program for a while, and kills it after that. Its exit status, or nothing.
-std::optional<int> AwaitExit(pid_t asker) {
-    const auto deadline = std::chrono::steady_clock::now() + kLongestAsk;
+/// Waits for the program for as long as given, and kills it after that. Its exit status, or nothing.
+std::optional<int> AwaitExit(pid_t asker, std::chrono::milliseconds patience) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
     int status = 0;
     for (;;) {
         const pid_t ended = waitpid(asker, &status, WNOHANG);
@@ -82,8 +79,9 @@ std::optional<int> AwaitExit(pid_t asker) {
             kill(asker, SIGKILL);
             waitpid(asker, &status, 0);
             if (!ending) {
-                LogWarning(fmt::format("The GL driver did not answer within {} seconds; SDL chooses how the game draws",
-                                       kLongestAsk.count()));
+                LogWarning(
+                    fmt::format("The GL driver did not answer within {:g} seconds; SDL chooses how the game draws",
+                                std::chrono::duration<double>(patience).count()));
             }
             return std::nullopt;
         }
@@ -94,7 +92,7 @@ std::optional<int> AwaitExit(pid_t asker) {
 /// As `AskGlHere`, but asked in a process of its own: a GL driver, once loaded, stays in the process with its threads
 /// and its memory even after its last context has gone, and a game that then draws without GL would carry it for
 /// nothing. The process inherits the environment, and so asks the display and the driver that the game would.
-bool GlDrawsOnTheProcessor() {
+bool GlDrawsOnTheProcessor(std::chrono::milliseconds patience) {
     const std::filesystem::path asker = GlAsker();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -109,7 +107,7 @@ bool GlDrawsOnTheProcessor() {
                                std::strerror(failure)));
         return false;
     }
-    return AwaitExit(pid) == kDrawsOnTheProcessor;
+    return AwaitExit(pid, patience) == kDrawsOnTheProcessor;
 }
 
 } // namespace
@@ -129,8 +127,8 @@ bool DrawsOnTheProcessor(const char* glRendererName) {
            (std::strstr(glRendererName, "llvmpipe") != nullptr || std::strstr(glRendererName, "softpipe") != nullptr);
 }
 
-void ChooseRenderer() {
-    if (IsSet("SDL_RENDER_DRIVER") || IsSet("SDL_FRAMEBUFFER_ACCELERATION") || !GlDrawsOnTheProcessor()) {
+void ChooseRenderer(std::chrono::milliseconds patience) {
+    if (IsSet("SDL_RENDER_DRIVER") || IsSet("SDL_FRAMEBUFFER_ACCELERATION") || !GlDrawsOnTheProcessor(patience)) {
         return;
     }
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 namespace Host::Sdl {
 
 /// Whether the environment gives the variable a value that is not empty.
@@ -12,12 +14,16 @@ void ChooseVideo();
 /// Whether a GL driver that names itself so draws on the processor (Mesa's llvmpipe and softpipe).
 [[nodiscard]] bool DrawsOnTheProcessor(const char* glRendererName);
 
+/// How long the game's start waits for the GL driver's answer, which an X server that hangs would hold. Making a GL
+/// context on the processor takes a second or more on a busy machine.
+inline constexpr std::chrono::milliseconds kLongestGlAsk = std::chrono::seconds(10);
+
 /// Once SDL's video system has started, and before the window opens: where SDL would draw with GL and the GL driver
 /// draws on the processor, SDL's own software renderer draws instead, onto the window's own pixels, which costs a
 /// fraction of it. `SDL_RENDER_DRIVER` or `SDL_FRAMEBUFFER_ACCELERATION`, when either is set, decide instead. The
 /// driver is asked by the program `kGlAsker` beside the one that runs, so that none is loaded into this one; where
-/// that program cannot be started, or does not answer within a few seconds, SDL chooses.
-void ChooseRenderer();
+/// that program cannot be started, or does not answer within `patience`, it is ended and SDL chooses.
+void ChooseRenderer(std::chrono::milliseconds patience = kLongestGlAsk);
 
 /// The program, built beside the game, whose whole work is `AnswerWhetherGlDrawsOnTheProcessor`.
 inline constexpr const char* kGlAsker = "match3-gl-probe";

@@ -155,6 +155,8 @@ struct Window::Parts {
     std::optional<std::chrono::duration<double>> lastFrame;
     SteadyClock::time_point nextFrame;
     FramePace pace;
+    /// What the pace chose after the last frame.
+    SteadyClock::duration interval{};
     /// Whether an event has come since the last frame began.
     bool heard = false;
     std::unique_ptr<IGlyphSource> glyphs = CreateGlyphSource();
@@ -421,6 +423,10 @@ IAudioDevice* Window::Speakers() const {
     return &m_parts->speakers;
 }
 
+std::chrono::steady_clock::duration Window::FrameInterval() const {
+    return m_parts->interval;
+}
+
 std::optional<std::string> Window::LostDisplay() const {
     return Sdl::LostDisplay();
 }
@@ -484,8 +490,9 @@ bool Window::RunFrame(Runtime& runtime) {
     parts.pace.Made(now, shown, std::exchange(parts.heard, false), due);
 
     const int rate = GetClock().TargetFrameRate();
-    if (const auto interval = parts.pace.Interval(rate); interval > SteadyClock::duration::zero()) {
-        parts.nextFrame = std::max(parts.nextFrame + interval, now);
+    parts.interval = parts.pace.Interval(rate);
+    if (parts.interval > SteadyClock::duration::zero()) {
+        parts.nextFrame = std::max(parts.nextFrame + parts.interval, now);
         parts.AwaitTheFrame(runtime, rate);
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "host/Runtime.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,9 @@ public:
     /// One frame of `Run`, for a program that drives the game itself: false once the window should close, and then
     /// the runtime is left to the caller to quit.
     bool RunFrame(Runtime& runtime);
+    /// How long after the start of the frame last run the window lets the next one begin, as it chose from what moves
+    /// and what waits: the game's rate, or longer at rest or behind other windows, where an event ends the wait.
+    [[nodiscard]] std::chrono::steady_clock::duration FrameInterval() const;
     /// The name of the display once it has gone away. Then nothing more is drawn, and the window is not closed but
     /// left to the system as the program ends.
     [[nodiscard]] std::optional<std::string> LostDisplay() const;

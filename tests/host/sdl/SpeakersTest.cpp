@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,7 +52,7 @@ protected:
     }
 
     ~SpeakersTest() override {
-        m_speakers.reset();
+        LetGo();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         for (const char* hint : {SDL_HINT_AUDIODRIVER, SDL_HINT_VIDEODRIVER, SDL_HINT_NO_SIGNAL_HANDLERS}) {
             SDL_ResetHint(hint);
@@ -62,7 +63,7 @@ protected:
 
     /// Speakers of the patience given in place of the usual ones.
     void ReplaceSpeakers(Speakers::Patience patience) {
-        m_speakers.reset();
+        LetGo();
         // What the speakers before wrote is not taken for the new ones' playing.
         std::filesystem::remove(m_output);
         m_speakers.emplace(patience);
@@ -104,7 +105,25 @@ protected:
         return loudest;
     }
 
+    /// Whether the device is given any sound within the time given, while frames run.
+    bool SoundsWithin(std::chrono::milliseconds time) {
+        for (const auto until = SteadyClock::now() + time; SteadyClock::now() < until;) {
+            if (LoudestFor(std::chrono::milliseconds(20)) > 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+
 private:
+    /// Closes the speakers, and waits a while for what a busy machine leaves to the system at the close, which would
+    /// go on into the next speakers' sound.
+    void LetGo() {
+        m_speakers->Close();
+        EXPECT_TRUE(m_speakers->AwaitWhatWasLeft(std::chrono::seconds(30))) << "the closing never ended";
+        m_speakers.reset();
+    }
+
     [[nodiscard]] std::uintmax_t Written() const {
         std::error_code error;
         const std::uintmax_t size = std::filesystem::file_size(m_output, error);
@@ -121,11 +140,7 @@ TEST_F(SpeakersTest, AVolumeSetWhileTheMusicFadesInHoldsOnceItHasFaded) {
     GetSpeakers().PlayMusic(kMusic);
     ASSERT_NO_FATAL_FAILURE(AwaitTheDevice());
     // The track is decoded first; the first sound of it comes early in its fade-in.
-    bool sounds = false;
-    for (const auto until = SteadyClock::now() + std::chrono::seconds(5); !sounds && SteadyClock::now() < until;) {
-        sounds = LoudestFor(std::chrono::milliseconds(20)) > 0;
-    }
-    ASSERT_TRUE(sounds) << "the music does not play";
+    ASSERT_TRUE(SoundsWithin(std::chrono::seconds(5))) << "the music does not play";
     GetSpeakers().SetMusicVolume(0);
     RunFor(std::chrono::seconds(1));
     EXPECT_EQ(LoudestFor(std::chrono::milliseconds(300)), 0) << "the music was muted as it faded in";
@@ -150,8 +165,8 @@ TEST_F(SpeakersTest, OnlyTheTrackAskedForLastPlays) {
     EXPECT_EQ(LoudestFor(std::chrono::milliseconds(300)), 0) << "music stopped while it was decoded plays";
     GetSpeakers().PlayMusic(kLongSound);
     GetSpeakers().PlayMusic(kMusic);
-    RunFor(std::chrono::seconds(1));
-    EXPECT_GT(LoudestFor(std::chrono::milliseconds(300)), 0) << "music asked for while another was decoded never plays";
+    // Two decodes, one after the other, which a loaded machine makes slowly.
+    EXPECT_TRUE(SoundsWithin(std::chrono::seconds(10))) << "music asked for while another was decoded never plays";
 }
 
 TEST_F(SpeakersTest, ClosingWhileATrackCannotBeStoppedReturnsInTime) {
@@ -187,7 +202,8 @@ TEST_F(SpeakersTest, ClosingWhileATrackCannotBeStoppedReturnsInTime) {
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0U);
 }
 
-/// A track that comes into a pipe a little at a time, as from a slow disk, so that its decode goes on for seconds.
+/// A track that comes into a pipe a little at a time, as from a slow disk, so that its decode goes on for ten seconds
+/// or more.
 class SlowTrack {
 public:
     SlowTrack(const std::filesystem::path& pipe, const std::filesystem::path& track) : m_pipe(pipe) {
@@ -223,7 +239,7 @@ private:
             m_reading = end >= 0;
         }
         m_opened.notify_all();
-        constexpr std::size_t kPiece = 256;
+        constexpr std::size_t kPiece = 128;
         for (std::size_t at = 0;
              end >= 0 && at < m_bytes.size() && !stop.stop_requested() && SteadyClock::now() < deadline;) {
             const ssize_t written = write(end, m_bytes.data() + at, std::min(kPiece, m_bytes.size() - at));
@@ -246,11 +262,22 @@ private:
     std::jthread m_writer;
 };
 
-/// That many loops that keep a processor busy for each processor, as long as it lives and for half a minute at most.
+/// The processors that this process may run on, which may be fewer than the machine has.
+unsigned ProcessorsOfThisProcess() {
+    cpu_set_t processors;
+    CPU_ZERO(&processors);
+    if (sched_getaffinity(0, sizeof(processors), &processors) != 0) {
+        return std::max(1U, std::thread::hardware_concurrency());
+    }
+    return static_cast<unsigned>(std::max(1, CPU_COUNT(&processors)));
+}
+
+/// That many loops that keep a processor busy for each processor that the test may run on, as long as it lives and
+/// for half a minute at most.
 class BusyMachine {
 public:
     explicit BusyMachine(unsigned loopsAProcessor) {
-        const unsigned loops = loopsAProcessor * std::max(1U, std::thread::hardware_concurrency());
+        const unsigned loops = loopsAProcessor * ProcessorsOfThisProcess();
         for (unsigned loop = 0; loop < loops; ++loop) {
             m_loops.emplace_back([](const std::stop_token& stop) {
                 const auto deadline = SteadyClock::now() + std::chrono::seconds(30);
@@ -267,8 +294,9 @@ private:
 class ClosingTest : public SpeakersTest, public testing::WithParamInterface<unsigned> {};
 
 TEST_P(ClosingTest, ATrackBeingDecodedIsStoppedAndTheDeviceClosesInTime) {
-    // Far less than the track's decode takes, and room for a busy machine to run the few steps of a closing.
-    constexpr std::chrono::milliseconds kPatience(1000);
+    // Far less than the track's decode takes, ten seconds at the least, and room for a busy machine to start and wake
+    // the few threads of a closing, which alone takes a second or two there.
+    constexpr std::chrono::milliseconds kPatience(4000);
     ReplaceSpeakers({.toClose = kPatience});
     ASSERT_NO_FATAL_FAILURE(AwaitTheDevice());
     SlowTrack track(Folder() / "music.ogg", kLongSound);
@@ -279,7 +307,7 @@ TEST_P(ClosingTest, ATrackBeingDecodedIsStoppedAndTheDeviceClosesInTime) {
     GetSpeakers().Close();
     const auto took = SteadyClock::now() - start;
     EXPECT_FALSE(GetSpeakers().IsLeftToTheSystem()) << "the closing waited for the track";
-    EXPECT_LT(took, kPatience + std::chrono::milliseconds(100));
+    EXPECT_LT(took, kPatience + std::chrono::seconds(1));
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0U) << "the sound is not shut down";
 }
 

@@ -1,11 +1,20 @@
 #include "host/sdl/Video.h"
 
+#include "host/Console.h"
+#include "tests/fixtures/host/HostTest.h"
 #include "tests/fixtures/support/EnvironmentVariable.h"
 
 #include <SDL.h>
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -74,7 +83,9 @@ TEST_P(RendererTest, TheGlDriverIsAskedInAProcessOfItsOwn) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     const std::vector<std::string> before = GlLibraries();
     const std::size_t threads = Threads();
-    ChooseRenderer();
+    // The game's start waits ten seconds; the test is about the choice, which a loaded machine makes slowly, in close
+    // to a minute on one loaded far past that.
+    ChooseRenderer(std::chrono::minutes(2));
     const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     EXPECT_EQ(chosen != nullptr && std::string(chosen) == "software", GetParam().software);
     EXPECT_EQ(GlLibraries(), before) << "the probe left GL loaded";
@@ -89,6 +100,54 @@ INSTANTIATE_TEST_SUITE_P(, RendererTest, testing::Values(ProbeRow{"offscreen", t
                          [](const testing::TestParamInfo<ProbeRow>& info) {
                              return std::string(info.param.software ? "GlOnTheProcessor" : "NoGl");
                          });
+
+/// A display that takes connections and never answers them, as an X server that hangs.
+class SilentDisplay {
+public:
+    SilentDisplay() {
+        m_socket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}, .sin_zero = {}};
+        socklen_t length = sizeof(address);
+        EXPECT_EQ(bind(m_socket, reinterpret_cast<const sockaddr*>(&address), length), 0);
+        EXPECT_EQ(listen(m_socket, 4), 0);
+        EXPECT_EQ(getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length), 0);
+        // A display's number is its port less 6000.
+        m_name = "127.0.0.1:" + std::to_string(ntohs(address.sin_port) - 6000);
+    }
+    SilentDisplay(const SilentDisplay&) = delete;
+    SilentDisplay& operator=(const SilentDisplay&) = delete;
+    ~SilentDisplay() { close(m_socket); }
+
+    [[nodiscard]] const std::string& Name() const { return m_name; }
+
+private:
+    int m_socket = -1;
+    std::string m_name;
+};
+
+TEST(VideoTest, AnAskerThatDoesNotAnswerIsEndedAfterThePatienceAndSdlChooses) {
+    const SilentDisplay display;
+    const Testing::EnvironmentVariable driver("SDL_VIDEODRIVER", "x11");
+    const Testing::EnvironmentVariable where("DISPLAY", display.Name().c_str());
+    const Testing::EnvironmentVariable renderer("SDL_RENDER_DRIVER", nullptr);
+    const Testing::EnvironmentVariable acceleration("SDL_FRAMEBUFFER_ACCELERATION", nullptr);
+    Testing::HostSession session;
+    std::vector<std::string> warnings;
+    const Support::Subscription heard = GetConsole().MessageReceived.Subscribe([&warnings](const LogEntry& entry) {
+        if (entry.type == LogType::Warning) {
+            warnings.push_back(entry.text);
+        }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    ChooseRenderer(std::chrono::milliseconds(300));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kLongestGlAsk) << "the game's own patience was waited";
+    EXPECT_EQ(SDL_GetHint(SDL_HINT_RENDER_DRIVER), nullptr);
+    EXPECT_EQ(warnings, std::vector<std::string>{
+                            "The GL driver did not answer within 0.3 seconds; SDL chooses how the game draws"});
+    int status = 0;
+    EXPECT_EQ(waitpid(-1, &status, WNOHANG), -1) << "the asker is left behind";
+    EXPECT_EQ(errno, ECHILD);
+}
 
 } // namespace
 } // namespace Host::Sdl

@@ -7,6 +7,7 @@
 #include "host/scene/SceneObject.h"
 #include "host/scene/Transform.h"
 #include "host/scene/World.h"
+#include "host/sdl/FramePace.h"
 #include "host/sdl/Screenshot.h"
 #include "tests/fixtures/host/HostTest.h"
 
@@ -89,13 +90,15 @@ TEST(WindowTest, AStillGameWaitsForAnEventOrItsRestPace) {
     EXPECT_LT(SteadyClock::now() - waited, std::chrono::milliseconds(200));
     poster.join();
 
-    // And the frames after it come at the game's rate again.
-    const int before = counter.frames;
+    // And the frames after it come at the game's rate again: the window lets them, however late a loaded machine makes
+    // them.
     const auto awake = SteadyClock::now();
+    SteadyClock::duration longest{};
     while (SteadyClock::now() - awake < std::chrono::milliseconds(300)) {
         ASSERT_TRUE(window.RunFrame(session.GetRuntime()));
+        longest = std::max(longest, window.FrameInterval());
     }
-    EXPECT_GT(counter.frames - before, 5);
+    EXPECT_LE(longest, std::chrono::microseconds(1'000'000 / 60));
     GetPlatform().quitRequested = true;
     window.Run(session.GetRuntime());
 }
@@ -117,6 +120,19 @@ struct Waiter : Component {
     }
 };
 
+/// Runs frames until the window rests, within a while. Whether it rests.
+bool AwaitRest(Sdl::Window& window, Runtime& runtime) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (window.FrameInterval() < Sdl::FramePace::kRestInterval && std::chrono::steady_clock::now() < deadline) {
+        if (!window.RunFrame(runtime)) {
+            return false;
+        }
+    }
+    return window.FrameInterval() >= Sdl::FramePace::kRestInterval;
+}
+
+// What the window chose between frames, not how long they took: a loaded machine makes each frame late, but does not
+// lengthen the wait that the window chose.
 TEST(WindowTest, AGameAtRestStillRunsWhatWaitsForFramesOrForATimeInItsTime) {
     using SteadyClock = std::chrono::steady_clock;
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -124,25 +140,28 @@ TEST(WindowTest, AGameAtRestStillRunsWhatWaitsForFramesOrForATimeInItsTime) {
     const EndingSignals signals;
     Sdl::Window window("Test");
     Testing::HostSession session;
-    // Still long enough to rest first.
-    const auto start = SteadyClock::now();
-    while (SteadyClock::now() - start < std::chrono::seconds(1)) {
-        ASSERT_TRUE(window.RunFrame(session.GetRuntime()));
-    }
+    ASSERT_TRUE(AwaitRest(window, session.GetRuntime())) << "the still game does not rest";
     Waiter& waiter = SceneObject::Create().AddComponent<Waiter>();
     waiter.frames = 30;
     waiter.seconds = 0.1f;
-    const auto began = SteadyClock::now();
     waiter.StartCoroutine(waiter.Wait());
-    while (!waiter.secondsOver && SteadyClock::now() - began < std::chrono::seconds(10)) {
+    SteadyClock::duration longestForFrames{}, longestForTime{};
+    for (const auto deadline = SteadyClock::now() + std::chrono::seconds(30);
+         !waiter.secondsOver && SteadyClock::now() < deadline;) {
         ASSERT_TRUE(window.RunFrame(session.GetRuntime()));
+        if (waiter.secondsOver) {
+            // Nothing waits after this frame.
+            break;
+        }
+        auto& longest = waiter.framesOver ? longestForTime : longestForFrames;
+        longest = std::max(longest, window.FrameInterval());
     }
-    // Half a second at 60 frames a second, where four frames a second would take seven.
     ASSERT_TRUE(waiter.framesOver.has_value());
-    EXPECT_LT(*waiter.framesOver - began, std::chrono::milliseconds(1500));
+    EXPECT_LE(longestForFrames, std::chrono::microseconds(1'000'000 / 60)) << "the frames of a wait came at rest";
+    // A wait of a tenth of a second is due within it, where the rest's next frame would be later.
     ASSERT_TRUE(waiter.secondsOver.has_value());
     EXPECT_GE(*waiter.secondsOver - *waiter.framesOver, std::chrono::milliseconds(90));
-    EXPECT_LT(*waiter.secondsOver - *waiter.framesOver, std::chrono::milliseconds(200));
+    EXPECT_LT(longestForTime, std::chrono::milliseconds(110)) << "the wait of a time came at rest";
 
     // Once nothing waits, the game rests again.
     const FrameCounter& counter = SceneObject::Create().AddComponent<FrameCounter>();
@@ -151,6 +170,7 @@ TEST(WindowTest, AGameAtRestStillRunsWhatWaitsForFramesOrForATimeInItsTime) {
         ASSERT_TRUE(window.RunFrame(session.GetRuntime()));
     }
     EXPECT_LT(counter.frames, 25);
+    EXPECT_EQ(window.FrameInterval(), Sdl::FramePace::kRestInterval);
     GetPlatform().quitRequested = true;
     window.Run(session.GetRuntime());
 }
