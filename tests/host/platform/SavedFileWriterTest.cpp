@@ -262,11 +262,11 @@ TEST_F(SavedFileWriterTest, TheEndingWaitsForASaveThatHangsOnlyAsLongAsItsLimitA
         GetPlatform().failure.clear();
 
         // Nor does a second ending wait for it again, or tell it again; it names a save handed on since, which waits
-        // behind it.
+        // behind it. Its patience is long enough that a loaded machine's slowness cannot pass for a wait.
         writer.Save(later, R"({"v":1})");
         const auto again = std::chrono::steady_clock::now();
-        GetRuntime().FinishSaving(300ms);
-        EXPECT_LT(std::chrono::steady_clock::now() - again, 250ms);
+        GetRuntime().FinishSaving(5s);
+        EXPECT_LT(std::chrono::steady_clock::now() - again, 2500ms);
 
         disk.Release();
         writer.WaitUntilIdle();
