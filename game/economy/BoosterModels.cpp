@@ -2,7 +2,12 @@
 
 #include "engine/level/boosters/BoosterTypeData.h"
 #include "game/economy/Counts.h"
+#include "game/economy/ResourcesManager.h"
 #include "host/assets/Fields.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
 
 namespace M3Core {
 
@@ -86,6 +91,10 @@ void BoosterModel::OnLoaded() {
 }
 
 BoosterModel* BoosterListModel::Find(std::string_view id) {
+    return const_cast<BoosterModel*>(std::as_const(*this).Find(id));
+}
+
+const BoosterModel* BoosterListModel::Find(std::string_view id) const {
     const auto found = std::ranges::find(Boosters, id, &BoosterModel::BoosterId);
     return found != Boosters.end() ? &*found : nullptr;
 }
@@ -93,6 +102,49 @@ BoosterModel* BoosterListModel::Find(std::string_view id) {
 BoosterModel& BoosterListModel::FindOrAdd(const std::string& id) {
     BoosterModel* booster = Find(id);
     return booster != nullptr ? *booster : Boosters.emplace_back(BoosterModel{id});
+}
+
+void BoosterListModel::AddBooster(const std::string& id, int amount) {
+    int& owned = FindOrAdd(id).Amount;
+    owned = GameResources::SaturatingAdd(owned, amount);
+}
+
+void BoosterListModel::ConsumeBooster(std::string_view id, int amount) {
+    if (BoosterModel* entry = Find(id)) {
+        // Counted wide, so that neither a large amount nor a negative one wraps.
+        const std::int64_t left = std::int64_t{entry->Amount} - amount;
+        entry->Amount = static_cast<int>(std::clamp<std::int64_t>(left, 0, std::numeric_limits<int>::max()));
+    }
+}
+
+void BoosterListModel::RemoveAllBooster(std::string_view id) {
+    if (BoosterModel* entry = Find(id)) {
+        entry->Amount = 0;
+    }
+}
+
+void BoosterListModel::AddSemidurableTime(const std::string& id, std::int64_t seconds, Countdown& countdown,
+                                          std::int64_t longest, const TimerClocks& clocks) {
+    if (const BoosterModel* entry = Find(id); entry == nullptr || entry->Amount < 1) {
+        AddBooster(id, 0);
+    }
+    countdown.Extend(Find(id)->Semidurable(), seconds, longest, clocks);
+}
+
+void BoosterListModel::UnlockBoosterByStore(std::string_view id) {
+    if (BoosterModel* entry = Find(id)) {
+        entry->UnlockedOnStore = true;
+    }
+}
+
+bool BoosterListModel::IsBoosterUnlocked(std::string_view id) const {
+    const BoosterModel* entry = Find(id);
+    return entry != nullptr && entry->UnlockedOnStore;
+}
+
+std::int64_t BoosterListModel::GetSemidurableRemainingTime(std::string_view id) const {
+    const BoosterModel* entry = Find(id);
+    return entry != nullptr ? entry->TimestampSemidurable : 0;
 }
 
 void BoosterListModel::Describe(Host::Fields& fields) {

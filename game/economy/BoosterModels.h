@@ -104,7 +104,23 @@ struct BoosterListModel {
     std::vector<BoosterModel> Boosters;
 
     [[nodiscard]] BoosterModel* Find(std::string_view id);
+    [[nodiscard]] const BoosterModel* Find(std::string_view id) const;
     [[nodiscard]] BoosterModel& FindOrAdd(const std::string& id);
+
+    /// Makes the entry where there is none; the amount stops at the ends of an int.
+    void AddBooster(const std::string& id, int amount);
+    /// Never takes the amount below 0, and makes no entry.
+    void ConsumeBooster(std::string_view id, int amount);
+    void RemoveAllBooster(std::string_view id);
+    /// Adds that many seconds to a running period, or starts one from now, through the countdown that counts this
+    /// entry's period with the time that the player lives through.
+    void AddSemidurableTime(const std::string& id, std::int64_t seconds, Countdown& countdown, std::int64_t longest,
+                            const TimerClocks& clocks);
+    /// Callers add the booster or its period first, which makes the entry: without one nothing is unlocked.
+    void UnlockBoosterByStore(std::string_view id);
+    [[nodiscard]] bool IsBoosterUnlocked(std::string_view id) const;
+    /// The stored end of the period, in seconds since the epoch; 0 without entry.
+    [[nodiscard]] std::int64_t GetSemidurableRemainingTime(std::string_view id) const;
 
     void Describe(Host::Fields& fields);
 };

@@ -73,7 +73,9 @@ bool BoostersManager::ConsumeBooster(const std::string& id, int amount) {
     if (!HasEnoughBoosters(id, amount)) {
         return false;
     }
-    ChangeAmount(id, -amount, GameResources::LevelReason(TrackStrings::kUseBooster, *m_gameManager->PlayerModel));
+    m_boostersModel->ConsumeBooster(id, amount);
+    Report(id, Support::WrappingSubtract(0, amount),
+           GameResources::LevelReason(TrackStrings::kUseBooster, *m_gameManager->PlayerModel));
     OnBoosterConsumed.Raise();
     return true;
 }
@@ -107,21 +109,16 @@ bool BoostersManager::BuyBooster(const std::string& id, int amount, int price, c
 }
 
 void BoostersManager::RemoveBoosters(std::string_view id) {
-    if (auto* entry = m_boostersModel->Find(id)) {
-        entry->Amount = 0;
-    }
+    m_boostersModel->RemoveAllBooster(id);
     OnBoosterConsumed.Raise();
 }
 
 void BoostersManager::UnlockBoosterByStore(std::string_view id) {
-    if (auto* entry = m_boostersModel->Find(id)) {
-        entry->UnlockedOnStore = true;
-    }
+    m_boostersModel->UnlockBoosterByStore(id);
 }
 
 bool BoostersManager::IsBoosterUnlocked(std::string_view id) const {
-    const auto* entry = m_boostersModel->Find(id);
-    return entry != nullptr && entry->UnlockedOnStore;
+    return m_boostersModel->IsBoosterUnlocked(id);
 }
 
 bool BoostersManager::IsAvailable(const BoosterConfig& booster) const {
@@ -145,8 +142,8 @@ std::int64_t BoostersManager::LongestPeriod() const {
 }
 
 void BoostersManager::AddSemiDurableTime(const std::string& id, int seconds) {
-    Boosters::BoosterModel& entry = m_boostersModel->FindOrAdd(id);
-    m_periods[id].Extend(entry.Semidurable(), seconds, LongestPeriod(), m_gameManager->Clocks());
+    m_boostersModel->AddSemidurableTime(id, std::int64_t{seconds}, m_periods[id], LongestPeriod(),
+                                        m_gameManager->Clocks());
 }
 
 void BoostersManager::AddRandomSemiDurableTime(int seconds) {
@@ -162,7 +159,8 @@ int BoostersManager::GetSemidurableRemainingTime(std::string_view id) const {
     }
     auto* entry = m_boostersModel->Find(id);
     if (entry == nullptr) {
-        return Support::Truncate(-static_cast<double>(Timestamp()));
+        // Without entry there never was a period, and the model gives its end as 0.
+        return Support::Truncate(static_cast<double>(m_boostersModel->GetSemidurableRemainingTime(id) - Timestamp()));
     }
     return Support::Truncate(static_cast<double>(PeriodLeft(*entry)));
 }
@@ -181,9 +179,12 @@ const BoosterConfig* BoostersManager::DrawAvailable(BoosterConfigs candidates) c
 }
 
 void BoostersManager::ChangeAmount(const std::string& id, int change, const ChangeReason& reason) {
-    int& amount = m_boostersModel->FindOrAdd(id).Amount;
-    amount = GameResources::SaturatingAdd(amount, change);
-    m_gameManager->TrackManager->TrackResource(id, change, amount, reason, id);
+    m_boostersModel->AddBooster(id, change);
+    Report(id, change, reason);
+}
+
+void BoostersManager::Report(const std::string& id, int change, const ChangeReason& reason) {
+    m_gameManager->TrackManager->TrackResource(id, change, GetBoosterAmount(id), reason, id);
 }
 
 } // namespace M3Core

@@ -80,6 +80,8 @@ private:
     [[nodiscard]] std::int64_t PeriodLeft(Boosters::BoosterModel& entry) const;
     [[nodiscard]] std::int64_t LongestPeriod() const;
     void ChangeAmount(const std::string& id, int change, const ChangeReason& reason);
+    /// Tells analytics of a change that the entry has taken, with the amount owned now.
+    void Report(const std::string& id, int change, const ChangeReason& reason);
 
     Support::Ref<GameManager> m_gameManager;
     BoostersContainer m_boostersConfig;

@@ -16,10 +16,13 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 namespace M3Core {
 namespace {
@@ -1312,6 +1315,130 @@ TEST_P(TimerRuleTest, GivesWhatItsTableSays) {
 
 INSTANTIATE_TEST_SUITE_P(, TimerRuleTest, testing::ValuesIn(kTimerRows),
                          [](const testing::TestParamInfo<TimerRow>& info) { return std::string(info.param.name); });
+
+/// One entry of the document's booster list, as far as the list's own operations change it.
+struct BoosterEntry {
+    std::string id;
+    int amount = 0;
+    /// The end of its period in seconds since the epoch, 0 for a period never added.
+    std::int64_t end = 0;
+    bool unlocked = false;
+
+    friend bool operator==(const BoosterEntry&, const BoosterEntry&) = default;
+    friend void PrintTo(const BoosterEntry& entry, std::ostream* out) {
+        *out << entry.id << '=' << entry.amount << " end " << entry.end << (entry.unlocked ? " unlocked" : "");
+    }
+};
+
+struct BoosterListRow {
+    const char* name;
+    std::vector<BoosterEntry> before;
+    void (*change)(Boosters::BoosterListModel& list, Countdown& period);
+    std::vector<BoosterEntry> after;
+};
+
+constexpr std::int64_t kEnd = kCalendar + 500;
+const TimerClocks kListClocks{kCalendar, kBootClock, "b"};
+
+void AddPeriod(Boosters::BoosterListModel& list, Countdown& period) {
+    list.AddSemidurableTime("Hammer", 100, period, kPaid, kListClocks);
+}
+
+const BoosterListRow kBoosterListRows[] = {
+    {"AddingMakesAMissingEntryAfterTheOthers",
+     {{"Bomb", 1}},
+     [](auto& list, auto&) { list.AddBooster("Hammer", 3); },
+     {{"Bomb", 1}, {"Hammer", 3}}},
+    {"AddingGoesToTheFirstEntryOfTheId",
+     {{"Hammer", 2, kEnd, true}, {"Hammer", 5}},
+     [](auto& list, auto&) { list.AddBooster("Hammer", 3); },
+     {{"Hammer", 5, kEnd, true}, {"Hammer", 5}}},
+    {"AddingStopsAtTheLargestAmount",
+     {{"Hammer", std::numeric_limits<int>::max() - 1}},
+     [](auto& list, auto&) { list.AddBooster("Hammer", 3); },
+     {{"Hammer", std::numeric_limits<int>::max()}}},
+    {"ConsumingWithoutEntryMakesNone",
+     {{"Bomb", 1}},
+     [](auto& list, auto&) { list.ConsumeBooster("Hammer", 1); },
+     {{"Bomb", 1}}},
+    {"ConsumingLeavesTheRest",
+     {{"Hammer", 5}, {"Hammer", 5}},
+     [](auto& list, auto&) { list.ConsumeBooster("Hammer", 2); },
+     {{"Hammer", 3}, {"Hammer", 5}}},
+    {"ConsumingMoreThanOwnedStopsAtZero",
+     {{"Hammer", 2}},
+     [](auto& list, auto&) { list.ConsumeBooster("Hammer", std::numeric_limits<int>::max()); },
+     {{"Hammer", 0}}},
+    {"ConsumingNothingChangesNothing",
+     {{"Hammer", 2}},
+     [](auto& list, auto&) { list.ConsumeBooster("Hammer", 0); },
+     {{"Hammer", 2}}},
+    {"ConsumingANegativeAmountGivesItAndStopsAtTheLargest",
+     {{"Hammer", 2}, {"Bomb", std::numeric_limits<int>::max() - 1}},
+     [](auto& list, auto&) {
+         list.ConsumeBooster("Hammer", -3);
+         list.ConsumeBooster("Bomb", std::numeric_limits<int>::min());
+     },
+     {{"Hammer", 5}, {"Bomb", std::numeric_limits<int>::max()}}},
+    {"RemovingAllEmptiesTheEntryAndKeepsItsPeriod",
+     {{"Hammer", 4, kEnd, true}},
+     [](auto& list, auto&) {
+         list.RemoveAllBooster("Hammer");
+         list.RemoveAllBooster("Bomb");
+     },
+     {{"Hammer", 0, kEnd, true}}},
+    {"TheStoreUnlocksOnlyAnEntryThatIsThere",
+     {{"Hammer", 0}},
+     [](auto& list, auto&) {
+         list.UnlockBoosterByStore("Hammer");
+         list.UnlockBoosterByStore("Bomb");
+     },
+     {{"Hammer", 0, 0, true}}},
+    {"APeriodWithoutEntryMakesOneWithNoBoosters", {}, AddPeriod, {{"Hammer", 0, kCalendar + 100}}},
+    {"APeriodOfAnEntryWithNoBoostersAddsToTheRunningEnd",
+     {{"Hammer", 0, kEnd}},
+     AddPeriod,
+     {{"Hammer", 0, kEnd + 100}}},
+    {"APeriodOfAnEntryBelowZeroLeavesItsAmount", {{"Hammer", -2, kEnd}}, AddPeriod, {{"Hammer", -2, kEnd + 100}}},
+    {"APeriodThatRanOutStartsFromNow", {{"Hammer", 3, kCalendar - 50}}, AddPeriod, {{"Hammer", 3, kCalendar + 100}}},
+};
+
+void PrintTo(const BoosterListRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class BoosterListModelTest : public testing::TestWithParam<BoosterListRow> {};
+
+TEST_P(BoosterListModelTest, ChangesTheEntriesAsItsTableSays) {
+    const BoosterListRow& row = GetParam();
+    Boosters::BoosterListModel list;
+    for (const BoosterEntry& entry : row.before) {
+        list.Boosters.push_back({.BoosterId = entry.id,
+                                 .Amount = entry.amount,
+                                 .TimestampSemidurable = entry.end,
+                                 .UnlockedOnStore = entry.unlocked});
+    }
+    Countdown period;
+    row.change(list, period);
+
+    std::vector<BoosterEntry> after;
+    for (const Boosters::BoosterModel& entry : list.Boosters) {
+        after.push_back({entry.BoosterId, entry.Amount, entry.TimestampSemidurable, entry.UnlockedOnStore});
+    }
+    EXPECT_EQ(after, row.after);
+    // The queries read the first entry of an id, and an id without one has no unlock and no period.
+    for (const char* id : {"Hammer", "Bomb"}) {
+        const auto first = std::ranges::find(row.after, id, &BoosterEntry::id);
+        const bool found = first != row.after.end();
+        EXPECT_EQ(list.IsBoosterUnlocked(id), found && first->unlocked) << id;
+        EXPECT_EQ(list.GetSemidurableRemainingTime(id), found ? first->end : 0) << id;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, BoosterListModelTest, testing::ValuesIn(kBoosterListRows),
+                         [](const testing::TestParamInfo<BoosterListRow>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(EconomyTest, KillingTheGameInALevelCostsALifeUnlessItWouldBeBack) {
     // Started at the cap, the life is lost only while it would not be back; started below it, always.
