@@ -233,7 +233,9 @@ TEST_F(LockstepHostilePeerTest, OverUdpPeersThatOnlyKeepAliveHoldNoRoomFromAPlay
     player->Join();
     EXPECT_TRUE(StepUntil(JoinBound, [&] { return player->Joined(); }));
     EXPECT_EQ(server->ReadyPlayerCount(), 1);
-    EXPECT_EQ(server->ClientCount(), 1) << "every peer that did not join was closed";
+    // The others are closed as their time to join runs out, which a loaded machine may bring after the player's join.
+    EXPECT_TRUE(StepUntil(JoinBound, [&] { return server->ClientCount() == 1; }))
+        << "every peer that did not join was closed: " << server->ClientCount() << " connections";
     EXPECT_TRUE(StepUntil(15s, [&] { return player->lockstep->CurrentTurnNumber() > 10; }));
 }
 
