@@ -1,9 +1,11 @@
+#include "framework/backend/loading/GameLoadingController.h"
 #include "framework/backend/login/ILoginData.h"
 #include "framework/backend/login/LoginIdentity.h"
 #include "framework/core/attributes/Json.h"
 #include "framework/core/base/BackendEnvironment.h"
 #include "framework/core/utils/TimeUtils.h"
 #include "framework/services/rating/AppRater.h"
+#include "framework/ui/controllers/UIStackController.h"
 #include "game/core/config/Globals.h"
 #include "game/core/data/GameDataLoader.h"
 #include "game/core/data/GameModel.h"
@@ -28,6 +30,7 @@
 #include "host/sdl/Speakers.h"
 #include "host/ui/Graphic.h"
 #include "support/Files.h"
+#include "support/Numbers.h"
 #include "support/Text.h"
 #include "tests/fixtures/framework_http/LoopbackBackend.h"
 #include "tests/fixtures/game/GameTest.h"
@@ -116,6 +119,41 @@ protected:
     void Press(std::string_view path) {
         Await(path);
         ClickUI(*this, path);
+    }
+
+    /// For a wait that ran out: the errors and warnings logged since they were last taken, where the loading screen
+    /// stands, and the screens on the stack from the top, each with the texts that it shows.
+    std::string WhatItSaw() {
+        std::ostringstream told;
+        for (const auto& [kind, lines] : {std::pair{"error", TakeErrors()}, std::pair{"warning", TakeWarnings()}}) {
+            for (const std::string& line : lines) {
+                told << kind << ": " << line << '\n';
+            }
+        }
+        for (const auto* loading : Host::GetWorld().FindAll<Orvane::GameLoading::GameLoadingController>()) {
+            told << "the loading screen at " << Support::RoundToInt(loading->Progress() * 100) << "%\n";
+        }
+        const auto stack = Resolve<Orvane::GUIControl::UIStackController>();
+        if (!stack) {
+            return told.str() + "no stack of screens\n";
+        }
+        told << "the stack of screens, "
+             << (stack->Action() == Orvane::GUIControl::ActionType::None ? "at rest" : "moving") << ", from the top:\n";
+        for (const auto& node : stack->Stack() | std::views::reverse) {
+            const Orvane::GUIControl::UIViewController* screen = node ? node->Controller.Get() : nullptr;
+            if (screen == nullptr) {
+                told << "  (gone)\n";
+                continue;
+            }
+            told << "  " << screen->Owner().Name() << (screen->Owner().ActiveInHierarchy() ? "" : " (hidden)") << ':';
+            for (const Host::Text* text : screen->Owner().GetComponentsInChildren<Host::Text>()) {
+                if (!text->GetText().empty()) {
+                    told << " \"" << text->GetText() << '"';
+                }
+            }
+            told << '\n';
+        }
+        return told.str();
     }
 
     /// The first tutorial holds the document back until it ends; the changes below are made beside it.
@@ -2160,7 +2198,7 @@ protected:
         EXPECT_TRUE(WaitUntil([&] {
             refused = TryFindUI("AlertView/Frame/Buttons") != nullptr;
             return refused || OnAScreen();
-        }));
+        })) << WhatItSaw();
         RunSeconds(0.4f);
         (void)TakeErrors();
         warnings = TakeWarnings();
@@ -2549,7 +2587,7 @@ protected:
                 }
             }
             return TryFindUI("Lives") != nullptr && IsReachable(FindUI("Lives"));
-        }));
+        })) << WhatItSaw();
         RunSeconds(0.4f);
         (void)TakeErrors();
         (void)TakeWarnings();
@@ -2657,7 +2695,7 @@ TEST_P(RefusedTokenStoryTest, APlayerWhoOnlyPlayedOfflineKeepsTheProgress) {
             dialog = TryFindUI("AlertView/Frame/Buttons") != nullptr;
             anew = TryFindUI("AgeSlider") != nullptr;
             return dialog || anew || (TryFindUI("Lives") != nullptr && IsReachable(FindUI("Lives")));
-        }));
+        })) << WhatItSaw();
         ASSERT_FALSE(anew) << "the player starts anew, asked for the terms";
         killed += dialog ? 1 : 0;
     }
@@ -2893,7 +2931,7 @@ protected:
             dialog = TryFindUI("AlertView/Frame/Buttons") != nullptr;
             anew = TryFindUI("AgeSlider") != nullptr;
             return dialog || anew || (TryFindUI("Lives") != nullptr && IsReachable(FindUI("Lives")));
-        }));
+        })) << WhatItSaw();
         EXPECT_FALSE(anew) << "the player starts anew, asked for the terms";
         RunSeconds(0.4f);
         (void)TakeErrors();
