@@ -14,7 +14,8 @@ namespace {
 using namespace Testing;
 namespace Type = LockstepMsgType;
 
-constexpr auto JoinTimeout = std::chrono::milliseconds(50);
+// Long enough that the server's first look at a connection comes before it, even on a loaded machine.
+constexpr auto JoinTimeout = std::chrono::milliseconds(250);
 
 /// What a connection does before its join time-out has passed, with two seats and two players in them already when
 /// `seatsTaken`.
@@ -26,8 +27,8 @@ struct JoinRow {
     /// The token of a seated player whose connection has gone, as that player coming back.
     bool returning;
     bool staysConnected;
-    /// When the PlayerReady goes: at once; halfway through the time-out, before the server has looked; or only once
-    /// the server has looked after the time-out.
+    /// When the PlayerReady goes: at once; once the server has looked and kept the connection, before it looks again;
+    /// or only once the server has looked after the time-out.
     enum class When { AtOnce, JustInTime, TooLate } when = When::AtOnce;
 };
 
@@ -67,6 +68,7 @@ TEST_P(LockstepJoinTimeOutTest, OnlyAConnectionThatJoinsAsAPlayerKeepsItsId) {
     Peer& comer = Connect();
     const auto start = std::chrono::steady_clock::now();
     bool readySent = false;
+    bool keptByALook = false;
     bool lookedPastTimeOut = false;
     const auto ready = [&] {
         readySent = true;
@@ -77,9 +79,10 @@ TEST_P(LockstepJoinTimeOutTest, OnlyAConnectionThatJoinsAsAPlayerKeepsItsId) {
     }
     const auto end = start + JoinTimeout * 3;
     while (std::chrono::steady_clock::now() < end) {
-        const auto now = std::chrono::steady_clock::now();
+        // The server closes a connection only when it looks, so a PlayerReady sent between two looks is in time
+        // however long the test was kept from running.
         if (row.sendsReady && !readySent &&
-            ((row.when == JoinRow::When::JustInTime && now >= start + JoinTimeout / 2) ||
+            ((row.when == JoinRow::When::JustInTime && keptByALook) ||
              (row.when == JoinRow::When::TooLate && lookedPastTimeOut))) {
             ready();
         }
@@ -89,6 +92,7 @@ TEST_P(LockstepJoinTimeOutTest, OnlyAConnectionThatJoinsAsAPlayerKeepsItsId) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         const bool pastTimeOut = std::chrono::steady_clock::now() >= start + JoinTimeout;
         server.Update();
+        keptByALook = keptByALook || comer.client->Connected();
         lookedPastTimeOut = lookedPastTimeOut || pastTimeOut;
     }
     EXPECT_EQ(comer.client->Connected(), row.staysConnected);
