@@ -121,8 +121,8 @@ protected:
         ClickUI(*this, path);
     }
 
-    /// For a wait that ran out: the errors and warnings logged since they were last taken, where the loading screen
-    /// stands, and the screens on the stack from the top, each with the texts that it shows.
+    /// For a wait that ran out: the errors and warnings logged since they were last taken, the scene and its roots,
+    /// where the loading screen stands, and the screens on the stack from the top, each with the texts that it shows.
     std::string WhatItSaw() {
         std::ostringstream told;
         for (const auto& [kind, lines] : {std::pair{"error", TakeErrors()}, std::pair{"warning", TakeWarnings()}}) {
@@ -130,6 +130,12 @@ protected:
                 told << kind << ": " << line << '\n';
             }
         }
+        const Host::Scene& scene = Host::GetWorld().ActiveScene();
+        told << "the scene " << scene.name << ", its roots:";
+        for (const auto& root : scene.roots) {
+            told << ' ' << root->Name() << (root->ActiveInHierarchy() ? "" : " (hidden)");
+        }
+        told << '\n';
         for (const auto* loading : Host::GetWorld().FindAll<Orvane::GameLoading::GameLoadingController>()) {
             told << "the loading screen at " << Support::RoundToInt(loading->Progress() * 100) << "%\n";
         }
