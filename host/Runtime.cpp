@@ -269,7 +269,8 @@ void Runtime::FinishSaving(std::optional<std::chrono::steady_clock::duration> gi
     // it are given the time again.
     const bool hangs = !state.unsaved.empty();
     std::vector<std::filesystem::path> unsaved;
-    const auto waits = [&] { return copiesToo ? state.writer->Busy() : !unsaved.empty(); };
+    // What is unmade is looked at before whether the writer is busy, and a save may be made between the two looks.
+    const auto waits = [&] { return !unsaved.empty() || (copiesToo && state.writer->Busy()); };
     // The window goes on drawing while it waits, and shows what it waits for. Each look hears what the saves met, and
     // what their owners hand on again as they hear it, as the preferences do after a failure, is waited for in the same
     // time: only a look once the time is over gives up on what is still unmade.

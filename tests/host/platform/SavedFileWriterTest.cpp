@@ -574,6 +574,27 @@ TEST_F(SavedFileWriterTest, TheEndingWaitsForASaveHandedOnAsItsOutcomesAreHeard)
     writer.WaitUntilIdle();
 }
 
+// A save may be made between the ending's look at what is unmade and its look at whether the writer is busy, as a
+// loaded machine lets the writer's thread run there: here it is made while the ending hears of an earlier save.
+// Nothing is told of a disk that has not finished.
+TEST_F(SavedFileWriterTest, ASaveMadeAsTheEndingLooksIsNotToldAsUnfinished) {
+    SavedFileWriter& writer = GetSavedFileWriter();
+    const fs::path held = slow / "held.json";
+    Testing::HeldSyncs disk = HoldTheSlowDisk();
+    writer.Save(fast / "first.json", R"({"v":1})", std::nullopt, [&](const SaveOutcome&) {
+        disk.Release();
+        while (writer.Busy()) {
+            std::this_thread::sleep_for(1ms);
+        }
+    });
+    writer.Save(held, R"({"v":1})");
+    ASSERT_TRUE(disk.WaitUntilHeld());
+    GetRuntime().FinishSaving();
+    EXPECT_THAT(TakeErrors(), IsEmpty());
+    EXPECT_THAT(GetPlatform().failure, IsEmpty());
+    EXPECT_EQ(ReadSavedBytes(held).bytes, R"({"v":1})");
+}
+
 // What the ending says it waited is what it waited, in tenths of a second that never round up.
 TEST_F(SavedFileWriterTest, TheEndingSaysTheTimeItWaited) {
     SavedFileWriter& writer = GetSavedFileWriter();
