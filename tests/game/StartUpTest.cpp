@@ -28,6 +28,7 @@
 #include "host/platform/SavedFiles.h"
 #include "host/scene/World.h"
 #include "host/sdl/Speakers.h"
+#include "host/ui/EventSystem.h"
 #include "host/ui/Graphic.h"
 #include "support/Files.h"
 #include "support/Numbers.h"
@@ -97,18 +98,36 @@ protected:
                      std::string(installers).replace(at, plain.size(), pointed));
     }
 
-    /// Until the main scene shows the player's lives, and answers the warnings logged on the way. Sockets answer in
-    /// real time, so the frames do too.
+    /// Until the main scene shows the player's lives, or the first tutorial's welcome over them, and answers the
+    /// warnings logged on the way. Sockets answer in real time, so the frames do too.
     std::vector<std::string> Boot(bool firstTime) {
         Host::GetWorld().LoadScene("Boot");
         if (firstTime) {
             Press("AgeSlider");
             Press("Accept");
         }
-        Await("Lives");
+        AwaitAScreen();
         // A refused or unresolved login logs what happened; only the game's state counts here.
         (void)TakeErrors();
         return TakeWarnings();
+    }
+
+    /// Whether a start rests on a screen that the player can go on from: the main scene with the lives, or a step of a
+    /// tutorial that speaks to the player, such as the first tutorial's welcome. That welcome comes half a second
+    /// after the map becomes the active scene, and a restart resumes it: on a loaded machine the loading screen may
+    /// still cover the lives by then, so that they are never uncovered.
+    static bool OnAScreen() {
+        for (const std::string_view path : {"Lives", "ScreenTutorialNarrative(Clone)/Frame/Next"}) {
+            if (TryFindUI(path) != nullptr && IsReachable(FindUI(path))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void AwaitAScreen() {
+        ASSERT_TRUE(WaitUntil(OnAScreen)) << WhatItSaw();
+        RunSeconds(0.4f);
     }
 
     void Await(std::string_view path) {
@@ -130,12 +149,28 @@ protected:
                 told << kind << ": " << line << '\n';
             }
         }
-        const Host::Scene& scene = Host::GetWorld().ActiveScene();
-        told << "the scene " << scene.name << ", its roots:";
-        for (const auto& root : scene.roots) {
-            told << ' ' << root->Name() << (root->ActiveInHierarchy() ? "" : " (hidden)");
+        for (const std::string& name : Host::GetWorld().SceneNames()) {
+            const Host::Scene* scene = Host::GetWorld().FindScene(name);
+            if (scene == nullptr) {
+                continue;
+            }
+            told << "the scene " << name << (scene == &Host::GetWorld().ActiveScene() ? " (active)" : "")
+                 << ", its roots:";
+            for (const auto& root : scene->roots) {
+                told << ' ' << root->Name() << (root->ActiveInHierarchy() ? "" : " (hidden)");
+            }
+            told << '\n';
         }
-        told << '\n';
+        if (const Host::SceneObject* lives = TryFindUI("Lives"); lives != nullptr && Host::EventSystem::Current()) {
+            const Host::SceneObject* over = TopmostOver(*lives);
+            std::string hit = over != nullptr ? over->Name() : "nothing";
+            for (const Host::SceneObject* above = over != nullptr ? over->Parent() : nullptr; above != nullptr;
+                 above = above->Parent()) {
+                hit = above->Name() + '/' + hit;
+            }
+            told << "the lives " << (lives->ActiveInHierarchy() ? "shown" : "hidden") << ", a tap on them hits " << hit
+                 << '\n';
+        }
         for (const auto* loading : Host::GetWorld().FindAll<Orvane::GameLoading::GameLoadingController>()) {
             told << "the loading screen at " << Support::RoundToInt(loading->Progress() * 100) << "%\n";
         }
@@ -407,8 +442,9 @@ TEST_F(DrawnStartTest, TheLoadingScreenAsksBeforeTheFirstFrameForItsBackgroundAt
     held.clear();
     Press("AgeSlider");
     Press("Accept");
-    Await("Lives");
-    EXPECT_TRUE(asked.expired()) << "let go once the map shows";
+    AwaitAScreen();
+    // The first tutorial's welcome may come over the loading screen on a loaded machine.
+    EXPECT_TRUE(WaitUntil([&] { return asked.expired(); })) << "let go once the map shows";
 }
 
 class OfflineStartTest : public StartingGame {
@@ -2184,17 +2220,6 @@ protected:
     static M3Core::GameModel& Model() { return *Game().GameDataLoader->GetGameModel(); }
     static int Lives() { return Game().LivesManager->LivesAmount(); }
 
-    /// Whether a start rests on a screen that the player can go on from: the main scene with the lives, or a step of a
-    /// tutorial that speaks to the player, such as the first tutorial's welcome, which a configuration may hold there.
-    static bool OnAScreen() {
-        for (const std::string_view path : {"Lives", "ScreenTutorialNarrative(Clone)/Frame/Next"}) {
-            if (TryFindUI(path) != nullptr && IsReachable(FindUI(path))) {
-                return true;
-            }
-        }
-        return false;
-    }
-
     /// Until a start rests on a screen, or a dialog tells that the login failed. True for the dialog.
     bool LogIn(bool start = true) {
         if (start) {
@@ -2592,7 +2617,7 @@ protected:
                     return true;
                 }
             }
-            return TryFindUI("Lives") != nullptr && IsReachable(FindUI("Lives"));
+            return OnAScreen();
         })) << WhatItSaw();
         RunSeconds(0.4f);
         (void)TakeErrors();
@@ -2700,7 +2725,7 @@ TEST_P(RefusedTokenStoryTest, APlayerWhoOnlyPlayedOfflineKeepsTheProgress) {
         ASSERT_TRUE(WaitUntil([&] {
             dialog = TryFindUI("AlertView/Frame/Buttons") != nullptr;
             anew = TryFindUI("AgeSlider") != nullptr;
-            return dialog || anew || (TryFindUI("Lives") != nullptr && IsReachable(FindUI("Lives")));
+            return dialog || anew || OnAScreen();
         })) << WhatItSaw();
         ASSERT_FALSE(anew) << "the player starts anew, asked for the terms";
         killed += dialog ? 1 : 0;
@@ -2936,7 +2961,7 @@ protected:
         EXPECT_TRUE(WaitUntil([&] {
             dialog = TryFindUI("AlertView/Frame/Buttons") != nullptr;
             anew = TryFindUI("AgeSlider") != nullptr;
-            return dialog || anew || (TryFindUI("Lives") != nullptr && IsReachable(FindUI("Lives")));
+            return dialog || anew || OnAScreen();
         })) << WhatItSaw();
         EXPECT_FALSE(anew) << "the player starts anew, asked for the terms";
         RunSeconds(0.4f);
