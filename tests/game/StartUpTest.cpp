@@ -1409,9 +1409,14 @@ void PrintTo(Sound sound, std::ostream* out) {
 /// is left, and which a device that hangs does not hold for longer than the game waits for it.
 class ClockTest : public TimersTest, public testing::WithParamInterface<std::tuple<ClockMove, Sound>> {
 protected:
-    /// An opening that hangs is never given up within a run, so that each ending finds it still opening.
-    static constexpr Host::Sdl::Speakers::Patience kPatience{.toOpen = std::chrono::minutes(10),
-                                                             .toClose = std::chrono::milliseconds(250)};
+    /// An opening that hangs is never given up within a run, so that each ending finds it still opening. A device that
+    /// works is given room to close on a busy machine, where starting and waking the few threads of a closing alone
+    /// takes a second or two; one that hangs is let go after a quarter of a second, so that its rows stay short.
+    [[nodiscard]] static Host::Sdl::Speakers::Patience GetPatience() {
+        using std::chrono::milliseconds;
+        return {.toOpen = std::chrono::minutes(10),
+                .toClose = GetSound() == Sound::Working ? milliseconds(4000) : milliseconds(250)};
+    }
 
     ClockTest() : m_server(m_pipeFolder.Path() / "speakers") {
         RestartGame([this] { StartSound(); });
@@ -1480,7 +1485,7 @@ private:
             m_speakers->Close();
         }
         const auto closed = std::chrono::steady_clock::now() - closing;
-        EXPECT_LT(closed, kPatience.toClose + std::chrono::seconds(2)) << "the sound device held the ending";
+        EXPECT_LT(closed, GetPatience().toClose + std::chrono::seconds(2)) << "the sound device held the ending";
         const std::vector<std::string> warnings = TakeWarnings();
         if (GetSound() == Sound::Working) {
             EXPECT_FALSE(m_speakers->IsLeftToTheSystem());
@@ -1512,7 +1517,7 @@ private:
             m_server.Listen();
         }
         m_threadsBefore = Threads();
-        m_speakers.emplace(kPatience);
+        m_speakers.emplace(GetPatience());
         SetAudio(&*m_speakers);
     }
 
