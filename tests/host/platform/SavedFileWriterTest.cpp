@@ -583,9 +583,11 @@ TEST_F(SavedFileWriterTest, ASaveMadeAsTheEndingLooksIsNotToldAsUnfinished) {
     Testing::HeldSyncs disk = HoldTheSlowDisk();
     writer.Save(fast / "first.json", R"({"v":1})", std::nullopt, [&](const SaveOutcome&) {
         disk.Release();
-        while (writer.Busy()) {
+        const auto until = std::chrono::steady_clock::now() + 10s;
+        while (writer.Busy() && std::chrono::steady_clock::now() < until) {
             std::this_thread::sleep_for(1ms);
         }
+        EXPECT_FALSE(writer.Busy()) << "the held save is made once the disk lets it go";
     });
     writer.Save(held, R"({"v":1})");
     ASSERT_TRUE(disk.WaitUntilHeld());
