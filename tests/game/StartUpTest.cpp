@@ -113,16 +113,17 @@ protected:
     }
 
     /// Whether a start rests on a screen that the player can go on from: the main scene with the lives, or a step of a
-    /// tutorial that speaks to the player, such as the first tutorial's welcome. That welcome comes half a second
-    /// after the map becomes the active scene, and a restart resumes it: on a loaded machine the loading screen may
-    /// still cover the lives by then, so that they are never uncovered.
+    /// tutorial that speaks to the player, such as the first tutorial's welcome, once the loading screen has gone. That
+    /// welcome comes half a second after the map becomes the active scene, and a restart resumes it: on a loaded
+    /// machine the loading screen may still cover the lives by then, and the welcome covers them once it has gone, so
+    /// that they are never uncovered. The welcome shows over the loading screen too, before the screen's last step,
+    /// after which a mistake in the content is logged rather than ending the start.
     static bool OnAScreen() {
-        for (const std::string_view path : {"Lives", "ScreenTutorialNarrative(Clone)/Frame/Next"}) {
-            if (TryFindUI(path) != nullptr && IsReachable(FindUI(path))) {
-                return true;
-            }
-        }
-        return false;
+        const auto reachable = [](std::string_view path) {
+            return TryFindUI(path) != nullptr && IsReachable(FindUI(path));
+        };
+        return reachable("Lives") || (reachable("ScreenTutorialNarrative(Clone)/Frame/Next") &&
+                                      Host::GetWorld().FindAll<Orvane::GameLoading::GameLoadingController>().empty());
     }
 
     void AwaitAScreen() {
@@ -131,7 +132,9 @@ protected:
     }
 
     void Await(std::string_view path) {
-        ASSERT_TRUE(WaitUntil([path] { return TryFindUI(path) != nullptr && IsReachable(FindUI(path)); })) << path;
+        ASSERT_TRUE(WaitUntil([path] { return TryFindUI(path) != nullptr && IsReachable(FindUI(path)); }))
+            << path << " is never reachable\n"
+            << WhatItSaw();
         RunSeconds(0.4f);
     }
 
@@ -140,8 +143,9 @@ protected:
         ClickUI(*this, path);
     }
 
-    /// For a wait that ran out: the errors and warnings logged since they were last taken, the scene and its roots,
-    /// where the loading screen stands, and the screens on the stack from the top, each with the texts that it shows.
+    /// For a wait that ran out: the errors and warnings logged since they were last taken, every loaded scene with its
+    /// roots, what a tap on the lives hits, where the loading screen stands, and the screens on the stack from the top,
+    /// each with the texts that it shows.
     std::string WhatItSaw() {
         std::ostringstream told;
         for (const auto& [kind, lines] : {std::pair{"error", TakeErrors()}, std::pair{"warning", TakeWarnings()}}) {
@@ -149,18 +153,29 @@ protected:
                 told << kind << ": " << line << '\n';
             }
         }
+        // The scenes of the content that are loaded, then any other that holds objects, such as the one that outlives
+        // them, which is found only through its roots.
+        std::vector<const Host::Scene*> scenes;
         for (const std::string& name : Host::GetWorld().SceneNames()) {
-            const Host::Scene* scene = Host::GetWorld().FindScene(name);
-            if (scene == nullptr) {
-                continue;
+            if (const Host::Scene* scene = Host::GetWorld().FindScene(name)) {
+                scenes.push_back(scene);
             }
-            told << "the scene " << name << (scene == &Host::GetWorld().ActiveScene() ? " (active)" : "")
+        }
+        for (const Host::SceneObject* object : Host::GetWorld().AllObjects(Host::Inactive::Include)) {
+            const Host::Scene* scene = object->GetScene();
+            if (object->Parent() == nullptr && scene != nullptr && std::ranges::find(scenes, scene) == scenes.end()) {
+                scenes.push_back(scene);
+            }
+        }
+        for (const Host::Scene* scene : scenes) {
+            told << "the scene " << scene->name << (scene == &Host::GetWorld().ActiveScene() ? " (active)" : "")
                  << ", its roots:";
             for (const auto& root : scene->roots) {
                 told << ' ' << root->Name() << (root->ActiveInHierarchy() ? "" : " (hidden)");
             }
             told << '\n';
         }
+        // Only a shown object is found.
         if (const Host::SceneObject* lives = TryFindUI("Lives"); lives != nullptr && Host::EventSystem::Current()) {
             const Host::SceneObject* over = TopmostOver(*lives);
             std::string hit = over != nullptr ? over->Name() : "nothing";
@@ -168,8 +183,7 @@ protected:
                  above = above->Parent()) {
                 hit = above->Name() + '/' + hit;
             }
-            told << "the lives " << (lives->ActiveInHierarchy() ? "shown" : "hidden") << ", a tap on them hits " << hit
-                 << '\n';
+            told << "a tap on the lives hits " << hit << '\n';
         }
         for (const auto* loading : Host::GetWorld().FindAll<Orvane::GameLoading::GameLoadingController>()) {
             told << "the loading screen at " << Support::RoundToInt(loading->Progress() * 100) << "%\n";
@@ -443,8 +457,7 @@ TEST_F(DrawnStartTest, TheLoadingScreenAsksBeforeTheFirstFrameForItsBackgroundAt
     Press("AgeSlider");
     Press("Accept");
     AwaitAScreen();
-    // The first tutorial's welcome may come over the loading screen on a loaded machine.
-    EXPECT_TRUE(WaitUntil([&] { return asked.expired(); })) << "let go once the map shows";
+    EXPECT_TRUE(asked.expired()) << "let go once the map shows";
 }
 
 class OfflineStartTest : public StartingGame {
