@@ -1,8 +1,10 @@
 #include "multiplayer/lockstep/LockstepServer.h"
 
-#include "framework/core/utils/TimeUtils.h"
+#include "host/Clock.h"
+#include "host/PerRuntime.h"
 #include "multiplayer/lockstep/LockstepClient.h"
 #include "multiplayer/lockstep/LockstepMessages.h"
+#include "support/Numbers.h"
 
 #include <algorithm>
 #include <numeric>
@@ -12,6 +14,12 @@ namespace Orvane::Lockstep {
 using Network::ServerEvents::Metric;
 using Network::ServerEvents::MetricType;
 
+std::int64_t SteadyMilliseconds() {
+    // A match server may run without the host.
+    const double seconds = Host::HasRuntime() ? Host::GetClock().RealTime() : Host::LivedTime().count();
+    return Support::Truncate<std::int64_t>(seconds * 1000);
+}
+
 LockstepServer::LockstepServer(Utils::IUpdateScheduler* scheduler) : m_updateScheduler(scheduler) {
     Stop();
 }
@@ -20,7 +28,7 @@ void LockstepServer::Start(int startTime) {
     m_running = true;
     m_time = startTime;
     m_lastCmdTime = 0;
-    m_timestamp = Utils::TimeUtils::TimestampMilliseconds();
+    m_timestamp = SteadyMilliseconds();
     m_turns.clear();
     m_backlogs.clear();
     // Empty turns held back when the last match stopped belong to its numbering, which starts over here.
@@ -55,8 +63,9 @@ void LockstepServer::Dispose() {
     UnregisterLocalClient();
 }
 
+// By the steady clock: a calendar that steps would close an hour of turns at once, or none for an hour.
 void LockstepServer::Update() {
-    const std::int64_t now = Utils::TimeUtils::TimestampMilliseconds();
+    const std::int64_t now = SteadyMilliseconds();
     Update(static_cast<int>(now - m_timestamp));
     m_timestamp = now;
 }

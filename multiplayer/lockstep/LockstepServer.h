@@ -15,6 +15,11 @@ namespace Orvane::Lockstep {
 
 class LockstepClient;
 
+/// The clock of the match server's turns and time-outs, in milliseconds from an arbitrary start: the host's real time
+/// where there is a host, which a test drives frame by frame, else the system's clock of time lived through. It never
+/// jumps with the calendar.
+[[nodiscard]] std::int64_t SteadyMilliseconds();
+
 /// The authority that turns the commands of all players into numbered turns. It files each command under the turn that
 /// is open, closes a turn every turn duration and announces it, and keeps every turn for players who come late or
 /// come back. It never decodes a command.

@@ -1,5 +1,6 @@
 #include "multiplayer/lockstep/LockstepNetworkServer.h"
 
+#include "host/Clock.h"
 #include "multiplayer/lockstep/LockstepClient.h"
 #include "multiplayer/lockstep/LockstepMessages.h"
 #include "tests/fixtures/host/HostTest.h"
@@ -619,6 +620,97 @@ TEST_F(LockstepLocalPlayerTest, AFailedLocalCommandFailsTheServerUnlessSomeoneLi
     RunMatch(1200);
     EXPECT_FALSE(transport->Running());
 }
+
+struct TimeOutCase {
+    std::string name;
+    /// "join": a connection that never joins; "results": the backend's results awaited at the end; "end": a finish
+    /// that the game disputes.
+    std::string timeOut;
+    /// The host calls `Update(int)` alone, else `Update()` alone.
+    bool byElapsedTime;
+    /// "lived": 11 s of the host's frames pass while its calendar stands still; "calendar": the calendar steps an hour
+    /// on while no time is lived.
+    std::string clock;
+    bool ends;
+
+    friend void PrintTo(const TimeOutCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class LockstepTimeOutTest : public LockstepNetworkServerTest, public ::testing::WithParamInterface<TimeOutCase> {
+protected:
+    LockstepTimeOutTest() : LockstepNetworkServerTest(std::make_shared<LaterMatchmaking>()) {
+        matchmaking->AnswerAtOnce = true;
+        server.ResultsTimeout = std::chrono::seconds(2);
+    }
+
+    LaterMatchmaking* matchmaking = dynamic_cast<LaterMatchmaking*>(link.get());
+};
+
+// The results and end-confirmation time-outs once read the calendar, so that one that stood still never ended them
+// and one that stepped ended them at once; the join time-out ran only at `Update()`. The producer's turns went by the
+// calendar too.
+TEST_P(LockstepTimeOutTest, EveryTimeOutGoesByTheLivedTimeAtEitherUpdate) {
+    const TimeOutCase& row = GetParam();
+    const auto custom =
+        server.MatchFinished.Subscribe([](LockstepNetworkServer::Results&, AttrDic& data) { data.Set("mode", 1); });
+    server.HasMatchEnded = [] { return false; };
+    Peer& a = Join("a");
+    Peer& b = Join("b");
+    ASSERT_TRUE(server.Running());
+    server.Update(2500);
+    Peer* idle = nullptr;
+    if (row.timeOut == "join") {
+        idle = &Join("idle", false);
+    } else {
+        Finish(a, 10);
+        if (row.timeOut == "results") {
+            Finish(b, 11);
+            ASSERT_TRUE(matchmaking->notified);
+        }
+    }
+    const auto calendar = Host::GetClock().WallTime();
+    const int turn = server.CurrentTurnNumber();
+    const auto update = [&](int elapsed) {
+        if (row.byElapsedTime) {
+            server.Update(elapsed);
+        } else {
+            server.Update();
+        }
+    };
+    if (row.clock == "lived") {
+        SetFrameTime(0.1f);
+        for (int frame = 0; frame < 110; ++frame) {
+            RunFrames();
+            Host::GetClock().SetWallTime(calendar);
+            update(100);
+        }
+    } else {
+        Host::GetClock().SetWallTime(calendar + std::chrono::hours(1));
+        update(0);
+        EXPECT_EQ(server.CurrentTurnNumber(), turn) << "no turn passes in no time";
+    }
+    bool ended = false;
+    if (row.timeOut == "join") {
+        ended = !idle->client->Connected();
+    } else if (row.timeOut == "results") {
+        ended = a.Count(Type::ClientEnd) == 1 && b.Count(Type::ClientEnd) == 1;
+    } else {
+        ended = !server.Running();
+    }
+    EXPECT_EQ(ended, row.ends);
+}
+
+INSTANTIATE_TEST_SUITE_P(, LockstepTimeOutTest,
+                         ::testing::Values(TimeOutCase{"JoinAtItsOwnUpdate", "join", false, "lived", true},
+                                           TimeOutCase{"JoinAtTheElapsedUpdate", "join", true, "lived", true},
+                                           TimeOutCase{"ResultsAtItsOwnUpdate", "results", false, "lived", true},
+                                           TimeOutCase{"ResultsAtTheElapsedUpdate", "results", true, "lived", true},
+                                           TimeOutCase{"EndAtItsOwnUpdate", "end", false, "lived", true},
+                                           TimeOutCase{"EndAtTheElapsedUpdate", "end", true, "lived", true},
+                                           TimeOutCase{"JoinNotByTheCalendar", "join", false, "calendar", false},
+                                           TimeOutCase{"ResultsNotByTheCalendar", "results", false, "calendar", false},
+                                           TimeOutCase{"EndNotByTheCalendar", "end", false, "calendar", false}),
+                         [](const auto& info) { return info.param.name; });
 
 } // namespace
 } // namespace Orvane::Lockstep
