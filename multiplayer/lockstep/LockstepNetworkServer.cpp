@@ -342,7 +342,7 @@ void LockstepNetworkServer::ReceiveFinish(std::uint8_t clientId, IO::IReader& re
 }
 
 void LockstepNetworkServer::ReceiveCommand(std::uint8_t clientId, IO::IReader& reader) {
-    const ClientData* player = FindByClientId(clientId);
+    ClientData* player = FindByClientId(clientId);
     if (player == nullptr || !player->Ready) {
         return;
     }
@@ -351,7 +351,34 @@ void LockstepNetworkServer::ReceiveCommand(std::uint8_t clientId, IO::IReader& r
     if (m_localClient) {
         m_commandSenders[command.Id()] = player->PlayerNumber;
     }
-    m_serverLockstep.AddCommand(command);
+    switch (m_serverLockstep.AddCommand(command)) {
+    case LockstepServer::Intake::TooLong: CloseSender(*player, CommandTooLongReason); break;
+    case LockstepServer::Intake::OverBudget: CloseSender(*player, SentTooMuchReason); break;
+    case LockstepServer::Intake::Queued:
+    case LockstepServer::Intake::Dropped: break;
+    }
+}
+
+void LockstepNetworkServer::CloseSender(ClientData& player, std::string_view reason) {
+    const std::uint8_t clientId = player.ClientId;
+    SendLogLine(LogLevel::Error, "Closed a player for what it sent",
+                AttrDic{{"client_id", clientId},
+                        {"player_id", player.PlayerId},
+                        {std::string(EndReasonKey), std::string(reason)}});
+    Send(clientId, LockstepMsgType::ClientEnd,
+         AttrMessage(AttrDic{{std::string(EndReasonKey), Attributes::AttrString(std::string(reason))}}));
+    m_server->DisconnectClient(clientId);
+    // A transport that announces the disconnection later may still hand on what the connection sent before it.
+    if (player.ClientId == clientId) {
+        Unseat(player);
+    }
+}
+
+void LockstepNetworkServer::Unseat(ClientData& player) {
+    player.Ready = false;
+    SendConnectionStatus(player, false);
+    // The id may go to a newcomer, who must not act for this player.
+    player.ClientId = 0;
 }
 
 void LockstepNetworkServer::ReadinessCheck() {
@@ -691,10 +718,7 @@ void LockstepNetworkServer::OnClientDisconnected(std::uint8_t clientId) {
     --m_clientCount;
     std::erase_if(m_joinDeadlines, [clientId](const auto& waiting) { return waiting.first == clientId; });
     if (player != nullptr) {
-        player->Ready = false;
-        SendConnectionStatus(*player, false);
-        // The id may go to a newcomer, who must not act for this player.
-        player->ClientId = 0;
+        Unseat(*player);
     }
     if (ServerConfig->FinishOnClientDisconnection) {
         EndCheck();

@@ -30,6 +30,10 @@ class LockstepClient;
 /// answered within `ResultsTimeout`, or the server is disposed first, the players are told without them. A player who
 /// comes back after the end is told it too, and the match does not start again until the network server does.
 ///
+/// A seated player that sends a command longer than the producer takes, or more bytes than the match allows it so far
+/// (`LockstepServer`), is sent a ClientEnd that says so (`CommandTooLongReason` or `SentTooMuchReason`) and is
+/// closed; the others play on.
+///
 /// Every time-out runs on the steady clock (`SteadyMilliseconds`), at whichever update the host calls.
 class LockstepNetworkServer : public Network::INetworkServerDelegate,
                               public Network::INetworkMessageReceiver,
@@ -46,6 +50,9 @@ public:
     /// The key and the value of the data of the ClientEnd that a connection gets when another takes its seat.
     static constexpr std::string_view EndReasonKey = "reason";
     static constexpr std::string_view SeatTakenReason = "seat_taken";
+    /// The values for a player closed for what it sent.
+    static constexpr std::string_view CommandTooLongReason = "command_too_long";
+    static constexpr std::string_view SentTooMuchReason = "sent_too_much";
 
     struct ClientData {
         /// Of the player's current connection; 0 while it has none.
@@ -175,6 +182,10 @@ private:
 
     void CloseUnjoined();
     void CheckTimeOuts();
+    /// Tells a seated player why it is closed, and closes it.
+    void CloseSender(ClientData& player, std::string_view reason);
+    /// The player's connection has gone, or is going: it gets no more turns and the others hear it.
+    void Unseat(ClientData& player);
 
     void ReadinessCheck();
     void StartMatch();

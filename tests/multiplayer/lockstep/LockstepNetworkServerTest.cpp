@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <set>
 
 namespace Orvane::Lockstep {
 namespace {
@@ -368,6 +369,85 @@ TEST_F(LockstepNetworkServerTest, GarbageFromAPeerLeavesTheMatchRunning) {
     server.Update(100);
     EXPECT_EQ(b.Count(Type::Turn) + b.Count(Type::EmptyTurns), turns + 1);
 }
+
+struct FloodCase {
+    std::string name;
+    /// The length of each command the first player sends, and how many it sends every so many frames of 10 ms.
+    std::size_t length;
+    int count;
+    int everyFrames;
+    /// What its ClientEnd says, or empty when it plays on.
+    std::string reason;
+
+    friend void PrintTo(const FloodCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class LockstepSendBoundTest : public LockstepNetworkServerTest, public ::testing::WithParamInterface<FloodCase> {
+protected:
+    [[nodiscard]] std::size_t KeptBytes() const {
+        std::size_t bytes = 0;
+        for (const auto& turn : server.GetLockstepTurnsEnumerator()) {
+            for (const ServerCommandData& command : turn->GetCommandEnumerator()) {
+                bytes += 9 + command.Command().size();
+            }
+        }
+        return bytes;
+    }
+};
+
+// A seated player's well-formed commands were bounded in count alone: records of 4 KiB, or thousands of small moves a
+// second, grew what the server kept for a rejoin without end, and were relayed to every player.
+TEST_P(LockstepSendBoundTest, APlayerWhoSendsTooMuchIsToldAndClosedAndTheOtherPlaysOn) {
+    const FloodCase& row = GetParam();
+    Peer& flooder = Join("flooder");
+    Peer& other = Join("other");
+    ASSERT_TRUE(server.Running());
+    RunMatch(2000);
+    const int before = other.Count(Type::Turn) + other.Count(Type::EmptyTurns);
+    std::uint32_t id = 0;
+    for (int frame = 0; frame < 300; ++frame) {
+        for (int i = 0; frame % row.everyFrames == 0 && i < row.count; ++i) {
+            flooder.Send(Type::Command, ServerCommandData(++id, 0, IO::Bytes(row.length, kPassCode)));
+        }
+        if (frame % 10 == 0) {
+            Move(other, 100000 + frame);
+        }
+        server.Update(10);
+    }
+    // The 3 s of the match and the players' allowance, twice over.
+    const std::size_t bound = 2 * (LockstepServer::MatchBytesAllowance + 3 * LockstepServer::MatchBytesPerSecond);
+    EXPECT_LE(KeptBytes(), bound);
+    if (row.reason.empty()) {
+        EXPECT_EQ(flooder.Count(Type::ClientEnd), 0);
+        EXPECT_TRUE(flooder.client->Connected());
+    } else {
+        ASSERT_EQ(flooder.Count(Type::ClientEnd), 1);
+        EXPECT_EQ(flooder.Last<AttrMessage>(Type::ClientEnd).Data,
+                  Attributes::Attr(AttrDic{{"reason", Attributes::AttrString(row.reason)}}));
+        EXPECT_FALSE(flooder.client->Connected());
+        EXPECT_EQ(server.ReadyPlayerCount(), 1);
+    }
+    EXPECT_TRUE(server.Running());
+    EXPECT_EQ(other.Count(Type::ClientEnd), 0);
+    EXPECT_EQ(other.Count(Type::Turn) + other.Count(Type::EmptyTurns), before + 30) << "a turn every 100 ms";
+    std::set<std::uint32_t> moves;
+    for (const auto& turn : server.GetLockstepTurnsEnumerator()) {
+        for (const ServerCommandData& command : turn->GetCommandEnumerator()) {
+            if (command.PlayerNumber == 1) {
+                moves.insert(command.Id());
+            }
+        }
+    }
+    EXPECT_EQ(moves.size(), 30U) << "every move of the other player is in the turns";
+}
+
+INSTANTIATE_TEST_SUITE_P(, LockstepSendBoundTest,
+                         ::testing::Values(FloodCase{"RecordsOf4KiB", 4096, 5, 1, "command_too_long"},
+                                           FloodCase{"RecordsOfTheLongestCommand", 1024, 5, 1, "sent_too_much"},
+                                           FloodCase{"FiveThousandSmallMovesASecond", 5, 50, 1, "sent_too_much"},
+                                           FloodCase{"AMoveEveryTurn", 5, 1, 10, ""},
+                                           FloodCase{"ABurstOfMoves", 5, 200, 100, ""}),
+                         [](const auto& info) { return info.param.name; });
 
 class LockstepMatchmakingServerTest : public LockstepNetworkServerTest {
 protected:
