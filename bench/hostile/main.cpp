@@ -15,11 +15,16 @@
 //                            a player with the token NAME that finishes FINISH seconds after its match starts, with
 //                            the score FINISH, then plays on until SECONDS: a line for each second of turns, and one
 //                            for the end of the match when it comes
+//   hostile_peers flood tcp|udp ADDRESS PORT SECONDS LENGTH COUNT
+//                            a seated player that sends COUNT well-formed commands of LENGTH bytes every 10 ms once
+//                            its match has begun, and comes back whenever it is closed: a line for each second of what
+//                            it sent, and one for each end it is told
 //
 // The server's memory is the resident set of its process (VmRSS) and its peak (VmHWM), in MB.
 
 #include "framework/core/scheduling/UpdateScheduler.h"
 #include "multiplayer/lockstep/LockstepClient.h"
+#include "multiplayer/lockstep/LockstepMessages.h"
 #include "multiplayer/lockstep/LockstepNetworkClient.h"
 #include "multiplayer/lockstep/LockstepNetworkServer.h"
 #include "multiplayer/network/enet/EnetHost.h"
@@ -62,7 +67,7 @@ double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-int Server(bool udp, const std::string& address, int port, int seconds, int players) {
+int Server(Testing::HostSession& session, bool udp, const std::string& address, int port, int seconds, int players) {
     const auto scheduler = std::make_shared<Utils::UpdateScheduler>();
     std::shared_ptr<Network::INetworkServer> network;
     if (udp) {
@@ -86,9 +91,12 @@ int Server(bool udp, const std::string& address, int port, int seconds, int play
     while (Seconds(start) < seconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         const auto now = Clock::now();
+        const int elapsed = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count());
+        // The host's frame moves the clock by which the server's time-outs go.
+        session.SetFrameTime(static_cast<float>(elapsed) / 1000);
+        session.RunFrames();
         scheduler->Update(0.005F, 0.005F);
-        server.Update(static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count()));
-        server.Update();
+        server.Update(elapsed);
         last = now;
         if (now - report >= std::chrono::seconds(1)) {
             report = now;
@@ -230,13 +238,70 @@ int Player(bool udp, const std::string& address, int port, int seconds, const st
     return story && ended ? 0 : 1;
 }
 
+/// A seated player that sends as much as it is told to, as fast as it is told to.
+int Flood(bool udp, const std::string& address, int port, int seconds, int length, int count) {
+    const auto scheduler = std::make_shared<Utils::UpdateScheduler>();
+    std::shared_ptr<Network::INetworkClient> network;
+    if (udp) {
+        auto client = std::make_shared<Network::UdpSocketNetworkClient>(
+            scheduler, Network::UdpSocketNetworkServer::DefaultConnectionKey, 2);
+        client->ServerAddress = address;
+        client->ServerPort = port;
+        network = client;
+    } else {
+        network = std::make_shared<Network::TcpSocketNetworkClient>(scheduler, address, port);
+    }
+    const auto lockstep = std::make_shared<Lockstep::LockstepClient>();
+    const auto factory = std::make_shared<Lockstep::LockstepCommandFactory>();
+    Lockstep::LockstepNetworkClient client(network, lockstep, factory);
+    client.PlayerId = "flooder";
+    const auto start = Clock::now();
+    const auto ending = client.EndReceived.Subscribe([&](const std::optional<Attributes::Attr>& result) {
+        fmt::print("{:6.2f} s  end received, {}\n", Seconds(start), result ? result->ToString() : "none");
+        std::fflush(stdout);
+    });
+    const Lockstep::ServerCommandData command(1, 0, IO::Bytes(static_cast<std::size_t>(length), 7));
+    Network::NetworkMessageData data;
+    data.MessageType = Lockstep::LockstepMsgType::Command;
+    std::uint64_t sent = 0;
+    auto report = start;
+    while (Seconds(start) < seconds) {
+        if (!network->Connected()) {
+            // Back whenever it is closed, as a player that follows the rejoin rule is.
+            try {
+                network->Connect();
+            } catch (const std::exception&) {
+            }
+            client.SendPlayerReady();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        scheduler->Update(0.01F, 0.01F);
+        lockstep->Update(10);
+        if (network->Connected() && lockstep->Running() && lockstep->UpdateTime() >= 0) {
+            for (int i = 0; i < count; ++i) {
+                network->SendMessage(data, command);
+                sent += static_cast<std::uint64_t>(length) + 9;
+            }
+        }
+        if (Clock::now() - report >= std::chrono::seconds(1)) {
+            report = Clock::now();
+            fmt::print("{:6.1f} s  sent {:8.2f} MB{}\n", Seconds(start), static_cast<double>(sent) / 1e6,
+                       network->Connected() ? "" : ", not connected");
+            std::fflush(stdout);
+        }
+    }
+    client.Dispose();
+    network->Dispose();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if ((args.size() == 5 || args.size() == 6) && args[0] == "server") {
         Testing::HostSession session;
-        return Server(args[1] == "udp", args[2], std::stoi(args[3]), std::stoi(args[4]),
+        return Server(session, args[1] == "udp", args[2], std::stoi(args[3]), std::stoi(args[4]),
                       args.size() == 6 ? std::stoi(args[5]) : 0);
     }
     if (args.size() == 6 && args[0] == "attack") {
@@ -248,8 +313,14 @@ int main(int argc, char** argv) {
         return Player(args[1] == "udp", args[2], std::stoi(args[3]), std::stoi(args[4]),
                       args.size() == 7 ? args[5] : std::string(), args.size() == 7 ? std::stoi(args[6]) : 0);
     }
+    if (args.size() == 7 && args[0] == "flood") {
+        Testing::HostSession session;
+        return Flood(args[1] == "udp", args[2], std::stoi(args[3]), std::stoi(args[4]), std::stoi(args[5]),
+                     std::stoi(args[6]));
+    }
     std::cerr << "usage: hostile_peers server tcp|udp ADDRESS PORT SECONDS [PLAYERS]\n"
                  "       hostile_peers attack keepalive|trickle|large|udp N ADDRESS PORT SECONDS\n"
-                 "       hostile_peers player tcp|udp ADDRESS PORT SECONDS [NAME FINISH]\n";
+                 "       hostile_peers player tcp|udp ADDRESS PORT SECONDS [NAME FINISH]\n"
+                 "       hostile_peers flood tcp|udp ADDRESS PORT SECONDS LENGTH COUNT\n";
     return 2;
 }

@@ -113,7 +113,11 @@ void LockstepClient::Finish() {
 }
 
 void LockstepClient::Update(int elapsed) {
-    if (elapsed < 0 || !m_running) {
+    if (elapsed < 0) {
+        return;
+    }
+    if (!m_running) {
+        UpdatedWhileStopped.Raise(elapsed);
         return;
     }
     const int stops = m_stops;

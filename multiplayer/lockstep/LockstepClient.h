@@ -47,6 +47,8 @@ public:
     Support::Event<bool> StartScheduled;
     /// An update of a running client begins, with the milliseconds given, before its time moves on.
     Support::Event<int> Updating;
+    /// An update of a client that is not running, with the milliseconds given: what waits for a start counts by it.
+    Support::Event<int> UpdatedWhileStopped;
 
     [[nodiscard]] bool Running() const { return m_running; }
     [[nodiscard]] State GetState() const { return m_state; }

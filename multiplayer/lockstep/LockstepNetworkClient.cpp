@@ -5,6 +5,7 @@
 #include "multiplayer/lockstep/LockstepMessages.h"
 #include "multiplayer/network/stats/NetworkStatsClient.h"
 #include "support/Exceptions.h"
+#include "support/Format.h"
 
 #include <algorithm>
 
@@ -34,6 +35,7 @@ LockstepNetworkClient::LockstepNetworkClient(std::shared_ptr<Network::INetworkCl
     Lockstep->CommandAdded.Add(this, &LockstepNetworkClient::OnCommandAdded);
     Lockstep->StartScheduled.Add(this, &LockstepNetworkClient::OnStartScheduled);
     Lockstep->Updating.Add(this, &LockstepNetworkClient::OnLockstepUpdating);
+    Lockstep->UpdatedWhileStopped.Add(this, &LockstepNetworkClient::OnLockstepUpdatedWhileStopped);
 }
 
 std::uint8_t LockstepNetworkClient::PlayerNumber() const {
@@ -79,6 +81,7 @@ void LockstepNetworkClient::Dispose() {
     Lockstep->CommandAdded.Remove(this, &LockstepNetworkClient::OnCommandAdded);
     Lockstep->StartScheduled.Remove(this, &LockstepNetworkClient::OnStartScheduled);
     Lockstep->Updating.Remove(this, &LockstepNetworkClient::OnLockstepUpdating);
+    Lockstep->UpdatedWhileStopped.Remove(this, &LockstepNetworkClient::OnLockstepUpdatedWhileStopped);
 }
 
 // Each message is read whole before anything is done with it, so that one that fails its reading, as a damaged or
@@ -132,6 +135,7 @@ void LockstepNetworkClient::LoseStep() {
 // it tries again after a while.
 void LockstepNetworkClient::OnLockstepUpdating(int elapsed) {
     if (!m_rejoin) {
+        WaitForSetup(elapsed);
         return;
     }
     m_rejoin->Waited += elapsed;
@@ -156,8 +160,25 @@ void LockstepNetworkClient::OnLockstepUpdating(int elapsed) {
     SendPlayerReady();
 }
 
+// A server that connects and then sends no setup, or only turns, would hold the client for as long as it liked.
+void LockstepNetworkClient::WaitForSetup(int elapsed) {
+    if (m_clientSetupReceived || m_rejoin || !Network->Connected()) {
+        m_setupWaited = 0;
+        return;
+    }
+    m_setupWaited += elapsed;
+    if (m_setupWaited < SetupTimeout) {
+        return;
+    }
+    m_setupWaited = 0;
+    ErrorProduced.Raise(Base::Error(NoSetupErrorCode,
+                                    Support::Format("No match setup came within {0} ms of connecting.", SetupTimeout)));
+    Network->Disconnect();
+}
+
 void LockstepNetworkClient::ConnectionChanged() {
     m_clientSetupReceived = false;
+    m_setupWaited = 0;
     if (m_rejoin) {
         m_rejoin->Dialing = false;
     }

@@ -42,6 +42,12 @@ public:
     std::string ClientVersion;
     /// Milliseconds of the clock that a client gone back for lost turns waits for its new start before it tries again.
     int RejoinRetryTime = 3000;
+    /// Milliseconds of the clock's updates, running or not, that a connection waits for the match's setup: past them
+    /// the client says so (`ErrorProduced`, `NoSetupErrorCode`) and closes the connection. Longer than the match
+    /// server's join time-out, so that a player who waits for an id there is let in first. A client on its way back for
+    /// lost turns tries again by `RejoinRetryTime` instead.
+    int SetupTimeout = 10000;
+    static constexpr int NoSetupErrorCode = 303;
 
     /// The clock was started at that time.
     Support::Event<int> StartScheduled;
@@ -85,11 +91,15 @@ private:
     void SendStatistics();
     void OnCommandAdded(const ClientCommandData& command);
     void OnLockstepUpdating(int elapsed);
+    void OnLockstepUpdatedWhileStopped(int elapsed) { WaitForSetup(elapsed); }
+    void WaitForSetup(int elapsed);
     void OnStartScheduled(bool reconnect);
 
     Support::Ref<Network::INetworkMessageReceiver> m_receiver;
     bool m_sendPlayerReadyPending = false;
     bool m_clientSetupReceived = false;
+    /// Milliseconds that the current connection has waited for its setup.
+    int m_setupWaited = 0;
     std::vector<std::string> m_playerIds;
     /// The way back after a lost turn: the client leaves and joins again at once when due, and again after each
     /// `RejoinRetryTime` of waiting for its new start.

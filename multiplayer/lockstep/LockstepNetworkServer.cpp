@@ -1,7 +1,6 @@
 #include "multiplayer/lockstep/LockstepNetworkServer.h"
 
 #include "framework/core/attributes/Json.h"
-#include "framework/core/utils/TimeUtils.h"
 #include "framework/http/HttpRequest.h"
 #include "framework/http/HttpResponse.h"
 #include "multiplayer/lockstep/LockstepClient.h"
@@ -69,8 +68,18 @@ LockstepNetworkServer::LockstepNetworkServer(std::shared_ptr<Network::INetworkSe
 void LockstepNetworkServer::Update() {
     CloseUnjoined();
     m_serverLockstep.Update();
-    if (m_resultsAwaitedSince &&
-        Utils::TimeUtils::TimestampMilliseconds() - *m_resultsAwaitedSince >= ResultsTimeout.count()) {
+    CheckTimeOuts();
+}
+
+void LockstepNetworkServer::Update(int elapsed) {
+    CloseUnjoined();
+    m_serverLockstep.Update(elapsed);
+    CheckTimeOuts();
+}
+
+void LockstepNetworkServer::CheckTimeOuts() {
+    const std::int64_t now = SteadyMilliseconds();
+    if (m_resultsAwaitedSince && now - *m_resultsAwaitedSince >= ResultsTimeout.count()) {
         SendLogLine(LogLevel::Error, "Timed Out Waiting For Match Results");
         SendResults(AttrDic());
     }
@@ -78,14 +87,14 @@ void LockstepNetworkServer::Update() {
         return;
     }
     const std::int64_t timeout = std::int64_t{ServerConfig->MatchEndedWithoutConfirmationTimeout} * 1000;
-    if (Utils::TimeUtils::TimestampMilliseconds() - *m_matchEndTimeOut >= timeout) {
+    if (now - *m_matchEndTimeOut >= timeout) {
         SendLogLine(LogLevel::Error, "Timed Out After Player Said Game Was Over");
         EndMatch();
     }
 }
 
 void LockstepNetworkServer::CloseUnjoined() {
-    const auto now = std::chrono::steady_clock::now();
+    const std::int64_t now = SteadyMilliseconds();
     std::vector<std::uint8_t> late;
     std::erase_if(m_joinDeadlines, [&](const auto& waiting) {
         if (FindByClientId(waiting.first) != nullptr) {
@@ -262,8 +271,8 @@ void LockstepNetworkServer::OnMessageReceived(const NetworkMessageData& data, IO
 
 bool LockstepNetworkServer::MaySeatNewPlayer(std::uint8_t clientId) {
     const int seats = static_cast<int>(m_clients.size()) + (m_localClient && m_localClientData.Ready ? 1 : 0);
-    return clientId != 0 && seats < MaxPlayers() && !m_serverLockstep.Running() && !m_loadingInfo &&
-           !m_endedInThisRun && FindByClientId(clientId) == nullptr;
+    return clientId != 0 && seats < MaxPlayers() && !m_serverLockstep.Running() && !m_loadingInfo && !m_matchEnded &&
+           FindByClientId(clientId) == nullptr;
 }
 
 void LockstepNetworkServer::ReceiveReady(std::uint8_t clientId, IO::IReader& reader) {
@@ -297,7 +306,7 @@ void LockstepNetworkServer::ReceiveReady(std::uint8_t clientId, IO::IReader& rea
     if (player->Connections >= 2) {
         SendConnectionStatus(*player, true);
     }
-    if (m_endedInThisRun) {
+    if (m_matchEnded) {
         // The match is over: a player who comes back is told so, at once or, while the backend's results are
         // awaited, with the others.
         if (m_toldResults) {
@@ -333,7 +342,7 @@ void LockstepNetworkServer::ReceiveFinish(std::uint8_t clientId, IO::IReader& re
 }
 
 void LockstepNetworkServer::ReceiveCommand(std::uint8_t clientId, IO::IReader& reader) {
-    const ClientData* player = FindByClientId(clientId);
+    ClientData* player = FindByClientId(clientId);
     if (player == nullptr || !player->Ready) {
         return;
     }
@@ -342,24 +351,54 @@ void LockstepNetworkServer::ReceiveCommand(std::uint8_t clientId, IO::IReader& r
     if (m_localClient) {
         m_commandSenders[command.Id()] = player->PlayerNumber;
     }
-    m_serverLockstep.AddCommand(command);
+    switch (m_serverLockstep.AddCommand(command)) {
+    case LockstepServer::Intake::TooLong: CloseSender(*player, CommandTooLongReason); break;
+    case LockstepServer::Intake::OverBudget: CloseSender(*player, SentTooMuchReason); break;
+    case LockstepServer::Intake::Queued:
+    case LockstepServer::Intake::Dropped: break;
+    }
+}
+
+void LockstepNetworkServer::CloseSender(ClientData& player, std::string_view reason) {
+    const std::uint8_t clientId = player.ClientId;
+    SendLogLine(LogLevel::Error, "Closed a player for what it sent",
+                AttrDic{{"client_id", clientId},
+                        {"player_id", player.PlayerId},
+                        {std::string(EndReasonKey), std::string(reason)}});
+    Send(clientId, LockstepMsgType::ClientEnd,
+         AttrMessage(AttrDic{{std::string(EndReasonKey), Attributes::AttrString(std::string(reason))}}));
+    m_server->DisconnectClient(clientId);
+    // A transport that announces the disconnection later may still hand on what the connection sent before it.
+    if (player.ClientId == clientId) {
+        Unseat(player);
+    }
+}
+
+void LockstepNetworkServer::Unseat(ClientData& player) {
+    player.Ready = false;
+    SendConnectionStatus(player, false);
+    // The id may go to a newcomer, who must not act for this player.
+    player.ClientId = 0;
 }
 
 void LockstepNetworkServer::ReadinessCheck() {
-    if (m_serverLockstep.Running() || m_loadingInfo || m_endedInThisRun) {
+    if (m_serverLockstep.Running() || m_loadingInfo) {
         return;
     }
     const int ready = ReadyPlayerCount();
-    if (ready == MaxPlayers() || (ready >= 1 && ServerConfig->AllowMatchStartWithOnePlayerReady)) {
-        StartMatch();
+    if (ready != MaxPlayers() && (ready < 1 || !ServerConfig->AllowMatchStartWithOnePlayerReady)) {
+        return;
     }
+    if (m_matchEnded) {
+        // Until the network server starts again.
+        SendLogLine(LogLevel::Error, "Trying to Start a match that has already ended!");
+        return;
+    }
+    StartMatch();
 }
 
 void LockstepNetworkServer::StartMatch() {
     SendLogLine(LogLevel::Debug, "Start");
-    if (m_matchEnded) {
-        SendLogLine(LogLevel::Error, "Trying to Start a match that has already ended!");
-    }
     BeforeMatchStarts.Raise();
     const std::vector<std::string> tokens = TokenList();
     const std::string matchId = MatchId();
@@ -469,7 +508,7 @@ void LockstepNetworkServer::EndCheck() {
     }
     data.Set("detail", "LockstepNetworkServer.EndCheck < a player's finish");
     SendLogLine(LogLevel::Debug, "Player said that match ended but game says it had not.", data);
-    m_matchEndTimeOut = Utils::TimeUtils::TimestampMilliseconds();
+    m_matchEndTimeOut = SteadyMilliseconds();
 }
 
 AttrDic LockstepNetworkServer::ResultsByToken() const {
@@ -485,7 +524,6 @@ AttrDic LockstepNetworkServer::ResultsByToken() const {
 
 void LockstepNetworkServer::EndMatch() {
     m_matchEnded = true;
-    m_endedInThisRun = true;
     m_serverLockstep.Stop();
     m_matchEndTimeOut.reset();
     Results snapshot;
@@ -526,7 +564,7 @@ void LockstepNetworkServer::EndMatch() {
         SendLogLine(LogLevel::Error, "Match had no clients!");
     } else if (results.Count() > 0 && custom.Count() > 0) {
         // Before the call, which may answer at once.
-        m_resultsAwaitedSince = Utils::TimeUtils::TimestampMilliseconds();
+        m_resultsAwaitedSince = SteadyMilliseconds();
         m_matchmaking->NotifyResults(MatchId(), results, custom);
     } else {
         SendLogLine(LogLevel::Error, "Player Result or Custom Data is Empty!");
@@ -655,7 +693,7 @@ void LockstepNetworkServer::OnServerStarted() {
     m_clients.clear();
     m_playerResults.Clear();
     m_loadingInfo = false;
-    m_endedInThisRun = false;
+    m_matchEnded = false;
     m_resultsAwaitedSince.reset();
     m_toldResults.reset();
 }
@@ -665,7 +703,7 @@ void LockstepNetworkServer::OnClientConnected(std::uint8_t clientId) {
     OnClientConnectedEvent.Raise(clientId);
     ++m_clientCount;
     std::erase_if(m_joinDeadlines, [clientId](const auto& waiting) { return waiting.first == clientId; });
-    m_joinDeadlines.emplace_back(clientId, std::chrono::steady_clock::now() + JoinTimeout);
+    m_joinDeadlines.emplace_back(clientId, SteadyMilliseconds() + JoinTimeout.count());
     Send(clientId, LockstepMsgType::ClientSetup, ClientSetupMessage(Config(), GameParams()));
 }
 
@@ -680,10 +718,7 @@ void LockstepNetworkServer::OnClientDisconnected(std::uint8_t clientId) {
     --m_clientCount;
     std::erase_if(m_joinDeadlines, [clientId](const auto& waiting) { return waiting.first == clientId; });
     if (player != nullptr) {
-        player->Ready = false;
-        SendConnectionStatus(*player, false);
-        // The id may go to a newcomer, who must not act for this player.
-        player->ClientId = 0;
+        Unseat(*player);
     }
     if (ServerConfig->FinishOnClientDisconnection) {
         EndCheck();

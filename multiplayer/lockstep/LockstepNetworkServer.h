@@ -29,6 +29,12 @@ class LockstepClient;
 /// none, without data. With matchmaking the results are those that the backend sends back; when it fails, or has not
 /// answered within `ResultsTimeout`, or the server is disposed first, the players are told without them. A player who
 /// comes back after the end is told it too, and the match does not start again until the network server does.
+///
+/// A seated player that sends a command longer than the producer takes, or more bytes than the match allows it so far
+/// (`LockstepServer`), is sent a ClientEnd that says so (`CommandTooLongReason` or `SentTooMuchReason`) and is
+/// closed; the others play on.
+///
+/// Every time-out runs on the steady clock (`SteadyMilliseconds`), at whichever update the host calls.
 class LockstepNetworkServer : public Network::INetworkServerDelegate,
                               public Network::INetworkMessageReceiver,
                               public Matchmaking::IMatchmakingServerDelegate,
@@ -44,6 +50,9 @@ public:
     /// The key and the value of the data of the ClientEnd that a connection gets when another takes its seat.
     static constexpr std::string_view EndReasonKey = "reason";
     static constexpr std::string_view SeatTakenReason = "seat_taken";
+    /// The values for a player closed for what it sent.
+    static constexpr std::string_view CommandTooLongReason = "command_too_long";
+    static constexpr std::string_view SentTooMuchReason = "sent_too_much";
 
     struct ClientData {
         /// Of the player's current connection; 0 while it has none.
@@ -96,10 +105,12 @@ public:
     [[nodiscard]] Results& PlayerResults() { return m_playerResults; }
     [[nodiscard]] const std::vector<ClientData>& Clients() const { return m_clients; }
 
-    /// The closing of the connections that have not joined in time, the producer's update, then the check for a match
-    /// that a player said had ended.
+    /// The closing of the connections that have not joined in time, the producer's update by the steady clock, then
+    /// the checks for the results awaited and for a match that a player said had ended.
     void Update();
-    void Update(int elapsed) { m_serverLockstep.Update(elapsed); }
+    /// The same with the producer's clock moved on by that many milliseconds: the time-outs still go by the steady
+    /// clock.
+    void Update(int elapsed);
     /// For messages that are not the lockstep's own.
     void RegisterReceiver(Network::INetworkMessageReceiver* receiver) { m_receiver = receiver; }
 
@@ -170,6 +181,11 @@ private:
     [[nodiscard]] std::vector<std::string> TokenList() const;
 
     void CloseUnjoined();
+    void CheckTimeOuts();
+    /// Tells a seated player why it is closed, and closes it.
+    void CloseSender(ClientData& player, std::string_view reason);
+    /// The player's connection has gone, or is going: it gets no more turns and the others hear it.
+    void Unseat(ClientData& player);
 
     void ReadinessCheck();
     void StartMatch();
@@ -205,14 +221,12 @@ private:
     Support::Ref<LockstepClient> m_localClient;
     LockstepCommandFactory* m_localFactory = nullptr;
     ClientData m_localClientData;
-    /// When a player said that the match had ended while the game said it had not, in milliseconds since the epoch.
+    /// When a player said that the match had ended while the game said it had not, on the steady clock.
     std::optional<std::int64_t> m_matchEndTimeOut;
     int m_logCount = 0;
-    bool m_matchEnded = false;
     /// The match of this run of the network server has ended.
-    bool m_endedInThisRun = false;
-    /// Since when the players have waited for the results that the backend is to send back, in milliseconds since the
-    /// epoch.
+    bool m_matchEnded = false;
+    /// Since when the players have waited for the results that the backend is to send back, on the steady clock.
     std::optional<std::int64_t> m_resultsAwaitedSince;
     /// The results that the players were told at the end, for one who comes back after it.
     std::optional<Attributes::AttrDic> m_toldResults;
@@ -220,8 +234,9 @@ private:
     bool m_loadingInfo = false;
     int m_clientCount = 0;
     Results m_playerResults;
-    /// The connections that had not joined when last looked at, with the time by which they must have.
-    std::vector<std::pair<std::uint8_t, std::chrono::steady_clock::time_point>> m_joinDeadlines;
+    /// The connections that had not joined when last looked at, with the time by which they must have, on the steady
+    /// clock.
+    std::vector<std::pair<std::uint8_t, std::int64_t>> m_joinDeadlines;
 };
 
 } // namespace Orvane::Lockstep

@@ -1,8 +1,10 @@
 #include "multiplayer/lockstep/LockstepServer.h"
 
-#include "framework/core/utils/TimeUtils.h"
+#include "host/Clock.h"
+#include "host/PerRuntime.h"
 #include "multiplayer/lockstep/LockstepClient.h"
 #include "multiplayer/lockstep/LockstepMessages.h"
+#include "support/Numbers.h"
 
 #include <algorithm>
 #include <numeric>
@@ -12,6 +14,12 @@ namespace Orvane::Lockstep {
 using Network::ServerEvents::Metric;
 using Network::ServerEvents::MetricType;
 
+std::int64_t SteadyMilliseconds() {
+    // A match server may run without the host.
+    const double seconds = Host::HasRuntime() ? Host::GetClock().RealTime() : Host::LivedTime().count();
+    return Support::Truncate<std::int64_t>(seconds * 1000);
+}
+
 LockstepServer::LockstepServer(Utils::IUpdateScheduler* scheduler) : m_updateScheduler(scheduler) {
     Stop();
 }
@@ -20,9 +28,11 @@ void LockstepServer::Start(int startTime) {
     m_running = true;
     m_time = startTime;
     m_lastCmdTime = 0;
-    m_timestamp = Utils::TimeUtils::TimestampMilliseconds();
+    m_timestamp = SteadyMilliseconds();
     m_turns.clear();
+    m_keptBytes = 0;
     m_backlogs.clear();
+    m_sentBytes.clear();
     // Empty turns held back when the last match stopped belong to its numbering, which starts over here.
     m_pendingEmptyTurns = 0;
     if (m_localClient) {
@@ -50,13 +60,16 @@ void LockstepServer::Stop() {
 void LockstepServer::Dispose() {
     Stop();
     m_turns.clear();
+    m_keptBytes = 0;
     m_backlogs.clear();
+    m_sentBytes.clear();
     TurnReady.Clear();
     UnregisterLocalClient();
 }
 
+// By the steady clock: a calendar that steps would close an hour of turns at once, or none for an hour.
 void LockstepServer::Update() {
-    const std::int64_t now = Utils::TimeUtils::TimestampMilliseconds();
+    const std::int64_t now = SteadyMilliseconds();
     Update(static_cast<int>(now - m_timestamp));
     m_timestamp = now;
 }
@@ -86,12 +99,14 @@ void LockstepServer::Update(int elapsed) {
 void LockstepServer::CloseTurn(int turnNumber) {
     const std::shared_ptr<const ServerTurnData> turn = TakeFairShare();
     if (turn == nullptr) {
-        m_turns[turnNumber] = ServerTurnData::Empty();
         ++m_pendingEmptyTurns;
         AnnouncePendingEmptyTurns(false);
         return;
     }
     m_turns[turnNumber] = turn;
+    for (const ServerCommandData& command : turn->GetCommandEnumerator()) {
+        m_keptBytes += RecordBytes(command);
+    }
     AnnouncePendingEmptyTurns(true);
     TurnReady.Raise(turn);
     if (m_localClient && m_localFactory != nullptr) {
@@ -120,31 +135,58 @@ void LockstepServer::AnnouncePendingEmptyTurns(bool forced) {
     }
 }
 
-void LockstepServer::AddCommand(const ServerCommandData& command) {
-    if (!m_running || m_time < 0) {
-        return;
+std::size_t LockstepServer::MatchBytesBudget() const {
+    return MatchBytesAllowance + MatchBytesPerSecond * static_cast<std::size_t>(std::max(m_time, 0)) / 1000;
+}
+
+LockstepServer::Intake LockstepServer::AddCommand(const ServerCommandData& command) {
+    if (!m_running) {
+        return Intake::Dropped;
     }
-    auto& backlog = m_backlogs[command.PlayerNumber];
-    if (backlog.size() >= MaxBackloggedCommands) {
+    if (command.Command().size() > MaxCommandBytes) {
+        return Intake::TooLong;
+    }
+    // Counted before the clock's 0 and beyond the backlog too: what a player sends costs the server to read.
+    const std::size_t bytes = RecordBytes(command);
+    std::size_t& sent = m_sentBytes[command.PlayerNumber];
+    sent += bytes;
+    if (sent > MatchBytesBudget()) {
+        return Intake::OverBudget;
+    }
+    if (m_time < 0) {
+        return Intake::Dropped;
+    }
+    Backlog& backlog = m_backlogs[command.PlayerNumber];
+    if (backlog.Commands.size() >= MaxBackloggedCommands || backlog.Bytes + bytes > MaxBackloggedBytes) {
         m_droppedCommands.Drop(Support::InvalidOperationException(
-            "Player " + std::to_string(command.PlayerNumber) + " has " + std::to_string(backlog.size()) +
-            " commands waiting for a turn: a command was dropped."));
-        return;
+            "Player " + std::to_string(command.PlayerNumber) + " has " + std::to_string(backlog.Commands.size()) +
+            " commands waiting for a turn, of " + std::to_string(backlog.Bytes) + " bytes: a command was dropped."));
+        return Intake::Dropped;
     }
-    backlog.push_back(Queued{m_arrivals++, command});
+    backlog.Commands.push_back(Queued{m_arrivals++, command});
+    backlog.Bytes += bytes;
+    return Intake::Queued;
 }
 
 std::shared_ptr<const ServerTurnData> LockstepServer::TakeFairShare() {
     // The share decides which commands the turn takes; those taken keep the order in which they came.
     std::vector<Queued> taken;
-    for (bool more = true; more && taken.size() < ClientCommandData::MaxCommandsPerTurn;) {
+    std::size_t bytes = 0;
+    const auto fits = [&](const Backlog& backlog) {
+        return !backlog.Commands.empty() && taken.size() < ClientCommandData::MaxCommandsPerTurn &&
+               RecordBytes(backlog.Commands.front().Command) <= MaxTurnBytes - bytes;
+    };
+    for (bool more = true; more;) {
         more = false;
         for (auto& [player, backlog] : m_backlogs) {
-            if (backlog.empty() || taken.size() >= ClientCommandData::MaxCommandsPerTurn) {
+            if (!fits(backlog)) {
                 continue;
             }
-            taken.push_back(std::move(backlog.front()));
-            backlog.pop_front();
+            const std::size_t size = RecordBytes(backlog.Commands.front().Command);
+            bytes += size;
+            backlog.Bytes -= size;
+            taken.push_back(std::move(backlog.Commands.front()));
+            backlog.Commands.pop_front();
             more = true;
         }
     }

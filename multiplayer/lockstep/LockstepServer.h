@@ -15,9 +15,14 @@ namespace Orvane::Lockstep {
 
 class LockstepClient;
 
+/// The clock of the match server's turns and time-outs, in milliseconds from an arbitrary start: the host's real time
+/// where there is a host, which a test drives frame by frame, else the system's clock of time lived through. It never
+/// jumps with the calendar.
+[[nodiscard]] std::int64_t SteadyMilliseconds();
+
 /// The authority that turns the commands of all players into numbered turns. It files each command under the turn that
-/// is open, closes a turn every turn duration and announces it, and keeps every turn for players who come late or
-/// come back. It never decodes a command.
+/// is open, closes a turn every turn duration and announces it, and keeps every turn with commands for players who
+/// come late or come back. It never decodes a command.
 ///
 /// Producer turn n spans the clock times n to n + 1 turn durations, counted from 0; clients count the same turns
 /// from 1.
@@ -27,6 +32,12 @@ class LockstepClient;
 /// number, until it is full or every queue is empty; the commands it takes keep their order of arrival. What a turn has
 /// no room for waits for the next, so a player who issues more than a turn holds delays only its own commands. A player
 /// may have at most `MaxBackloggedCommands` waiting; those beyond are dropped and counted.
+///
+/// The same holds for bytes, counted as the records take them on the wire: a command is at most `MaxCommandBytes`
+/// long, a turn holds at most `MaxTurnBytes` (the share stops for a player whose next command does not fit, which then
+/// opens the next turn), and a player may have at most `MaxBackloggedBytes` waiting. Over the match a player may send
+/// at most `MatchBytesAllowance` and `MatchBytesPerSecond` for each second of the match's clock, so that what the
+/// turns keep for a rejoin grows no faster than the match runs.
 class LockstepServer : public Utils::IUpdateable, public Support::IDisposable {
 public:
     static constexpr std::string_view TurnProcessingTimeMetricName = "multiplayer.lockstep.turn_processing_time";
@@ -35,6 +46,30 @@ public:
 
     /// Two full turns of one player's commands.
     static constexpr std::size_t MaxBackloggedCommands = 2 * ClientCommandData::MaxCommandsPerTurn;
+    /// The coded command of a record: a move of the game takes a handful of bytes, so this leaves it ample room.
+    static constexpr std::size_t MaxCommandBytes = 1024;
+    /// What a record takes besides its command: its id, player number and length.
+    static constexpr std::size_t RecordHeadBytes = 9;
+    /// The records of one turn: a full turn of 255 moves of a few bytes fits, as do 15 of the longest commands.
+    static constexpr std::size_t MaxTurnBytes = 16 * 1024;
+    static constexpr std::size_t MaxBackloggedBytes = 2 * MaxTurnBytes;
+    static constexpr std::size_t MatchBytesAllowance = 64 * 1024;
+    static constexpr std::size_t MatchBytesPerSecond = 1024;
+
+    /// What became of a command given to `AddCommand`.
+    enum class Intake {
+        Queued,
+        /// Outside a running match, before its clock's 0, or beyond the player's backlog.
+        Dropped,
+        /// Longer than `MaxCommandBytes`: no client of the game sends it.
+        TooLong,
+        /// Past what the player may send over the match so far.
+        OverBudget,
+    };
+
+    [[nodiscard]] static std::size_t RecordBytes(const ServerCommandData& command) {
+        return RecordHeadBytes + command.Command().size();
+    }
 
     explicit LockstepServer(Utils::IUpdateScheduler* scheduler = nullptr);
 
@@ -63,9 +98,15 @@ public:
     void Update(int elapsed);
 
     /// Dropped outside a running match and before its clock's 0, and, counted, when its player has
-    /// `MaxBackloggedCommands` waiting already. Otherwise queued for the open turn, or a later one when the open turn
-    /// is full by the time it closes.
-    void AddCommand(const ServerCommandData& command);
+    /// `MaxBackloggedCommands` or `MaxBackloggedBytes` waiting already. Otherwise queued for the open turn, or a later
+    /// one when the open turn is full by the time it closes. A command too long, or past its player's bytes for the
+    /// match, is refused: whoever took it from a peer closes the peer.
+    Intake AddCommand(const ServerCommandData& command);
+
+    /// The bytes of the records that the turns of this match keep for a rejoin.
+    [[nodiscard]] std::size_t KeptBytes() const { return m_keptBytes; }
+    /// What a player may have sent by now in this match.
+    [[nodiscard]] std::size_t MatchBytesBudget() const;
 
     /// The commands dropped for a player's full queue.
     [[nodiscard]] const Network::DroppedMessages& DroppedCommands() const { return m_droppedCommands; }
@@ -92,16 +133,24 @@ private:
     std::int64_t m_timestamp = 0;
     int m_lastCmdTime = 0;
     Utils::IUpdateScheduler* m_updateScheduler;
-    /// Closed turns, each stored or the shared empty one.
+    /// Closed turns with commands; an empty one is not stored.
     std::map<int, std::shared_ptr<const ServerTurnData>> m_turns;
+    std::size_t m_keptBytes = 0;
     /// A command waiting for a turn, with its place in the order of arrival over all players.
     struct Queued {
         std::uint64_t Arrival;
         ServerCommandData Command;
     };
 
+    struct Backlog {
+        std::deque<Queued> Commands;
+        std::size_t Bytes = 0;
+    };
+
     /// The commands that no turn has taken yet, by player number.
-    std::map<std::uint8_t, std::deque<Queued>> m_backlogs;
+    std::map<std::uint8_t, Backlog> m_backlogs;
+    /// What each player has sent in this match, by player number.
+    std::map<std::uint8_t, std::size_t> m_sentBytes;
     std::uint64_t m_arrivals = 0;
     Network::DroppedMessages m_droppedCommands{"Lockstep turns", "command", "beyond a player's share"};
     int m_pendingEmptyTurns = 0;

@@ -129,10 +129,11 @@ protected:
             static_cast<void>(attacker->Poll());
         }
         const float seconds = static_cast<float>(elapsed) / 1000.0F;
+        // The host's clock, by which the server's time-outs go, moves as the real time does.
+        SetFrameTime(seconds);
+        RunFrames();
         scheduler->Update(seconds, seconds);
-        // The host's clock stands still in a test: the turns go by the time given, and the time-outs by the system's.
         server->Update(elapsed);
-        server->Update();
         if (player) {
             player->Step(elapsed);
         }

@@ -1,3 +1,4 @@
+#include "host/Clock.h"
 #include "multiplayer/lockstep/LockstepMessages.h"
 #include "multiplayer/lockstep/LockstepNetworkServer.h"
 #include "tests/fixtures/host/HostTest.h"
@@ -6,16 +7,15 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 namespace Orvane::Lockstep {
 namespace {
 
 using namespace Testing;
 namespace Type = LockstepMsgType;
 
-// Long enough that the server's first look at a connection comes before it, even on a loaded machine.
 constexpr auto JoinTimeout = std::chrono::milliseconds(250);
+/// The host's frames, by which the steady clock moves.
+constexpr int FrameMilliseconds = 5;
 
 /// What a connection does before its join time-out has passed, with two seats and two players in them already when
 /// `seatsTaken`.
@@ -32,10 +32,14 @@ struct JoinRow {
     enum class When { AtOnce, JustInTime, TooLate } when = When::AtOnce;
 };
 
-class LockstepJoinTimeOutTest : public ::Testing::HostTest, public ::testing::WithParamInterface<JoinRow> {
+/// Each row with a host that drives the server by its own clock (`Update()`) and one that gives it the time elapsed
+/// (`Update(int)`).
+class LockstepJoinTimeOutTest : public ::Testing::HostTest,
+                                public ::testing::WithParamInterface<std::tuple<JoinRow, bool>> {
 protected:
     LockstepJoinTimeOutTest() {
         server.JoinTimeout = JoinTimeout;
+        SetFrameTime(static_cast<float>(FrameMilliseconds) / 1000);
         transport->Start();
     }
     ~LockstepJoinTimeOutTest() override { server.Dispose(); }
@@ -51,11 +55,25 @@ protected:
     std::shared_ptr<Network::LocalNetworkServer> transport = std::make_shared<Network::LocalNetworkServer>();
     LockstepNetworkServer server{transport, nullptr, nullptr};
     std::vector<std::unique_ptr<Peer>> peers;
+
+    /// A frame of the host, then the server's update.
+    void Step(bool byElapsedTime) {
+        RunFrames();
+        if (byElapsedTime) {
+            server.Update(FrameMilliseconds);
+        } else {
+            server.Update();
+        }
+    }
+    [[nodiscard]] static std::chrono::milliseconds Now() {
+        return std::chrono::milliseconds(static_cast<std::int64_t>(Host::GetClock().RealTime() * 1000));
+    }
 };
 
-// A connection once held its id for as long as it liked, joined or not.
+// A connection once held its id for as long as it liked, joined or not; a host that drove the server by the time
+// elapsed alone never had such a connection closed.
 TEST_P(LockstepJoinTimeOutTest, OnlyAConnectionThatJoinsAsAPlayerKeepsItsId) {
-    const JoinRow& row = GetParam();
+    const auto& [row, byElapsedTime] = GetParam();
     if (row.seatsTaken || row.returning) {
         Ready(Connect(), "first");
         Ready(Connect(), "second");
@@ -66,7 +84,7 @@ TEST_P(LockstepJoinTimeOutTest, OnlyAConnectionThatJoinsAsAPlayerKeepsItsId) {
     }
     const auto seats = server.Clients().size();
     Peer& comer = Connect();
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Now();
     bool readySent = false;
     bool keptByALook = false;
     bool lookedPastTimeOut = false;
@@ -78,7 +96,7 @@ TEST_P(LockstepJoinTimeOutTest, OnlyAConnectionThatJoinsAsAPlayerKeepsItsId) {
         ready();
     }
     const auto end = start + JoinTimeout * 3;
-    while (std::chrono::steady_clock::now() < end) {
+    while (Now() < end) {
         // The server closes a connection only when it looks, so a PlayerReady sent between two looks is in time
         // however long the test was kept from running.
         if (row.sendsReady && !readySent &&
@@ -89,9 +107,8 @@ TEST_P(LockstepJoinTimeOutTest, OnlyAConnectionThatJoinsAsAPlayerKeepsItsId) {
         if (row.sendsCommands && comer.client->Connected()) {
             comer.Send(Type::Command, ServerCommandData(1, 9, {kPassCode}));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        const bool pastTimeOut = std::chrono::steady_clock::now() >= start + JoinTimeout;
-        server.Update();
+        const bool pastTimeOut = Now() + std::chrono::milliseconds(FrameMilliseconds) >= start + JoinTimeout;
+        Step(byElapsedTime);
         keptByALook = keptByALook || comer.client->Connected();
         lookedPastTimeOut = lookedPastTimeOut || pastTimeOut;
     }
@@ -107,15 +124,19 @@ TEST_P(LockstepJoinTimeOutTest, OnlyAConnectionThatJoinsAsAPlayerKeepsItsId) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, LockstepJoinTimeOutTest,
-    ::testing::Values(JoinRow{"Silent", false, false, false, false, false},
-                      JoinRow{"CommandsAlone", false, false, true, false, false},
-                      JoinRow{"Joins", false, true, false, false, true},
-                      JoinRow{"FindsTheSeatsTaken", true, true, false, false, false},
-                      JoinRow{"ComesBackToItsSeat", true, true, false, true, true},
-                      JoinRow{"JoinsJustInTime", false, true, false, false, true, JoinRow::When::JustInTime},
-                      JoinRow{"JoinsTooLate", false, true, false, false, false, JoinRow::When::TooLate},
-                      JoinRow{"ComesBackTooLate", true, true, false, true, false, JoinRow::When::TooLate}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Combine(
+        ::testing::Values(JoinRow{"Silent", false, false, false, false, false},
+                          JoinRow{"CommandsAlone", false, false, true, false, false},
+                          JoinRow{"Joins", false, true, false, false, true},
+                          JoinRow{"FindsTheSeatsTaken", true, true, false, false, false},
+                          JoinRow{"ComesBackToItsSeat", true, true, false, true, true},
+                          JoinRow{"JoinsJustInTime", false, true, false, false, true, JoinRow::When::JustInTime},
+                          JoinRow{"JoinsTooLate", false, true, false, false, false, JoinRow::When::TooLate},
+                          JoinRow{"ComesBackTooLate", true, true, false, true, false, JoinRow::When::TooLate}),
+        ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "ByElapsedTime" : "ByItsClock");
+    });
 
 } // namespace
 } // namespace Orvane::Lockstep

@@ -90,6 +90,37 @@ TEST_F(LockstepNetworkClientTest, ReadinessWaitsForTheSetupOfEachConnection) {
     EXPECT_EQ(Sent(Type::PlayerReady), 2);
 }
 
+// A server that connected and then sent only valid empty turns, and never the setup, held the client for as long as it
+// liked, unready and untold.
+TEST_F(LockstepNetworkClientTest, AConnectionWithoutASetupIsToldAndClosedAfterItsTime) {
+    std::vector<int> errors;
+    const auto listener =
+        client->ErrorProduced.Subscribe([&](const Base::Error& error) { errors.push_back(error.Code()); });
+    client->SendPlayerReady();
+    const auto wait = [&](int milliseconds) {
+        for (int waited = 0; waited < milliseconds; waited += 100) {
+            Send(Type::EmptyTurns, EmptyTurnsMessage(1));
+            lockstep->Update(100);
+        }
+    };
+    wait(client->SetupTimeout - 100);
+    EXPECT_TRUE(client->Network->Connected());
+    EXPECT_TRUE(errors.empty());
+    wait(100);
+    EXPECT_FALSE(client->Network->Connected());
+    EXPECT_EQ(errors, std::vector<int>{LockstepNetworkClient::NoSetupErrorCode});
+
+    // Each connection has its own time, and a setup within it keeps the connection through the match.
+    client->Network->Connect();
+    wait(client->SetupTimeout - 100);
+    Send(Type::ClientSetup, ClientSetupMessage());
+    Send(Type::ClientStart, ClientStartMessage(0, 0, {"me"}));
+    ASSERT_TRUE(lockstep->Running());
+    wait(2 * client->SetupTimeout);
+    EXPECT_TRUE(client->Network->Connected());
+    EXPECT_EQ(errors.size(), 1U);
+}
+
 // A setup whose clock cannot run is refused before the client adopts it or says that it is ready.
 TEST_F(LockstepNetworkClientTest, ASetupWithoutPositiveDurationsIsRefused) {
     client->SendPlayerReady();

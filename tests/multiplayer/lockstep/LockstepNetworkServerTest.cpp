@@ -1,5 +1,6 @@
 #include "multiplayer/lockstep/LockstepNetworkServer.h"
 
+#include "host/Clock.h"
 #include "multiplayer/lockstep/LockstepClient.h"
 #include "multiplayer/lockstep/LockstepMessages.h"
 #include "tests/fixtures/host/HostTest.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <set>
 
 namespace Orvane::Lockstep {
 namespace {
@@ -368,6 +370,85 @@ TEST_F(LockstepNetworkServerTest, GarbageFromAPeerLeavesTheMatchRunning) {
     EXPECT_EQ(b.Count(Type::Turn) + b.Count(Type::EmptyTurns), turns + 1);
 }
 
+struct FloodCase {
+    std::string name;
+    /// The length of each command the first player sends, and how many it sends every so many frames of 10 ms.
+    std::size_t length;
+    int count;
+    int everyFrames;
+    /// What its ClientEnd says, or empty when it plays on.
+    std::string reason;
+
+    friend void PrintTo(const FloodCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class LockstepSendBoundTest : public LockstepNetworkServerTest, public ::testing::WithParamInterface<FloodCase> {
+protected:
+    [[nodiscard]] std::size_t KeptBytes() const {
+        std::size_t bytes = 0;
+        for (const auto& turn : server.GetLockstepTurnsEnumerator()) {
+            for (const ServerCommandData& command : turn->GetCommandEnumerator()) {
+                bytes += 9 + command.Command().size();
+            }
+        }
+        return bytes;
+    }
+};
+
+// A seated player's well-formed commands were bounded in count alone: records of 4 KiB, or thousands of small moves a
+// second, grew what the server kept for a rejoin without end, and were relayed to every player.
+TEST_P(LockstepSendBoundTest, APlayerWhoSendsTooMuchIsToldAndClosedAndTheOtherPlaysOn) {
+    const FloodCase& row = GetParam();
+    Peer& flooder = Join("flooder");
+    Peer& other = Join("other");
+    ASSERT_TRUE(server.Running());
+    RunMatch(2000);
+    const int before = other.Count(Type::Turn) + other.Count(Type::EmptyTurns);
+    std::uint32_t id = 0;
+    for (int frame = 0; frame < 300; ++frame) {
+        for (int i = 0; frame % row.everyFrames == 0 && i < row.count; ++i) {
+            flooder.Send(Type::Command, ServerCommandData(++id, 0, IO::Bytes(row.length, kPassCode)));
+        }
+        if (frame % 10 == 0) {
+            Move(other, 100000 + frame);
+        }
+        server.Update(10);
+    }
+    // The 3 s of the match and the players' allowance, twice over.
+    const std::size_t bound = 2 * (LockstepServer::MatchBytesAllowance + 3 * LockstepServer::MatchBytesPerSecond);
+    EXPECT_LE(KeptBytes(), bound);
+    if (row.reason.empty()) {
+        EXPECT_EQ(flooder.Count(Type::ClientEnd), 0);
+        EXPECT_TRUE(flooder.client->Connected());
+    } else {
+        ASSERT_EQ(flooder.Count(Type::ClientEnd), 1);
+        EXPECT_EQ(flooder.Last<AttrMessage>(Type::ClientEnd).Data,
+                  Attributes::Attr(AttrDic{{"reason", Attributes::AttrString(row.reason)}}));
+        EXPECT_FALSE(flooder.client->Connected());
+        EXPECT_EQ(server.ReadyPlayerCount(), 1);
+    }
+    EXPECT_TRUE(server.Running());
+    EXPECT_EQ(other.Count(Type::ClientEnd), 0);
+    EXPECT_EQ(other.Count(Type::Turn) + other.Count(Type::EmptyTurns), before + 30) << "a turn every 100 ms";
+    std::set<std::uint32_t> moves;
+    for (const auto& turn : server.GetLockstepTurnsEnumerator()) {
+        for (const ServerCommandData& command : turn->GetCommandEnumerator()) {
+            if (command.PlayerNumber == 1) {
+                moves.insert(command.Id());
+            }
+        }
+    }
+    EXPECT_EQ(moves.size(), 30U) << "every move of the other player is in the turns";
+}
+
+INSTANTIATE_TEST_SUITE_P(, LockstepSendBoundTest,
+                         ::testing::Values(FloodCase{"RecordsOf4KiB", 4096, 5, 1, "command_too_long"},
+                                           FloodCase{"RecordsOfTheLongestCommand", 1024, 5, 1, "sent_too_much"},
+                                           FloodCase{"FiveThousandSmallMovesASecond", 5, 50, 1, "sent_too_much"},
+                                           FloodCase{"AMoveEveryTurn", 5, 1, 10, ""},
+                                           FloodCase{"ABurstOfMoves", 5, 200, 100, ""}),
+                         [](const auto& info) { return info.param.name; });
+
 class LockstepMatchmakingServerTest : public LockstepNetworkServerTest {
 protected:
     LockstepMatchmakingServerTest() : LockstepNetworkServerTest(std::make_shared<LaterMatchmaking>()) {}
@@ -619,6 +700,97 @@ TEST_F(LockstepLocalPlayerTest, AFailedLocalCommandFailsTheServerUnlessSomeoneLi
     RunMatch(1200);
     EXPECT_FALSE(transport->Running());
 }
+
+struct TimeOutCase {
+    std::string name;
+    /// "join": a connection that never joins; "results": the backend's results awaited at the end; "end": a finish
+    /// that the game disputes.
+    std::string timeOut;
+    /// The host calls `Update(int)` alone, else `Update()` alone.
+    bool byElapsedTime;
+    /// "lived": 11 s of the host's frames pass while its calendar stands still; "calendar": the calendar steps an hour
+    /// on while no time is lived.
+    std::string clock;
+    bool ends;
+
+    friend void PrintTo(const TimeOutCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class LockstepTimeOutTest : public LockstepNetworkServerTest, public ::testing::WithParamInterface<TimeOutCase> {
+protected:
+    LockstepTimeOutTest() : LockstepNetworkServerTest(std::make_shared<LaterMatchmaking>()) {
+        matchmaking->AnswerAtOnce = true;
+        server.ResultsTimeout = std::chrono::seconds(2);
+    }
+
+    LaterMatchmaking* matchmaking = dynamic_cast<LaterMatchmaking*>(link.get());
+};
+
+// The results and end-confirmation time-outs once read the calendar, so that one that stood still never ended them
+// and one that stepped ended them at once; the join time-out ran only at `Update()`. The producer's turns went by the
+// calendar too.
+TEST_P(LockstepTimeOutTest, EveryTimeOutGoesByTheLivedTimeAtEitherUpdate) {
+    const TimeOutCase& row = GetParam();
+    const auto custom =
+        server.MatchFinished.Subscribe([](LockstepNetworkServer::Results&, AttrDic& data) { data.Set("mode", 1); });
+    server.HasMatchEnded = [] { return false; };
+    Peer& a = Join("a");
+    Peer& b = Join("b");
+    ASSERT_TRUE(server.Running());
+    server.Update(2500);
+    Peer* idle = nullptr;
+    if (row.timeOut == "join") {
+        idle = &Join("idle", false);
+    } else {
+        Finish(a, 10);
+        if (row.timeOut == "results") {
+            Finish(b, 11);
+            ASSERT_TRUE(matchmaking->notified);
+        }
+    }
+    const auto calendar = Host::GetClock().WallTime();
+    const int turn = server.CurrentTurnNumber();
+    const auto update = [&](int elapsed) {
+        if (row.byElapsedTime) {
+            server.Update(elapsed);
+        } else {
+            server.Update();
+        }
+    };
+    if (row.clock == "lived") {
+        SetFrameTime(0.1f);
+        for (int frame = 0; frame < 110; ++frame) {
+            RunFrames();
+            Host::GetClock().SetWallTime(calendar);
+            update(100);
+        }
+    } else {
+        Host::GetClock().SetWallTime(calendar + std::chrono::hours(1));
+        update(0);
+        EXPECT_EQ(server.CurrentTurnNumber(), turn) << "no turn passes in no time";
+    }
+    bool ended = false;
+    if (row.timeOut == "join") {
+        ended = !idle->client->Connected();
+    } else if (row.timeOut == "results") {
+        ended = a.Count(Type::ClientEnd) == 1 && b.Count(Type::ClientEnd) == 1;
+    } else {
+        ended = !server.Running();
+    }
+    EXPECT_EQ(ended, row.ends);
+}
+
+INSTANTIATE_TEST_SUITE_P(, LockstepTimeOutTest,
+                         ::testing::Values(TimeOutCase{"JoinAtItsOwnUpdate", "join", false, "lived", true},
+                                           TimeOutCase{"JoinAtTheElapsedUpdate", "join", true, "lived", true},
+                                           TimeOutCase{"ResultsAtItsOwnUpdate", "results", false, "lived", true},
+                                           TimeOutCase{"ResultsAtTheElapsedUpdate", "results", true, "lived", true},
+                                           TimeOutCase{"EndAtItsOwnUpdate", "end", false, "lived", true},
+                                           TimeOutCase{"EndAtTheElapsedUpdate", "end", true, "lived", true},
+                                           TimeOutCase{"JoinNotByTheCalendar", "join", false, "calendar", false},
+                                           TimeOutCase{"ResultsNotByTheCalendar", "results", false, "calendar", false},
+                                           TimeOutCase{"EndNotByTheCalendar", "end", false, "calendar", false}),
+                         [](const auto& info) { return info.param.name; });
 
 } // namespace
 } // namespace Orvane::Lockstep

@@ -167,6 +167,73 @@ TEST_F(LockstepServerTest, AFloodingPlayerDelaysOnlyItsOwnCommandsAndItsBacklogI
         << "each player's commands land in the turn they were issued in";
 }
 
+// The share once counted commands alone, so that a turn and a backlog of commands of any length held any number of
+// bytes.
+TEST_F(LockstepServerTest, ATurnAndABacklogAreBoundedInBytesAsInCommands) {
+    std::vector<std::vector<int>> players;
+    const auto subscription = producer.TurnReady.Subscribe([&](const std::shared_ptr<const ServerTurnData>& turn) {
+        std::vector<int> count(2);
+        std::size_t bytes = 0;
+        for (const ServerCommandData& command : turn->GetCommandEnumerator()) {
+            ++count.at(command.PlayerNumber);
+            bytes += LockstepServer::RecordBytes(command);
+        }
+        EXPECT_LE(bytes, LockstepServer::MaxTurnBytes);
+        players.push_back(count);
+    });
+    producer.Start(0);
+    const IO::Bytes long_(1000, kPassCode);
+    int queued = 0;
+    for (std::uint32_t id = 0; id < 40; ++id) {
+        queued += producer.AddCommand(ServerCommandData(id, 1, long_)) == LockstepServer::Intake::Queued ? 1 : 0;
+    }
+    // 1,009 bytes a record.
+    EXPECT_EQ(queued, 32) << "a backlog holds two turns of bytes";
+    EXPECT_EQ(producer.DroppedCommands().Count(), 8U);
+    static_cast<void>(TakeWarnings());
+    for (std::uint32_t id = 100; id < 103; ++id) {
+        producer.AddCommand(ServerCommandData(id, 0, {kPassCode}));
+    }
+    EXPECT_EQ(producer.AddCommand(ServerCommandData(200, 0, IO::Bytes(LockstepServer::MaxCommandBytes + 1))),
+              LockstepServer::Intake::TooLong);
+    EXPECT_EQ(producer.AddCommand(ServerCommandData(201, 0, IO::Bytes(LockstepServer::MaxCommandBytes))),
+              LockstepServer::Intake::Queued);
+    producer.Update(300);
+    EXPECT_EQ(players, (std::vector<std::vector<int>>{{4, 15}, {0, 16}, {0, 1}}))
+        << "the other player's commands go in the turn they were issued in";
+    EXPECT_EQ(producer.KeptBytes(), 32 * 1009U + 3 * 10U + 1033U);
+}
+
+// Over a match a player once could send without end, and the turns kept every byte of it for a rejoin.
+TEST_F(LockstepServerTest, APlayerMaySendNoMoreThanTheMatchAllowsSoFar) {
+    producer.Start(-2000);
+    const auto send = [&](std::uint8_t player) {
+        return producer.AddCommand(ServerCommandData(1, player, IO::Bytes(LockstepServer::MaxCommandBytes)));
+    };
+    const std::size_t record = LockstepServer::MaxCommandBytes + LockstepServer::RecordHeadBytes;
+    for (std::size_t sent = record; sent <= LockstepServer::MatchBytesAllowance; sent += record) {
+        ASSERT_EQ(send(1), LockstepServer::Intake::Dropped) << "before the clock's 0, yet counted";
+    }
+    EXPECT_EQ(send(1), LockstepServer::Intake::OverBudget);
+    EXPECT_EQ(send(0), LockstepServer::Intake::Dropped) << "each player has its own";
+
+    producer.Update(2000 + 60000);
+    EXPECT_EQ(producer.MatchBytesBudget(),
+              LockstepServer::MatchBytesAllowance + 60 * LockstepServer::MatchBytesPerSecond);
+    // Its own earlier command counts too.
+    std::size_t queued = 0;
+    LockstepServer::Intake intake{};
+    while ((intake = send(0)) == LockstepServer::Intake::Queued) {
+        if (++queued % 10 == 0) {
+            producer.Update(100);
+        }
+    }
+    EXPECT_EQ(intake, LockstepServer::Intake::OverBudget);
+    EXPECT_LE((queued + 1) * record, producer.MatchBytesBudget());
+    EXPECT_GT((queued + 2) * record, producer.MatchBytesBudget());
+    EXPECT_LE(producer.KeptBytes(), producer.MatchBytesBudget());
+}
+
 // The fair share once also put the commands of every turn in the order of player numbers, so that a lower number came
 // first in a turn where it had come later; the order is the one of arrival, over a full turn's share too.
 TEST_F(LockstepServerTest, CommandsOfATurnKeepTheirOrderOfArrival) {
