@@ -476,6 +476,48 @@ TEST_F(UdpTransportTest, APeerThatFindsEveryIdTakenWaitsUnheardForTheFirstToCome
     }));
 }
 
+// An id that comes free between two passes goes to the head of the line, even when a newcomer's arrival is handed on
+// in the same pass, before the line is served.
+TEST_F(UdpTransportTest, AnIdThatComesFreeGoesToTheLineAheadOfANewcomerInTheSamePass) {
+    std::vector<RawPeer> held;
+    for (int i = 0; i < server->IdLimit(); ++i) {
+        held.push_back(Dial());
+    }
+    RawPeer waiting = Dial();
+    ASSERT_TRUE(PumpUntil([&] {
+        for (RawPeer& peer : held) {
+            peer.Poll();
+        }
+        waiting.Poll();
+        return server->WaitingCount() == 1;
+    }));
+    server->DisconnectClient(server->Clients()[0].Id);
+
+    // The newcomer is let in by the server's library, with no pass of the server to hand that on.
+    RawPeer newcomer{EnetHost::Client({Key, 0, 1})};
+    newcomer.peer = *newcomer.host->Connect("127.0.0.1", server->Port);
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+         !newcomer.connected && std::chrono::steady_clock::now() < end;) {
+        newcomer.Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(newcomer.connected);
+    serverLog.Take();
+    Pump();
+    EXPECT_EQ(server->WaitingCount(), 1U);
+
+    waiting.host->Send(waiting.peer, Bytes{6}, true);
+    newcomer.host->Send(newcomer.peer, Bytes{7}, true);
+    ASSERT_TRUE(PumpUntil([&] {
+        waiting.Poll();
+        newcomer.Poll();
+        return !inbox.Messages.empty();
+    }));
+    PumpFor(50);
+    ASSERT_EQ(inbox.Messages.size(), 1U);
+    EXPECT_EQ(inbox.Messages[0].Data.MessageType, 6) << "the one who waited has the id; the newcomer waits";
+}
+
 // With a peer limit of 1 one peer holds the id and one waits; `Stop` sends the waiting one away unannounced.
 TEST_F(UdpTransportTest, StopSendsAWaitingPeerAwayUnannounced) {
     server->Dispose();
