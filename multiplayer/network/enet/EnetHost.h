@@ -71,7 +71,9 @@ public:
     [[nodiscard]] static std::unique_ptr<EnetHost> Client(Options options);
 
     EnetHost(const EnetHost&) = delete;
-    /// Sends what is queued, then drops every peer at once.
+    /// A client sends what is queued, then drops its peer at once. A server's peers each get what is queued for them
+    /// before their goodbye, which they have `DisconnectTimeout` to acknowledge; that goes on on a thread of its own,
+    /// so the destructor does not wait, and a server that listens on the same port again ends it at once.
     ~EnetHost();
 
     /// Starts a connection to a numeric address; null when it cannot be begun, as for a host name, which its caller
@@ -104,6 +106,8 @@ private:
     void OnReceive(_ENetPeer* peer, std::uint8_t channel, std::span<const std::uint8_t> data);
     void OnDisconnect(_ENetPeer* peer);
     void DropSlowHandshakes();
+    /// Tells every peer that has shown the key to go once what is queued for it has gone, and drops the others.
+    void SayGoodbye();
     [[nodiscard]] _ENetPeer* Find(EnetPeerId peer) const;
     [[nodiscard]] static EnetPeerId IdOf(const _ENetPeer* peer);
     void RunThread();
@@ -112,6 +116,8 @@ private:
     Options m_options;
     bool m_server;
     int m_port = 0;
+    /// The address listened on, as the library holds it.
+    std::uint32_t m_listenHost = 0;
     std::uint32_t m_sessions = 0;
     std::unordered_map<std::uint16_t, PeerInfo> m_peers;
     std::vector<EnetEvent> m_events;

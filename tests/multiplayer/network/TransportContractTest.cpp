@@ -232,6 +232,31 @@ TEST_P(TransportContractTest, StopDisconnectsEveryClientAndAnnouncesTheStop) {
     EXPECT_THAT(serverLog.Take(), AllOf(Not(IsEmpty()), Each(Eq("started"))));
 }
 
+// A match server tells its players the end and stops or disposes of its network server in the same pass. Over UDP the
+// goodbye once overtook what was still on its way, and the client's library dropped that.
+TEST_P(TransportContractTest, WhatIsSentJustBeforeAStopOrADisposeReachesEveryClientFirst) {
+    const auto lastWords = [&](const std::function<void()>& end) {
+        const std::size_t from = peers.size();
+        Connect();
+        Connect();
+        SendMessage(*server, {4}, Bytes{1});
+        SendMessage(*server, {5}, Bytes(3000, 2));
+        end();
+        ASSERT_TRUE(rig->PumpUntil([&] {
+            return std::all_of(peers.begin() + static_cast<std::ptrdiff_t>(from), peers.end(),
+                               [](const Peer& peer) { return !peer.client->Connected(); });
+        }));
+        for (std::size_t i = from; i < peers.size(); ++i) {
+            EXPECT_THAT(peers[i].log->Log,
+                        ElementsAre("registered", "connected", "message 4", "message 5", "disconnected"))
+                << "client " << i;
+        }
+    };
+    lastWords([&] { server->Stop(); });
+    server->Start();
+    lastWords([&] { server->Dispose(); });
+}
+
 INSTANTIATE_TEST_SUITE_P(, TransportContractTest, testing::ValuesIn(AllTransports()),
                          [](const testing::TestParamInfo<TransportKind>& info) { return info.param.Name; });
 
