@@ -130,6 +130,9 @@ ClosingHosts& Closings() {
 EnetHost::EnetHost(ENetHost* host, Options options, bool server)
     : m_host(host), m_options(std::move(options)), m_server(server) {
     Limit(m_host);
+    if (m_options.PeersPerAddress > 0) {
+        m_host->duplicatePeers = static_cast<std::size_t>(m_options.PeersPerAddress);
+    }
     m_listenHost = m_host->address.host;
     m_port = m_host->address.port;
     if (m_options.UpdateTime > 0) {
@@ -160,7 +163,11 @@ std::unique_ptr<EnetHost> EnetHost::Client(Options options) {
     if (!InitializeLibrary()) {
         return nullptr;
     }
-    ENetHost* host = enet_host_create(nullptr, 1, 2, 0, 0);
+    ENetAddress local{ENET_HOST_ANY, 0};
+    if (!options.LocalAddress.empty() && enet_address_set_host_ip(&local, options.LocalAddress.c_str()) != 0) {
+        return nullptr;
+    }
+    ENetHost* host = enet_host_create(options.LocalAddress.empty() ? nullptr : &local, 1, 2, 0, 0);
     if (host == nullptr) {
         return nullptr;
     }

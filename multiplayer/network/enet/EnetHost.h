@@ -63,6 +63,11 @@ public:
         int UpdateTime = 0;
         int PeerLimit = 1;
         std::chrono::milliseconds HandshakeTimeout = DefaultHandshakeTimeout;
+        /// For a host that listens, the most of its slots that peers from one address may hold, those still showing
+        /// the key or leaving included; beyond it the library ignores a connect from there. 0 for no bound.
+        int PeersPerAddress = 0;
+        /// For a host that connects out, the numeric address to send from; empty for any.
+        std::string LocalAddress;
     };
 
     /// Listens on a numeric address; port 0 takes a free one. Null when the port cannot be bound.

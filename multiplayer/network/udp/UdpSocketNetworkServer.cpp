@@ -25,7 +25,9 @@ void UdpSocketNetworkServer::Start() {
         return;
     }
     m_manager =
-        EnetHost::Listen(Address, Port, {m_connectionKey, std::max(m_updateTime, 1), IdLimit() + WaitingRoom()});
+        EnetHost::Listen(Address, Port,
+                         {m_connectionKey, std::max(m_updateTime, 1), IdLimit() + WaitingRoom(),
+                          EnetHost::DefaultHandshakeTimeout, AddressLimit()});
     if (!m_manager) {
         throw SocketException(EADDRINUSE, "Cannot listen on " + Address + ":" + std::to_string(Port));
     }

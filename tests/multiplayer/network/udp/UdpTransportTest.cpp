@@ -58,8 +58,15 @@ protected:
         }
     };
 
+    /// A host of the library that connects out, each from a loopback address of its own, since the server bounds
+    /// what one address may hold.
+    std::unique_ptr<EnetHost> RawHost(const std::string& key = Key) {
+        const std::string address = "127.0.1." + std::to_string(++m_hosts);
+        return EnetHost::Client({key, 0, 1, EnetHost::DefaultHandshakeTimeout, 0, address});
+    }
+
     RawPeer Dial(const std::string& key = Key) {
-        RawPeer raw{EnetHost::Client({key, 0, 1})};
+        RawPeer raw{RawHost(key)};
         raw.peer = *raw.host->Connect("127.0.0.1", server->Port);
         EXPECT_TRUE(PumpUntil([&] {
             raw.Poll();
@@ -71,6 +78,9 @@ protected:
     std::shared_ptr<UdpSocketNetworkServer> server = std::make_shared<UdpSocketNetworkServer>(Scheduler, 8, Key, 2);
     ServerRecorder serverLog;
     RecordingReceiver inbox;
+
+private:
+    int m_hosts = 0;
 };
 
 TEST_F(UdpTransportTest, AMessageIsOneDatagramOfTypeAndPayload) {
@@ -330,7 +340,7 @@ TEST_F(UdpTransportTest, PeersSentAwayAndBackAtOnceComeBackBehindAPlayerWhoWaits
     server->AddDelegate(&gate);
     std::vector<std::unique_ptr<EnetHost>> peers;
     for (int i = 0; i < server->IdLimit(); ++i) {
-        peers.push_back(EnetHost::Client({Key, 0, 1}));
+        peers.push_back(RawHost());
         ASSERT_TRUE(peers.back()->Connect("127.0.0.1", server->Port));
     }
     std::size_t mostWaiting = 0;
@@ -426,7 +436,7 @@ TEST_F(UdpTransportTest, APeerThatFindsEveryIdTakenWaitsUnheardForTheFirstToCome
                server->WaitingCount() == static_cast<std::size_t>(server->WaitingRoom());
     }));
     // Beyond the line the library ignores a connect.
-    RawPeer beyond{EnetHost::Client({Key, 0, 1})};
+    RawPeer beyond{RawHost()};
     beyond.peer = *beyond.host->Connect("127.0.0.1", server->Port);
     for (int i = 0; i < 300; ++i) {
         pollAll();
@@ -476,6 +486,60 @@ TEST_F(UdpTransportTest, APeerThatFindsEveryIdTakenWaitsUnheardForTheFirstToCome
     }));
 }
 
+// More peers from one address than ids and line together held every slot of the library, so that a player from
+// another address got in only if its connect landed when one came free.
+TEST_F(UdpTransportTest, ACrowdFromOneAddressLeavesRoomForThePlayersOfOthers) {
+    server->Dispose();
+    server = std::make_shared<UdpSocketNetworkServer>(Scheduler, 8, Key, 2);
+    server->Port = 0;
+    server->PeersPerAddress = 3;
+    server->AddDelegate(&serverLog);
+    server->Start();
+    std::vector<std::unique_ptr<EnetHost>> crowd;
+    for (int i = 0; i < 3 * (server->IdLimit() + server->WaitingRoom()); ++i) {
+        crowd.push_back(EnetHost::Client({Key, 0, 1}));
+        ASSERT_TRUE(crowd.back()->Connect("127.0.0.1", server->Port));
+    }
+    // The crowd connects again whenever it is sent away, or its library gives up.
+    const auto step = [&] {
+        for (auto& peer : crowd) {
+            for (const EnetEvent& event : peer->Poll()) {
+                if (event.Type == EnetEvent::Kind::Disconnected) {
+                    ASSERT_TRUE(peer->Connect("127.0.0.1", server->Port));
+                }
+            }
+        }
+        Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    const auto stepUntil = [&](const std::function<bool()>& condition) {
+        for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+             !condition() && std::chrono::steady_clock::now() < end;) {
+            step();
+        }
+        return condition();
+    };
+    ASSERT_TRUE(stepUntil([&] { return server->Clients().size() + server->WaitingCount() == 3; }));
+
+    // A home of three players behind one router, and a player from a third address.
+    std::vector<RawPeer> others;
+    for (const char* address : {"127.0.0.2", "127.0.0.2", "127.0.0.2", "127.0.0.3"}) {
+        RawPeer& peer =
+            others.emplace_back(RawPeer{EnetHost::Client({Key, 0, 1, EnetHost::DefaultHandshakeTimeout, 0, address})});
+        ASSERT_TRUE(peer.host);
+        peer.peer = *peer.host->Connect("127.0.0.1", server->Port);
+    }
+    EXPECT_TRUE(stepUntil([&] {
+        for (RawPeer& peer : others) {
+            peer.Poll();
+        }
+        return server->Clients().size() == 7;
+    })) << server->Clients().size()
+        << " ids taken, " << server->WaitingCount() << " waiting";
+    EXPECT_TRUE(std::ranges::all_of(others, &RawPeer::connected));
+    EXPECT_LE(server->WaitingCount(), 3U);
+}
+
 // An id that comes free between two passes goes to the head of the line, even when a newcomer's arrival is handed on
 // in the same pass, before the line is served.
 TEST_F(UdpTransportTest, AnIdThatComesFreeGoesToTheLineAheadOfANewcomerInTheSamePass) {
@@ -494,7 +558,7 @@ TEST_F(UdpTransportTest, AnIdThatComesFreeGoesToTheLineAheadOfANewcomerInTheSame
     server->DisconnectClient(server->Clients()[0].Id);
 
     // The newcomer is let in by the server's library, with no pass of the server to hand that on.
-    RawPeer newcomer{EnetHost::Client({Key, 0, 1})};
+    RawPeer newcomer{RawHost()};
     newcomer.peer = *newcomer.host->Connect("127.0.0.1", server->Port);
     for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
          !newcomer.connected && std::chrono::steady_clock::now() < end;) {
