@@ -319,10 +319,25 @@ void EnetHost::Service() {
         }
     }
     if (serviced < 0) {
-        m_events.push_back({EnetEvent::Kind::Error, {}, {}, errno});
+        OnError(errno);
     }
     DropSlowHandshakes();
     enet_host_flush(m_host);
+}
+
+void EnetHost::OnError(int code) {
+    const auto now = std::chrono::steady_clock::now();
+    if (m_lastError && now - *m_lastError < ErrorInterval) {
+        ++m_untoldErrors;
+        return;
+    }
+    std::string text = "The network library could not send or receive: " + std::string(std::strerror(code));
+    if (m_untoldErrors > 0) {
+        text += " (" + std::to_string(m_untoldErrors) + " more since the last one told)";
+    }
+    m_lastError = now;
+    m_untoldErrors = 0;
+    m_events.push_back({EnetEvent::Kind::Error, {}, {}, code, std::move(text)});
 }
 
 void EnetHost::OnConnect(ENetPeer* peer) {

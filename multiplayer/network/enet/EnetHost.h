@@ -38,6 +38,8 @@ struct EnetEvent {
     IO::Bytes Data;
     /// The system's error number, for an error.
     int Code = 0;
+    /// What went wrong, for an error.
+    std::string Text;
 };
 
 /// The one wrapper around the reliable-UDP library, shared by the UDP and the engine-networking transports.
@@ -54,6 +56,8 @@ public:
     static constexpr std::chrono::milliseconds DefaultHandshakeTimeout{5000};
     /// How long a peer that has been told to go may keep its slot without acknowledging.
     static constexpr std::chrono::milliseconds DisconnectTimeout{1000};
+    /// A failing socket fails at every pass: its errors are told at most once in this time, with a count of the rest.
+    static constexpr std::chrono::milliseconds ErrorInterval{1000};
     static constexpr std::uint8_t ReliableChannel = 0;
     static constexpr std::uint8_t UnreliableChannel = 1;
 
@@ -111,6 +115,7 @@ private:
     void OnReceive(_ENetPeer* peer, std::uint8_t channel, std::span<const std::uint8_t> data);
     void OnDisconnect(_ENetPeer* peer);
     void DropSlowHandshakes();
+    void OnError(int code);
     /// Tells every peer that has shown the key to go once what is queued for it has gone, and drops the others.
     void SayGoodbye();
     [[nodiscard]] _ENetPeer* Find(EnetPeerId peer) const;
@@ -126,6 +131,8 @@ private:
     std::uint32_t m_sessions = 0;
     std::unordered_map<std::uint16_t, PeerInfo> m_peers;
     std::vector<EnetEvent> m_events;
+    std::optional<std::chrono::steady_clock::time_point> m_lastError;
+    int m_untoldErrors = 0;
     mutable std::mutex m_mutex;
     std::atomic<bool> m_stopping = false;
     std::thread m_thread;

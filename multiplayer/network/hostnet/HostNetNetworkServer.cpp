@@ -159,7 +159,7 @@ void HostNetNetworkServer::Dispatch(const EnetEvent& event) {
     }
     case EnetEvent::Kind::Error:
         if (m_handlers.test(HostNetMsgType::Error)) {
-            const Base::Error err(event.Code, "The network layer failed.");
+            const Base::Error err(event.Code, event.Text);
             m_delegates.ForEach([&err](INetworkServerDelegate& dlg) { dlg.OnNetworkError(err); });
         }
         break;

@@ -24,10 +24,9 @@ void UdpSocketNetworkServer::Start() {
     if (m_running) {
         return;
     }
-    m_manager =
-        EnetHost::Listen(Address, Port,
-                         {m_connectionKey, std::max(m_updateTime, 1), IdLimit() + WaitingRoom(),
-                          EnetHost::DefaultHandshakeTimeout, AddressLimit()});
+    m_manager = EnetHost::Listen(Address, Port,
+                                 {m_connectionKey, std::max(m_updateTime, 1), IdLimit() + WaitingRoom(),
+                                  EnetHost::DefaultHandshakeTimeout, AddressLimit()});
     if (!m_manager) {
         throw SocketException(EADDRINUSE, "Cannot listen on " + Address + ":" + std::to_string(Port));
     }
@@ -128,7 +127,7 @@ void UdpSocketNetworkServer::Dispatch(const EnetEvent& event) {
     case EnetEvent::Kind::Connected: OnPeerConnected(event.Peer); break;
     case EnetEvent::Kind::Disconnected: OnPeerDisconnected(event.Peer); break;
     case EnetEvent::Kind::Received: OnPacket(event.Peer, event.Data); break;
-    case EnetEvent::Kind::Error: Fail(Base::Error(event.Code)); break;
+    case EnetEvent::Kind::Error: Fail(Base::Error(event.Code, event.Text)); break;
     }
 }
 

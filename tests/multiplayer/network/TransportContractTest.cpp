@@ -1,5 +1,7 @@
 #include "multiplayer/network/NetworkMessageSenderExtensions.h"
+#include "multiplayer/network/SocketException.h"
 #include "tests/fixtures/host/HostTest.h"
+#include "tests/fixtures/multiplayer_network/HeldLookup.h"
 #include "tests/fixtures/multiplayer_network/NetworkRecorders.h"
 #include "tests/fixtures/multiplayer_network/ServerEnd.h"
 #include "tests/fixtures/multiplayer_network/TransportRig.h"
@@ -379,6 +381,67 @@ TEST_P(ClientContractTest, NothingReachesAClientFromItsDisconnectToItsNextConnec
         std::iota(stream.begin(), stream.end(), 0);
         EXPECT_EQ(heard, stream) << "on connection " << connection;
     }
+}
+
+// The engine-networking client once returned from a `Connect` to an address that it could not use, and never told of
+// it.
+TEST_P(ClientContractTest, EveryConnectIsAnsweredWhateverTheAddress) {
+    for (const char* address : {"", "::1", "999.1.1.1", "127.0.0.1"}) {
+        const auto other = end->Rig->MakeClientOf(
+            address, [](const std::string& host, int port) { return ResolveHost(host, port, SOCK_STREAM); },
+            std::chrono::seconds(5));
+        if (!other) {
+            GTEST_SKIP() << "this client takes no address";
+        }
+        ClientRecorder otherLog;
+        other->AddDelegate(&otherLog);
+        bool threw = false;
+        try {
+            other->Connect();
+        } catch (const SocketException&) {
+            threw = true; // a refusal that the system gives at once, as TCP's
+        }
+        EXPECT_TRUE(threw || end->Rig->PumpUntil([&] { return otherLog.Log.size() > 1; }))
+            << "nothing told of a connect to \"" << address << "\"";
+        EXPECT_EQ(other->Connected(), !otherLog.Log.empty() && otherLog.Log.back() == "connected") << address;
+        other->Dispose();
+    }
+}
+
+// A host name was once looked up inside `Connect`, on the game thread, for as long as the system's resolver took; and
+// each attempt started a look-up of its own, so that a resolver slower than the time-out gathered threads.
+TEST_P(ClientContractTest, ANameIsLookedUpOffTheGameThreadOneAtATime) {
+    constexpr std::chrono::milliseconds timeout{500};
+    HeldLookup hung(SOCK_STREAM);
+    const auto named = end->Rig->MakeClientOf("server.test", hung.Resolver(), timeout);
+    if (!named) {
+        GTEST_SKIP() << "this client takes no address";
+    }
+    ClientRecorder namedLog;
+    named->AddDelegate(&namedLog);
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        const auto start = std::chrono::steady_clock::now();
+        named->Connect();
+        auto slowest = std::chrono::steady_clock::now() - start;
+        while (std::ranges::count(namedLog.Log, "disconnected") < attempt &&
+               std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+            const auto before = std::chrono::steady_clock::now();
+            end->Rig->Pump();
+            slowest = std::max(slowest, std::chrono::steady_clock::now() - before);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_LT(slowest, std::chrono::milliseconds(50)) << "no call waits on the look-up";
+        ASSERT_EQ(std::ranges::count(namedLog.Log, "disconnected"), attempt)
+            << "a look-up that hangs is given up as a connect that never began";
+        EXPECT_GE(std::chrono::steady_clock::now() - start, timeout);
+    }
+    EXPECT_EQ(hung.Calls(), 1) << "the second attempt waited for the look-up under way";
+
+    named->Connect();
+    hung.Release();
+    EXPECT_TRUE(end->Rig->PumpUntil([&] { return named->Connected(); })) << "and the last one took its answer";
+    EXPECT_EQ(hung.Calls(), 1);
+    named->Dispose();
 }
 
 INSTANTIATE_TEST_SUITE_P(, ClientContractTest, testing::ValuesIn(AllClients()),

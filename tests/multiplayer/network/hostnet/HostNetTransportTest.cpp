@@ -4,7 +4,6 @@
 #include "multiplayer/network/hostnet/HostNetNetworkMessage.h"
 #include "multiplayer/network/hostnet/HostNetNetworkServer.h"
 #include "tests/fixtures/host/HostTest.h"
-#include "tests/fixtures/multiplayer_network/HeldLookup.h"
 #include "tests/fixtures/multiplayer_network/NetworkRecorders.h"
 #include "tests/fixtures/multiplayer_network/TransportRig.h"
 
@@ -109,31 +108,6 @@ TEST_F(HostNetTransportTest, AFailureReachesTheClientsWhoThenLeave) {
     ASSERT_TRUE(PumpUntil([&] { return !client->Connected(); }));
     EXPECT_THAT(clientLog.Take(), ElementsAre("error 302: Match lost", "disconnected"));
     EXPECT_TRUE(PumpUntil([&] { return serverLog.Log.back() == "disconnected 1"; }));
-}
-
-// The layer once resolved a host name inside `Connect`, on the game thread, for as long as the resolver took.
-TEST_F(HostNetTransportTest, ANameIsLookedUpOffTheGameThreadOneAtATime) {
-    HeldLookup hung(SOCK_DGRAM);
-    HostNetNetworkClient named("server.test", server->Port(), std::nullopt, Scheduler);
-    named.Resolver = hung.Resolver();
-    named.LookupTimeout = std::chrono::milliseconds(100);
-    ClientRecorder log;
-    named.AddDelegate(&log);
-    const auto start = std::chrono::steady_clock::now();
-    named.Connect();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
-    ASSERT_TRUE(PumpUntil([&] { return std::ranges::count(log.Log, "disconnected") == 1; }))
-        << "a look-up that hangs is given up as a connection that never began";
-    named.Connect();
-    ASSERT_TRUE(PumpUntil([&] { return std::ranges::count(log.Log, "disconnected") == 2; }));
-    EXPECT_EQ(hung.Calls(), 1) << "the second attempt waited for the look-up under way";
-
-    named.LookupTimeout = std::chrono::seconds(5);
-    named.Connect();
-    hung.Release();
-    EXPECT_TRUE(PumpUntil([&] { return named.Connected(); }));
-    EXPECT_EQ(hung.Calls(), 1);
-    named.Dispose();
 }
 
 TEST_F(HostNetTransportTest, ConnectingAgainBeforeTheGoodbyeIsAnsweredEndsTheOldConnectionAndMakesANewOne) {

@@ -4,7 +4,6 @@
 #include "multiplayer/network/udp/UdpSocketNetworkClient.h"
 #include "multiplayer/network/udp/UdpSocketNetworkServer.h"
 #include "tests/fixtures/host/HostTest.h"
-#include "tests/fixtures/multiplayer_network/HeldLookup.h"
 #include "tests/fixtures/multiplayer_network/NetworkRecorders.h"
 #include "tests/fixtures/multiplayer_network/TransportRig.h"
 
@@ -135,68 +134,6 @@ TEST_F(UdpTransportTest, AnAddressThatCannotBeResolvedIsAnnouncedAsADisconnectio
     client.ServerPort = server->Port;
     client.Connect();
     EXPECT_TRUE(PumpUntil([&] { return client.Connected(); })) << "a refused client may try again";
-}
-
-// The library looked a host name up inside `Connect`, on the game thread, for as long as the system's resolver took.
-TEST_F(UdpTransportTest, ANameIsLookedUpOffTheGameThreadWithinItsTimeOut) {
-    HeldLookup hung(SOCK_DGRAM);
-    UdpSocketNetworkClient client(Scheduler, Key, 2);
-    client.ServerAddress = "server.test";
-    client.ServerPort = server->Port;
-    client.Resolver = hung.Resolver();
-    client.LookupTimeout = std::chrono::milliseconds(300);
-    ClientRecorder log;
-    client.AddDelegate(&log);
-    const auto start = std::chrono::steady_clock::now();
-    client.Connect();
-    auto slowest = std::chrono::steady_clock::duration::zero();
-    while (log.Log.size() < 2 && std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
-        const auto before = std::chrono::steady_clock::now();
-        Pump();
-        slowest = std::max(slowest, std::chrono::steady_clock::now() - before);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_LT(slowest, std::chrono::milliseconds(50)) << "no pass waits on the look-up";
-    EXPECT_THAT(log.Log, ElementsAre("registered", "disconnected"));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
-    hung.Release();
-
-    // Another name, since one asked for while the first is still at work would take its answer.
-    HeldLookup slow(SOCK_DGRAM);
-    client.ServerAddress = "other.test";
-    client.Resolver = slow.Resolver();
-    client.LookupTimeout = std::chrono::seconds(5);
-    client.Connect();
-    PumpFor(50);
-    EXPECT_FALSE(client.Connected());
-    slow.Release();
-    EXPECT_TRUE(PumpUntil([&] { return client.Connected(); }));
-    EXPECT_EQ(hung.Calls(), 1);
-    EXPECT_EQ(slow.Calls(), 1) << "looked up once the first had ended";
-    client.Dispose();
-}
-
-// Each attempt once started a look-up of its own, so that a resolver slower than the time-out gathered threads.
-TEST_F(UdpTransportTest, AClientLooksNamesUpOneAtATime) {
-    HeldLookup hung(SOCK_DGRAM);
-    UdpSocketNetworkClient client(Scheduler, Key, 2);
-    client.ServerAddress = "server.test";
-    client.ServerPort = server->Port;
-    client.Resolver = hung.Resolver();
-    client.LookupTimeout = std::chrono::milliseconds(100);
-    ClientRecorder log;
-    client.AddDelegate(&log);
-    for (int attempt = 1; attempt <= 3; ++attempt) {
-        client.Connect();
-        ASSERT_TRUE(PumpUntil([&] { return std::ranges::count(log.Log, "disconnected") == attempt; }));
-    }
-    EXPECT_EQ(hung.Calls(), 1) << "the later attempts waited for the look-up under way";
-    client.LookupTimeout = std::chrono::seconds(5);
-    client.Connect();
-    hung.Release();
-    EXPECT_TRUE(PumpUntil([&] { return client.Connected(); })) << "and the last one took its answer";
-    EXPECT_EQ(hung.Calls(), 1);
-    client.Dispose();
 }
 
 TEST_F(UdpTransportTest, AnEmptyDatagramDropsOnlyItsPeerAndWhatItSentAfter) {
