@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/serialization/Stream.h"
+#include "multiplayer/network/FirstException.h"
 
 #include <atomic>
 #include <chrono>
@@ -146,21 +147,15 @@ void DispatchPolledEvents(const std::shared_ptr<EnetHost>& endpointHost, Dispatc
     if (!endpointHost) {
         return;
     }
-    std::exception_ptr first;
+    FirstException first;
     const auto host = endpointHost;
     for (const EnetEvent& event : host->Poll()) {
         if (endpointHost != host) {
             break;
         }
-        try {
-            dispatch(event);
-        } catch (...) {
-            first = first ? first : std::current_exception();
-        }
+        first.Run([&] { dispatch(event); });
     }
-    if (first) {
-        std::rethrow_exception(first);
-    }
+    first.Rethrow();
 }
 
 } // namespace Orvane::Network

@@ -360,8 +360,8 @@ TEST_F(TcpTransportTest, UnfinishedFramesOfAllConnectionsHoldNoMoreThanTheirBoun
     }
     PumpFor(50);
     EXPECT_LE(most, TcpSocketNetworkServer::MaxUnfinishedBytes);
-    EXPECT_GE(server->Refused().Count(), 4U) << "twelve frames all but whole are more than the bound";
-    EXPECT_EQ(server->Clients().size(), kPeers - server->Refused().Count());
+    EXPECT_GE(server->ClosedForMemory().Count(), 4U) << "twelve frames all but whole are more than the bound";
+    EXPECT_EQ(server->Clients().size(), kPeers - server->ClosedForMemory().Count());
     TakeWarnings();
 
     const TcpSocket player = Dial();
