@@ -47,7 +47,7 @@ bool AnyPeerLeft(const ENetHost* host) {
 /// Stopped servers whose peers are still being told goodbye, each on a thread of its own: a goodbye sent at once
 /// overtakes what is still on its way to a peer, and the peer's library drops that. Each peer has until its goodbye is
 /// acknowledged, and at most `EnetHost::DisconnectTimeout`; a new server on the same address and port ends the wait at
-/// once, and so does the program's end.
+/// once. The program's end waits for them, so that a server that stops as its program ends still says its last words.
 class ClosingHosts {
 public:
     ClosingHosts() = default;
@@ -55,7 +55,6 @@ public:
     ~ClosingHosts() {
         const std::scoped_lock lock(m_mutex);
         for (Closing& closing : m_closings) {
-            closing.Cut->store(true);
             closing.Thread.join();
         }
     }
