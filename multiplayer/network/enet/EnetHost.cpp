@@ -318,25 +318,27 @@ void EnetHost::Service() {
         }
     }
     if (serviced < 0) {
-        OnError(errno);
+        const int code = errno;
+        if (auto text = m_errors.Take(code, std::chrono::steady_clock::now())) {
+            m_events.push_back({EnetEvent::Kind::Error, {}, {}, code, std::move(*text)});
+        }
     }
     DropSlowHandshakes();
     enet_host_flush(m_host);
 }
 
-void EnetHost::OnError(int code) {
-    const auto now = std::chrono::steady_clock::now();
-    if (m_lastError && now - *m_lastError < ErrorInterval) {
-        ++m_untoldErrors;
-        return;
+std::optional<std::string> ErrorRate::Take(int code, std::chrono::steady_clock::time_point now) {
+    if (m_lastTold && now - *m_lastTold < m_interval) {
+        ++m_untold;
+        return std::nullopt;
     }
     std::string text = "The network library could not send or receive: " + std::string(std::strerror(code));
-    if (m_untoldErrors > 0) {
-        text += " (" + std::to_string(m_untoldErrors) + " more since the last one told)";
+    if (m_untold > 0) {
+        text += " (" + std::to_string(m_untold) + " more since the last one told)";
     }
-    m_lastError = now;
-    m_untoldErrors = 0;
-    m_events.push_back({EnetEvent::Kind::Error, {}, {}, code, std::move(text)});
+    m_lastTold = now;
+    m_untold = 0;
+    return text;
 }
 
 void EnetHost::OnConnect(ENetPeer* peer) {

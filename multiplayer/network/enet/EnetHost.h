@@ -43,6 +43,22 @@ struct EnetEvent {
     std::string Text;
 };
 
+/// Tells a failure that comes again and again, as that of a socket that fails at every pass, at most once in a while,
+/// with the system's text for it and a count of those it did not tell.
+class ErrorRate {
+public:
+    explicit ErrorRate(std::chrono::milliseconds interval) : m_interval(interval) {}
+
+    /// The text to tell of the system's error `code` now; none while the last one told is more recent than the
+    /// interval.
+    [[nodiscard]] std::optional<std::string> Take(int code, std::chrono::steady_clock::time_point now);
+
+private:
+    std::chrono::milliseconds m_interval;
+    std::optional<std::chrono::steady_clock::time_point> m_lastTold;
+    int m_untold = 0;
+};
+
 /// The one wrapper around the reliable-UDP library, shared by the UDP and the engine-networking transports.
 ///
 /// A peer counts as connected only once it has shown the host's connection key in its first reliable packet, which the
@@ -116,7 +132,6 @@ private:
     void OnReceive(_ENetPeer* peer, std::uint8_t channel, std::span<const std::uint8_t> data);
     void OnDisconnect(_ENetPeer* peer);
     void DropSlowHandshakes();
-    void OnError(int code);
     /// Tells every peer that has shown the key to go once what is queued for it has gone, and drops the others.
     void SayGoodbye();
     [[nodiscard]] _ENetPeer* Find(EnetPeerId peer) const;
@@ -132,8 +147,7 @@ private:
     std::uint32_t m_sessions = 0;
     std::unordered_map<std::uint16_t, PeerInfo> m_peers;
     std::vector<EnetEvent> m_events;
-    std::optional<std::chrono::steady_clock::time_point> m_lastError;
-    int m_untoldErrors = 0;
+    ErrorRate m_errors{ErrorInterval};
     mutable std::mutex m_mutex;
     std::atomic<bool> m_stopping = false;
     std::thread m_thread;

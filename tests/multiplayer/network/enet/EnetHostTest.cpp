@@ -6,11 +6,29 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <thread>
 
 namespace Orvane::Network {
 namespace {
+
+// A socket that failed at every pass told each failure as a bare number, dozens of times a second.
+TEST(EnetHostTest, AFailureThatComesAgainIsToldOnceInAWhileWithItsText) {
+    ErrorRate rate(std::chrono::seconds(1));
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::string> told;
+    for (int ms = 0; ms < 2500; ms += 10) {
+        if (auto text = rate.Take(EAGAIN, start + std::chrono::milliseconds(ms))) {
+            told.push_back(std::move(*text));
+        }
+    }
+    ASSERT_EQ(told.size(), 3U);
+    EXPECT_THAT(told, testing::Each(testing::HasSubstr(std::strerror(EAGAIN))));
+    EXPECT_THAT(told[0], testing::Not(testing::HasSubstr("more")));
+    EXPECT_THAT(told[1], testing::HasSubstr("(99 more since the last one told)"));
+}
 
 /// A peer of the library itself that connects and then says nothing: half open, as far as the host is concerned.
 TEST(EnetHostTest, APeerThatNeverShowsTheKeyIsDroppedUnannounced) {
