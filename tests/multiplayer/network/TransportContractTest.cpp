@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <netdb.h>
 
 #include <algorithm>
 #include <chrono>
@@ -386,10 +387,15 @@ TEST_P(ClientContractTest, NothingReachesAClientFromItsDisconnectToItsNextConnec
 // The engine-networking client once returned from a `Connect` to an address that it could not use, and never told of
 // it.
 TEST_P(ClientContractTest, EveryConnectIsAnsweredWhateverTheAddress) {
+    // A resolver that knows the loopback's name alone, and asks nothing of the network.
+    const auto resolver = [](const std::string& host, int port) {
+        if (host != "localhost") {
+            throw SocketException(EAI_NONAME, "Cannot resolve " + host);
+        }
+        return ResolveHost("127.0.0.1", port, SOCK_STREAM);
+    };
     for (const char* address : {"", "::1", "999.1.1.1", "127.0.0.1"}) {
-        const auto other = end->Rig->MakeClientOf(
-            address, [](const std::string& host, int port) { return ResolveHost(host, port, SOCK_STREAM); },
-            std::chrono::seconds(5));
+        const auto other = end->Rig->MakeClientOf(address, resolver, std::chrono::seconds(5));
         if (!other) {
             GTEST_SKIP() << "this client takes no address";
         }
