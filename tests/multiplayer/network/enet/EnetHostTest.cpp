@@ -199,5 +199,32 @@ TEST(EnetHostTest, APeerToldToGoThatNeverAnswersGivesBackItsSlotSoon) {
     enet_host_destroy(mute);
 }
 
+// A stopped server waits for its peers' acknowledgements on a thread of its own, and a server that listens on its port
+// again must not find the port taken meanwhile by a peer that never answers.
+TEST(EnetHostTest, AServerThatListensAgainOnThePortHasItAtOnce) {
+    auto host = EnetHost::Listen("127.0.0.1", 0, {"Key", 2, 1});
+    ASSERT_NE(host, nullptr);
+    const int port = host->Port();
+    auto mute = EnetHost::Client({"Key", 0, 1});
+    ASSERT_NE(mute->Connect("127.0.0.1", port), std::nullopt);
+    TransportRig rig;
+    std::optional<EnetPeerId> peer;
+    ASSERT_TRUE(rig.PumpUntil([&] {
+        for (const EnetEvent& event : host->Poll()) {
+            if (event.Type == EnetEvent::Kind::Connected) {
+                peer = event.Peer;
+            }
+        }
+        (void)mute->Poll();
+        return peer.has_value();
+    }));
+
+    // From here the peer is never serviced again, so it acknowledges nothing.
+    host->Send(*peer, IO::Bytes{1}, true);
+    host.reset();
+    host = EnetHost::Listen("127.0.0.1", port, {"Key", 2, 1});
+    EXPECT_NE(host, nullptr);
+}
+
 } // namespace
 } // namespace Orvane::Network
