@@ -71,6 +71,9 @@ class EnetHost {
 public:
     static constexpr std::size_t MaxPacketSize = (std::size_t{1} << 22) + 16;
     static constexpr std::chrono::milliseconds DefaultHandshakeTimeout{5000};
+    /// What the servers let one address hold of their slots unless told otherwise: room for the players of a match
+    /// behind one router, and for each of them coming back while its old connection is still leaving.
+    static constexpr int DefaultPeersPerAddress = 16;
     /// How long a peer that has been told to go may keep its slot without acknowledging.
     static constexpr std::chrono::milliseconds DisconnectTimeout{1000};
     /// A failing socket fails at every pass: its errors are told at most once in this time, with a count of the rest.

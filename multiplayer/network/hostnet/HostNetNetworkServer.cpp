@@ -43,7 +43,9 @@ void HostNetNetworkServer::Start() {
     if (m_running) {
         return;
     }
-    m_server = EnetHost::Listen(ListenAddress, m_port, {"", 0, m_maxConnections});
+    m_server = EnetHost::Listen(ListenAddress, m_port,
+                                {"", 0, m_maxConnections, EnetHost::DefaultHandshakeTimeout,
+                                 std::clamp(PeersPerAddress, 1, std::max(m_maxConnections, 1))});
     if (!m_server) {
         throw Support::Exception("Failed to start.");
     }

@@ -29,7 +29,6 @@ public:
     static constexpr int DefaultUpdateTime = 10;
     /// The most ids a server gives at once.
     static constexpr int MaxIds = 255;
-    static constexpr int DefaultPeersPerAddress = 16;
 
     struct ClientData {
         EnetPeerId Client;
@@ -48,7 +47,7 @@ public:
     /// The most that peers from one address may hold of the ids and the places in the line together (and of the
     /// library's slots, those still showing the key or leaving included), and never more than the ids: a crowd from
     /// one address then leaves room for everyone else, while the players of a match behind one router all get in.
-    int PeersPerAddress = DefaultPeersPerAddress;
+    int PeersPerAddress = EnetHost::DefaultPeersPerAddress;
 
     [[nodiscard]] std::string Id() const override { return {}; }
     /// Throws `SocketException`, still stopped, when it cannot listen.

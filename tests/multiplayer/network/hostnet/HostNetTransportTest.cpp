@@ -145,5 +145,47 @@ TEST_F(HostNetTransportTest, APortInUseFailsToStart) {
     EXPECT_THAT(log.Log, IsEmpty());
 }
 
+// A crowd from one address could take every connection the server had, and keep a player from elsewhere out.
+TEST_F(HostNetTransportTest, ACrowdFromOneAddressLeavesRoomForThePlayersOfOthers) {
+    server->Dispose();
+    server = std::make_shared<HostNetNetworkServer>(Scheduler, 0, HostNetTopology{8});
+    server->ListenAddress = "127.0.0.1";
+    server->PeersPerAddress = 3;
+    server->AddDelegate(&serverLog);
+    server->Start();
+    serverLog.Take();
+    std::vector<std::unique_ptr<EnetHost>> crowd;
+    for (int i = 0; i < 20; ++i) {
+        crowd.push_back(EnetHost::Client({"", 0, 1}));
+        ASSERT_NE(crowd.back()->Connect("127.0.0.1", server->Port()), std::nullopt);
+    }
+    const auto connections = [&] {
+        return std::ranges::count_if(serverLog.Log, [](const std::string& line) { return line.starts_with("conn"); });
+    };
+    const auto step = [&] {
+        for (auto& peer : crowd) {
+            (void)peer->Poll();
+        }
+    };
+    ASSERT_TRUE(PumpUntil([&] {
+        step();
+        return connections() == 3;
+    }));
+    PumpFor(100);
+    EXPECT_EQ(connections(), 3) << "one address holds no more";
+
+    // Two players behind one router, and one of their own.
+    for (const char* address : {"127.0.0.2", "127.0.0.2", "127.0.0.3"}) {
+        auto raw = EnetHost::Client({"", 0, 1, EnetHost::DefaultHandshakeTimeout, 0, address});
+        ASSERT_NE(raw->Connect("127.0.0.1", server->Port()), std::nullopt);
+        crowd.push_back(std::move(raw));
+    }
+    EXPECT_TRUE(PumpUntil([&] {
+        step();
+        return connections() == 6;
+    })) << connections()
+        << " connections";
+}
+
 } // namespace
 } // namespace Orvane::Network
