@@ -14,19 +14,11 @@ void FrameDispatch::Raise(const MessageEvent& event, std::uint8_t type, std::uin
         header.ClientIds = std::vector<std::uint8_t>{clientId};
     }
     IO::SystemBinaryReader reader(IO::Bytes(payload.begin(), payload.end()));
-    try {
-        event.Raise(header, reader);
-    } catch (...) {
-        if (!m_first) {
-            m_first = std::current_exception();
-        }
-    }
+    m_first.Run([&] { event.Raise(header, reader); });
 }
 
 void FrameDispatch::RethrowFirst() {
-    if (const auto first = std::exchange(m_first, nullptr)) {
-        std::rethrow_exception(first);
-    }
+    m_first.Rethrow();
 }
 
 } // namespace Orvane::Network

@@ -2,9 +2,9 @@
 
 #include "framework/core/network/INetworkMessage.h"
 #include "framework/core/serialization/IReader.h"
+#include "multiplayer/network/FirstException.h"
 #include "support/Event.h"
 
-#include <exception>
 #include <span>
 
 namespace Orvane::Network {
@@ -21,7 +21,7 @@ public:
     void RethrowFirst();
 
 private:
-    std::exception_ptr m_first;
+    FirstException m_first;
 };
 
 } // namespace Orvane::Network

@@ -30,11 +30,109 @@ void Limit(ENetHost* host) {
     host->maximumWaitingData = EnetHost::MaxPacketSize * 2;
 }
 
+void DropAll(ENetHost* host) {
+    for (std::size_t i = 0; i < host->peerCount; ++i) {
+        ENetPeer& peer = host->peers[i];
+        if (peer.state != ENET_PEER_STATE_DISCONNECTED) {
+            enet_peer_disconnect_now(&peer, 0);
+        }
+    }
+}
+
+bool AnyPeerLeft(const ENetHost* host) {
+    return std::any_of(host->peers, host->peers + host->peerCount,
+                       [](const ENetPeer& peer) { return peer.state != ENET_PEER_STATE_DISCONNECTED; });
+}
+
+/// Stopped servers whose peers are still being told goodbye, each on a thread of its own: a goodbye sent at once
+/// overtakes what is still on its way to a peer, and the peer's library drops that. Each peer has until its goodbye is
+/// acknowledged, and at most `EnetHost::DisconnectTimeout`; a new server on the same address and port ends the wait at
+/// once. The program's end waits for them, so that a server that stops as its program ends still says its last words.
+class ClosingHosts {
+public:
+    ClosingHosts() = default;
+    ClosingHosts(const ClosingHosts&) = delete;
+    ~ClosingHosts() {
+        const std::scoped_lock lock(m_mutex);
+        for (Closing& closing : m_closings) {
+            closing.Thread.join();
+        }
+    }
+
+    void Add(ENetHost* host, const ENetAddress& address) {
+        const std::scoped_lock lock(m_mutex);
+        std::erase_if(m_closings, [](Closing& closing) {
+            if (!closing.Done->load()) {
+                return false;
+            }
+            closing.Thread.join();
+            return true;
+        });
+        auto cut = std::make_shared<std::atomic<bool>>(false);
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        m_closings.push_back({address, cut, done, std::thread(&ClosingHosts::Close, host, cut, done)});
+    }
+
+    /// Ends at once the wait of a server that holds the address and port.
+    void Cut(const ENetAddress& address) {
+        const std::scoped_lock lock(m_mutex);
+        std::erase_if(m_closings, [&address](Closing& closing) {
+            if (closing.Address.port != address.port ||
+                (closing.Address.host != address.host && address.host != ENET_HOST_ANY &&
+                 closing.Address.host != ENET_HOST_ANY)) {
+                return false;
+            }
+            closing.Cut->store(true);
+            closing.Thread.join();
+            return true;
+        });
+    }
+
+private:
+    struct Closing {
+        ENetAddress Address;
+        std::shared_ptr<std::atomic<bool>> Cut;
+        std::shared_ptr<std::atomic<bool>> Done;
+        std::thread Thread;
+    };
+
+    static void Close(ENetHost* host, const std::shared_ptr<std::atomic<bool>>& cut,
+                      const std::shared_ptr<std::atomic<bool>>& done) {
+        const auto end = std::chrono::steady_clock::now() + EnetHost::DisconnectTimeout;
+        ENetEvent event;
+        while (!cut->load() && AnyPeerLeft(host) && std::chrono::steady_clock::now() < end) {
+            const int serviced = enet_host_service(host, &event, 5);
+            if (serviced > 0 && event.type == ENET_EVENT_TYPE_RECEIVE) {
+                enet_packet_destroy(event.packet);
+            } else if (serviced > 0 && event.type == ENET_EVENT_TYPE_CONNECT) {
+                enet_peer_disconnect_now(event.peer, 0);
+            } else if (serviced < 0) {
+                break;
+            }
+        }
+        DropAll(host);
+        enet_host_destroy(host);
+        done->store(true);
+    }
+
+    std::mutex m_mutex;
+    std::vector<Closing> m_closings;
+};
+
+ClosingHosts& Closings() {
+    static ClosingHosts closings;
+    return closings;
+}
+
 } // namespace
 
 EnetHost::EnetHost(ENetHost* host, Options options, bool server)
     : m_host(host), m_options(std::move(options)), m_server(server) {
     Limit(m_host);
+    if (m_options.PeersPerAddress > 0) {
+        m_host->duplicatePeers = static_cast<std::size_t>(m_options.PeersPerAddress);
+    }
+    m_listenHost = m_host->address.host;
     m_port = m_host->address.port;
     if (m_options.UpdateTime > 0) {
         m_thread = std::thread(&EnetHost::RunThread, this);
@@ -50,6 +148,9 @@ std::unique_ptr<EnetHost> EnetHost::Listen(const std::string& address, int port,
         return nullptr;
     }
     local.port = static_cast<enet_uint16>(port);
+    if (port != 0) {
+        Closings().Cut(local);
+    }
     ENetHost* host = enet_host_create(&local, static_cast<std::size_t>(std::max(options.PeerLimit, 1)), 2, 0, 0);
     if (host == nullptr) {
         return nullptr;
@@ -61,7 +162,11 @@ std::unique_ptr<EnetHost> EnetHost::Client(Options options) {
     if (!InitializeLibrary()) {
         return nullptr;
     }
-    ENetHost* host = enet_host_create(nullptr, 1, 2, 0, 0);
+    ENetAddress local{ENET_HOST_ANY, 0};
+    if (!options.LocalAddress.empty() && enet_address_set_host_ip(&local, options.LocalAddress.c_str()) != 0) {
+        return nullptr;
+    }
+    ENetHost* host = enet_host_create(options.LocalAddress.empty() ? nullptr : &local, 1, 2, 0, 0);
     if (host == nullptr) {
         return nullptr;
     }
@@ -73,15 +178,34 @@ EnetHost::~EnetHost() {
     if (m_thread.joinable()) {
         m_thread.join();
     }
+    if (m_server) {
+        SayGoodbye();
+        Closings().Add(m_host, {m_listenHost, static_cast<enet_uint16>(m_port)});
+        return;
+    }
     // What is queued goes out before the goodbyes.
     enet_host_flush(m_host);
+    DropAll(m_host);
+    enet_host_destroy(m_host);
+}
+
+void EnetHost::SayGoodbye() {
     for (std::size_t i = 0; i < m_host->peerCount; ++i) {
         ENetPeer& peer = m_host->peers[i];
-        if (peer.state != ENET_PEER_STATE_DISCONNECTED) {
+        const auto info = m_peers.find(peer.incomingPeerID);
+        const bool accepted =
+            peer.data != nullptr && info != m_peers.end() && info->second.State == PeerState::Accepted;
+        if (peer.state == ENET_PEER_STATE_CONNECTED && accepted) {
+            enet_peer_timeout(&peer, 0, static_cast<enet_uint32>(DisconnectTimeout.count()),
+                              static_cast<enet_uint32>(DisconnectTimeout.count()));
+            enet_peer_disconnect_later(&peer, 0);
+        } else if (peer.state != ENET_PEER_STATE_DISCONNECTED && peer.state != ENET_PEER_STATE_DISCONNECT_LATER &&
+                   peer.state != ENET_PEER_STATE_DISCONNECTING) {
             enet_peer_disconnect_now(&peer, 0);
         }
+        peer.data = nullptr;
     }
-    enet_host_destroy(m_host);
+    m_peers.clear();
 }
 
 std::optional<EnetPeerId> EnetHost::Connect(const std::string& host, int port) {
@@ -194,10 +318,27 @@ void EnetHost::Service() {
         }
     }
     if (serviced < 0) {
-        m_events.push_back({EnetEvent::Kind::Error, {}, {}, errno});
+        const int code = errno;
+        if (auto text = m_errors.Take(code, std::chrono::steady_clock::now())) {
+            m_events.push_back({EnetEvent::Kind::Error, {}, {}, code, std::move(*text)});
+        }
     }
     DropSlowHandshakes();
     enet_host_flush(m_host);
+}
+
+std::optional<std::string> ErrorRate::Take(int code, std::chrono::steady_clock::time_point now) {
+    if (m_lastTold && now - *m_lastTold < m_interval) {
+        ++m_untold;
+        return std::nullopt;
+    }
+    std::string text = "The network library could not send or receive: " + std::string(std::strerror(code));
+    if (m_untold > 0) {
+        text += " (" + std::to_string(m_untold) + " more since the last one told)";
+    }
+    m_lastTold = now;
+    m_untold = 0;
+    return text;
 }
 
 void EnetHost::OnConnect(ENetPeer* peer) {

@@ -45,18 +45,20 @@ void HostNetNetworkClient::Connect() {
         m_client->DisconnectNow(*m_connection);
         Ended();
     }
-    if (!m_client || m_connected || m_connection || m_lookup.Asked()) {
+    if (!m_client || m_connected || m_connection || m_lookup.Asked() || m_refused) {
         return;
     }
     m_leaving = false;
+    // An address that the layer cannot use is refused, and announced as such at the next pass.
     std::optional<std::vector<SocketAddress>> numeric;
     try {
         numeric = ResolveNumeric(m_serverAddr, m_serverPort, SOCK_DGRAM);
     } catch (const SocketException&) {
+        m_refused = true;
         return;
     }
     if (numeric) {
-        Begin(*numeric);
+        m_refused = !Begin(*numeric);
         return;
     }
     m_lookup.Start(Resolver, m_serverAddr, m_serverPort);
@@ -133,6 +135,7 @@ void HostNetNetworkClient::Dispose() {
     m_connection.reset();
     m_connected = false;
     m_leaving = false;
+    m_refused = false;
     m_delegates.Clear();
     m_receiver = nullptr;
     if (m_scheduler) {
@@ -141,6 +144,9 @@ void HostNetNetworkClient::Dispose() {
 }
 
 void HostNetNetworkClient::Update() {
+    if (std::exchange(m_refused, false)) {
+        Ended();
+    }
     if (m_client) {
         Resolve();
     }
@@ -162,7 +168,7 @@ void HostNetNetworkClient::Dispatch(const EnetEvent& event) {
     case EnetEvent::Kind::Disconnected: Ended(); break;
     case EnetEvent::Kind::Error:
         if (m_handlers.test(HostNetMsgType::Error)) {
-            const Base::Error err(event.Code, "The network layer failed.");
+            const Base::Error err(event.Code, event.Text);
             m_delegates.ForEach([&err](INetworkClientDelegate& dlg) { dlg.OnNetworkError(err); });
         }
         break;

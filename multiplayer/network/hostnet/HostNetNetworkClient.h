@@ -34,7 +34,8 @@ public:
     /// The layer's id of this end of the connection while connected, else 0.
     [[nodiscard]] std::uint8_t ClientId() const override;
     [[nodiscard]] bool Connected() const override { return m_client && m_connected; }
-    /// While the connection is still leaving, ends it at once and announces that before it connects again.
+    /// While the connection is still leaving, ends it at once and announces that before it connects again. An address
+    /// that the layer cannot use, as an IPv6 one, is announced as a disconnection at the next pass.
     void Connect() override;
     /// Announced when the layer reports it; what the layer has taken in meanwhile is not delivered.
     void Disconnect() override;
@@ -71,6 +72,8 @@ private:
     bool m_connected = false;
     /// From `Disconnect` until the layer reports the end.
     bool m_leaving = false;
+    /// From a `Connect` to an address that the layer cannot use to the pass that announces it.
+    bool m_refused = false;
     std::string m_serverAddr;
     int m_serverPort;
     std::shared_ptr<Utils::IUpdateScheduler> m_scheduler;

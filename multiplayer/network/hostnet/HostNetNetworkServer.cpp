@@ -43,7 +43,9 @@ void HostNetNetworkServer::Start() {
     if (m_running) {
         return;
     }
-    m_server = EnetHost::Listen(ListenAddress, m_port, {"", 0, m_maxConnections});
+    m_server = EnetHost::Listen(ListenAddress, m_port,
+                                {"", 0, m_maxConnections, EnetHost::DefaultHandshakeTimeout,
+                                 std::clamp(PeersPerAddress, 1, std::max(m_maxConnections, 1))});
     if (!m_server) {
         throw Support::Exception("Failed to start.");
     }
@@ -159,7 +161,7 @@ void HostNetNetworkServer::Dispatch(const EnetEvent& event) {
     }
     case EnetEvent::Kind::Error:
         if (m_handlers.test(HostNetMsgType::Error)) {
-            const Base::Error err(event.Code, "The network layer failed.");
+            const Base::Error err(event.Code, event.Text);
             m_delegates.ForEach([&err](INetworkServerDelegate& dlg) { dlg.OnNetworkError(err); });
         }
         break;

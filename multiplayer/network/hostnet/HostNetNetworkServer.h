@@ -22,6 +22,9 @@ public:
 
     /// The numeric address to listen on: every interface unless set.
     std::string ListenAddress = "0.0.0.0";
+    /// The most of its connections that peers from one address may hold, those still being made or leaving included,
+    /// within 1 to its most connections: a crowd from one address leaves the rest to everyone else.
+    int PeersPerAddress = EnetHost::DefaultPeersPerAddress;
 
     /// The layer's number of the listening host, "-1" while there is none.
     [[nodiscard]] std::string Id() const override { return std::to_string(m_hostId); }

@@ -19,17 +19,14 @@ bool TcpSocketMessageReader::Receive(std::span<const std::uint8_t> bytes) {
     m_receiving = true;
     while (!m_released && m_buffer.Size() - start >= HeaderLength) {
         const std::uint8_t* header = m_buffer.Data() + start;
-        std::uint32_t length = 0;
-        for (int i = 4; i >= 1; --i) {
-            length = (length << 8) | header[i];
-        }
-        if (header[0] == KeepAliveType && static_cast<std::int32_t>(length) == KeepAliveLength) {
+        const std::int32_t length = LengthOf(header);
+        if (header[0] == KeepAliveType && length == KeepAliveLength) {
             start += HeaderLength;
             ++m_frames;
             continue;
         }
         m_type = header[0];
-        m_length = static_cast<std::int32_t>(length);
+        m_length = length;
         if (m_length < 0 || m_length > MaxLength) {
             m_malformed = true;
             m_receiving = false;
@@ -61,6 +58,14 @@ bool TcpSocketMessageReader::Receive(std::span<const std::uint8_t> bytes) {
     return true;
 }
 
+std::int32_t TcpSocketMessageReader::LengthOf(const std::uint8_t* header) {
+    std::uint32_t length = 0;
+    for (int i = 4; i >= 1; --i) {
+        length = (length << 8) | header[i];
+    }
+    return static_cast<std::int32_t>(length);
+}
+
 void TcpSocketMessageReader::Release() {
     m_released = true;
     if (!m_receiving) {
@@ -86,11 +91,7 @@ std::optional<std::size_t> TcpSocketMessageReader::FrameEnd() const {
     if (m_buffer.Size() < HeaderLength) {
         return std::nullopt;
     }
-    std::uint32_t length = 0;
-    for (int i = 4; i >= 1; --i) {
-        length = (length << 8) | m_buffer.Data()[i];
-    }
-    const auto signedLength = static_cast<std::int32_t>(length);
+    const std::int32_t signedLength = LengthOf(m_buffer.Data());
     if (signedLength < 0 || signedLength > MaxLength) {
         return std::nullopt;
     }

@@ -84,6 +84,8 @@ private:
     /// The end of the frame that the buffer begins with, once its header is in; none for a keep-alive or a length
     /// that cannot be.
     [[nodiscard]] std::optional<std::size_t> FrameEnd() const;
+    /// The payload's length that a frame's header gives, negative ones included.
+    [[nodiscard]] static std::int32_t LengthOf(const std::uint8_t* header);
 
     std::uint8_t m_clientId;
     std::uint8_t m_type = 0;

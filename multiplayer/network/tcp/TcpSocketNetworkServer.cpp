@@ -177,7 +177,7 @@ std::size_t TcpSocketNetworkServer::KeepUnfinishedWithin() {
     while (unfinished > MaxUnfinishedBytes) {
         const auto largest = std::ranges::max_element(m_clients, {}, held);
         const std::size_t bytes = held(*largest);
-        m_refused.Drop(Support::InvalidOperationException(
+        m_closedForMemory.Drop(Support::InvalidOperationException(
             "Client " + std::to_string(largest->Id) + " held " + std::to_string(bytes) +
             " bytes of a frame while the unfinished frames of all held more than " +
             std::to_string(MaxUnfinishedBytes) + ": it was closed."));

@@ -66,8 +66,9 @@ public:
     /// The connections ended for a frame that could not be read; one count for all of them, so that many bad peers
     /// still give one line of log a while.
     [[nodiscard]] const DroppedMessages& Dropped() const { return m_dropped; }
-    /// The connections closed for holding the most of too many unfinished frames.
-    [[nodiscard]] const DroppedMessages& Refused() const { return m_refused; }
+    /// The connections closed for holding the most when the unfinished frames of all held more than
+    /// `MaxUnfinishedBytes`.
+    [[nodiscard]] const DroppedMessages& ClosedForMemory() const { return m_closedForMemory; }
 
 private:
     void Accept();
@@ -88,7 +89,7 @@ private:
     /// Where the next pass begins to read, so that the share of each connection comes round to all of them.
     std::size_t m_firstRead = 0;
     DroppedMessages m_dropped{"TCP server"};
-    DroppedMessages m_refused{"TCP server", "connection", "beyond the server's bounds"};
+    DroppedMessages m_closedForMemory{"TCP server", "connection", "closed for the memory its unfinished frame held"};
 };
 
 } // namespace Orvane::Network

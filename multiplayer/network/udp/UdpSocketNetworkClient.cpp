@@ -142,8 +142,8 @@ void UdpSocketNetworkClient::Dispatch(const EnetEvent& event, EnetHost& host) {
     } else if (event.Type == EnetEvent::Kind::Disconnected) {
         OnDisconnected();
     } else if (event.Type == EnetEvent::Kind::Error) {
-        m_delegates.ForEach(
-            [code = event.Code](INetworkClientDelegate& dlg) { dlg.OnNetworkError(Base::Error(code)); });
+        const Base::Error err(event.Code, event.Text);
+        m_delegates.ForEach([&err](INetworkClientDelegate& dlg) { dlg.OnNetworkError(err); });
     } else if (m_connected && !m_disconnecting && !m_reader->Receive(event.Data)) {
         m_dropped.Drop(Support::FormatException("An empty datagram holds no message."));
         host.DisconnectNow(event.Peer);

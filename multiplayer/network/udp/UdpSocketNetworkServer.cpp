@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <exception>
 
 namespace Orvane::Network {
 
@@ -24,8 +23,9 @@ void UdpSocketNetworkServer::Start() {
     if (m_running) {
         return;
     }
-    m_manager =
-        EnetHost::Listen(Address, Port, {m_connectionKey, std::max(m_updateTime, 1), IdLimit() + WaitingRoom()});
+    m_manager = EnetHost::Listen(Address, Port,
+                                 {m_connectionKey, std::max(m_updateTime, 1), IdLimit() + WaitingRoom(),
+                                  EnetHost::DefaultHandshakeTimeout, AddressLimit()});
     if (!m_manager) {
         throw SocketException(EADDRINUSE, "Cannot listen on " + Address + ":" + std::to_string(Port));
     }
@@ -99,26 +99,18 @@ void UdpSocketNetworkServer::Dispose() {
 
 void UdpSocketNetworkServer::Update() {
     // What is left once a handler has stopped the server belongs to a host that is gone.
-    std::exception_ptr first;
-    try {
+    FirstException first;
+    first.Run([this] {
         DispatchPolledEvents(m_manager, [this](const EnetEvent& event) {
             if (m_running) {
                 Dispatch(event);
             }
         });
-    } catch (...) {
-        first = std::current_exception();
-    }
+    });
     // The ids let go of since the last pass, and in it, go to those waiting once what they sent meanwhile is dropped,
     // even when a handler has thrown.
-    try {
-        AdmitWaiting();
-    } catch (...) {
-        first = first ? first : std::current_exception();
-    }
-    if (first) {
-        std::rethrow_exception(first);
-    }
+    first.Run([this] { AdmitWaiting(); });
+    first.Rethrow();
 }
 
 void UdpSocketNetworkServer::Dispatch(const EnetEvent& event) {
@@ -126,7 +118,7 @@ void UdpSocketNetworkServer::Dispatch(const EnetEvent& event) {
     case EnetEvent::Kind::Connected: OnPeerConnected(event.Peer); break;
     case EnetEvent::Kind::Disconnected: OnPeerDisconnected(event.Peer); break;
     case EnetEvent::Kind::Received: OnPacket(event.Peer, event.Data); break;
-    case EnetEvent::Kind::Error: Fail(Base::Error(event.Code)); break;
+    case EnetEvent::Kind::Error: Fail(Base::Error(event.Code, event.Text)); break;
     }
 }
 
@@ -148,19 +140,13 @@ void UdpSocketNetworkServer::OnPeerConnected(EnetPeerId peer) {
 void UdpSocketNetworkServer::AdmitWaiting() {
     // A handler that throws for one newcomer does not cost those behind it their ids; the first exception comes out at
     // the end.
-    std::exception_ptr first;
+    FirstException first;
     while (m_running && !m_waiting.empty() && std::ssize(m_clients) < IdLimit()) {
         const EnetPeerId peer = m_waiting.front();
         m_waiting.pop_front();
-        try {
-            Admit(peer);
-        } catch (...) {
-            first = first ? first : std::current_exception();
-        }
+        first.Run([&] { Admit(peer); });
     }
-    if (first) {
-        std::rethrow_exception(first);
-    }
+    first.Rethrow();
 }
 
 void UdpSocketNetworkServer::Admit(EnetPeerId peer) {

@@ -17,7 +17,8 @@ namespace Orvane::Network {
 /// at most its peer limit of ids, and never more than 255. A peer that has shown the key while every id is taken waits
 /// in a line, in the order it came, without an id: it is not announced, what it sends is not heard, and it takes the
 /// first id that comes free. The library has room for as many peers waiting as there are ids (`WaitingRoom`), beyond
-/// which it ignores a connect, so that peers sent away and back at once come back behind those who waited.
+/// which it ignores a connect, so that peers sent away and back at once come back behind those who waited. Peers from
+/// one address hold no more of all that than `AddressLimit()`.
 class UdpSocketNetworkServer : public NetworkServerBase<>, public Utils::IUpdateable {
 public:
     static constexpr const char* DefaultAddress = "127.0.0.1";
@@ -43,6 +44,10 @@ public:
     int Port = DefaultPort;
     /// The numeric address to listen on.
     std::string Address = DefaultAddress;
+    /// The most that peers from one address may hold of the ids and the places in the line together (and of the
+    /// library's slots, those still showing the key or leaving included), and never more than the ids: a crowd from
+    /// one address then leaves room for everyone else, while the players of a match behind one router all get in.
+    int PeersPerAddress = EnetHost::DefaultPeersPerAddress;
 
     [[nodiscard]] std::string Id() const override { return {}; }
     /// Throws `SocketException`, still stopped, when it cannot listen.
@@ -71,6 +76,8 @@ public:
     [[nodiscard]] int IdLimit() const;
     /// How many peers may wait for an id: as many as there are ids.
     [[nodiscard]] int WaitingRoom() const { return IdLimit(); }
+    /// What one address may hold: `PeersPerAddress`, within 1 to `IdLimit()`.
+    [[nodiscard]] int AddressLimit() const { return std::clamp(PeersPerAddress, 1, IdLimit()); }
     /// The peers waiting for an id, first come first.
     [[nodiscard]] std::size_t WaitingCount() const { return m_waiting.size(); }
 

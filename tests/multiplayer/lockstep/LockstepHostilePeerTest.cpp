@@ -217,12 +217,20 @@ INSTANTIATE_TEST_SUITE_P(Peers, LockstepTcpAttackTest,
                                            AttackRow{"LargeFrames", Attack::LargeFrame, 200}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+/// A peer of the library that shows the key, from a loopback address of its own: the server bounds what one address
+/// may hold.
+std::unique_ptr<Network::EnetHost> UdpAttacker(int number) {
+    return Network::EnetHost::Client({Network::UdpSocketNetworkServer::DefaultConnectionKey, 0, 1,
+                                      Network::EnetHost::DefaultHandshakeTimeout, 0,
+                                      "127.0.2." + std::to_string(number + 1)});
+}
+
 // Over UDP the library's own pings kept a peer that had only shown the key, and as many as the server had room for
 // kept every player out.
 TEST_F(LockstepHostilePeerTest, OverUdpPeersThatOnlyKeepAliveHoldNoRoomFromAPlayer) {
     StartServer(Transport::Udp);
     for (int i = 0; i < Network::UdpSocketNetworkServer::DefaultPeerLimit; ++i) {
-        auto attacker = Network::EnetHost::Client({Network::UdpSocketNetworkServer::DefaultConnectionKey});
+        auto attacker = UdpAttacker(i);
         ASSERT_TRUE(attacker);
         ASSERT_TRUE(attacker->Connect("127.0.0.1", port));
         udpAttackers.push_back(std::move(attacker));
@@ -259,7 +267,7 @@ TEST_P(LockstepRejoinUnderAttackTest, APlayerWhoDropsComesBackPastThePeers) {
         ASSERT_TRUE(StepUntil(10s, [&] { return tcp->Clients().size() == 255; }));
     } else {
         for (int i = 0; i < Network::UdpSocketNetworkServer::DefaultPeerLimit - 1; ++i) {
-            auto attacker = Network::EnetHost::Client({Network::UdpSocketNetworkServer::DefaultConnectionKey});
+            auto attacker = UdpAttacker(i);
             ASSERT_TRUE(attacker);
             ASSERT_TRUE(attacker->Connect("127.0.0.1", port));
             udpAttackers.push_back(std::move(attacker));

@@ -17,8 +17,9 @@ struct EndStory {
     bool matchmaking;
     /// The game's `HasMatchEnded` answers true.
     bool gameSaysOver;
-    /// "f1" is player 1's finish, "d1" its drop and "r1" its return; "S" the match server's `Stop`; from the backend
-    /// "ok" the results it was told and "err" an error.
+    /// "f1" is player 1's finish, "d1" its drop and "r1" its return; "S" the match server's `Stop`, "SN" that and the
+    /// network server's in the same pass, "DN" both disposed of in the same pass; from the backend "ok" the results it
+    /// was told and "err" an error.
     std::vector<std::string> steps;
     /// What each player heard: 'r' the end with its result, 'n' the end without one.
     std::string told;
@@ -64,6 +65,12 @@ TEST_P(LockstepMatchEndTest, EveryPlayerHearsTheEndOnce) {
         const int player = step.size() == 2 ? step[1] - '0' : -1;
         if (step == "S") {
             match.server->Stop();
+        } else if (step == "SN") {
+            match.server->Stop();
+            match.transport->Stop();
+        } else if (step == "DN") {
+            match.server->Dispose();
+            match.transport->Dispose();
         } else if (step == "ok") {
             ASSERT_TRUE(stepUntil([&] { return matchmaking->notified.has_value(); }));
             matchmaking->delegate->OnResultsReceived(*matchmaking->notified);
@@ -110,6 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                        }()),
                        ::testing::Values(EndStory{"TheGameCallsTheEnd", false, true, {"f0"}, "rn"},
                                          EndStory{"StoppedMidMatch", false, false, {"f0", "S"}, "rn"},
+                                         EndStory{"StoppedWithItsNetworkServer", false, false, {"f0", "SN"}, "rn"},
+                                         EndStory{"DisposedWithItsNetworkServer", false, false, {"f0", "DN"}, "rn"},
                                          EndStory{
                                              "APlayerComesBackAfterTheEnd", false, false, {"d1", "f0", "r1"}, "rn"},
                                          EndStory{"TheBackendAnswers", true, false, {"f0", "f1", "ok"}, "rr"},

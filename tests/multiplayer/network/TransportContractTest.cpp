@@ -1,11 +1,14 @@
 #include "multiplayer/network/NetworkMessageSenderExtensions.h"
+#include "multiplayer/network/SocketException.h"
 #include "tests/fixtures/host/HostTest.h"
+#include "tests/fixtures/multiplayer_network/HeldLookup.h"
 #include "tests/fixtures/multiplayer_network/NetworkRecorders.h"
 #include "tests/fixtures/multiplayer_network/ServerEnd.h"
 #include "tests/fixtures/multiplayer_network/TransportRig.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <netdb.h>
 
 #include <algorithm>
 #include <chrono>
@@ -232,6 +235,31 @@ TEST_P(TransportContractTest, StopDisconnectsEveryClientAndAnnouncesTheStop) {
     EXPECT_THAT(serverLog.Take(), AllOf(Not(IsEmpty()), Each(Eq("started"))));
 }
 
+// A match server tells its players the end and stops or disposes of its network server in the same pass. Over UDP the
+// goodbye once overtook what was still on its way, and the client's library dropped that.
+TEST_P(TransportContractTest, WhatIsSentJustBeforeAStopOrADisposeReachesEveryClientFirst) {
+    const auto lastWords = [&](const std::function<void()>& end) {
+        const std::size_t from = peers.size();
+        Connect();
+        Connect();
+        SendMessage(*server, {4}, Bytes{1});
+        SendMessage(*server, {5}, Bytes(3000, 2));
+        end();
+        ASSERT_TRUE(rig->PumpUntil([&] {
+            return std::all_of(peers.begin() + static_cast<std::ptrdiff_t>(from), peers.end(),
+                               [](const Peer& peer) { return !peer.client->Connected(); });
+        }));
+        for (std::size_t i = from; i < peers.size(); ++i) {
+            EXPECT_THAT(peers[i].log->Log,
+                        ElementsAre("registered", "connected", "message 4", "message 5", "disconnected"))
+                << "client " << i;
+        }
+    };
+    lastWords([&] { server->Stop(); });
+    server->Start();
+    lastWords([&] { server->Dispose(); });
+}
+
 INSTANTIATE_TEST_SUITE_P(, TransportContractTest, testing::ValuesIn(AllTransports()),
                          [](const testing::TestParamInfo<TransportKind>& info) { return info.param.Name; });
 
@@ -354,6 +382,72 @@ TEST_P(ClientContractTest, NothingReachesAClientFromItsDisconnectToItsNextConnec
         std::iota(stream.begin(), stream.end(), 0);
         EXPECT_EQ(heard, stream) << "on connection " << connection;
     }
+}
+
+// The engine-networking client once returned from a `Connect` to an address that it could not use, and never told of
+// it.
+TEST_P(ClientContractTest, EveryConnectIsAnsweredWhateverTheAddress) {
+    // A resolver that knows the loopback's name alone, and asks nothing of the network.
+    const auto resolver = [](const std::string& host, int port) {
+        if (host != "localhost") {
+            throw SocketException(EAI_NONAME, "Cannot resolve " + host);
+        }
+        return ResolveHost("127.0.0.1", port, SOCK_STREAM);
+    };
+    for (const char* address : {"", "::1", "999.1.1.1", "127.0.0.1"}) {
+        const auto other = end->Rig->MakeClientOf(address, resolver, std::chrono::seconds(5));
+        if (!other) {
+            GTEST_SKIP() << "this client takes no address";
+        }
+        ClientRecorder otherLog;
+        other->AddDelegate(&otherLog);
+        bool threw = false;
+        try {
+            other->Connect();
+        } catch (const SocketException&) {
+            threw = true; // a refusal that the system gives at once, as TCP's
+        }
+        EXPECT_TRUE(threw || end->Rig->PumpUntil([&] { return otherLog.Log.size() > 1; }))
+            << "nothing told of a connect to \"" << address << "\"";
+        EXPECT_EQ(other->Connected(), !otherLog.Log.empty() && otherLog.Log.back() == "connected") << address;
+        other->Dispose();
+    }
+}
+
+// A host name was once looked up inside `Connect`, on the game thread, for as long as the system's resolver took; and
+// each attempt started a look-up of its own, so that a resolver slower than the time-out gathered threads.
+TEST_P(ClientContractTest, ANameIsLookedUpOffTheGameThreadOneAtATime) {
+    constexpr std::chrono::milliseconds timeout{500};
+    HeldLookup hung(SOCK_STREAM);
+    const auto named = end->Rig->MakeClientOf("server.test", hung.Resolver(), timeout);
+    if (!named) {
+        GTEST_SKIP() << "this client takes no address";
+    }
+    ClientRecorder namedLog;
+    named->AddDelegate(&namedLog);
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        const auto start = std::chrono::steady_clock::now();
+        named->Connect();
+        auto slowest = std::chrono::steady_clock::now() - start;
+        while (std::ranges::count(namedLog.Log, "disconnected") < attempt &&
+               std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+            const auto before = std::chrono::steady_clock::now();
+            end->Rig->Pump();
+            slowest = std::max(slowest, std::chrono::steady_clock::now() - before);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_LT(slowest, std::chrono::milliseconds(50)) << "no call waits on the look-up";
+        ASSERT_EQ(std::ranges::count(namedLog.Log, "disconnected"), attempt)
+            << "a look-up that hangs is given up as a connect that never began";
+        EXPECT_GE(std::chrono::steady_clock::now() - start, timeout);
+    }
+    EXPECT_EQ(hung.Calls(), 1) << "the second attempt waited for the look-up under way";
+
+    named->Connect();
+    hung.Release();
+    EXPECT_TRUE(end->Rig->PumpUntil([&] { return named->Connected(); })) << "and the last one took its answer";
+    EXPECT_EQ(hung.Calls(), 1);
+    named->Dispose();
 }
 
 INSTANTIATE_TEST_SUITE_P(, ClientContractTest, testing::ValuesIn(AllClients()),

@@ -6,11 +6,29 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <thread>
 
 namespace Orvane::Network {
 namespace {
+
+// A socket that failed at every pass told each failure as a bare number, dozens of times a second.
+TEST(EnetHostTest, AFailureThatComesAgainIsToldOnceInAWhileWithItsText) {
+    ErrorRate rate(std::chrono::seconds(1));
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::string> told;
+    for (int ms = 0; ms < 2500; ms += 10) {
+        if (auto text = rate.Take(EAGAIN, start + std::chrono::milliseconds(ms))) {
+            told.push_back(std::move(*text));
+        }
+    }
+    ASSERT_EQ(told.size(), 3U);
+    EXPECT_THAT(told, testing::Each(testing::HasSubstr(std::strerror(EAGAIN))));
+    EXPECT_THAT(told[0], testing::Not(testing::HasSubstr("more")));
+    EXPECT_THAT(told[1], testing::HasSubstr("(99 more since the last one told)"));
+}
 
 /// A peer of the library itself that connects and then says nothing: half open, as far as the host is concerned.
 TEST(EnetHostTest, APeerThatNeverShowsTheKeyIsDroppedUnannounced) {
@@ -179,6 +197,33 @@ TEST(EnetHostTest, APeerToldToGoThatNeverAnswersGivesBackItsSlotSoon) {
     })) << "the slot is free for a player";
     host.reset();
     enet_host_destroy(mute);
+}
+
+// A stopped server waits for its peers' acknowledgements on a thread of its own, and a server that listens on its port
+// again must not find the port taken meanwhile by a peer that never answers.
+TEST(EnetHostTest, AServerThatListensAgainOnThePortHasItAtOnce) {
+    auto host = EnetHost::Listen("127.0.0.1", 0, {"Key", 2, 1});
+    ASSERT_NE(host, nullptr);
+    const int port = host->Port();
+    auto mute = EnetHost::Client({"Key", 0, 1});
+    ASSERT_NE(mute->Connect("127.0.0.1", port), std::nullopt);
+    TransportRig rig;
+    std::optional<EnetPeerId> peer;
+    ASSERT_TRUE(rig.PumpUntil([&] {
+        for (const EnetEvent& event : host->Poll()) {
+            if (event.Type == EnetEvent::Kind::Connected) {
+                peer = event.Peer;
+            }
+        }
+        (void)mute->Poll();
+        return peer.has_value();
+    }));
+
+    // From here the peer is never serviced again, so it acknowledges nothing.
+    host->Send(*peer, IO::Bytes{1}, true);
+    host.reset();
+    host = EnetHost::Listen("127.0.0.1", port, {"Key", 2, 1});
+    EXPECT_NE(host, nullptr);
 }
 
 } // namespace

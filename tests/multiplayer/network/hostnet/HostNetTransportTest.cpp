@@ -4,7 +4,6 @@
 #include "multiplayer/network/hostnet/HostNetNetworkMessage.h"
 #include "multiplayer/network/hostnet/HostNetNetworkServer.h"
 #include "tests/fixtures/host/HostTest.h"
-#include "tests/fixtures/multiplayer_network/HeldLookup.h"
 #include "tests/fixtures/multiplayer_network/NetworkRecorders.h"
 #include "tests/fixtures/multiplayer_network/TransportRig.h"
 
@@ -111,31 +110,6 @@ TEST_F(HostNetTransportTest, AFailureReachesTheClientsWhoThenLeave) {
     EXPECT_TRUE(PumpUntil([&] { return serverLog.Log.back() == "disconnected 1"; }));
 }
 
-// The layer once resolved a host name inside `Connect`, on the game thread, for as long as the resolver took.
-TEST_F(HostNetTransportTest, ANameIsLookedUpOffTheGameThreadOneAtATime) {
-    HeldLookup hung(SOCK_DGRAM);
-    HostNetNetworkClient named("server.test", server->Port(), std::nullopt, Scheduler);
-    named.Resolver = hung.Resolver();
-    named.LookupTimeout = std::chrono::milliseconds(100);
-    ClientRecorder log;
-    named.AddDelegate(&log);
-    const auto start = std::chrono::steady_clock::now();
-    named.Connect();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
-    ASSERT_TRUE(PumpUntil([&] { return std::ranges::count(log.Log, "disconnected") == 1; }))
-        << "a look-up that hangs is given up as a connection that never began";
-    named.Connect();
-    ASSERT_TRUE(PumpUntil([&] { return std::ranges::count(log.Log, "disconnected") == 2; }));
-    EXPECT_EQ(hung.Calls(), 1) << "the second attempt waited for the look-up under way";
-
-    named.LookupTimeout = std::chrono::seconds(5);
-    named.Connect();
-    hung.Release();
-    EXPECT_TRUE(PumpUntil([&] { return named.Connected(); }));
-    EXPECT_EQ(hung.Calls(), 1);
-    named.Dispose();
-}
-
 TEST_F(HostNetTransportTest, ConnectingAgainBeforeTheGoodbyeIsAnsweredEndsTheOldConnectionAndMakesANewOne) {
     ConnectClient();
     client->Disconnect();
@@ -169,6 +143,48 @@ TEST_F(HostNetTransportTest, APortInUseFailsToStart) {
     EXPECT_FALSE(taken.Running());
     EXPECT_EQ(taken.Id(), "-1");
     EXPECT_THAT(log.Log, IsEmpty());
+}
+
+// A crowd from one address could take every connection the server had, and keep a player from elsewhere out.
+TEST_F(HostNetTransportTest, ACrowdFromOneAddressLeavesRoomForThePlayersOfOthers) {
+    server->Dispose();
+    server = std::make_shared<HostNetNetworkServer>(Scheduler, 0, HostNetTopology{8});
+    server->ListenAddress = "127.0.0.1";
+    server->PeersPerAddress = 3;
+    server->AddDelegate(&serverLog);
+    server->Start();
+    serverLog.Take();
+    std::vector<std::unique_ptr<EnetHost>> crowd;
+    for (int i = 0; i < 20; ++i) {
+        crowd.push_back(EnetHost::Client({"", 0, 1}));
+        ASSERT_NE(crowd.back()->Connect("127.0.0.1", server->Port()), std::nullopt);
+    }
+    const auto connections = [&] {
+        return std::ranges::count_if(serverLog.Log, [](const std::string& line) { return line.starts_with("conn"); });
+    };
+    const auto step = [&] {
+        for (auto& peer : crowd) {
+            (void)peer->Poll();
+        }
+    };
+    ASSERT_TRUE(PumpUntil([&] {
+        step();
+        return connections() == 3;
+    }));
+    PumpFor(100);
+    EXPECT_EQ(connections(), 3) << "one address holds no more";
+
+    // Two players behind one router, and one of their own.
+    for (const char* address : {"127.0.0.2", "127.0.0.2", "127.0.0.3"}) {
+        auto raw = EnetHost::Client({"", 0, 1, EnetHost::DefaultHandshakeTimeout, 0, address});
+        ASSERT_NE(raw->Connect("127.0.0.1", server->Port()), std::nullopt);
+        crowd.push_back(std::move(raw));
+    }
+    EXPECT_TRUE(PumpUntil([&] {
+        step();
+        return connections() == 6;
+    })) << connections()
+        << " connections";
 }
 
 } // namespace

@@ -360,8 +360,8 @@ TEST_F(TcpTransportTest, UnfinishedFramesOfAllConnectionsHoldNoMoreThanTheirBoun
     }
     PumpFor(50);
     EXPECT_LE(most, TcpSocketNetworkServer::MaxUnfinishedBytes);
-    EXPECT_GE(server->Refused().Count(), 4U) << "twelve frames all but whole are more than the bound";
-    EXPECT_EQ(server->Clients().size(), kPeers - server->Refused().Count());
+    EXPECT_GE(server->ClosedForMemory().Count(), 4U) << "twelve frames all but whole are more than the bound";
+    EXPECT_EQ(server->Clients().size(), kPeers - server->ClosedForMemory().Count());
     TakeWarnings();
 
     const TcpSocket player = Dial();
@@ -370,62 +370,18 @@ TEST_F(TcpTransportTest, UnfinishedFramesOfAllConnectionsHoldNoMoreThanTheirBoun
     EXPECT_EQ(inbox.Messages.back().Body, Bytes{4});
 }
 
-// A host name was once looked up inside `Connect`, on the game thread, for as long as the system's resolver took.
-TEST_F(TcpTransportTest, ANameIsLookedUpOffTheGameThreadWithinTheConnectTimeOut) {
-    HeldLookup hung(SOCK_STREAM);
-    TcpSocketNetworkClient client(Scheduler, "server.test", server->Port());
-    client.Resolver = hung.Resolver();
-    client.ConnectTimeout = std::chrono::milliseconds(300);
-    ClientRecorder log;
-    client.AddDelegate(&log);
-    const auto start = std::chrono::steady_clock::now();
-    client.Connect();
-    SendMessage(client, {4}, Bytes{1});
-    auto slowest = std::chrono::steady_clock::duration::zero();
-    while (log.Log.size() < 2 && std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
-        const auto before = std::chrono::steady_clock::now();
-        Pump();
-        slowest = std::max(slowest, std::chrono::steady_clock::now() - before);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_LT(slowest, std::chrono::milliseconds(50)) << "no pass waits on the look-up";
-    EXPECT_THAT(log.Log, ElementsAre("registered", "disconnected")) << "the time-out covers the look-up";
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
-    hung.Release();
-
-    // Another name, since one asked for while the first is still at work would take its answer.
-    TcpSocketNetworkClient other(Scheduler, "other.test", server->Port());
-    other.AddDelegate(&log);
+// What a client sends while the server's name is being looked up goes once the connection is made.
+TEST_F(TcpTransportTest, WhatIsSentDuringTheLookUpGoesOnceItIsMade) {
+    TcpSocketNetworkClient client(Scheduler, "other.test", server->Port());
     HeldLookup slow(SOCK_STREAM);
-    other.Resolver = slow.Resolver();
-    other.Connect();
-    SendMessage(other, {4}, Bytes{2});
-    PumpFor(50);
-    EXPECT_FALSE(other.Connected());
-    slow.Release();
-    ASSERT_TRUE(PumpUntil([&] { return other.Connected() && inbox.Messages.size() == 1; }));
-    EXPECT_EQ(inbox.Messages[0].Body, Bytes{2}) << "what was sent during the look-up goes once it is made";
-    other.Dispose();
-    client.Dispose();
-}
-
-// Each attempt once started a look-up of its own, so that a resolver slower than the time-out gathered threads.
-TEST_F(TcpTransportTest, AClientLooksNamesUpOneAtATime) {
-    HeldLookup hung(SOCK_STREAM);
-    TcpSocketNetworkClient client(Scheduler, "server.test", server->Port());
-    client.Resolver = hung.Resolver();
-    client.ConnectTimeout = std::chrono::milliseconds(100);
-    ClientRecorder log;
-    client.AddDelegate(&log);
-    for (int attempt = 1; attempt <= 3; ++attempt) {
-        client.Connect();
-        ASSERT_TRUE(PumpUntil([&] { return std::ranges::count(log.Log, "disconnected") == attempt; }));
-    }
-    EXPECT_EQ(hung.Calls(), 1) << "the later attempts waited for the look-up under way";
+    client.Resolver = slow.Resolver();
     client.Connect();
-    hung.Release();
-    ASSERT_TRUE(PumpUntil([&] { return client.Connected(); })) << "and the last one took its answer";
-    EXPECT_EQ(hung.Calls(), 1);
+    SendMessage(client, {4}, Bytes{2});
+    PumpFor(50);
+    EXPECT_FALSE(client.Connected());
+    slow.Release();
+    ASSERT_TRUE(PumpUntil([&] { return client.Connected() && inbox.Messages.size() == 1; }));
+    EXPECT_EQ(inbox.Messages[0].Body, Bytes{2});
     client.Dispose();
 }
 

@@ -4,7 +4,6 @@
 #include "multiplayer/network/udp/UdpSocketNetworkClient.h"
 #include "multiplayer/network/udp/UdpSocketNetworkServer.h"
 #include "tests/fixtures/host/HostTest.h"
-#include "tests/fixtures/multiplayer_network/HeldLookup.h"
 #include "tests/fixtures/multiplayer_network/NetworkRecorders.h"
 #include "tests/fixtures/multiplayer_network/TransportRig.h"
 
@@ -58,8 +57,15 @@ protected:
         }
     };
 
+    /// A host of the library that connects out, each from a loopback address of its own, since the server bounds
+    /// what one address may hold.
+    std::unique_ptr<EnetHost> RawHost(const std::string& key = Key) {
+        const std::string address = "127.0.1." + std::to_string(++m_hosts);
+        return EnetHost::Client({key, 0, 1, EnetHost::DefaultHandshakeTimeout, 0, address});
+    }
+
     RawPeer Dial(const std::string& key = Key) {
-        RawPeer raw{EnetHost::Client({key, 0, 1})};
+        RawPeer raw{RawHost(key)};
         raw.peer = *raw.host->Connect("127.0.0.1", server->Port);
         EXPECT_TRUE(PumpUntil([&] {
             raw.Poll();
@@ -71,6 +77,9 @@ protected:
     std::shared_ptr<UdpSocketNetworkServer> server = std::make_shared<UdpSocketNetworkServer>(Scheduler, 8, Key, 2);
     ServerRecorder serverLog;
     RecordingReceiver inbox;
+
+private:
+    int m_hosts = 0;
 };
 
 TEST_F(UdpTransportTest, AMessageIsOneDatagramOfTypeAndPayload) {
@@ -125,68 +134,6 @@ TEST_F(UdpTransportTest, AnAddressThatCannotBeResolvedIsAnnouncedAsADisconnectio
     client.ServerPort = server->Port;
     client.Connect();
     EXPECT_TRUE(PumpUntil([&] { return client.Connected(); })) << "a refused client may try again";
-}
-
-// The library looked a host name up inside `Connect`, on the game thread, for as long as the system's resolver took.
-TEST_F(UdpTransportTest, ANameIsLookedUpOffTheGameThreadWithinItsTimeOut) {
-    HeldLookup hung(SOCK_DGRAM);
-    UdpSocketNetworkClient client(Scheduler, Key, 2);
-    client.ServerAddress = "server.test";
-    client.ServerPort = server->Port;
-    client.Resolver = hung.Resolver();
-    client.LookupTimeout = std::chrono::milliseconds(300);
-    ClientRecorder log;
-    client.AddDelegate(&log);
-    const auto start = std::chrono::steady_clock::now();
-    client.Connect();
-    auto slowest = std::chrono::steady_clock::duration::zero();
-    while (log.Log.size() < 2 && std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
-        const auto before = std::chrono::steady_clock::now();
-        Pump();
-        slowest = std::max(slowest, std::chrono::steady_clock::now() - before);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_LT(slowest, std::chrono::milliseconds(50)) << "no pass waits on the look-up";
-    EXPECT_THAT(log.Log, ElementsAre("registered", "disconnected"));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
-    hung.Release();
-
-    // Another name, since one asked for while the first is still at work would take its answer.
-    HeldLookup slow(SOCK_DGRAM);
-    client.ServerAddress = "other.test";
-    client.Resolver = slow.Resolver();
-    client.LookupTimeout = std::chrono::seconds(5);
-    client.Connect();
-    PumpFor(50);
-    EXPECT_FALSE(client.Connected());
-    slow.Release();
-    EXPECT_TRUE(PumpUntil([&] { return client.Connected(); }));
-    EXPECT_EQ(hung.Calls(), 1);
-    EXPECT_EQ(slow.Calls(), 1) << "looked up once the first had ended";
-    client.Dispose();
-}
-
-// Each attempt once started a look-up of its own, so that a resolver slower than the time-out gathered threads.
-TEST_F(UdpTransportTest, AClientLooksNamesUpOneAtATime) {
-    HeldLookup hung(SOCK_DGRAM);
-    UdpSocketNetworkClient client(Scheduler, Key, 2);
-    client.ServerAddress = "server.test";
-    client.ServerPort = server->Port;
-    client.Resolver = hung.Resolver();
-    client.LookupTimeout = std::chrono::milliseconds(100);
-    ClientRecorder log;
-    client.AddDelegate(&log);
-    for (int attempt = 1; attempt <= 3; ++attempt) {
-        client.Connect();
-        ASSERT_TRUE(PumpUntil([&] { return std::ranges::count(log.Log, "disconnected") == attempt; }));
-    }
-    EXPECT_EQ(hung.Calls(), 1) << "the later attempts waited for the look-up under way";
-    client.LookupTimeout = std::chrono::seconds(5);
-    client.Connect();
-    hung.Release();
-    EXPECT_TRUE(PumpUntil([&] { return client.Connected(); })) << "and the last one took its answer";
-    EXPECT_EQ(hung.Calls(), 1);
-    client.Dispose();
 }
 
 TEST_F(UdpTransportTest, AnEmptyDatagramDropsOnlyItsPeerAndWhatItSentAfter) {
@@ -330,7 +277,7 @@ TEST_F(UdpTransportTest, PeersSentAwayAndBackAtOnceComeBackBehindAPlayerWhoWaits
     server->AddDelegate(&gate);
     std::vector<std::unique_ptr<EnetHost>> peers;
     for (int i = 0; i < server->IdLimit(); ++i) {
-        peers.push_back(EnetHost::Client({Key, 0, 1}));
+        peers.push_back(RawHost());
         ASSERT_TRUE(peers.back()->Connect("127.0.0.1", server->Port));
     }
     std::size_t mostWaiting = 0;
@@ -426,7 +373,7 @@ TEST_F(UdpTransportTest, APeerThatFindsEveryIdTakenWaitsUnheardForTheFirstToCome
                server->WaitingCount() == static_cast<std::size_t>(server->WaitingRoom());
     }));
     // Beyond the line the library ignores a connect.
-    RawPeer beyond{EnetHost::Client({Key, 0, 1})};
+    RawPeer beyond{RawHost()};
     beyond.peer = *beyond.host->Connect("127.0.0.1", server->Port);
     for (int i = 0; i < 300; ++i) {
         pollAll();
@@ -474,6 +421,102 @@ TEST_F(UdpTransportTest, APeerThatFindsEveryIdTakenWaitsUnheardForTheFirstToCome
         beyond.Poll();
         return beyond.connected;
     }));
+}
+
+// More peers from one address than ids and line together held every slot of the library, so that a player from
+// another address got in only if its connect landed when one came free.
+TEST_F(UdpTransportTest, ACrowdFromOneAddressLeavesRoomForThePlayersOfOthers) {
+    server->Dispose();
+    server = std::make_shared<UdpSocketNetworkServer>(Scheduler, 8, Key, 2);
+    server->Port = 0;
+    server->PeersPerAddress = 3;
+    server->AddDelegate(&serverLog);
+    server->Start();
+    std::vector<std::unique_ptr<EnetHost>> crowd;
+    for (int i = 0; i < 3 * (server->IdLimit() + server->WaitingRoom()); ++i) {
+        crowd.push_back(EnetHost::Client({Key, 0, 1}));
+        ASSERT_TRUE(crowd.back()->Connect("127.0.0.1", server->Port));
+    }
+    // The crowd connects again whenever it is sent away, or its library gives up.
+    const auto step = [&] {
+        for (auto& peer : crowd) {
+            for (const EnetEvent& event : peer->Poll()) {
+                if (event.Type == EnetEvent::Kind::Disconnected) {
+                    ASSERT_TRUE(peer->Connect("127.0.0.1", server->Port));
+                }
+            }
+        }
+        Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    const auto stepUntil = [&](const std::function<bool()>& condition) {
+        for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+             !condition() && std::chrono::steady_clock::now() < end;) {
+            step();
+        }
+        return condition();
+    };
+    ASSERT_TRUE(stepUntil([&] { return server->Clients().size() + server->WaitingCount() == 3; }));
+
+    // A home of three players behind one router, and a player from a third address.
+    std::vector<RawPeer> others;
+    for (const char* address : {"127.0.0.2", "127.0.0.2", "127.0.0.2", "127.0.0.3"}) {
+        RawPeer& peer =
+            others.emplace_back(RawPeer{EnetHost::Client({Key, 0, 1, EnetHost::DefaultHandshakeTimeout, 0, address})});
+        ASSERT_TRUE(peer.host);
+        peer.peer = *peer.host->Connect("127.0.0.1", server->Port);
+    }
+    EXPECT_TRUE(stepUntil([&] {
+        for (RawPeer& peer : others) {
+            peer.Poll();
+        }
+        return server->Clients().size() == 7;
+    })) << server->Clients().size()
+        << " ids taken, " << server->WaitingCount() << " waiting";
+    EXPECT_TRUE(std::ranges::all_of(others, &RawPeer::connected));
+    EXPECT_LE(server->WaitingCount(), 3U);
+}
+
+// An id that comes free between two passes goes to the head of the line, even when a newcomer's arrival is handed on
+// in the same pass, before the line is served.
+TEST_F(UdpTransportTest, AnIdThatComesFreeGoesToTheLineAheadOfANewcomerInTheSamePass) {
+    std::vector<RawPeer> held;
+    for (int i = 0; i < server->IdLimit(); ++i) {
+        held.push_back(Dial());
+    }
+    RawPeer waiting = Dial();
+    ASSERT_TRUE(PumpUntil([&] {
+        for (RawPeer& peer : held) {
+            peer.Poll();
+        }
+        waiting.Poll();
+        return server->WaitingCount() == 1;
+    }));
+    server->DisconnectClient(server->Clients()[0].Id);
+
+    // The newcomer is let in by the server's library, with no pass of the server to hand that on.
+    RawPeer newcomer{RawHost()};
+    newcomer.peer = *newcomer.host->Connect("127.0.0.1", server->Port);
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+         !newcomer.connected && std::chrono::steady_clock::now() < end;) {
+        newcomer.Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(newcomer.connected);
+    serverLog.Take();
+    Pump();
+    EXPECT_EQ(server->WaitingCount(), 1U);
+
+    waiting.host->Send(waiting.peer, Bytes{6}, true);
+    newcomer.host->Send(newcomer.peer, Bytes{7}, true);
+    ASSERT_TRUE(PumpUntil([&] {
+        waiting.Poll();
+        newcomer.Poll();
+        return !inbox.Messages.empty();
+    }));
+    PumpFor(50);
+    ASSERT_EQ(inbox.Messages.size(), 1U);
+    EXPECT_EQ(inbox.Messages[0].Data.MessageType, 6) << "the one who waited has the id; the newcomer waits";
 }
 
 // With a peer limit of 1 one peer holds the id and one waits; `Stop` sends the waiting one away unannounced.
