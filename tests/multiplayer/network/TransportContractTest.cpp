@@ -384,9 +384,12 @@ TEST_P(ClientContractTest, NothingReachesAClientFromItsDisconnectToItsNextConnec
     }
 }
 
+/// What every client that is given an address to connect to promises.
+class AddressedClientContractTest : public ClientContractTest {};
+
 // The engine-networking client once returned from a `Connect` to an address that it could not use, and never told of
 // it.
-TEST_P(ClientContractTest, EveryConnectIsAnsweredWhateverTheAddress) {
+TEST_P(AddressedClientContractTest, EveryConnectIsAnsweredWhateverTheAddress) {
     // A resolver that knows the loopback's name alone, and asks nothing of the network.
     const auto resolver = [](const std::string& host, int port) {
         if (host != "localhost") {
@@ -396,9 +399,7 @@ TEST_P(ClientContractTest, EveryConnectIsAnsweredWhateverTheAddress) {
     };
     for (const char* address : {"", "::1", "999.1.1.1", "127.0.0.1"}) {
         const auto other = end->Rig->MakeClientOf(address, resolver, std::chrono::seconds(5));
-        if (!other) {
-            GTEST_SKIP() << "this client takes no address";
-        }
+        ASSERT_NE(other, nullptr);
         ClientRecorder otherLog;
         other->AddDelegate(&otherLog);
         bool threw = false;
@@ -416,13 +417,11 @@ TEST_P(ClientContractTest, EveryConnectIsAnsweredWhateverTheAddress) {
 
 // A host name was once looked up inside `Connect`, on the game thread, for as long as the system's resolver took; and
 // each attempt started a look-up of its own, so that a resolver slower than the time-out gathered threads.
-TEST_P(ClientContractTest, ANameIsLookedUpOffTheGameThreadOneAtATime) {
+TEST_P(AddressedClientContractTest, ANameIsLookedUpOffTheGameThreadOneAtATime) {
     constexpr std::chrono::milliseconds timeout{500};
     HeldLookup hung(SOCK_STREAM);
     const auto named = end->Rig->MakeClientOf("server.test", hung.Resolver(), timeout);
-    if (!named) {
-        GTEST_SKIP() << "this client takes no address";
-    }
+    ASSERT_NE(named, nullptr);
     ClientRecorder namedLog;
     named->AddDelegate(&namedLog);
     for (int attempt = 1; attempt <= 2; ++attempt) {
@@ -451,6 +450,18 @@ TEST_P(ClientContractTest, ANameIsLookedUpOffTheGameThreadOneAtATime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, ClientContractTest, testing::ValuesIn(AllClients()),
+                         [](const testing::TestParamInfo<ClientKind>& info) { return info.param.Name; });
+
+/// The clients of the transports that reach a server by its address and port.
+std::vector<ClientKind> AddressedClients() {
+    std::vector<ClientKind> kinds = AllClients();
+    std::erase_if(kinds, [](const ClientKind& kind) {
+        return kind.Name != "Tcp" && kind.Name != "Udp" && kind.Name != "HostNet";
+    });
+    return kinds;
+}
+
+INSTANTIATE_TEST_SUITE_P(, AddressedClientContractTest, testing::ValuesIn(AddressedClients()),
                          [](const testing::TestParamInfo<ClientKind>& info) { return info.param.Name; });
 
 } // namespace
