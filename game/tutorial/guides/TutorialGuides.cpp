@@ -173,16 +173,14 @@ void TutorialMentorController::PlaceBeside(std::optional<BoardCells> board) {
 }
 
 void TutorialMentorController::LateUpdate() {
-    if (!m_board) {
-        return;
-    }
     // A lost level hides its HUD and its board as it offers a retry, whose popup lies below her.
-    if (!m_board->shownBy || !m_board->shownBy->ActiveInHierarchy()) {
+    if (m_board && (!m_board->shownBy || !m_board->shownBy->ActiveInHierarchy())) {
         m_board.reset();
         Place();
         return;
     }
-    // A window of another shape shows the board at another height against the screen's edges.
+    // A window of another shape shows the board at another height against the screen's edges, and a wider one
+    // leaves more room beside her bubble on the map as well.
     if (Host::GetScreen().Size() != m_placedForScreen) {
         Place();
     }
@@ -202,6 +200,7 @@ void TutorialMentorController::Place() {
         }
     }
     m_placedForScreen = Host::GetScreen().Size();
+    Host::Canvas::ForceUpdateCanvases();
     const Host::Rect area = Host::RectTransform::Of(m_strip->Parent())->GetRect();
     const Host::Vector2 lowAnchor = area.Min() + area.Size() * m_strip->AnchorMin();
     const Host::Vector2 highAnchor = area.Min() + area.Size() * m_strip->AnchorMax();
@@ -232,7 +231,6 @@ std::optional<Host::Rect> TutorialMentorController::BoardInParent() const {
     if (!m_board || boardCamera == nullptr || parent == nullptr || canvas == nullptr) {
         return std::nullopt;
     }
-    Host::Canvas::ForceUpdateCanvases();
     const auto inParent = [&](Host::Vector3 world) {
         return parent->ScreenToLocalPoint(Host::Vector2(boardCamera->WorldToScreenPoint(world)), canvas->EventCamera());
     };

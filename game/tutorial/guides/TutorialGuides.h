@@ -93,8 +93,8 @@ class TutorialMentorController : public Host::Component, public Host::IPointerDo
 public:
     void EnableMentor();
     void Setup(const std::string& text);
-    /// None where no board is shown. The strip follows the board when the window changes its shape, and goes back
-    /// to its own place once the level's HUD has gone.
+    /// None where no board is shown. The strip follows the board, or the window's width where there is none, when
+    /// the window changes its shape, and goes back to its own place once the level's HUD has gone.
     void PlaceBeside(std::optional<BoardCells> board);
     [[nodiscard]] bool IsFinished() const { return m_isFinished; }
     void EndStep(bool onlyHideMentor);

@@ -93,6 +93,18 @@ protected:
         return hit != nullptr && hit->Name() == "Blocker" && hit->Parent()->Name() == "TutorialBlocker(Clone)";
     }
 
+    /// Its bounds on the screen, through the camera of its canvas.
+    static Host::Rect ScreenRectOf(const Host::SceneObject& object) {
+        const Host::Camera* camera = object.GetComponentInParent<Host::Canvas>()->EventCamera();
+        Host::Vector2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+        for (const Host::Vector3& corner : Host::RectTransform::Of(object)->WorldCorners()) {
+            const Host::Vector2 point = Host::WorldToScreenPoint(camera, corner);
+            low = glm::min(low, point);
+            high = glm::max(high, point);
+        }
+        return Host::Rect::FromCorners(low, high);
+    }
+
     /// No text of a guide may show a key in place of its words.
     static void ExpectNoKeysShown() {
         for (const Host::Text* text : Host::GetWorld().FindAll<Host::Text>()) {
@@ -117,6 +129,25 @@ TEST_F(TutorialSceneTest, ARestartInTheMiddleResumesAtTheLastStepThatWasSaved) {
     ReadTheWelcome();
     WaitForStep("first_swap/tap_level");
     EXPECT_TRUE(TryFindUI("TutorialArrow(Clone)/Pointer") != nullptr);
+}
+
+// On the map she speaks of a level's button, and a window that widens while she speaks leaves her words in a bubble
+// no wider than a portrait screen of the window's height would be, rather than in one line across it.
+TEST_F(TutorialSceneTest, OnTheMapHerBubbleKeepsToAPortraitScreensWidthAsTheWindowChanges) {
+    BootForTheFirstTime();
+    ReadTheWelcome();
+    WaitForStep("first_swap/tap_level");
+    for (const auto& [width, height] : {std::pair{1600, 900}, std::pair{320, 480}, std::pair{1920, 1080}}) {
+        Host::GetScreen() = {.width = width, .height = height};
+        RunFrames(2);
+        Host::Canvas::ForceUpdateCanvases();
+        const float portrait = 1080 * std::min(width / 1080.0f, height / 1920.0f);
+        const float bubble = ScreenRectOf(FindUI("TutorialMentor(Clone)/Bubble")).width;
+        EXPECT_LE(bubble, portrait) << "at " << width << "x" << height;
+        EXPECT_GE(bubble, portrait / 2) << "at " << width << "x" << height;
+        auto* text = FindUI("TutorialMentor(Clone)/Text").GetComponent<Host::Text>();
+        EXPECT_GE(ShownLetterHeight(*text), LeastReadableLetterHeight()) << "at " << width << "x" << height;
+    }
 }
 
 TEST_F(TutorialSceneTest, ANewLoadOfTheGameTakesTheLastOnesGuidesAway) {
@@ -323,18 +354,6 @@ struct Window {
 
 class MentorPlaceTest : public TutorialSceneTest, public testing::WithParamInterface<std::tuple<MentorSteps, Window>> {
 protected:
-    /// Its bounds on the screen, through the camera of its canvas.
-    static Host::Rect ScreenRectOf(const Host::SceneObject& object) {
-        const Host::Camera* camera = object.GetComponentInParent<Host::Canvas>()->EventCamera();
-        Host::Vector2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
-        for (const Host::Vector3& corner : Host::RectTransform::Of(object)->WorldCorners()) {
-            const Host::Vector2 point = Host::WorldToScreenPoint(camera, corner);
-            low = glm::min(low, point);
-            high = glm::max(high, point);
-        }
-        return Host::Rect::FromCorners(low, high);
-    }
-
     /// More than touching, by a pixel.
     static bool Meet(const Host::Rect& one, const Host::Rect& other) {
         const Host::Rect both = one.Intersection(other);
