@@ -173,16 +173,14 @@ void TutorialMentorController::PlaceBeside(std::optional<BoardCells> board) {
 }
 
 void TutorialMentorController::LateUpdate() {
-    if (!m_board) {
-        return;
-    }
     // A lost level hides its HUD and its board as it offers a retry, whose popup lies below her.
-    if (!m_board->shownBy || !m_board->shownBy->ActiveInHierarchy()) {
+    if (m_board && (!m_board->shownBy || !m_board->shownBy->ActiveInHierarchy())) {
         m_board.reset();
         Place();
         return;
     }
-    // A window of another shape shows the board at another height against the screen's edges.
+    // A window of another shape shows the board at another height against the screen's edges, and a wider one
+    // leaves more room beside her bubble on the map as well.
     if (Host::GetScreen().Size() != m_placedForScreen) {
         Place();
     }
@@ -198,41 +196,41 @@ void TutorialMentorController::Place() {
         if (m_picture && bubble != nullptr) {
             m_templateOffsets->picture = m_picture->SizeDelta().x;
             m_templateOffsets->besidePicture = bubble->OffsetMin().x;
+            m_templateOffsets->rightOfBubble = -bubble->OffsetMax().x;
         }
     }
     m_placedForScreen = Host::GetScreen().Size();
-    const auto band = BandBesideBoard();
-    if (!band) {
-        m_strip->SetOffsets(m_templateOffsets->min, m_templateOffsets->max);
-    } else {
-        const Host::Rect area = Host::RectTransform::Of(m_strip->Parent())->GetRect();
-        const float lowAnchor = area.y + area.height * m_strip->AnchorMin().y;
-        const float highAnchor = area.y + area.height * m_strip->AnchorMax().y;
-        m_strip->SetOffsets({m_templateOffsets->min.x, band->first - lowAnchor},
-                            {m_templateOffsets->max.x, band->second - highAnchor});
-    }
-    NarrowThePicture();
+    Host::Canvas::ForceUpdateCanvases();
+    const Host::Rect area = Host::RectTransform::Of(m_strip->Parent())->GetRect();
+    const Host::Vector2 lowAnchor = area.Min() + area.Size() * m_strip->AnchorMin();
+    const Host::Vector2 highAnchor = area.Min() + area.Size() * m_strip->AnchorMax();
+    const Host::Rect own =
+        Host::Rect::FromCorners(lowAnchor + m_templateOffsets->min, highAnchor + m_templateOffsets->max);
+    const auto board = BoardInParent();
+    const auto [bottom, top] =
+        (board ? BandBesideBoard(own, *board) : std::nullopt).value_or(std::pair{own.y, own.y + own.height});
+    const float share = own.height > 0 ? std::min(1.0f, (top - bottom) / own.height) : 1.0f;
+    const auto [left, right] = SpanOverBoard(own, board, share);
+    m_strip->SetOffsets(Host::Vector2(left, bottom) - lowAnchor, Host::Vector2(right, top) - highAnchor);
+    NarrowThePicture(share);
 }
 
-void TutorialMentorController::NarrowThePicture() {
+void TutorialMentorController::NarrowThePicture(float share) {
     Host::RectTransform* bubble = m_bubble ? Host::RectTransform::Of(*m_bubble) : nullptr;
-    const float full = m_templateOffsets->max.y - m_templateOffsets->min.y;
-    if (!m_picture || bubble == nullptr || full <= 0) {
+    if (!m_picture || bubble == nullptr) {
         return;
     }
-    const float share = std::min(1.0f, (m_strip->OffsetMax().y - m_strip->OffsetMin().y) / full);
     m_picture->SetSizeDelta({m_templateOffsets->picture * share, m_picture->SizeDelta().y});
     bubble->SetOffsets({m_templateOffsets->besidePicture * share, bubble->OffsetMin().y}, bubble->OffsetMax());
 }
 
-std::optional<std::pair<float, float>> TutorialMentorController::BandBesideBoard() const {
+std::optional<Host::Rect> TutorialMentorController::BoardInParent() const {
     const Host::Camera* boardCamera = Host::Camera::Main();
     const Host::RectTransform* parent = Host::RectTransform::Of(m_strip->Parent());
     const auto* canvas = Owner().GetComponentInParent<Host::Canvas>();
-    if (!m_board || !m_room || boardCamera == nullptr || parent == nullptr || canvas == nullptr) {
+    if (!m_board || boardCamera == nullptr || parent == nullptr || canvas == nullptr) {
         return std::nullopt;
     }
-    Host::Canvas::ForceUpdateCanvases();
     const auto inParent = [&](Host::Vector3 world) {
         return parent->ScreenToLocalPoint(Host::Vector2(boardCamera->WorldToScreenPoint(world)), canvas->EventCamera());
     };
@@ -241,15 +239,19 @@ std::optional<std::pair<float, float>> TutorialMentorController::BandBesideBoard
     if (!low || !high) {
         return std::nullopt;
     }
-    const float boardBottom = std::min(low->y, high->y) - m_boardClearance;
-    const float boardTop = std::max(low->y, high->y) + m_boardClearance;
+    return Host::Rect::FromCorners(glm::min(*low, *high), glm::max(*low, *high));
+}
 
-    const Host::Rect area = parent->GetRect();
-    const float ownBottom = area.y + area.height * m_strip->AnchorMin().y + m_templateOffsets->min.y;
-    const float ownTop = area.y + area.height * m_strip->AnchorMax().y + m_templateOffsets->max.y;
-    if (ownBottom >= boardTop || ownTop <= boardBottom) {
+std::optional<std::pair<float, float>> TutorialMentorController::BandBesideBoard(const Host::Rect& own,
+                                                                                 const Host::Rect& board) const {
+    const float boardBottom = board.y - m_boardClearance;
+    const float boardTop = board.y + board.height + m_boardClearance;
+    const float ownBottom = own.y;
+    const float ownTop = own.y + own.height;
+    if (!m_room || ownBottom >= boardTop || ownTop <= boardBottom) {
         return std::nullopt;
     }
+    const Host::RectTransform* parent = Host::RectTransform::Of(m_strip->Parent());
     const auto roomCorners = m_room->WorldCorners();
     const float roomBottom = parent->InverseTransformPoint(roomCorners[0]).y;
     const float roomTop = parent->InverseTransformPoint(roomCorners[1]).y;
@@ -263,6 +265,27 @@ std::optional<std::pair<float, float>> TutorialMentorController::BandBesideBoard
         return std::nullopt;
     }
     return above > below ? std::pair{boardTop, roomTop} : std::pair{roomBottom, boardBottom};
+}
+
+std::pair<float, float> TutorialMentorController::SpanOverBoard(const Host::Rect& own,
+                                                                const std::optional<Host::Rect>& board,
+                                                                float share) const {
+    // Her picture stands left of the bubble, and a margin right of it.
+    const float picture = m_templateOffsets->besidePicture * share;
+    const float aside = picture + m_templateOffsets->rightOfBubble;
+    float bubble = own.width - aside;
+    float middle = own.Center().x;
+    if (board) {
+        bubble = std::min(bubble, board->width);
+        middle = board->Center().x;
+    } else if (m_widest > 0) {
+        bubble = std::min(bubble, m_widest - aside);
+    }
+    bubble = std::max(bubble, 0.0f);
+    // Over the middle of the board where the strip's own place leaves room for that, else as near to it as it can.
+    const float left =
+        std::clamp(middle - bubble / 2 - picture, own.x, std::max(own.x, own.x + own.width - bubble - aside));
+    return {left, left + bubble + aside};
 }
 
 void TutorialMentorController::EndStep(bool onlyHideMentor) {
@@ -285,6 +308,7 @@ void TutorialMentorController::Describe(Host::Fields& fields) {
     fields("room", m_room);
     fields("picture", m_picture);
     fields("boardClearance", m_boardClearance);
+    fields("widest", m_widest);
 }
 
 void TutorialNarrativeController::Character::Show(bool selected) const {

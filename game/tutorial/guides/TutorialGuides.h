@@ -86,13 +86,15 @@ using M3Core::BoardCells;
 
 /// The mentor with a speech bubble. A touch on it says that the player has read it. Over a board, her strip leaves
 /// the cells free: it keeps its own place when the board does, and otherwise moves into the part of her room that
-/// lies beside the board, shorter when that part is.
+/// lies beside the board, shorter when that part is. Her bubble is never wider than the board that she speaks of,
+/// nor, where no board is shown, than the screen that the layout is drawn for: a wide window would otherwise stretch
+/// her words into one line that the eye cannot follow.
 class TutorialMentorController : public Host::Component, public Host::IPointerDownHandler {
 public:
     void EnableMentor();
     void Setup(const std::string& text);
-    /// None where no board is shown. The strip follows the board when the window changes its shape, and goes back
-    /// to its own place once the level's HUD has gone.
+    /// None where no board is shown. The strip follows the board, or the window's width where there is none, when
+    /// the window changes its shape, and goes back to its own place once the level's HUD has gone.
     void PlaceBeside(std::optional<BoardCells> board);
     [[nodiscard]] bool IsFinished() const { return m_isFinished; }
     void EndStep(bool onlyHideMentor);
@@ -102,23 +104,35 @@ public:
     void LateUpdate() override;
 
 private:
-    /// The strip's edges, from its anchors, as its template has them, and the width of her picture and the room that
-    /// the bubble leaves it.
+    /// The strip's edges, from its anchors, as its template has them, the width of her picture, the room that the
+    /// bubble leaves it and the margin right of the bubble.
     struct Offsets {
         Host::Vector2 min, max;
-        float picture = 0, besidePicture = 0;
+        float picture = 0, besidePicture = 0, rightOfBubble = 0;
     };
 
     void Place();
-    /// Her picture keeps its shape on a shortened strip, and the bubble takes the width that it leaves.
-    void NarrowThePicture();
-    /// From the bottom to the top of where the strip goes, in its parent's space; none for its own place.
-    [[nodiscard]] std::optional<std::pair<float, float>> BandBesideBoard() const;
+    /// Her picture keeps its shape on a strip shortened to that share of its height, and the bubble takes the width
+    /// that it leaves.
+    void NarrowThePicture(float share);
+    /// The bounds of the board's cells in the strip's parent's space; none without a board.
+    [[nodiscard]] std::optional<Host::Rect> BoardInParent() const;
+    /// From the bottom to the top of where the strip goes, in its parent's space, given its own place there; none for
+    /// its own place.
+    [[nodiscard]] std::optional<std::pair<float, float>> BandBesideBoard(const Host::Rect& own,
+                                                                         const Host::Rect& board) const;
+    /// From the left to the right edge of the strip, in its parent's space, for her picture at that share of its size:
+    /// the bubble beside her is no wider than the board's cells, or where no board is shown, the strip no wider than
+    /// the widest width.
+    [[nodiscard]] std::pair<float, float> SpanOverBoard(const Host::Rect& own, const std::optional<Host::Rect>& board,
+                                                        float share) const;
 
     Host::Ref<Host::Text> m_description;
     Host::Ref<Host::SceneObject> m_bubble, m_background;
     Host::Ref<Host::RectTransform> m_strip, m_room, m_picture;
     float m_boardClearance = 0;
+    /// The width of the screen that the layout is drawn for, which the strip keeps to on a wider one.
+    float m_widest = 0;
     bool m_isFinished = false;
     std::optional<BoardCells> m_board;
     std::optional<Offsets> m_templateOffsets;

@@ -21,6 +21,7 @@
 
 #include <array>
 #include <limits>
+#include <ranges>
 
 namespace Testing {
 namespace {
@@ -92,6 +93,18 @@ protected:
         return hit != nullptr && hit->Name() == "Blocker" && hit->Parent()->Name() == "TutorialBlocker(Clone)";
     }
 
+    /// Its bounds on the screen, through the camera of its canvas.
+    static Host::Rect ScreenRectOf(const Host::SceneObject& object) {
+        const Host::Camera* camera = object.GetComponentInParent<Host::Canvas>()->EventCamera();
+        Host::Vector2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+        for (const Host::Vector3& corner : Host::RectTransform::Of(object)->WorldCorners()) {
+            const Host::Vector2 point = Host::WorldToScreenPoint(camera, corner);
+            low = glm::min(low, point);
+            high = glm::max(high, point);
+        }
+        return Host::Rect::FromCorners(low, high);
+    }
+
     /// No text of a guide may show a key in place of its words.
     static void ExpectNoKeysShown() {
         for (const Host::Text* text : Host::GetWorld().FindAll<Host::Text>()) {
@@ -116,6 +129,25 @@ TEST_F(TutorialSceneTest, ARestartInTheMiddleResumesAtTheLastStepThatWasSaved) {
     ReadTheWelcome();
     WaitForStep("first_swap/tap_level");
     EXPECT_TRUE(TryFindUI("TutorialArrow(Clone)/Pointer") != nullptr);
+}
+
+// On the map she speaks of a level's button, and a window that widens while she speaks leaves her words in a bubble
+// no wider than a portrait screen of the window's height would be, rather than in one line across it.
+TEST_F(TutorialSceneTest, OnTheMapHerBubbleKeepsToAPortraitScreensWidthAsTheWindowChanges) {
+    BootForTheFirstTime();
+    ReadTheWelcome();
+    WaitForStep("first_swap/tap_level");
+    for (const auto& [width, height] : {std::pair{1600, 900}, std::pair{320, 480}, std::pair{1920, 1080}}) {
+        Host::GetScreen() = {.width = width, .height = height};
+        RunFrames(2);
+        Host::Canvas::ForceUpdateCanvases();
+        const float portrait = 1080 * std::min(width / 1080.0f, height / 1920.0f);
+        const float bubble = ScreenRectOf(FindUI("TutorialMentor(Clone)/Bubble")).width;
+        EXPECT_LE(bubble, portrait) << "at " << width << "x" << height;
+        EXPECT_GE(bubble, portrait / 2) << "at " << width << "x" << height;
+        auto* text = FindUI("TutorialMentor(Clone)/Text").GetComponent<Host::Text>();
+        EXPECT_GE(ShownLetterHeight(*text), LeastReadableLetterHeight()) << "at " << width << "x" << height;
+    }
 }
 
 TEST_F(TutorialSceneTest, ANewLoadOfTheGameTakesTheLastOnesGuidesAway) {
@@ -322,22 +354,23 @@ struct Window {
 
 class MentorPlaceTest : public TutorialSceneTest, public testing::WithParamInterface<std::tuple<MentorSteps, Window>> {
 protected:
-    /// Its bounds on the screen, through the camera of its canvas.
-    static Host::Rect ScreenRectOf(const Host::SceneObject& object) {
-        const Host::Camera* camera = object.GetComponentInParent<Host::Canvas>()->EventCamera();
-        Host::Vector2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
-        for (const Host::Vector3& corner : Host::RectTransform::Of(object)->WorldCorners()) {
-            const Host::Vector2 point = Host::WorldToScreenPoint(camera, corner);
-            low = glm::min(low, point);
-            high = glm::max(high, point);
-        }
-        return Host::Rect::FromCorners(low, high);
-    }
-
     /// More than touching, by a pixel.
     static bool Meet(const Host::Rect& one, const Host::Rect& other) {
         const Host::Rect both = one.Intersection(other);
         return both.width > 1 && both.height > 1;
+    }
+
+    /// A cell reaches halfway to the middles of its neighbours.
+    static float CellWidth() {
+        const auto slots = Level().CurrentBoard()->GetActiveSlots();
+        const auto paired = std::ranges::find_if(
+            slots, [](const Vesk::ISlot* slot) { return slot->GetNeighbor(Vesk::Direction::Right) != nullptr; });
+        if (paired == slots.end()) {
+            ADD_FAILURE() << "no two cells side by side";
+            return 0;
+        }
+        return glm::distance(ScreenPointOfCell((*paired)->Coords()),
+                             ScreenPointOfCell((*paired)->GetNeighbor(Vesk::Direction::Right)->Coords()));
     }
 
     static void ExpectTheBoardAndTheBarsFree(const std::string& step) {
@@ -346,15 +379,9 @@ protected:
         for (const char* bar : {"HUD/Top", "HUD/Bottom"}) {
             EXPECT_FALSE(Meet(strip, ScreenRectOf(FindUI(bar)))) << "the mentor covers " << bar << " at " << step;
         }
-        // A cell reaches halfway to the middles of its neighbours.
-        const auto slots = Level().CurrentBoard()->GetActiveSlots();
-        const auto paired = std::ranges::find_if(
-            slots, [](const Vesk::ISlot* slot) { return slot->GetNeighbor(Vesk::Direction::Right) != nullptr; });
-        ASSERT_NE(paired, slots.end());
-        const float cell = glm::distance(ScreenPointOfCell((*paired)->Coords()),
-                                         ScreenPointOfCell((*paired)->GetNeighbor(Vesk::Direction::Right)->Coords()));
+        const float cell = CellWidth();
         std::vector<std::string> covered;
-        for (const Vesk::ISlot* slot : slots) {
+        for (const Vesk::ISlot* slot : Level().CurrentBoard()->GetActiveSlots()) {
             const Host::Vector2 middle = ScreenPointOfCell(slot->Coords());
             if (Meet(strip, Host::Rect::FromCorners(middle - cell / 2, middle + cell / 2))) {
                 covered.push_back(std::to_string(slot->Coords().x) + "," + std::to_string(slot->Coords().y));
@@ -363,12 +390,35 @@ protected:
         EXPECT_THAT(covered, testing::IsEmpty()) << "the mentor covers cells at " << step;
     }
 
-    /// Her words keep a size that reads, on a strip shortened to a thin band as well.
+    /// Her words keep a size that reads, on a strip shortened to a thin band as well, and are no smaller than the
+    /// smallest other text on the screen, a caption of the HUD.
     static void ExpectTheTextReadable(const std::string& step) {
         auto* text = FindUI("TutorialMentor(Clone)/Text").GetComponent<Host::Text>();
         ASSERT_NE(text, nullptr);
         const float shown = ShownLetterHeight(*text);
         EXPECT_GE(shown, LeastReadableLetterHeight()) << "her words at " << step << " are " << shown << " px high";
+        float smallest = std::numeric_limits<float>::max();
+        std::string smallestText;
+        for (Host::Text* other : Host::GetWorld().FindAll<Host::Text>()) {
+            if (other != text && other->IsActiveAndEnabled() && !other->GetText().empty() && other->color.a > 0 &&
+                ShownLetterHeight(*other) < smallest) {
+                smallest = ShownLetterHeight(*other);
+                smallestText = other->GetText();
+            }
+        }
+        EXPECT_GE(shown, smallest) << "her words at " << step << " are " << shown << " px high, \"" << smallestText
+                                   << "\" " << smallest;
+    }
+
+    /// A bubble wider than the board that it speaks of would be read as one long line across a wide window.
+    static void ExpectTheBubbleNoWiderThanTheBoard(const std::string& step) {
+        const Host::Rect bubble = ScreenRectOf(FindUI("TutorialMentor(Clone)/Bubble"));
+        const auto [left, right] = std::ranges::minmax(
+            Level().CurrentBoard()->GetActiveSlots() |
+            std::views::transform([](const Vesk::ISlot* slot) { return ScreenPointOfCell(slot->Coords()).x; }));
+        const float board = right - left + CellWidth();
+        EXPECT_LE(bubble.width, board + 1)
+            << "her bubble at " << step << " is " << bubble.width << " px wide over a board of " << board;
     }
 };
 
@@ -379,6 +429,7 @@ TEST_P(MentorPlaceTest, InALevelTheMentorLeavesTheBoardAndTheHudsBarsFree) {
     Host::GetScreen() = {.width = window.width, .height = window.height};
     if (mentor.taught.level == 0) {
         BootForTheFirstTime();
+        Resolve<Orvane::Locale::ILocalizationManager>()->SetCurrentLanguage(window.language);
     } else {
         StartLevel(mentor.taught.level, window.language);
     }
@@ -395,6 +446,7 @@ TEST_P(MentorPlaceTest, InALevelTheMentorLeavesTheBoardAndTheHudsBarsFree) {
             Screenshot("mentor-" + step.substr(step.find('/') + 1) + "-" + window.language +
                        std::to_string(window.width) + "x" + std::to_string(window.height));
             ExpectTheBoardAndTheBarsFree(step);
+            ExpectTheBubbleNoWiderThanTheBoard(step);
             ExpectTheTextReadable(step);
             looked.push_back(step);
         }
@@ -416,24 +468,30 @@ std::string MentorPlaceName(const testing::TestParamInfo<MentorPlaceTest::ParamT
            "x" + std::to_string(window.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tutorials, MentorPlaceTest,
-    testing::Combine(
-        testing::Values(MentorSteps{{"first_swap", 0}, {"swap", "swap_done"}},
-                        MentorSteps{{"first_striped", 1}, {"striped", "striped_done"}},
-                        MentorSteps{{"first_bomb", 2}, {"bomb", "bomb_done"}},
-                        MentorSteps{{"first_crate", 3}, {"crate", "crate_done"}},
-                        MentorSteps{{"first_booster", 4}, {"gift", "hammer", "hammer_done"}},
-                        // Each mechanic, the first time that a level brings it.
-                        MentorSteps{{"first_hive", 30}, {"hive"}}, MentorSteps{{"first_raft", 31}, {"raft"}},
-                        MentorSteps{{"first_caterpillar", 32}, {"caterpillar"}},
-                        MentorSteps{{"first_plot", 33}, {"plot"}}, MentorSteps{{"first_chute", 34}, {"chute"}},
-                        MentorSteps{{"first_wind", 35}, {"wind", "lines"}},
-                        MentorSteps{{"first_mushroom_can", 36}, {"mushroom_can", "frost"}},
-                        MentorSteps{{"first_hedgehog", 37}, {"hedgehog"}}, MentorSteps{{"first_honey", 38}, {"honey"}}),
-        // The first window's shape, a narrow one, a wide one and a short one.
-        testing::Values(Window{518, 921}, Window{432, 960}, Window{720, 960}, Window{960, 540})),
-    MentorPlaceName);
+const std::vector<MentorSteps> kEveryMentor{
+    {{"first_swap", 0}, {"swap", "swap_done"}},
+    {{"first_striped", 1}, {"striped", "striped_done"}},
+    {{"first_bomb", 2}, {"bomb", "bomb_done"}},
+    {{"first_crate", 3}, {"crate", "crate_done"}},
+    {{"first_booster", 4}, {"gift", "hammer", "hammer_done"}},
+    // Each mechanic, the first time that a level brings it.
+    {{"first_hive", 30}, {"hive"}},
+    {{"first_raft", 31}, {"raft"}},
+    {{"first_caterpillar", 32}, {"caterpillar"}},
+    {{"first_plot", 33}, {"plot"}},
+    {{"first_chute", 34}, {"chute"}},
+    {{"first_wind", 35}, {"wind", "lines"}},
+    {{"first_mushroom_can", 36}, {"mushroom_can", "frost"}},
+    {{"first_hedgehog", 37}, {"hedgehog"}},
+    {{"first_honey", 38}, {"honey"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Tutorials, MentorPlaceTest,
+                         testing::Combine(testing::ValuesIn(kEveryMentor),
+                                          // The first window's shape, a narrow one, a wide one and a short one.
+                                          testing::Values(Window{518, 921}, Window{432, 960}, Window{720, 960},
+                                                          Window{960, 540})),
+                         MentorPlaceName);
 
 // At the smallest window, in both languages, and at a wide one; a tall board leaves her only a thin band below it.
 INSTANTIATE_TEST_SUITE_P(
@@ -447,6 +505,14 @@ INSTANTIATE_TEST_SUITE_P(
                         MentorSteps{{"first_hedgehog", 37}, {"hedgehog"}}, MentorSteps{{"first_honey", 38}, {"honey"}}),
         testing::Values(Window{360, 640, "en"}, Window{360, 640, "es"}, Window{1200, 700, "es"})),
     MentorPlaceName);
+
+// Below the smallest window that the game is made for, where her words are fitted into the least room, and at a wide
+// window, where her bubble would stretch across the screen.
+INSTANTIATE_TEST_SUITE_P(TutorialsAtTheWindowsEnds, MentorPlaceTest,
+                         testing::Combine(testing::ValuesIn(kEveryMentor),
+                                          testing::Values(Window{320, 480, "en"}, Window{320, 480, "es"},
+                                                          Window{1600, 900, "en"}, Window{1600, 900, "es"})),
+                         MentorPlaceName);
 
 enum class Leave { ByTheBackKey, ByThePauseButton, ByThePausesWayOut, ByALoss, ByAKill };
 
