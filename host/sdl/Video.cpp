@@ -35,6 +35,12 @@ const char* VideoDrivers() {
 constexpr int kDrawsOnTheProcessor = 0;
 constexpr int kDrawsElsewhere = 1;
 
+/// What the program that asks the GL driver tells: its exit status, or the signal that ended it.
+struct AskerEnd {
+    std::optional<int> status;
+    int signal = 0;
+};
+
 /// Whether the GL driver that SDL's renderer would draw with draws on the processor; false where GL opens no context.
 /// Asked in a small hidden window of its own, as SDL itself asks the driver.
 bool AskGlHere() {
@@ -61,17 +67,21 @@ std::filesystem::path GlAsker() {
     return error ? std::filesystem::path(kGlAsker) : self.parent_path() / kGlAsker;
 }
 
-/// Waits for the program for as long as given, and kills it after that. Its exit status, or nothing.
-std::optional<int> AwaitExit(pid_t asker, std::chrono::milliseconds patience) {
+/// Waits for the program for as long as given, and kills it after that. How it ended, by itself; nothing of that
+/// when it was killed.
+AskerEnd AwaitExit(pid_t asker, std::chrono::milliseconds patience) {
     const auto deadline = std::chrono::steady_clock::now() + patience;
     int status = 0;
     for (;;) {
         const pid_t ended = waitpid(asker, &status, WNOHANG);
         if (ended == asker) {
-            return WIFEXITED(status) ? std::optional(WEXITSTATUS(status)) : std::nullopt;
+            if (WIFEXITED(status)) {
+                return {.status = WEXITSTATUS(status)};
+            }
+            return {.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0};
         }
         if (ended < 0 && errno != EINTR) {
-            return std::nullopt;
+            return {};
         }
         // A game asked to end meanwhile goes on to its ending without the answer.
         const bool ending = EndingSignals::Received() != 0;
@@ -83,7 +93,7 @@ std::optional<int> AwaitExit(pid_t asker, std::chrono::milliseconds patience) {
                     fmt::format("The GL driver did not answer within {:g} seconds; SDL chooses how the game draws",
                                 std::chrono::duration<double>(patience).count()));
             }
-            return std::nullopt;
+            return {};
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -91,9 +101,9 @@ std::optional<int> AwaitExit(pid_t asker, std::chrono::milliseconds patience) {
 
 /// As `AskGlHere`, but asked in a process of its own: a GL driver, once loaded, stays in the process with its threads
 /// and its memory even after its last context has gone, and a game that then draws without GL would carry it for
-/// nothing. The process inherits the environment, and so asks the display and the driver that the game would.
-bool GlDrawsOnTheProcessor(std::chrono::milliseconds patience) {
-    const std::filesystem::path asker = GlAsker();
+/// nothing. The process inherits the environment, and so asks the display and the driver that the game would. True
+/// also where the driver ended the process by a signal: GL cannot be used here, and the processor draws without it.
+bool GlDrawsOnTheProcessor(const std::filesystem::path& asker, std::chrono::milliseconds patience) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
@@ -107,7 +117,14 @@ bool GlDrawsOnTheProcessor(std::chrono::milliseconds patience) {
                                std::strerror(failure)));
         return false;
     }
-    return AwaitExit(pid, patience) == kDrawsOnTheProcessor;
+    const AskerEnd end = AwaitExit(pid, patience);
+    // A game asked to end meanwhile may have had its asker ended by the same signal, as a terminal sends it.
+    if (end.signal != 0 && EndingSignals::Received() == 0) {
+        LogWarning(fmt::format("The GL driver ended {} by signal {} ({}); the game draws without GL", path, end.signal,
+                               strsignal(end.signal)));
+        return true;
+    }
+    return end.status == kDrawsOnTheProcessor;
 }
 
 } // namespace
@@ -127,8 +144,9 @@ bool DrawsOnTheProcessor(const char* glRendererName) {
            (std::strstr(glRendererName, "llvmpipe") != nullptr || std::strstr(glRendererName, "softpipe") != nullptr);
 }
 
-void ChooseRenderer(std::chrono::milliseconds patience) {
-    if (IsSet("SDL_RENDER_DRIVER") || IsSet("SDL_FRAMEBUFFER_ACCELERATION") || !GlDrawsOnTheProcessor(patience)) {
+void ChooseRenderer(std::chrono::milliseconds patience, const std::filesystem::path& asker) {
+    if (IsSet("SDL_RENDER_DRIVER") || IsSet("SDL_FRAMEBUFFER_ACCELERATION") ||
+        !GlDrawsOnTheProcessor(asker.empty() ? GlAsker() : asker, patience)) {
         return;
     }
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
