@@ -31,10 +31,6 @@ const char* VideoDrivers() {
     return IsSet("WAYLAND_DISPLAY") || IsSet("XDG_RUNTIME_DIR") ? "x11,wayland,kmsdrm" : "x11,kmsdrm";
 }
 
-/// What the program that asks the GL driver exits with where the driver draws on the processor.
-constexpr int kDrawsOnTheProcessor = 0;
-constexpr int kDrawsElsewhere = 1;
-
 /// What the program that asks the GL driver tells: its exit status, or the signal that ended it.
 struct AskerEnd {
     std::optional<int> status;
@@ -102,11 +98,14 @@ AskerEnd AwaitExit(pid_t asker, std::chrono::milliseconds patience) {
 /// As `AskGlHere`, but asked in a process of its own: a GL driver, once loaded, stays in the process with its threads
 /// and its memory even after its last context has gone, and a game that then draws without GL would carry it for
 /// nothing. The process inherits the environment, and so asks the display and the driver that the game would. True
-/// also where the driver ended the process by a signal: GL cannot be used here, and the processor draws without it.
+/// also where the process ended without an answer, by a signal or by an exit of a library's own, as Xlib's at an X
+/// error: GL cannot be used here, and the processor draws without it.
 bool GlDrawsOnTheProcessor(const std::filesystem::path& asker, std::chrono::milliseconds patience) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    // What a driver that fails says there, such as an X error's lines, is told as one line here instead.
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::string path = asker.string();
     char* arguments[] = {path.data(), nullptr};
     pid_t pid = 0;
@@ -118,13 +117,19 @@ bool GlDrawsOnTheProcessor(const std::filesystem::path& asker, std::chrono::mill
         return false;
     }
     const AskerEnd end = AwaitExit(pid, patience);
-    // A game asked to end meanwhile may have had its asker ended by the same signal, as a terminal sends it.
-    if (end.signal != 0 && EndingSignals::Received() == 0) {
-        LogWarning(fmt::format("The GL driver ended {} by signal {} ({}); the game draws without GL", path, end.signal,
-                               strsignal(end.signal)));
-        return true;
+    if (end.status == kGlDrawsOnTheProcessor || end.status == kGlDrawsElsewhere) {
+        return end.status == kGlDrawsOnTheProcessor;
     }
-    return end.status == kDrawsOnTheProcessor;
+    // Not waited for, or asked to end meanwhile, which may have ended the asker by the same signal, as a terminal
+    // sends it to both.
+    if ((!end.status && end.signal == 0) || EndingSignals::Received() != 0) {
+        return false;
+    }
+    LogWarning(end.signal != 0 ? fmt::format("The GL driver ended {} by signal {} ({}); the game draws without GL",
+                                             path, end.signal, strsignal(end.signal))
+                               : fmt::format("The GL driver ended {} with status {}; the game draws without GL", path,
+                                             *end.status));
+    return true;
 }
 
 } // namespace
@@ -132,11 +137,11 @@ bool GlDrawsOnTheProcessor(const std::filesystem::path& asker, std::chrono::mill
 int AnswerWhetherGlDrawsOnTheProcessor() {
     ChooseVideo();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        return kDrawsElsewhere;
+        return kGlDrawsElsewhere;
     }
     const bool software = AskGlHere();
     SDL_Quit();
-    return software ? kDrawsOnTheProcessor : kDrawsElsewhere;
+    return software ? kGlDrawsOnTheProcessor : kGlDrawsElsewhere;
 }
 
 bool DrawsOnTheProcessor(const char* glRendererName) {

@@ -106,17 +106,20 @@ INSTANTIATE_TEST_SUITE_P(, RendererTest, testing::Values(ProbeRow{"offscreen", t
 struct AskerRow {
     const char* name;
     /// What the stand-in of the program that asks the GL driver does.
-    const char* script;
+    std::string script;
     bool software;
     const char* warning;
 };
 
-/// However the program that asks the GL driver ends, the window draws as it can: one that a signal ends, as a GL driver
-/// ends it under a limit of memory, tells that GL cannot be used, since SDL would load the same driver into the game.
+/// However the program that asks the GL driver ends, the window draws as it can: one that ends without an answer, as a
+/// GL driver ends it under a limit of memory, tells that GL cannot be used, since SDL would load the same driver into
+/// the game.
 TEST(VideoTest, HowTheAskerEndsChoosesTheRenderer) {
     const AskerRow rows[] = {
-        {"on the processor", "exit 0", true, nullptr},
-        {"elsewhere", "exit 1", false, nullptr},
+        {"on the processor", fmt::format("exit {}", kGlDrawsOnTheProcessor), true, nullptr},
+        {"elsewhere", fmt::format("exit {}", kGlDrawsElsewhere), false, nullptr},
+        {"an X error", "echo X Error of failed request >&2; exit 1", true,
+         "ended {} with status 1; the game draws without GL"},
         {"killed by a signal", "kill -SEGV $$", true,
          "ended {} by signal 11 (Segmentation fault); the game draws without GL"},
         {"killed", "kill -KILL $$", true, "ended {} by signal 9 (Killed); the game draws without GL"},
