@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace Host {
@@ -102,6 +103,40 @@ TEST_F(SavedFileWriterTest, AHoldKeepsWhatFollowsAJobUnderWayWaiting) {
     writer.WaitUntilIdle();
     EXPECT_EQ(ReadSavedBytes(after).bytes, R"({"v":1})");
     EXPECT_EQ(ReadSavedBytes(hurried).bytes, R"({"v":1})");
+}
+
+// So does a hurry that came before the hold, while a job of its file was under way: once that job ends, the save of
+// the file that waits is made by a read that settles it, not beside the rest.
+TEST_F(SavedFileWriterTest, AHurryBeforeAHoldWaitsWithTheRest) {
+    SavedFileWriter& writer = GetSavedFileWriter();
+    const fs::path file = slow / "a.json";
+    std::mutex guard;
+    std::vector<std::thread::id> writers;
+    const Testing::FailingWrites watched([&](Testing::FailingWrites::Step step, const fs::path& name) {
+        if (step == Testing::FailingWrites::Step::Rename && name == file) {
+            const std::scoped_lock lock(guard);
+            writers.push_back(std::this_thread::get_id());
+        }
+        return false;
+    });
+    {
+        Testing::HeldSyncs disk = HoldTheSlowDisk();
+        writer.Save(file, R"({"v":1})");
+        ASSERT_TRUE(disk.WaitUntilHeld());
+        writer.Save(file, R"({"v":2})");
+        writer.Hurry(file);
+        writer.Hold();
+        disk.Release();
+        // The read waits for the save under way, and then for the newer one, which it finds waiting and makes itself.
+        EXPECT_THAT(ReadSavedBytes(file).bytes, Optional(std::string(R"({"v":2})")));
+    }
+    {
+        const std::scoped_lock lock(guard);
+        ASSERT_EQ(writers.size(), 2U);
+        EXPECT_EQ(writers[1], std::this_thread::get_id()) << "the hurried save was made during the hold";
+    }
+    writer.LetGo();
+    writer.WaitUntilIdle();
 }
 
 // The game's other files, which have no copy, keep their turn with the saves: a read finds at once what a write or
