@@ -1,5 +1,6 @@
 #include "host/platform/SavedFileWriter.h"
 
+#include "host/platform/Platform.h"
 #include "host/platform/Preferences.h"
 #include "host/platform/SaveOutcomes.h"
 #include "host/platform/SavedFiles.h"
@@ -137,6 +138,31 @@ TEST_F(SavedFileWriterTest, AHurryBeforeAHoldWaitsWithTheRest) {
     }
     writer.LetGo();
     writer.WaitUntilIdle();
+}
+
+// A writer whose thread is given no more memory fails no save half way and ends nothing itself: the file keeps its last
+// whole save, and the game ends at its next frame as a failure that says why.
+TEST_F(SavedFileWriterTest, MemoryThatTheWritersThreadCannotHaveEndsTheGameAndKeepsTheLastWholeSave) {
+    if (!Testing::FailingAllocations::Work()) {
+        GTEST_SKIP() << "allocations cannot be made to fail in this build";
+    }
+    SavedFileWriter& writer = GetSavedFileWriter();
+    const fs::path file = fast / "a.json";
+    writer.Save(file, R"({"v":1})");
+    writer.WaitUntilIdle();
+    {
+        const Testing::FailingAllocations failing;
+        writer.Save(file, R"({"v":2})");
+        EXPECT_THAT(writer.Finish(60s), IsEmpty()) << "the save given up on is under way no longer";
+        EXPECT_GT(failing.Failures(), 0);
+    }
+    EXPECT_TRUE(GetPlatform().outOfMemory);
+    EXPECT_TRUE(GetPlatform().quitRequested);
+    EXPECT_EQ(ReadSavedBytes(file).bytes, R"({"v":1})");
+    // The ending's saves are still made.
+    writer.Save(file, R"({"v":3})");
+    EXPECT_THAT(writer.Finish(60s), IsEmpty());
+    EXPECT_EQ(ReadSavedBytes(file).bytes, R"({"v":3})");
 }
 
 // The game's other files, which have no copy, keep their turn with the saves: a read finds at once what a write or
