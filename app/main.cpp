@@ -2,6 +2,7 @@
 #include "app/SingleLevel.h"
 #include "framework/devtools/Types.h"
 #include "game/Types.h"
+#include "host/Console.h"
 #include "host/Runtime.h"
 #include "host/assets/TypeRegistry.h"
 #include "host/platform/EndingLine.h"
@@ -62,7 +63,13 @@ std::string Play(const App::Options& options) {
     if (const auto display = window.LostDisplay()) {
         return "the display " + *display + " has gone away, so the game has ended";
     }
-    return Host::GetPlatform().failure;
+    const Host::Platform& platform = Host::GetPlatform();
+    if (platform.outOfMemory) {
+        // What the ending could not save, if anything, is told on the same line.
+        return platform.failure.empty() ? Host::kOutOfMemoryLine
+                                        : std::string(Host::kOutOfMemoryLine) + "; " + platform.failure;
+    }
+    return platform.failure;
 }
 
 /// False when the text cannot be written, as to a full disk: a caller that saves the output would miss it.
@@ -100,6 +107,6 @@ int main(int argc, char** argv) {
         Host::ShowEndingLine(told.what());
         return 1;
     } catch (const std::exception& exception) {
-        return Refuse(exception.what());
+        return Refuse(Host::IsWantOfMemory(exception) ? Host::kOutOfMemoryLine : exception.what());
     }
 }

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
+#include <system_error>
 
 namespace Host {
 namespace {
@@ -80,8 +82,29 @@ void LogError(std::string text) {
     Log({LogType::Error, std::move(text)});
 }
 
+bool IsWantOfMemory(const std::exception& exception) {
+    if (dynamic_cast<const std::bad_alloc*>(&exception) != nullptr) {
+        return true;
+    }
+    const auto* system = dynamic_cast<const std::system_error*>(&exception);
+    return system != nullptr && (system->code() == std::errc::resource_unavailable_try_again ||
+                                 system->code() == std::errc::not_enough_memory);
+}
+
+void EndForWantOfMemory() {
+    if (HasRuntime()) {
+        Platform& platform = GetPlatform();
+        platform.outOfMemory = true;
+        platform.quitRequested = true;
+    }
+}
+
 void LogException(const std::exception& exception, std::string_view source) {
     if (dynamic_cast<const Support::RepeatedIOException*>(&exception) != nullptr) {
+        return;
+    }
+    if (IsWantOfMemory(exception) && HasRuntime()) {
+        EndForWantOfMemory();
         return;
     }
     if (const auto* content = dynamic_cast<const ContentError*>(&exception);

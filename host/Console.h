@@ -39,7 +39,18 @@ void LogWarning(std::string text);
 void LogError(std::string text);
 /// Leaves out a `Support::RepeatedIOException`, which has been told of already. A `ContentError` while the platform's
 /// `contentErrorsEnd` is set ends the program with it instead.
+/// An exception that tells of memory, or of a thread, that could not be had (`IsWantOfMemory`) is logged as nothing:
+/// it ends the program (`EndForWantOfMemory`), since the game cannot be trusted to go on without what it asked for.
 void LogException(const std::exception& exception, std::string_view source = {});
+
+/// Whether the exception tells that memory, or a thread, could not be had: `std::bad_alloc`, or a `std::system_error`
+/// of too few resources, as a thread that cannot be started throws.
+[[nodiscard]] bool IsWantOfMemory(const std::exception& exception);
+/// On the frame's thread, and nothing elsewhere: ends the program after this frame as a failure for want of memory
+/// (`Platform::outOfMemory`). Allocates nothing.
+void EndForWantOfMemory();
+/// The line that such an end tells.
+inline constexpr const char* kOutOfMemoryLine = "the system has no more memory for the game, so it has ended";
 
 /// Runs a call whose failure must not stop its caller. False, with the exception logged, when it threw.
 template <class Function>

@@ -271,20 +271,20 @@ void Runtime::FinishSaving(std::optional<std::chrono::steady_clock::duration> gi
     std::vector<std::filesystem::path> unsaved;
     // What is unmade is looked at before whether the writer is busy, and a save may be made between the two looks.
     const auto waits = [&] { return !unsaved.empty() || (copiesToo && state.writer->Busy()); };
-    // The window goes on drawing while it waits, and shows what it waits for. Each look hears what the saves met, and
-    // what their owners hand on again as they hear it, as the preferences do after a failure, is waited for in the same
-    // time: only a look once the time is over gives up on what is still unmade.
-    for (;;) {
-        unsaved = state.writer->Finish(std::chrono::steady_clock::duration::zero());
+    // The window goes on drawing while it waits, a frame's time at a time, and shows what it waits for. Each wait hears
+    // what the saves met, and what their owners hand on again as they hear it, as the preferences do after a failure,
+    // is waited for in the same time: only a wait that ends once the time is over gives up on what is still unmade.
+    // The first pass only looks, so that an ending whose files are in place waits for no copy that it leaves to later.
+    for (bool first = true;; first = false) {
+        const auto left = std::max(deadline - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration{});
+        unsaved = state.writer->Finish(first ? std::chrono::steady_clock::duration::zero()
+                                             : std::min<std::chrono::steady_clock::duration>(kSavingFrame, left));
         if (hangs || !waits() || std::chrono::steady_clock::now() >= deadline) {
             break;
         }
         if (state.platform.whileSaving) {
             LogExceptions("showing the ending's saves", [&] { state.platform.whileSaving(FileNames(unsaved), false); });
         }
-        (void)state.writer->Finish(std::min<std::chrono::steady_clock::duration>(
-            kSavingFrame,
-            std::max(deadline - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration{})));
     }
     std::vector<std::filesystem::path> untold;
     for (const std::filesystem::path& file : unsaved) {

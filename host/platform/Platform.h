@@ -75,6 +75,10 @@ struct Platform {
     bool quitRequested = false;
     /// Why the program cannot go on: its last line, after which it ends with status 1. Empty for an ordinary end.
     std::string failure;
+    /// Set, with `quitRequested`, once memory or a thread that the game asked for could not be had, on any of its
+    /// threads (`EndForWantOfMemory`): the program ends as a failure that says so. A flag, since the line itself may
+    /// not be had until the ending has let go of the scene.
+    bool outOfMemory = false;
     /// Called while the ending waits for the saves, with the names of the files that it waits for (none while only
     /// copies follow), and once more with those that could not be saved, `lost`, when its time is over, so that the
     /// window goes on drawing and tells it. Null where nothing shows it.

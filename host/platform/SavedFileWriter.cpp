@@ -118,6 +118,8 @@ struct SavedFileWriter::Shared {
 
     /// The threads that make hurried saves beside the writer's, counted until they end.
     int beside GUARDED_BY(mutex) = 0;
+    /// Whether memory, or a thread, that the writer needed could not be had: the game ends as it hears it.
+    bool lacksMemory GUARDED_BY(mutex) = false;
 
     [[nodiscard]] bool Idle() const REQUIRES(mutex) {
         return waiting.empty() && copies.empty() && underWay.empty() && !running && beside == 0;
@@ -287,13 +289,17 @@ Job TakeUnderWay(Shared& shared, std::deque<Job>& from, std::deque<Job>::iterato
     return job;
 }
 
-/// Tells the owners what the saves made so far met, on the frame's thread.
+/// Tells the owners what the saves made so far met, on the frame's thread, and ends the game where the writer could
+/// not have what it needed.
 void Hear(Shared& shared) {
     std::vector<Made> made;
     {
         const Support::MutexLock lock(shared.mutex);
         if (shared.closed) {
             return;
+        }
+        if (shared.lacksMemory) {
+            EndForWantOfMemory();
         }
         made.swap(shared.made);
     }
@@ -317,14 +323,33 @@ std::optional<Job> TakeToHurry(Shared& shared, const fs::path& file) REQUIRES(sh
     return TakeUnderWay(shared, shared.waiting, waiting);
 }
 
-void MakeBeside(const std::shared_ptr<Shared>& shared, Job first);
+void MakeBeside(const std::shared_ptr<Shared>& shared, const std::shared_ptr<Job>& first);
 
-/// Starts a thread that makes a hurried save beside the writer's, counted until it ends. Called under the lock.
+/// Notes that memory, or a thread, that the writer needed could not be had. Allocates nothing. Called under the lock.
+void LacksMemory(Shared& shared) REQUIRES(shared.mutex) {
+    shared.lacksMemory = true;
+    shared.changed.notify_all();
+}
+
+/// Starts a thread that makes a hurried save beside the writer's, counted until it ends. Where none can be started the
+/// save waits again in its turn, at the head of the line. Called under the lock.
 void StartBeside(const std::shared_ptr<Shared>& shared, Job job) REQUIRES(shared->mutex) {
-    ++shared->beside;
-    // Like the writer's own thread, it holds the writer's state for as long as its save takes, which a disk that hangs
-    // may make longer than the program.
-    std::thread(MakeBeside, shared, std::move(job)).detach();
+    const auto held = std::make_shared<Job>(std::move(job));
+    try {
+        // Like the writer's own thread, it holds the writer's state for as long as its save takes, which a disk that
+        // hangs may make longer than the program.
+        std::thread(MakeBeside, shared, held).detach();
+        ++shared->beside;
+    } catch (const std::exception& failure) {
+        if (!IsWantOfMemory(failure)) {
+            throw;
+        }
+        LacksMemory(*shared);
+        shared->underWay.erase(std::ranges::find_if(shared->underWay, [&](const UnderWay& under) {
+            return under.file == held->file && under.kind == held->kind;
+        }));
+        shared->waiting.push_front(std::move(*held));
+    }
 }
 
 /// Remembers whether the file's newest save failed: a copy that could not follow its file loses nothing, and other work
@@ -366,11 +391,26 @@ void PostHearing(const std::shared_ptr<Shared>& shared) {
 
 /// Makes a job taken under way on whichever thread calls it, and marks it made; `heard` has the frame's thread hear
 /// what it met at its next frame, where the caller does not hear it at once.
+/// A job that cannot be made or noted for want of memory is no longer under way, and the game ends: the file keeps
+/// its last whole save.
 void MakeTaken(const std::shared_ptr<Shared>& shared, Job& job, bool heard) {
-    Made made = MakeSave(job, *shared);
-    Finished(shared, job.file, job.kind, std::move(made));
-    if (heard) {
-        PostHearing(shared);
+    try {
+        Made made = MakeSave(job, *shared);
+        Finished(shared, job.file, job.kind, std::move(made));
+        if (heard) {
+            PostHearing(shared);
+        }
+    } catch (const std::exception& failure) {
+        if (!IsWantOfMemory(failure)) {
+            throw;
+        }
+        const Support::MutexLock lock(shared->mutex);
+        const auto under = std::ranges::find_if(
+            shared->underWay, [&](const UnderWay& other) { return other.file == job.file && other.kind == job.kind; });
+        if (under != shared->underWay.end()) {
+            shared->underWay.erase(under);
+        }
+        LacksMemory(*shared);
     }
 }
 
@@ -410,6 +450,35 @@ void MakeWhatWaits(const std::shared_ptr<Shared>& shared) {
     shared->changed.notify_all();
 }
 
+/// The writer's thread, which ends, as the game does, where memory runs out as it takes a job: whatever waits is made
+/// by the ending.
+void WriteOnThread(const std::shared_ptr<Shared>& shared) {
+    try {
+        MakeWhatWaits(shared);
+    } catch (const std::exception& failure) {
+        if (!IsWantOfMemory(failure)) {
+            throw;
+        }
+        const Support::MutexLock lock(shared->mutex);
+        shared->running = false;
+        LacksMemory(*shared);
+    }
+}
+
+/// Where no thread could be started for the writer, the ending makes what waits on its own thread, however long the
+/// disk takes.
+void MakeWithoutAThread(const std::shared_ptr<Shared>& shared) {
+    {
+        const Support::MutexLock lock(shared->mutex);
+        if (shared->running || shared->held || !shared->lacksMemory ||
+            (shared->waiting.empty() && shared->copies.empty())) {
+            return;
+        }
+        shared->running = true;
+    }
+    WriteOnThread(shared);
+}
+
 /// Starts the writer's thread unless it runs. Called under the lock.
 void StartWriting(const std::shared_ptr<Shared>& shared) REQUIRES(shared->mutex) {
     if (shared->running || shared->held) {
@@ -419,8 +488,17 @@ void StartWriting(const std::shared_ptr<Shared>& shared) REQUIRES(shared->mutex)
     if (shared->thread.joinable()) {
         shared->thread.join();
     }
+    try {
+        shared->thread = std::thread(WriteOnThread, shared);
+    } catch (const std::exception& failure) {
+        if (!IsWantOfMemory(failure)) {
+            throw;
+        }
+        // What waits is made by the ending, on the frame's thread.
+        LacksMemory(*shared);
+        return;
+    }
     shared->running = true;
-    shared->thread = std::thread(MakeWhatWaits, shared);
     // Once the owner has gone, as a hurried save that hangs may outlive it, nobody waits for the thread.
     if (shared->closed) {
         shared->thread.detach();
@@ -429,13 +507,18 @@ void StartWriting(const std::shared_ptr<Shared>& shared) REQUIRES(shared->mutex)
 
 /// Makes a hurried save beside the writer's thread, and a newer save of the file that is handed on meanwhile; their
 /// copies follow with the others, on the writer's thread.
-void MakeBeside(const std::shared_ptr<Shared>& shared, Job first) {
-    std::optional<Job> job = std::move(first);
+void MakeBeside(const std::shared_ptr<Shared>& shared, const std::shared_ptr<Job>& first) {
+    std::optional<Job> job = std::move(*first);
     while (job) {
         MakeTaken(shared, *job, true);
         const Support::MutexLock lock(shared->mutex);
         const fs::path file = job->file;
-        job = shared->held ? std::nullopt : TakeToHurry(*shared, file);
+        try {
+            job = shared->held ? std::nullopt : TakeToHurry(*shared, file);
+        } catch (const std::bad_alloc&) {
+            job.reset();
+            LacksMemory(*shared);
+        }
         if (!job) {
             if (!shared->waiting.empty() || !shared->copies.empty()) {
                 StartWriting(shared);
@@ -604,6 +687,7 @@ void SavedFileWriter::Settle(const fs::path& given) {
 
 std::vector<fs::path> SavedFileWriter::Finish(std::chrono::steady_clock::duration limit) {
     LetGo();
+    MakeWithoutAThread(m_shared);
     const bool forever = limit == std::chrono::steady_clock::duration::max();
     const auto deadline =
         forever ? std::chrono::steady_clock::time_point::max() : std::chrono::steady_clock::now() + limit;

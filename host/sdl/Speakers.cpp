@@ -394,6 +394,14 @@ void Speakers::ApplyMusicVolume() {
     }
 }
 
+std::chrono::milliseconds Speakers::WaitAfter(int failures, const Patience& patience) {
+    std::chrono::milliseconds wait = patience.betweenTries;
+    for (int failure = 1; failure < failures && wait < patience.longestBetweenTries; ++failure) {
+        wait *= 2;
+    }
+    return std::min(wait, patience.longestBetweenTries);
+}
+
 void Speakers::Update() {
     if (m_state == State::Open) {
         TakeMusic();
@@ -402,7 +410,7 @@ void Speakers::Update() {
         }
     } else if (m_state == State::Opening) {
         TakeAttempt();
-    } else if (m_state == State::Waiting && SteadyClock::now() - m_startedAt >= m_patience.betweenTries) {
+    } else if (m_state == State::Waiting && SteadyClock::now() - m_startedAt >= WaitAfter(m_failures, m_patience)) {
         StartOpening(/*closeFirst=*/false);
     }
 }
@@ -421,6 +429,7 @@ void Speakers::OnDeviceRemoved() {
     m_clips.clear();
     m_music.reset();
     m_failureTold = true;
+    m_failures = 0;
     LogWarning("The sound device has been lost; the game opens it again when it can");
     StartOpening(/*closeFirst=*/true);
 }
@@ -453,15 +462,19 @@ void Speakers::TakeAttempt() {
     }
     m_thread.join();
     if (!m_attempt->opened) {
+        ++m_failures;
         if (!std::exchange(m_failureTold, true)) {
-            LogWarning(fmt::format("No sound: {}; the game tries again every {} seconds", m_attempt->reason,
-                                   Seconds(m_patience.betweenTries)));
+            LogWarning(fmt::format("No sound: {}; the game tries again in {} seconds, and less often after each "
+                                   "failure, at least once every {} seconds",
+                                   m_attempt->reason, Seconds(m_patience.betweenTries),
+                                   Seconds(m_patience.longestBetweenTries)));
         }
         m_state = State::Waiting;
         m_startedAt = SteadyClock::now();
         return;
     }
     m_state = State::Open;
+    m_failures = 0;
     if (std::exchange(m_failureTold, false)) {
         LogInfo("The sound device is open now");
     }

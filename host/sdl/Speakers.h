@@ -24,9 +24,16 @@ public:
         std::chrono::milliseconds toOpen{std::chrono::seconds(5)};
         /// Closing may take this long before the device is left to the system.
         std::chrono::milliseconds toClose{std::chrono::seconds(2)};
-        /// How long after a failure the device is tried again.
+        /// How long after a first failure the device is tried again. Each failure after it doubles the wait, up to
+        /// `longestBetweenTries`, since each try opens every device file that SDL knows of, and a machine without a
+        /// sound device seldom gets one.
         std::chrono::milliseconds betweenTries{std::chrono::seconds(3)};
+        std::chrono::milliseconds longestBetweenTries{std::chrono::minutes(1)};
     };
+
+    /// How long the speakers wait before they try again after that many failures in a row (one or more): 3 s, 6 s,
+    /// 12 s and so on, at most the longest wait. A device that opens, or that is lost, starts the count again.
+    [[nodiscard]] static std::chrono::milliseconds WaitAfter(int failures, const Patience& patience);
 
     /// Starts opening the device. SDL's video must be initialised already.
     Speakers();
@@ -74,6 +81,8 @@ private:
     std::chrono::steady_clock::time_point m_startedAt;
     /// Whether a failure to open has been told since sound last worked.
     bool m_failureTold = false;
+    /// The failures to open since sound last worked, or since the device was lost.
+    int m_failures = 0;
     /// Whether SDL told of a lost device while a try was under way, which can only be the one the try opened.
     bool m_lostWhileOpening = false;
     bool m_leftToTheSystem = false;

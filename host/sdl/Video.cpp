@@ -31,9 +31,11 @@ const char* VideoDrivers() {
     return IsSet("WAYLAND_DISPLAY") || IsSet("XDG_RUNTIME_DIR") ? "x11,wayland,kmsdrm" : "x11,kmsdrm";
 }
 
-/// What the program that asks the GL driver exits with where the driver draws on the processor.
-constexpr int kDrawsOnTheProcessor = 0;
-constexpr int kDrawsElsewhere = 1;
+/// What the program that asks the GL driver tells: its exit status, or the signal that ended it.
+struct AskerEnd {
+    std::optional<int> status;
+    int signal = 0;
+};
 
 /// Whether the GL driver that SDL's renderer would draw with draws on the processor; false where GL opens no context.
 /// Asked in a small hidden window of its own, as SDL itself asks the driver.
@@ -61,17 +63,21 @@ std::filesystem::path GlAsker() {
     return error ? std::filesystem::path(kGlAsker) : self.parent_path() / kGlAsker;
 }
 
-/// Waits for the program for as long as given, and kills it after that. Its exit status, or nothing.
-std::optional<int> AwaitExit(pid_t asker, std::chrono::milliseconds patience) {
+/// Waits for the program for as long as given, and kills it after that. How it ended, by itself; nothing of that
+/// when it was killed.
+AskerEnd AwaitExit(pid_t asker, std::chrono::milliseconds patience) {
     const auto deadline = std::chrono::steady_clock::now() + patience;
     int status = 0;
     for (;;) {
         const pid_t ended = waitpid(asker, &status, WNOHANG);
         if (ended == asker) {
-            return WIFEXITED(status) ? std::optional(WEXITSTATUS(status)) : std::nullopt;
+            if (WIFEXITED(status)) {
+                return {.status = WEXITSTATUS(status)};
+            }
+            return {.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0};
         }
         if (ended < 0 && errno != EINTR) {
-            return std::nullopt;
+            return {};
         }
         // A game asked to end meanwhile goes on to its ending without the answer.
         const bool ending = EndingSignals::Received() != 0;
@@ -83,7 +89,7 @@ std::optional<int> AwaitExit(pid_t asker, std::chrono::milliseconds patience) {
                     fmt::format("The GL driver did not answer within {:g} seconds; SDL chooses how the game draws",
                                 std::chrono::duration<double>(patience).count()));
             }
-            return std::nullopt;
+            return {};
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -91,12 +97,15 @@ std::optional<int> AwaitExit(pid_t asker, std::chrono::milliseconds patience) {
 
 /// As `AskGlHere`, but asked in a process of its own: a GL driver, once loaded, stays in the process with its threads
 /// and its memory even after its last context has gone, and a game that then draws without GL would carry it for
-/// nothing. The process inherits the environment, and so asks the display and the driver that the game would.
-bool GlDrawsOnTheProcessor(std::chrono::milliseconds patience) {
-    const std::filesystem::path asker = GlAsker();
+/// nothing. The process inherits the environment, and so asks the display and the driver that the game would. True
+/// also where the process ended without an answer, by a signal or by an exit of a library's own, as Xlib's at an X
+/// error: GL cannot be used here, and the processor draws without it.
+bool GlDrawsOnTheProcessor(const std::filesystem::path& asker, std::chrono::milliseconds patience) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    // What a driver that fails says there, such as an X error's lines, is told as one line here instead.
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::string path = asker.string();
     char* arguments[] = {path.data(), nullptr};
     pid_t pid = 0;
@@ -107,7 +116,20 @@ bool GlDrawsOnTheProcessor(std::chrono::milliseconds patience) {
                                std::strerror(failure)));
         return false;
     }
-    return AwaitExit(pid, patience) == kDrawsOnTheProcessor;
+    const AskerEnd end = AwaitExit(pid, patience);
+    if (end.status == kGlDrawsOnTheProcessor || end.status == kGlDrawsElsewhere) {
+        return end.status == kGlDrawsOnTheProcessor;
+    }
+    // Not waited for, or asked to end meanwhile, which may have ended the asker by the same signal, as a terminal
+    // sends it to both.
+    if ((!end.status && end.signal == 0) || EndingSignals::Received() != 0) {
+        return false;
+    }
+    LogWarning(end.signal != 0 ? fmt::format("The GL driver ended {} by signal {} ({}); the game draws without GL",
+                                             path, end.signal, strsignal(end.signal))
+                               : fmt::format("The GL driver ended {} with status {}; the game draws without GL", path,
+                                             *end.status));
+    return true;
 }
 
 } // namespace
@@ -115,11 +137,11 @@ bool GlDrawsOnTheProcessor(std::chrono::milliseconds patience) {
 int AnswerWhetherGlDrawsOnTheProcessor() {
     ChooseVideo();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        return kDrawsElsewhere;
+        return kGlDrawsElsewhere;
     }
     const bool software = AskGlHere();
     SDL_Quit();
-    return software ? kDrawsOnTheProcessor : kDrawsElsewhere;
+    return software ? kGlDrawsOnTheProcessor : kGlDrawsElsewhere;
 }
 
 bool DrawsOnTheProcessor(const char* glRendererName) {
@@ -127,8 +149,9 @@ bool DrawsOnTheProcessor(const char* glRendererName) {
            (std::strstr(glRendererName, "llvmpipe") != nullptr || std::strstr(glRendererName, "softpipe") != nullptr);
 }
 
-void ChooseRenderer(std::chrono::milliseconds patience) {
-    if (IsSet("SDL_RENDER_DRIVER") || IsSet("SDL_FRAMEBUFFER_ACCELERATION") || !GlDrawsOnTheProcessor(patience)) {
+void ChooseRenderer(std::chrono::milliseconds patience, const std::filesystem::path& asker) {
+    if (IsSet("SDL_RENDER_DRIVER") || IsSet("SDL_FRAMEBUFFER_ACCELERATION") ||
+        !GlDrawsOnTheProcessor(asker.empty() ? GlAsker() : asker, patience)) {
         return;
     }
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");

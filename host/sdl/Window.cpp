@@ -163,6 +163,11 @@ struct Window::Parts {
     Sdl::Speakers speakers;
     Support::Subscription links;
     bool minimized = false;
+    /// Whether the window is not on screen, as a desktop without a window manager takes a minimised one away.
+    bool hidden = false;
+
+    /// Whether nobody sees the window, which then makes no frames until it shows again.
+    [[nodiscard]] bool Unseen() const { return minimized || hidden; }
 
     void MeasureScreen() const { SDL_GetRendererOutputSize(renderer.get(), &GetScreen().width, &GetScreen().height); }
 
@@ -180,7 +185,9 @@ struct Window::Parts {
     void OnWindowEvent(const SDL_WindowEvent& event, Runtime& runtime) {
         switch (event.event) {
         case SDL_WINDOWEVENT_MINIMIZED: runtime.SetPaused(minimized = true); break;
-        case SDL_WINDOWEVENT_SHOWN:
+        // SDL hides and shows the window again as it makes its renderer, so that hiding pauses nothing.
+        case SDL_WINDOWEVENT_HIDDEN: hidden = true; break;
+        case SDL_WINDOWEVENT_SHOWN: hidden = false; [[fallthrough]];
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_RESTORED:
             runtime.SetPaused(minimized = false);
@@ -319,7 +326,7 @@ struct Window::Parts {
                 exposed = true;
             }
         }
-        if (Sdl::LostDisplay() || minimized) {
+        if (Sdl::LostDisplay() || Unseen()) {
             return;
         }
         const std::string text = lost ? "Not saved: " + files + ". What changed there since its last save is lost."
@@ -381,14 +388,14 @@ struct Window::Parts {
         }
     }
 
-    /// Blocks for as long as the window is minimised.
+    /// Blocks for as long as nobody sees the window.
     void HandleEvents(Runtime& runtime) {
         SDL_Event event;
         while (!ShouldEnd()) {
             if (SDL_PollEvent(&event) != 0 ||
-                (minimized && SDL_WaitEventTimeout(&event, kMillisecondsToHearASignal) != 0)) {
+                (Unseen() && SDL_WaitEventTimeout(&event, kMillisecondsToHearASignal) != 0)) {
                 OnEvent(event, runtime);
-            } else if (!minimized) {
+            } else if (!Unseen()) {
                 return;
             }
         }
@@ -443,7 +450,7 @@ void Window::Connect() {
         // Long enough to be read before the window closes, however the game was asked to end, once, where it shows:
         // the ending's time is over, and what it gives up on later is only added to the band. A player who started the
         // game from a desktop's menu is shown the line again in a box of its own.
-        if (lost && !Sdl::LostDisplay() && !parts->minimized && !std::exchange(parts->toldWhatIsLost, true)) {
+        if (lost && !Sdl::LostDisplay() && !parts->Unseen() && !std::exchange(parts->toldWhatIsLost, true)) {
             const auto until = SteadyClock::now() + kTimeToReadWhatIsLost;
             while (SteadyClock::now() < until) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -5,11 +5,12 @@
 # ending after the sleep saves 5 lives and 40000 s less 8 hours and the seconds played of infinite lives. A start
 # after that in the same boot of the machine, with the calendar a day ahead, takes none of what is left.
 set -u
+source "$(dirname "$0")/own-environment.sh"
 game=$1
 asleep=$2
 root=$(mktemp -d)
 trap 'kill -9 "${pid-}" 2>/dev/null; rm -rf "$root"' EXIT
-export SDL_VIDEODRIVER=${SDL_VIDEODRIVER-offscreen} SDL_AUDIODRIVER=dummy MATCH3_ASLEEP=$root/asleep
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy MATCH3_ASLEEP=$root/asleep
 data=$root/data
 failed=0
 
@@ -39,8 +40,17 @@ end() {
     wait "$pid" || fail "the game ended with status $?: $(cat "$root/game.log")"
 }
 
-documents() {
-    ls "$data"/SavedData/*/model.json "$data"/SavedData/*/model.json.bak
+# Sets `documents` to the player's document and its copy, those of them that are there.
+find_documents() {
+    shopt -s nullglob
+    documents=("$data"/SavedData/*/model.json{,.bak})
+    shopt -u nullglob
+}
+
+# Whether the first start has made the player's document.
+made() {
+    find_documents
+    [[ ${documents[0]-} == */model.json ]]
 }
 
 number() {
@@ -63,16 +73,19 @@ check() {
     echo "$1: $(lives "$document") lives, $infinite s of infinite lives"
 }
 
-# A first start makes the player's document, once the game's data has loaded, which takes longer on a busy machine.
+# A first start makes the player's document as it ends, once the game's data has loaded, which nothing outside the
+# game can see and which takes longer on a busy machine: it is ended after longer and longer, at most two minutes in
+# all. A start that fails ends the test at once.
 echo 0 >"$MATCH3_ASLEEP"
-for wait in $(seq 2 2 60); do
+for wait in 1 2 4 8 16 32 64; do
     LD_PRELOAD=$asleep "$game" --data-dir "$data" >>"$root/game.log" 2>&1 &
     pid=$!
     sleep "$wait"
     end
-    [[ -n $(ls "$data"/SavedData/*/model.json 2>/dev/null) ]] && break
+    ((failed)) && exit 1
+    made && break
 done
-[[ -n $(ls "$data"/SavedData/*/model.json 2>/dev/null) ]] || {
+made || {
     fail "the first start made no player's document: $(cat "$root/game.log")"
     exit 1
 }
@@ -89,7 +102,8 @@ lives+=",\"_secondsLeftNextLive\":600,\"_lastEndInfiniteLives\":$infinite,\"_las
 lives+=",\"_bootEndInfiniteLives\":$((${booted%.*} + 40000)),\"_bootInfiniteLives\":\"$boot\""
 lives+=",\"_bootEndNextLive\":$((${booted%.*} + 600)),\"_bootNextLive\":\"$boot\""
 lives+=",\"_maxLives\":5,\"_cooldownBetweenLives\":900,\"_livesPrice\":300"
-for document in $(documents); do
+find_documents
+for document in "${documents[@]}"; do
     sed -i -E -e "s/\"_lives\":\{[^}]*\}/\"_lives\":{$lives}/" \
         -e 's/"_name":"Lives","_amount":[0-9]*/"_name":"Lives","_amount":3/' \
         -e 's/"_legalVersion":"[^"]*"/"_legalVersion":"1"/' -e 's/"_wasOnMatch3":false/"_wasOnMatch3":true/' \
@@ -106,8 +120,9 @@ check "at the wake" 28800
 # The calendar a day ahead of the time after the sleep, the clock that counts a sleep where it was.
 echo "$((28800 + 86400)) 28800" >"$MATCH3_ASLEEP"
 # Left in a level with infinite lives, which the start settles without a loss and saves.
+find_documents
 sed -i -e 's/"_wasOnMatch3":false/"_wasOnMatch3":true/' \
-    -e 's/"_infiniteLivesAtLevelStart":false/"_infiniteLivesAtLevelStart":true/' $(documents)
+    -e 's/"_infiniteLivesAtLevelStart":false/"_infiniteLivesAtLevelStart":true/' "${documents[@]}"
 run || exit 1
 sleep 2
 end

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the game, whose path is the argument, with each kind of mistake on its command line.
 set -u
+source "$(dirname "$0")/own-environment.sh"
 source "$(dirname "$0")/needs.sh"
 needs timeout
 game=$1

@@ -6,17 +6,21 @@
 # game exits in time with status 0, or 1 with one line for a display that has gone. SIGPIPE and SIGXFSZ end nothing.
 # The second argument is a library that, loaded into the game, holds its syncs while a file exists.
 set -um
+source "$(dirname "$0")/own-environment.sh"
 source "$(dirname "$0")/needs.sh"
 needs Xvfb xdotool pulseaudio import convert compare
-game=$1
-heldSyncs=$2
-here=$(dirname "$0")
+# Named from the root, since the test runs in a folder of its own.
+game=$(realpath "$1")
+heldSyncs=$(realpath "$2")
+here=$(realpath "$(dirname "$0")")
 root=$(mktemp -d)
 pids=()
 games=()
 trap 'for pid in "${pids[@]}"; do kill -CONT "$pid" 2>/dev/null; kill -9 "$pid" 2>/dev/null; done; rm -rf "$root"' EXIT
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=pulseaudio XDG_RUNTIME_DIR=$root/runtime
+# A sound server's address is a list split at spaces, which a folder's name may hold: the games name their sockets
+# from the folder that they run in.
+cd "$root" || exit 1
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 failed=0
 # The ending itself, and a sound device that does not close, stay well within this.
@@ -46,7 +50,7 @@ start_sound() {
     local name=$1
     mkdir -p "$root/$name"
     HOME=$root/$name PULSE_RUNTIME_PATH=$root/$name pulseaudio --daemonize=no --exit-idle-time=-1 -n \
-        --load=module-null-sink --load="module-native-protocol-unix auth-anonymous=1 socket=$root/$name/socket" \
+        --load=module-null-sink --load="module-native-protocol-unix auth-anonymous=1 socket=\"$root/$name/socket\"" \
         --log-target=stderr 2>"$root/$name.log" &
     pids+=($!)
     echo $! >"$root/$name.pid"
@@ -112,7 +116,7 @@ now() {
 start_game() {
     rm -f "$2.pid" "$2.status"
     (
-        DISPLAY=$display PULSE_SERVER=unix:$root/$1/socket sh -c 'echo $$ >"$0" && exec "$@"' "$2.pid" \
+        DISPLAY=$display PULSE_SERVER=unix:$1/socket sh -c 'echo $$ >"$0" && exec "$@"' "$2.pid" \
             "$game" --data-dir "$2" >/dev/null 2>"$2.log"
         echo "$? $(now)" >"$2.status"
     ) &

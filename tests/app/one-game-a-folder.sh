@@ -6,6 +6,7 @@
 # place as it ends, not even over a second game that has started there, says so in one line, and ends with status 1
 # and a last line that names what it could not save.
 set -u
+source "$(dirname "$0")/own-environment.sh"
 source "$(dirname "$0")/needs.sh"
 needs timeout
 game=$1

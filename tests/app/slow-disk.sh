@@ -5,6 +5,7 @@
 # close is saved within it; while it waits the window goes on drawing and tells that it saves, and what it could not
 # save is told in the window and on standard error, and the game ends with status 1.
 set -u
+source "$(dirname "$0")/own-environment.sh"
 source "$(dirname "$0")/needs.sh"
 needs Xvfb xdotool import convert
 game=$1
@@ -12,7 +13,6 @@ heldSyncs=$2
 root=$(mktemp -d)
 pids=()
 trap 'for pid in "${pids[@]}"; do kill -9 "$pid"; wait "$pid"; done 2>/dev/null; rm -rf "$root"' EXIT
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy
 failed=0
 # The ending's time for its saves, and the time that the window then shows what they lost, as the game states them.
@@ -165,9 +165,8 @@ wait_disk_idle() {
 # given.
 copy_player() {
     cp -a "$player" "$1"
-    for model in $(find "$1" -name 'model.json' -o -name 'model.json.bak'); do
-        sed -i 's/"_enabled":true/"_enabled":false/g; s/"_isCompleted":false/"_isCompleted":true/g' "$model"
-    done
+    find "$1" \( -name model.json -o -name model.json.bak \) \
+        -exec sed -i 's/"_enabled":true/"_enabled":false/g; s/"_isCompleted":false/"_isCompleted":true/g' {} +
 }
 
 # Switches the music off in the settings of the game with the pid given, and a second later asks it to end; sets

@@ -3,13 +3,18 @@
 # is killed, comes again and hangs for a while: each loss and each missing server is told once, and the game's sound
 # comes back as soon as the server does.
 set -u
+source "$(dirname "$0")/own-environment.sh"
 source "$(dirname "$0")/needs.sh"
 needs pulseaudio pactl
-game=$1
+# Named from the root, since the test runs in a folder of its own.
+game=$(realpath "$1")
 root=$(mktemp -d)
 pids=()
 trap 'for pid in "${pids[@]}"; do kill -CONT "$pid" 2>/dev/null; kill -9 "$pid" 2>/dev/null; done; rm -rf "$root"' EXIT
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=pulseaudio XDG_RUNTIME_DIR=$root/runtime PULSE_SERVER=unix:$root/socket
+# A sound server's address is a list split at spaces, which a folder's name may hold: it names the socket from the
+# folder that the game and the sound server's tools run in.
+cd "$root" || exit 1
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=pulseaudio XDG_RUNTIME_DIR=$root/runtime PULSE_SERVER=unix:socket
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 failed=0
 
@@ -20,7 +25,7 @@ fail() {
 
 start_sound() {
     HOME=$root PULSE_RUNTIME_PATH=$root/pulse pulseaudio --daemonize=no --exit-idle-time=-1 -n \
-        --load=module-null-sink --load="module-native-protocol-unix auth-anonymous=1 socket=$root/socket" \
+        --load=module-null-sink --load="module-native-protocol-unix auth-anonymous=1 socket=\"$root/socket\"" \
         --log-target=stderr 2>>"$root/sound.log" &
     sound=$!
     pids+=("$sound")

@@ -5,6 +5,7 @@
 # line that ends it is shown in a box of its own as well, and the game ends once the box is closed, or at once at a
 # signal that asks it to end. On a terminal, or with a driver that draws nowhere, it ends at once with the line alone.
 set -u
+source "$(dirname "$0")/own-environment.sh"
 source "$(dirname "$0")/needs.sh"
 needs Xvfb xdotool xwininfo xprop script timeout
 game=$1
@@ -12,7 +13,6 @@ unreadable=$2
 root=$(mktemp -d)
 pids=()
 trap 'for pid in "${pids[@]}"; do kill -CONT "$pid"; kill -9 "$pid"; wait "$pid"; done 2>/dev/null; rm -rf "$root"' EXIT
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy
 failed=0
 title="Orchard Tales"

@@ -4,12 +4,17 @@
 #include "host/assets/Resources.h"
 #include "host/assets/TypeRegistry.h"
 #include "host/input/Input.h"
+#include "host/platform/Platform.h"
 #include "host/scene/World.h"
 #include "host/ui/RectTransform.h"
 #include "support/Algorithms.h"
 #include "tests/fixtures/host/HostTest.h"
 
 #include <gmock/gmock.h>
+
+#include <new>
+#include <stdexcept>
+#include <system_error>
 
 namespace Host {
 namespace {
@@ -115,6 +120,29 @@ TEST_F(SceneTest, AComponentSurvivesItsOwnDestructionAndAnExceptionSparesTheOthe
     EXPECT_THAT(TakeJournal(), testing::EndsWith("destroyA destroyB updateA updateB lateA lateB"));
     EXPECT_FALSE(doomed || child);
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Probe on \"Pair(Clone)\"")));
+}
+
+// Memory, or a thread, that a component could not have ends the game after the frame as a failure that says so, where
+// any other exception is logged and the game goes on.
+TEST_F(SceneTest, AComponentThatCannotHaveMemoryEndsTheGame) {
+    const std::pair<std::function<void()>, bool> rows[] = {
+        {[] { throw std::bad_alloc(); }, true},
+        {[] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); }, true},
+        {[] { throw std::system_error(std::make_error_code(std::errc::not_enough_memory)); }, true},
+        {[] { throw std::system_error(std::make_error_code(std::errc::permission_denied)); }, false},
+        {[] { throw std::runtime_error("plain"); }, false},
+    };
+    for (const auto& [fail, ends] : rows) {
+        Platform& platform = GetPlatform();
+        platform.outOfMemory = platform.quitRequested = false;
+        Probe& probe = *Pair().GetComponent<Probe>();
+        probe.onUpdate = fail;
+        RunFrames();
+        probe.onUpdate = [] {};
+        EXPECT_EQ(platform.outOfMemory, ends);
+        EXPECT_EQ(platform.quitRequested, ends);
+        EXPECT_EQ(TakeErrors().size(), ends ? 0U : 1U);
+    }
 }
 
 TEST_F(SceneTest, DestructionCanWaitOrTakeASingleComponent) {

@@ -45,7 +45,8 @@ Url ToUrl(std::string_view path, const char* argument) {
     if (path.empty()) {
         throw Support::ArgumentNullException(argument);
     }
-    return IsUrl(path) ? SplitUrl(path) : Url{"file://", std::string(path), {}};
+    // A local path reads as the file URL that names it, whose path is percent-encoded as a URL's own is.
+    return IsUrl(path) ? SplitUrl(path) : Url{"file://", Utils::StringUtils::EscapeUriPath(path), {}};
 }
 
 fs::path FolderOf(const Url& url) {
@@ -236,7 +237,7 @@ std::string MakeRelativePath(std::string_view fromPath, std::string_view toPath)
     const fs::path folder = FolderOf(to).parent_path().lexically_relative(FolderOf(from).parent_path());
     const fs::path link = (folder == "." ? fs::path() : folder) / fs::path(to.path).filename();
     const std::string text = from.path == to.path ? to.query : (link.empty() ? "./" : link.string()) + to.query;
-    return IsUrl(toPath) ? Utils::StringUtils::UnescapeDataString(text) : text;
+    return Utils::StringUtils::UnescapeDataString(text);
 }
 
 std::string SetDefaultFileName(const std::string& path, std::string_view fileName) {

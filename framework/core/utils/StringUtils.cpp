@@ -113,6 +113,10 @@ std::string EscapeDataString(std::string_view text) {
     return PercentEncode(text, IsUnreserved);
 }
 
+std::string EscapeUriPath(std::string_view path) {
+    return PercentEncode(path, [](char c) { return IsUnreserved(c) || c == UriSeparator; });
+}
+
 std::string UnescapeDataString(std::string_view text) {
     std::string result;
     while (!text.empty()) {

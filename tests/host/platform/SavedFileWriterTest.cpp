@@ -1,5 +1,6 @@
 #include "host/platform/SavedFileWriter.h"
 
+#include "host/platform/Platform.h"
 #include "host/platform/Preferences.h"
 #include "host/platform/SaveOutcomes.h"
 #include "host/platform/SavedFiles.h"
@@ -10,6 +11,7 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace Host {
@@ -102,6 +104,65 @@ TEST_F(SavedFileWriterTest, AHoldKeepsWhatFollowsAJobUnderWayWaiting) {
     writer.WaitUntilIdle();
     EXPECT_EQ(ReadSavedBytes(after).bytes, R"({"v":1})");
     EXPECT_EQ(ReadSavedBytes(hurried).bytes, R"({"v":1})");
+}
+
+// So does a hurry that came before the hold, while a job of its file was under way: once that job ends, the save of
+// the file that waits is made by a read that settles it, not beside the rest.
+TEST_F(SavedFileWriterTest, AHurryBeforeAHoldWaitsWithTheRest) {
+    SavedFileWriter& writer = GetSavedFileWriter();
+    const fs::path file = slow / "a.json";
+    std::mutex guard;
+    std::vector<std::thread::id> writers;
+    const Testing::FailingWrites watched([&](Testing::FailingWrites::Step step, const fs::path& name) {
+        if (step == Testing::FailingWrites::Step::Rename && name == file) {
+            const std::scoped_lock lock(guard);
+            writers.push_back(std::this_thread::get_id());
+        }
+        return false;
+    });
+    {
+        Testing::HeldSyncs disk = HoldTheSlowDisk();
+        writer.Save(file, R"({"v":1})");
+        ASSERT_TRUE(disk.WaitUntilHeld());
+        writer.Save(file, R"({"v":2})");
+        writer.Hurry(file);
+        writer.Hold();
+        disk.Release();
+        // The read waits for the save under way, and then for the newer one, which it finds waiting and makes itself.
+        EXPECT_THAT(ReadSavedBytes(file).bytes, Optional(std::string(R"({"v":2})")));
+    }
+    {
+        const std::scoped_lock lock(guard);
+        ASSERT_EQ(writers.size(), 2U);
+        EXPECT_EQ(writers[1], std::this_thread::get_id()) << "the hurried save was made during the hold";
+    }
+    writer.LetGo();
+    writer.WaitUntilIdle();
+}
+
+// A writer whose thread is given no more memory fails no save half way and ends nothing itself: the file keeps its last
+// whole save, and the game ends at its next frame as a failure that says why.
+TEST_F(SavedFileWriterTest, MemoryThatTheWritersThreadCannotHaveEndsTheGameAndKeepsTheLastWholeSave) {
+    if (!Testing::FailingAllocations::Work()) {
+        GTEST_SKIP() << "allocations cannot be made to fail in this build";
+    }
+    SavedFileWriter& writer = GetSavedFileWriter();
+    const fs::path file = fast / "a.json";
+    writer.Save(file, R"({"v":1})");
+    writer.WaitUntilIdle();
+    {
+        const Testing::FailingAllocations failing;
+        writer.Save(file, R"({"v":2})");
+        EXPECT_THAT(writer.Finish(60s), IsEmpty()) << "the save given up on is under way no longer";
+        EXPECT_GT(failing.Failures(), 0);
+    }
+    EXPECT_TRUE(GetPlatform().outOfMemory);
+    EXPECT_TRUE(GetPlatform().quitRequested);
+    EXPECT_EQ(ReadSavedBytes(file).bytes, R"({"v":1})");
+    // The ending's saves are still made.
+    writer.Save(file, R"({"v":3})");
+    EXPECT_THAT(writer.Finish(60s), IsEmpty());
+    EXPECT_EQ(ReadSavedBytes(file).bytes, R"({"v":3})");
 }
 
 // The game's other files, which have no copy, keep their turn with the saves: a read finds at once what a write or

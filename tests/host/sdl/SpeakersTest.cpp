@@ -136,6 +136,19 @@ private:
     std::optional<Speakers> m_speakers;
 };
 
+TEST(SpeakersRetryTest, EachFailureInARowDoublesTheWaitUpToTheLongest) {
+    using std::chrono::milliseconds;
+    const std::pair<int, milliseconds> rows[] = {
+        {1, milliseconds(3000)},  {2, milliseconds(6000)},  {3, milliseconds(12000)}, {4, milliseconds(24000)},
+        {5, milliseconds(48000)}, {6, milliseconds(60000)}, {7, milliseconds(60000)}, {1000, milliseconds(60000)},
+    };
+    for (const auto& [failures, wait] : rows) {
+        EXPECT_EQ(Speakers::WaitAfter(failures, {}), wait) << failures << " failures";
+    }
+    EXPECT_EQ(Speakers::WaitAfter(3, {.betweenTries = milliseconds(10), .longestBetweenTries = milliseconds(25)}),
+              milliseconds(25));
+}
+
 TEST_F(SpeakersTest, AVolumeSetWhileTheMusicFadesInHoldsOnceItHasFaded) {
     GetSpeakers().PlayMusic(kMusic);
     ASSERT_NO_FATAL_FAILURE(AwaitTheDevice());

@@ -3,10 +3,12 @@
 #include "host/Console.h"
 #include "tests/fixtures/host/HostTest.h"
 #include "tests/fixtures/support/EnvironmentVariable.h"
+#include "tests/fixtures/support/TemporaryFolder.h"
 
 #include <SDL.h>
 #include <arpa/inet.h>
-#include <gtest/gtest.h>
+#include <fmt/format.h>
+#include <gmock/gmock.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -100,6 +102,60 @@ INSTANTIATE_TEST_SUITE_P(, RendererTest, testing::Values(ProbeRow{"offscreen", t
                          [](const testing::TestParamInfo<ProbeRow>& info) {
                              return std::string(info.param.software ? "GlOnTheProcessor" : "NoGl");
                          });
+
+struct AskerRow {
+    const char* name;
+    /// What the stand-in of the program that asks the GL driver does.
+    std::string script;
+    bool software;
+    const char* warning;
+};
+
+/// However the program that asks the GL driver ends, the window draws as it can: one that ends without an answer, as a
+/// GL driver ends it under a limit of memory, tells that GL cannot be used, since SDL would load the same driver into
+/// the game.
+TEST(VideoTest, HowTheAskerEndsChoosesTheRenderer) {
+    const AskerRow rows[] = {
+        {"on the processor", fmt::format("exit {}", kGlDrawsOnTheProcessor), true, nullptr},
+        {"elsewhere", fmt::format("exit {}", kGlDrawsElsewhere), false, nullptr},
+        {"an X error", "echo X Error of failed request >&2; exit 1", true,
+         "ended {} with status 1; the game draws without GL"},
+        {"killed by a signal", "kill -SEGV $$", true,
+         "ended {} by signal 11 (Segmentation fault); the game draws without GL"},
+        {"killed", "kill -KILL $$", true, "ended {} by signal 9 (Killed); the game draws without GL"},
+    };
+    const Testing::EnvironmentVariable renderer("SDL_RENDER_DRIVER", nullptr);
+    const Testing::EnvironmentVariable acceleration("SDL_FRAMEBUFFER_ACCELERATION", nullptr);
+    Testing::HostSession session;
+    const Testing::TemporaryFolder folder;
+    const std::filesystem::path asker = folder.Path() / "gl asker \u00FC";
+    for (const AskerRow& row : rows) {
+        {
+            std::ofstream script(asker);
+            script << "#!/bin/sh\n" << row.script << "\n";
+        }
+        std::filesystem::permissions(asker, std::filesystem::perms::owner_all);
+        std::vector<std::string> warnings;
+        const Support::Subscription heard = GetConsole().MessageReceived.Subscribe([&warnings](const LogEntry& entry) {
+            if (entry.type == LogType::Warning) {
+                warnings.push_back(entry.text);
+            }
+        });
+        ChooseRenderer(std::chrono::minutes(2), asker);
+        const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        EXPECT_EQ(chosen != nullptr && std::string(chosen) == "software", row.software) << row.name;
+        if (row.warning != nullptr) {
+            EXPECT_EQ(warnings, std::vector<std::string>{"The GL driver " +
+                                                         fmt::format(fmt::runtime(row.warning), asker.string())})
+                << row.name;
+        } else {
+            EXPECT_THAT(warnings, testing::IsEmpty()) << row.name;
+        }
+        for (const char* hint : {SDL_HINT_RENDER_DRIVER, SDL_HINT_FRAMEBUFFER_ACCELERATION}) {
+            SDL_ResetHint(hint);
+        }
+    }
+}
 
 /// A display that takes connections and never answers them, as an X server that hangs.
 class SilentDisplay {

@@ -13,6 +13,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -99,6 +100,65 @@ TEST(WindowTest, AStillGameWaitsForAnEventOrItsRestPace) {
         longest = std::max(longest, window.FrameInterval());
     }
     EXPECT_LE(longest, std::chrono::microseconds(1'000'000 / 60));
+    GetPlatform().quitRequested = true;
+    window.Run(session.GetRuntime());
+}
+
+/// Notes whether the game is paused, as a window that is minimised or hidden pauses it.
+struct PauseWatcher : Component {
+    std::atomic<bool> paused = false;
+
+    void OnApplicationPause(bool pause) override { paused = pause; }
+};
+
+SDL_Event WindowEvent(SDL_WindowEventID id) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = static_cast<Uint8>(id);
+    return event;
+}
+
+/// Whether SDL's queue holds a window's event that the frame has not taken yet.
+bool WindowEventWaits() {
+    SDL_Event event;
+    return SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) > 0;
+}
+
+// A window that is minimised, which pauses the game, or hidden, as a desktop without a window manager hides a minimised
+// one, makes no frame until it shows again: its frame waits for that event.
+TEST(WindowTest, AWindowThatNobodySeesMakesNoFrames) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const EndingSignals signals;
+    Sdl::Window window("Test");
+    Testing::HostSession session;
+    PauseWatcher& watcher = SceneObject::Create().AddComponent<PauseWatcher>();
+    const FrameCounter& counter = SceneObject::Create().AddComponent<FrameCounter>();
+    ASSERT_TRUE(window.RunFrame(session.GetRuntime()));
+    for (const SDL_WindowEventID hiding : {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN}) {
+        SCOPED_TRACE(hiding == SDL_WINDOWEVENT_HIDDEN ? "hidden" : "minimised");
+        std::atomic<bool> shown = false;
+        SDL_Event hide = WindowEvent(hiding);
+        SDL_PushEvent(&hide);
+        // Shown again once the frame has taken the event that hid it, and the pause where there is one.
+        std::jthread shower([&] {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+            while ((WindowEventWaits() || (hiding == SDL_WINDOWEVENT_MINIMIZED && !watcher.paused)) &&
+                   std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            shown = true;
+            SDL_Event show = WindowEvent(SDL_WINDOWEVENT_SHOWN);
+            SDL_PushEvent(&show);
+        });
+        const int before = counter.frames;
+        ASSERT_TRUE(window.RunFrame(session.GetRuntime()));
+        shower.join();
+        EXPECT_TRUE(shown) << "a frame was made while the window was away";
+        EXPECT_FALSE(WindowEventWaits()) << "the frame did not wait for the window to show again";
+        EXPECT_EQ(counter.frames, before + 1);
+        EXPECT_FALSE(watcher.paused);
+    }
     GetPlatform().quitRequested = true;
     window.Run(session.GetRuntime());
 }

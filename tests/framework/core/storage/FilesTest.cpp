@@ -4,6 +4,7 @@
 #include "framework/core/storage/FileManager.h"
 #include "framework/core/storage/ImageUtils.h"
 #include "framework/core/storage/PathsManager.h"
+#include "framework/core/utils/StringUtils.h"
 #include "host/platform/SavedFileWriter.h"
 #include "host/render/Sprite.h"
 #include "tests/fixtures/host/HostTest.h"
@@ -54,6 +55,8 @@ TEST_F(FilesTest, ComputesPaths) {
         {MakeRelativePath("/a/b/c.txt", "/a/d/e f.txt"), "../d/e f.txt"},
         {MakeRelativePath("http://h/a/", "http://h/a/b%20c"), "b c"},
         {MakeRelativePath("/a/", "http://h/a"), "http://h/a"},
+        {MakeRelativePath("/a dir/b/", "file:///a%20dir/b/c%25d"), "c%d"},
+        {MakeRelativePath("/a/b/x", "/a/b/100%20.txt"), "100%20.txt"},
         {SetDefaultFileName("out/", "f"), "out/f"},
         {SetDefaultFileName("out", "f"), "out"},
         {GetWildcardBasePath("dir/sub/*.txt"), "dir/sub"},
@@ -151,9 +154,10 @@ TEST_F(FilesTest, DecodesTextsAndRecognisesBinaries) {
     }
 }
 
+// Its folder holds what a URL's path must encode: a space, a percent sign and a letter beyond ASCII.
 TEST_F(FilesTest, AUrlCanOnlyBeRead) {
-    WriteTree({{"page", "\uFEFFtext\u200B"}});
-    const std::string url = "file://" + At("page");
+    WriteTree({{"a dir %20 \u00FC/page", "\uFEFFtext\u200B"}});
+    const std::string url = "file://" + Utils::StringUtils::EscapeUriPath(At("a dir %20 \u00FC/page"));
     EXPECT_TRUE(ExistsFile(url));
     EXPECT_EQ(ReadAllText(url), "text");
     EXPECT_FALSE(ExistsFile(url + "x") || DeleteFile(url));
