@@ -1,3 +1,4 @@
+#include "framework/backend/commands/ICommandQueue.h"
 #include "framework/backend/loading/GameLoadingController.h"
 #include "framework/backend/login/ILoginData.h"
 #include "framework/backend/login/LoginIdentity.h"
@@ -2997,9 +2998,14 @@ protected:
         return documents;
     }
 
+    /// Saves, and waits until each packet that the run has sent is answered or has failed: one that the backend
+    /// took only after a restart would overwrite what the test has the server hold by then.
     void SaveAndSettle() {
         Save();
         RunFrames(5);
+        const auto sent = std::make_shared<bool>(false);
+        Resolve<Orvane::ServerSync::ICommandQueue>()->Send([sent] { *sent = true; });
+        ASSERT_TRUE(WaitUntil([&] { return *sent; })) << "the packets of the save are never answered";
     }
 };
 
@@ -3112,7 +3118,6 @@ TEST_P(IdentityStoryTest, TheProgressGoesWithTheIdentityAndEachPurchaseGivesOnce
     if (story.record == S::Record::Lost) {
         // The server's document then goes on elsewhere without the purchase: what the player paid for is theirs still.
         SaveAndSettle();
-        RunSeconds(1);
         EXPECT_FALSE(Carried(Model())) << "the server has taken no document";
         RestartGame();
         backend->Intercept(nullptr);
@@ -3150,6 +3155,8 @@ TEST_P(IdentityStoryTest, TheProgressGoesWithTheIdentityAndEachPurchaseGivesOnce
     }
 
     // Played on elsewhere, where what the purchase gave is counted and the record may have been lost.
+    SaveAndSettle();
+    RestartGame();
     Host::Json later = Host::Json::Parse(Orvane::Attributes::JsonAttrSerializer().SerializeString(backend->Document()));
     later["_player"]["_level"] = level + 1;
     Host::Json& store = later["_store"];
@@ -3161,8 +3168,6 @@ TEST_P(IdentityStoryTest, TheProgressGoesWithTheIdentityAndEachPurchaseGivesOnce
     case S::Record::Null: store[Store::StoreModel::kGrantsKey] = Host::Json(); break;
     case S::Record::Lost: break;
     }
-    SaveAndSettle();
-    RestartGame();
     backend->SetGameData("user", Orvane::Attributes::JsonAttrParser().ParseString(later.ToString()).value());
     Boot(false);
     SCOPED_TRACE("a later document further on");
