@@ -8,6 +8,7 @@
 #include "tests/fixtures/support/FailingWrites.h"
 
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <thread>
@@ -72,7 +73,11 @@ TEST_F(SavedFileWriterTest, AHoldKeepsWhatFollowsAJobUnderWayWaiting) {
     const fs::path after = fast / "b.json";
     const fs::path hurried = fast / "c.json";
     std::atomic<int> written = 0;
+    std::atomic<pid_t> writersThread = 0;
     const Testing::FailingWrites watched([&](Testing::FailingWrites::Step step, const fs::path& name) {
+        if (step == Testing::FailingWrites::Step::Rename && name == first) {
+            writersThread = gettid();
+        }
         if (step == Testing::FailingWrites::Step::Rename && (name == after || name == hurried)) {
             ++written;
         }
@@ -94,7 +99,14 @@ TEST_F(SavedFileWriterTest, AHoldKeepsWhatFollowsAJobUnderWayWaiting) {
         }
         ASSERT_TRUE(inPlace()) << "the job under way is finished";
     }
-    std::this_thread::sleep_for(200ms);
+    // The writer's thread ends once nothing more may be made: what it would make after the job under way, it has by
+    // then.
+    const fs::path thread = "/proc/self/task/" + std::to_string(writersThread.load());
+    const auto start = std::chrono::steady_clock::now();
+    while (fs::exists(thread) && std::chrono::steady_clock::now() - start < 30s) {
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_FALSE(fs::exists(thread)) << "the writer's thread goes on after the job under way";
     EXPECT_EQ(written, 0);
     EXPECT_TRUE(writer.Holds(after));
     EXPECT_EQ(Support::ReadFile(after), std::nullopt);
@@ -409,8 +421,7 @@ TEST_F(SavedFileWriterTest, ASaveThatHangsPastTheEndKeepsTheDataFolderThisGamesU
         ASSERT_LT(std::chrono::steady_clock::now() - start, 30s) << "the folder is never let go of";
         std::this_thread::sleep_for(10ms);
     }
-    // Nothing more that the writer holds could still be on its way.
-    std::this_thread::sleep_for(200ms);
+    // The folder is let go of only as the last of the writer's threads ends, so nothing more is on its way.
     EXPECT_FALSE(fs::exists(LastGoodCopyOf(hung)));
     EXPECT_FALSE(fs::exists(behind));
     EXPECT_THAT(ReadSavedBytes(moved / "slow" / "a.json").bytes, Optional(std::string(R"({"v":1})")));
