@@ -274,18 +274,21 @@ TEST_F(SavedFileWriterTest, TheEndingWaitsForASaveThatHangsOnlyAsLongAsItsLimitA
         GetPlatform().failure.clear();
 
         // Nor does a second ending wait for it again, or tell it again; it names a save handed on since, which waits
-        // behind it. Its patience is long enough that a loaded machine's slowness cannot pass for a wait.
+        // behind it. A wait would show in the window.
         writer.Save(later, R"({"v":1})");
-        const auto again = std::chrono::steady_clock::now();
-        GetRuntime().FinishSaving(5s);
-        EXPECT_LT(std::chrono::steady_clock::now() - again, 2500ms);
+        shown.clear();
+        GetPlatform().whileSaving = [&](const std::string& files, bool lost) { shown.emplace_back(files, lost); };
+        GetRuntime().FinishSaving(300ms);
+        GetPlatform().whileSaving = nullptr;
+        EXPECT_THAT(shown, testing::Not(testing::Contains(testing::Pair(testing::_, false))))
+            << "the second ending waits";
 
         disk.Release();
         writer.WaitUntilIdle();
-        EXPECT_THAT(TakeErrors(),
-                    ElementsAre(AllOf(HasSubstr(hung.string()), HasSubstr(behind.string()),
-                                      testing::ContainsRegex("within [0-9.]+ seconds")),
-                                AllOf(HasSubstr(later.string()), testing::Not(HasSubstr(hung.string())))));
+        EXPECT_THAT(TakeErrors(), ElementsAre(AllOf(HasSubstr(hung.string()), HasSubstr(behind.string()),
+                                                    testing::ContainsRegex("within [0-9.]+ seconds")),
+                                              AllOf(HasSubstr(later.string()), testing::Not(HasSubstr(hung.string())),
+                                                    HasSubstr("behind a save that still hangs"))));
         EXPECT_EQ(ReadSavedBytes(hung).bytes, R"({"v":1})");
         EXPECT_EQ(ReadSavedBytes(behind).bytes, R"({"v":1})");
     }
