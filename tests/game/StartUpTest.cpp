@@ -1,3 +1,4 @@
+#include "framework/backend/commands/ICommandQueue.h"
 #include "framework/backend/loading/GameLoadingController.h"
 #include "framework/backend/login/ILoginData.h"
 #include "framework/backend/login/LoginIdentity.h"
@@ -2897,7 +2898,8 @@ INSTANTIATE_TEST_SUITE_P(, PurchaseStoryTest, testing::ValuesIn(kPurchaseStories
                              return std::string(info.param.name);
                          });
 
-/// A player who has played only on this device, whose identity the backend then changes before it settles on one.
+/// A player who has played only on this device, whose identity the backend then changes before it settles on one,
+/// and what the identity holds once it has.
 struct IdentityStory {
     /// What the player did offline: reached level 12 with 777 coins; bought the Harvest Bundle at level 5 with 500
     /// coins; or reached level 12 with 777 coins and lost two lives, whose next one is on its way.
@@ -2913,6 +2915,67 @@ struct IdentityStory {
     /// `Lost`, the document that the purchase was merged into never reaches the server, and a later one further on
     /// never counted it.
     enum class Record { Whole, IdsOnly, Empty, Absent, Null, Lost } record = Record::Whole;
+
+    /// What every start shows from the one that settles on the identity on: the server's document where it is
+    /// further on, else the device's progress, with what the bundle gave kept either way.
+    struct Holds {
+        int level = 0, coins = 0;
+        /// More than a new player has.
+        int hammers = 0;
+        int bundlesBought = 0;
+        int secondsOfUnlimitedLives = 0;
+        /// The lives and the time to the next one as the device counted them.
+        bool devicesLives = false;
+    } holds;
+    /// Whether the identity settled on is the one that the device made, and whether a start before it ends on a
+    /// dialog, at which the game is killed.
+    bool madeHere = false, killed = false;
+    /// The player's documents on the device then, one a folder of an identity: those that the login tried on the
+    /// way have none.
+    int documents = 0;
+};
+
+/// Each thing done offline against each document of the server, and what the identity then holds.
+struct IdentityHolding {
+    IdentityStory::Device device;
+    IdentityStory::Server server;
+    IdentityStory::Holds holds;
+};
+
+const IdentityHolding kIdentityHoldings[] = {
+    {IdentityStory::Device::Progress, IdentityStory::Server::None, {.level = 12, .coins = 777}},
+    {IdentityStory::Device::Progress, IdentityStory::Server::Behind, {.level = 12, .coins = 777}},
+    {IdentityStory::Device::Progress, IdentityStory::Server::Further, {.level = 13, .coins = 4'321}},
+    // The bundle gives 4,500 coins, 4 hammers and two hours of unlimited lives.
+    {IdentityStory::Device::Purchase,
+     IdentityStory::Server::None,
+     {.level = 5, .coins = 5'000, .hammers = 4, .bundlesBought = 1, .secondsOfUnlimitedLives = 7'200}},
+    {IdentityStory::Device::Purchase,
+     IdentityStory::Server::Behind,
+     {.level = 5, .coins = 5'000, .hammers = 4, .bundlesBought = 1, .secondsOfUnlimitedLives = 7'200}},
+    {IdentityStory::Device::Purchase,
+     IdentityStory::Server::Further,
+     {.level = 13, .coins = 8'821, .hammers = 4, .bundlesBought = 1, .secondsOfUnlimitedLives = 7'200}},
+    {IdentityStory::Device::Timer, IdentityStory::Server::None, {.level = 12, .coins = 777, .devicesLives = true}},
+    {IdentityStory::Device::Timer, IdentityStory::Server::Behind, {.level = 12, .coins = 777, .devicesLives = true}},
+    {IdentityStory::Device::Timer, IdentityStory::Server::Further, {.level = 13, .coins = 4'321}},
+};
+
+/// Each way to the identity, and how the login settles on it.
+struct IdentitySettling {
+    IdentityStory::Change change;
+    bool madeHere, killed;
+    int documents;
+};
+
+const IdentitySettling kIdentitySettlings[] = {
+    {IdentityStory::Change::SameId, true, false, 1},
+    {IdentityStory::Change::AnotherId, false, false, 2},
+    {IdentityStory::Change::RefusedOnce, false, false, 2},
+    {IdentityStory::Change::RefusedForGood, false, true, 2},
+    {IdentityStory::Change::RefusedThenKilled, false, true, 2},
+    // Also the one that the start without the network went on with.
+    {IdentityStory::Change::RefusedThenOffline, false, false, 3},
 };
 
 std::string StoryName(const IdentityStory& story) {
@@ -2931,28 +2994,33 @@ void PrintTo(const IdentityStory& story, std::ostream* out) {
     *out << StoryName(story);
 }
 
-/// Every device state, change and document. The records of purchases are spread over the purchase's rows, and each
-/// of them meets a purchase that a merge added to a server's document, under the same id and under another, as does a
-/// merged document that never reaches the server.
+/// Every holding with every settling. The records of purchases are spread over the purchase's rows, and each of them
+/// meets a purchase that a merge added to a server's document, under the same id and under another, as does a merged
+/// document that never reaches the server.
 std::vector<IdentityStory> IdentityStories() {
     using S = IdentityStory;
     std::vector<IdentityStory> stories;
     int spread = 0;
-    for (const S::Device device : {S::Device::Progress, S::Device::Purchase, S::Device::Timer}) {
-        for (const S::Change change :
-             {S::Change::SameId, S::Change::AnotherId, S::Change::RefusedOnce, S::Change::RefusedForGood,
-              S::Change::RefusedThenKilled, S::Change::RefusedThenOffline}) {
-            for (const S::Server server : {S::Server::None, S::Server::Behind, S::Server::Further}) {
-                const bool everyRecord = device == S::Device::Purchase && server == S::Server::Further &&
-                                         (change == S::Change::SameId || change == S::Change::AnotherId);
-                if (!everyRecord) {
-                    stories.push_back({device, change, server, static_cast<S::Record>(spread++ % 5)});
-                    continue;
-                }
-                for (const S::Record record : {S::Record::Whole, S::Record::IdsOnly, S::Record::Empty,
-                                               S::Record::Absent, S::Record::Null, S::Record::Lost}) {
-                    stories.push_back({device, change, server, record});
-                }
+    for (const IdentityHolding& holding : kIdentityHoldings) {
+        for (const IdentitySettling& settling : kIdentitySettlings) {
+            const S story{.device = holding.device,
+                          .change = settling.change,
+                          .server = holding.server,
+                          .holds = holding.holds,
+                          .madeHere = settling.madeHere,
+                          .killed = settling.killed,
+                          .documents = settling.documents};
+            const bool everyRecord = story.device == S::Device::Purchase && story.server == S::Server::Further &&
+                                     (story.change == S::Change::SameId || story.change == S::Change::AnotherId);
+            if (!everyRecord) {
+                stories.push_back(story);
+                stories.back().record = static_cast<S::Record>(spread++ % 5);
+                continue;
+            }
+            for (const S::Record record : {S::Record::Whole, S::Record::IdsOnly, S::Record::Empty, S::Record::Absent,
+                                           S::Record::Null, S::Record::Lost}) {
+                stories.push_back(story);
+                stories.back().record = record;
             }
         }
     }
@@ -2961,15 +3029,24 @@ std::vector<IdentityStory> IdentityStories() {
 
 class IdentityStoryTest : public StartingGame, public testing::WithParamInterface<IdentityStory> {
 protected:
-    static constexpr const char* kServerId = "888002";
+    using S = IdentityStory;
+
+    static constexpr std::uint64_t kServerId = 888'002;
 
     IdentityStoryTest() : StartingGame(Backend::Loopback) {}
 
     static M3Core::GameModel& Model() { return *Game().GameDataLoader->GetGameModel(); }
     static int Hammers() { return Game().BoostersManager->GetBoosterAmount("Hammer"); }
+    static M3Core::StoreItem Bundle() { return Game().StoreManager->GetStoreItemByProductId("bundle_harvest"); }
     /// Whether the record marks a purchase as carried to a server.
     static bool Carried(const M3Core::GameModel& model) {
         return std::ranges::any_of(model.Store->ProductsBoughtGrants, &Store::PurchaseGrant::CarriedToServer);
+    }
+    static Host::Json ServerDocument(const LoopbackBackend& backend) {
+        return Host::Json::Parse(Orvane::Attributes::JsonAttrSerializer().SerializeString(backend.Document()));
+    }
+    void ServeDocument(const Host::Json& document) {
+        backend->SetGameData("user", Orvane::Attributes::JsonAttrParser().ParseString(document.ToString()).value());
     }
 
     /// Until the map shows, or a dialog, at which the game is killed. True for a dialog.
@@ -2997,176 +3074,196 @@ protected:
         return documents;
     }
 
+    /// Saves, and waits until each packet that the run has sent is answered or has failed: one that the backend
+    /// took only after a restart would overwrite what the test has the server hold by then.
     void SaveAndSettle() {
         Save();
         RunFrames(5);
+        const auto sent = std::make_shared<bool>(false);
+        Resolve<Orvane::ServerSync::ICommandQueue>()->Send([sent] { *sent = true; });
+        ASSERT_TRUE(WaitUntil([&] { return *sent; })) << "the packets of the save are never answered";
     }
+
+    /// A first start without the network, the device's story, and a kill. Keeps what the server's documents grow
+    /// from, which holds neither the progress nor the purchase.
+    void PlayOffline(S::Device device) {
+        backend->Next("/user/login", Testing::Reply{.fault = Testing::Reply::Fault::Drop}, 1);
+        Boot(true);
+        for (const auto& tutorial : Model().TutorialList->Tutorials()) {
+            tutorial->SetIsCompleted(true);
+        }
+        m_grownFrom = Host::Json::Parse(Model().ToJson());
+        m_hammers = Hammers();
+        const bool buys = device == S::Device::Purchase;
+        Game().PlayerModel->Level = buys ? 5 : 12;
+        Game().CoinsManager->AddCoins((buys ? 500 : 777) - Coins(), {});
+        if (buys) {
+            ASSERT_TRUE(Bundle());
+            Game().StoreManager->Purchase("bundle_harvest");
+            RunSeconds(1);
+            ASSERT_EQ(Coins(), 500 + Bundle()->CoinsReward);
+        }
+        if (device == S::Device::Timer) {
+            Game().LivesManager->ConsumeLife();
+            Game().LivesManager->ConsumeLife();
+        }
+        m_lives = Game().LivesManager->LivesAmount();
+        m_nextLife = Game().LivesManager->CooldownNextLife();
+        m_madeHere = Resolve<Orvane::Login::ILoginData>()->UserId();
+        ASSERT_NO_FATAL_FAILURE(SaveAndSettle());
+        RestartGame();
+    }
+
+    /// Has the backend answer the next logins as the story's change does, with its document.
+    void ServeTheChange(const IdentityStory& story) {
+        if (story.change != S::Change::SameId) {
+            backend->SetLoginData("user_id", std::to_string(kServerId));
+        }
+        if (story.server == S::Server::None) {
+            backend->Reshape("/user/login", [](std::string reply) {
+                Host::Json whole = Host::Json::Parse(reply);
+                (void)whole.Take("game_data");
+                return whole.ToString();
+            });
+        } else {
+            Host::Json server = m_grownFrom;
+            const bool further = story.server == S::Server::Further;
+            server["_player"]["_level"] = further ? 13 : 2;
+            AmountOf(server, "Coins") = further ? 4'321 : 50;
+            ServeDocument(server);
+        }
+        const Testing::Reply refused = JsonReply("{}", 480);
+        switch (story.change) {
+        case S::Change::SameId:
+        case S::Change::AnotherId: break;
+        case S::Change::RefusedOnce: backend->Next("/user/login", refused, 1); break;
+        case S::Change::RefusedForGood: backend->Next("/user/login", refused, 6); break;
+        case S::Change::RefusedThenKilled:
+            backend->Next("/user/login", refused, 1);
+            backend->Next("/user/login", JsonReply("{}", 478), 1);
+            break;
+        case S::Change::RefusedThenOffline:
+            backend->Next("/user/login", refused, 1);
+            backend->Next("/user/login", Testing::Reply{.fault = Testing::Reply::Fault::Drop}, 1);
+            break;
+        }
+        if (story.record == S::Record::Lost) {
+            // Not one document of the start that merges reaches the server, and the game is killed.
+            backend->Intercept([](const ServedRequest& request, const std::function<Testing::Reply()>& serve) {
+                return request.path.ends_with("/packet") ? Testing::Reply{.fault = Testing::Reply::Fault::Drop}
+                                                         : serve();
+            });
+        }
+    }
+
+    /// The starts until the login has settled on the identity: one that a dialog ends, at which the game is killed,
+    /// or one without the network, which goes on with the device's progress, is followed by another.
+    void SettleOnTheIdentity(const IdentityStory& story) {
+        ASSERT_EQ(StartsOnADialog(), story.killed);
+        const bool offline = story.change == S::Change::RefusedThenOffline;
+        if (offline) {
+            const bool bought = story.device == S::Device::Purchase;
+            EXPECT_EQ(Level(), bought ? 5 : 12);
+            EXPECT_EQ(Coins(), bought ? 5'000 : 777);
+            ASSERT_NO_FATAL_FAILURE(SaveAndSettle());
+        }
+        if (offline || story.killed) {
+            RestartGame();
+            ASSERT_FALSE(StartsOnADialog());
+        }
+    }
+
+    /// What the story's identity holds, at that level.
+    void ExpectHolds(const IdentityStory& story, int level) {
+        const IdentityStory::Holds& holds = story.holds;
+        EXPECT_EQ(Resolve<Orvane::Login::ILoginData>()->UserId(), story.madeHere ? m_madeHere : kServerId);
+        EXPECT_EQ(Level(), level);
+        EXPECT_EQ(Coins(), holds.coins);
+        EXPECT_EQ(Hammers(), m_hammers + holds.hammers);
+        EXPECT_EQ(std::ranges::count(Model().Store->ProductsBoughtIds, Bundle()->Id), holds.bundlesBought);
+        // Without a period the time left counts from no end.
+        EXPECT_NEAR(std::max<std::int64_t>(Game().LivesManager->CooldownInfiniteLives(), 0),
+                    holds.secondsOfUnlimitedLives, 60);
+        if (holds.devicesLives) {
+            EXPECT_EQ(Game().LivesManager->LivesAmount(), m_lives);
+            EXPECT_NEAR(Game().LivesManager->CooldownNextLife(), m_nextLife, 60);
+        }
+        EXPECT_EQ(DocumentsOnTheDevice(), story.documents);
+    }
+
+    /// The server's document goes on elsewhere to that level, its record as the story says, and the game starts again.
+    void PlayOnElsewhere(S::Record record, int level) {
+        ASSERT_NO_FATAL_FAILURE(SaveAndSettle());
+        RestartGame();
+        backend->Intercept(nullptr);
+        backend->Reshape("/user/login", nullptr);
+        Host::Json later = ServerDocument(*backend);
+        later["_player"]["_level"] = level;
+        Host::Json& store = later["_store"];
+        switch (record) {
+        case S::Record::Whole:
+        case S::Record::Lost: break;
+        case S::Record::IdsOnly: (void)store.Take(Store::StoreModel::kGrantsKey); break;
+        case S::Record::Empty: store[Store::StoreModel::kGrantsKey] = Host::Json::Array{}; break;
+        case S::Record::Absent: (void)later.Take("_store"); break;
+        case S::Record::Null: store[Store::StoreModel::kGrantsKey] = Host::Json(); break;
+        }
+        ServeDocument(later);
+        Boot(false);
+    }
+
+    Host::Json m_grownFrom;
+    int m_hammers = 0, m_lives = 0;
+    std::int64_t m_nextLife = 0;
+    std::uint64_t m_madeHere = 0;
 };
 
 // Whichever way the backend comes to another identity, the device's progress moves to it once and then meets the
 // server's document as one identity's would: further on taken, behind not, and what the player bought kept. A
 // purchase that a server's document has counted is never given again, whatever the record beside it holds.
 TEST_P(IdentityStoryTest, TheProgressGoesWithTheIdentityAndEachPurchaseGivesOnce) {
-    using S = IdentityStory;
     const IdentityStory& story = GetParam();
-    backend->Next("/user/login", Testing::Reply{.fault = Testing::Reply::Fault::Drop}, 1);
-    Boot(true);
-    for (const auto& tutorial : Model().TutorialList->Tutorials()) {
-        tutorial->SetIsCompleted(true);
-    }
-    const bool buys = story.device == S::Device::Purchase;
-    const Host::Json before = Host::Json::Parse(Model().ToJson());
-    Game().PlayerModel->Level = buys ? 5 : 12;
-    Game().CoinsManager->AddCoins((buys ? 500 : 777) - Coins(), {});
-    const int hammers = Hammers();
-    const M3Core::StoreItem bundle = Game().StoreManager->GetStoreItemByProductId("bundle_harvest");
-    ASSERT_TRUE(bundle);
-    if (buys) {
-        Game().StoreManager->Purchase("bundle_harvest");
-        RunSeconds(1);
-        ASSERT_EQ(Coins(), 500 + bundle->CoinsReward);
-    }
-    if (story.device == S::Device::Timer) {
-        Game().LivesManager->ConsumeLife();
-        Game().LivesManager->ConsumeLife();
-    }
-    const int lives = Game().LivesManager->LivesAmount();
-    const std::int64_t nextLife = Game().LivesManager->CooldownNextLife();
-    const std::uint64_t madeHere = Resolve<Orvane::Login::ILoginData>()->UserId();
-    SaveAndSettle();
-    RestartGame();
-
-    const bool sameId = story.change == S::Change::SameId;
-    if (!sameId) {
-        backend->SetLoginData("user_id", kServerId);
-    }
-    if (story.server == S::Server::None) {
-        backend->Reshape("/user/login", [](std::string reply) {
-            Host::Json whole = Host::Json::Parse(reply);
-            (void)whole.Take("game_data");
-            return whole.ToString();
-        });
-    } else {
-        Host::Json server = before;
-        server["_player"]["_level"] = story.server == S::Server::Behind ? 2 : 13;
-        AmountOf(server, "Coins") = story.server == S::Server::Behind ? 50 : 4'321;
-        backend->SetGameData("user", Orvane::Attributes::JsonAttrParser().ParseString(server.ToString()).value());
-    }
-    const Testing::Reply refused = JsonReply("{}", 480);
-    switch (story.change) {
-    case S::Change::SameId:
-    case S::Change::AnotherId: break;
-    case S::Change::RefusedOnce: backend->Next("/user/login", refused, 1); break;
-    case S::Change::RefusedForGood: backend->Next("/user/login", refused, 6); break;
-    case S::Change::RefusedThenKilled:
-        backend->Next("/user/login", refused, 1);
-        backend->Next("/user/login", JsonReply("{}", 478), 1);
-        break;
-    case S::Change::RefusedThenOffline:
-        backend->Next("/user/login", refused, 1);
-        backend->Next("/user/login", Testing::Reply{.fault = Testing::Reply::Fault::Drop}, 1);
-        break;
-    }
-    if (story.record == S::Record::Lost) {
-        // Not one document of the start that merges reaches the server, and the game is killed.
-        backend->Intercept([](const ServedRequest& request, const std::function<Testing::Reply()>& serve) {
-            return request.path.ends_with("/packet") ? Testing::Reply{.fault = Testing::Reply::Fault::Drop} : serve();
-        });
-    }
-    const bool killed = story.change == S::Change::RefusedForGood || story.change == S::Change::RefusedThenKilled;
-    ASSERT_EQ(StartsOnADialog(), killed);
-    if (story.change == S::Change::RefusedThenOffline) {
-        EXPECT_EQ(Level(), buys ? 5 : 12);
-        EXPECT_EQ(Coins(), buys ? 500 + bundle->CoinsReward : 777);
-        SaveAndSettle();
-    }
-    if (story.change == S::Change::RefusedThenOffline || killed) {
-        RestartGame();
-        ASSERT_FALSE(StartsOnADialog());
-    }
-
-    const bool further = story.server == S::Server::Further;
-    const int level = further ? 13 : buys ? 5 : 12;
-    const int coins = (further ? 4'321 : buys ? 500 : 777) + (buys ? bundle->CoinsReward : 0);
-    const auto expectProgress = [&](int atLevel) {
-        EXPECT_EQ(Resolve<Orvane::Login::ILoginData>()->UserId(), sameId ? madeHere : 888002u);
-        EXPECT_EQ(Level(), atLevel);
-        EXPECT_EQ(Coins(), coins);
-        EXPECT_EQ(Hammers(), hammers + (buys ? bundle->InGameBoostersReward : 0));
-        EXPECT_EQ(std::ranges::count(Model().Store->ProductsBoughtIds, bundle->Id), buys ? 1 : 0);
-        if (buys) {
-            EXPECT_NEAR(Game().LivesManager->CooldownInfiniteLives(), bundle->LivesReward * 60, 60);
-        }
-        if (story.device == S::Device::Timer && !further) {
-            EXPECT_EQ(Game().LivesManager->LivesAmount(), lives);
-            EXPECT_NEAR(Game().LivesManager->CooldownNextLife(), nextLife, 60);
-        }
-        // The identities that the login tried on the way have no copy of it: there is the one that the device made,
-        // the one that a start without the network went on with, and the one settled on.
-        EXPECT_LE(DocumentsOnTheDevice(), story.change == S::Change::RefusedThenOffline ? 3 : 2);
-    };
+    ASSERT_NO_FATAL_FAILURE(PlayOffline(story.device));
+    ServeTheChange(story);
+    ASSERT_NO_FATAL_FAILURE(SettleOnTheIdentity(story));
     {
         SCOPED_TRACE("the start that settles on the identity");
-        expectProgress(level);
+        ExpectHolds(story, story.holds.level);
     }
     if (story.record == S::Record::Lost) {
-        // The server's document then goes on elsewhere without the purchase: what the player paid for is theirs still.
-        SaveAndSettle();
-        RunSeconds(1);
+        ASSERT_NO_FATAL_FAILURE(SaveAndSettle());
         EXPECT_FALSE(Carried(Model())) << "the server has taken no document";
-        RestartGame();
-        backend->Intercept(nullptr);
-        Host::Json elsewhere =
-            Host::Json::Parse(Orvane::Attributes::JsonAttrSerializer().SerializeString(backend->Document()));
-        elsewhere["_player"]["_level"] = level + 1;
-        backend->Reshape("/user/login", nullptr);
-        backend->SetGameData("user", Orvane::Attributes::JsonAttrParser().ParseString(elsewhere.ToString()).value());
-        Boot(false);
+        // The server's document then goes on elsewhere without the purchase: what the player paid for is theirs still.
+        ASSERT_NO_FATAL_FAILURE(PlayOnElsewhere(story.record, story.holds.level + 1));
         SCOPED_TRACE("a later document further on that never counted the purchase");
-        expectProgress(level + 1);
+        ExpectHolds(story, story.holds.level + 1);
         return;
     }
     Save();
     ASSERT_TRUE(WaitUntil([&] { return backend->Document()["_player"]["_level"].ToInt() == Level(); }));
-    if (buys) {
+    const bool bought = story.device == S::Device::Purchase;
+    if (bought) {
         // The backend acknowledges a document that holds the purchase, and the game is killed before its next save.
         ASSERT_TRUE(WaitUntil([&] { return Carried(Model()); }));
         const std::shared_ptr<M3Core::GameModel> saved = GameData::GameDataLoader::GetSavedModel();
         ASSERT_TRUE(saved);
         EXPECT_TRUE(Carried(*saved)) << "the acknowledgement's mark waits for a later save";
     } else {
-        RunSeconds(1);
-        SaveAndSettle();
+        ASSERT_NO_FATAL_FAILURE(SaveAndSettle());
     }
     backend->Reshape("/user/login", nullptr);
     RestartGame();
     Boot(false);
     {
         SCOPED_TRACE("the next start");
-        expectProgress(level);
+        ExpectHolds(story, story.holds.level);
     }
-    if (!buys) {
-        return;
+    if (bought) {
+        // Played on elsewhere, where what the purchase gave is counted and the record may have been lost.
+        ASSERT_NO_FATAL_FAILURE(PlayOnElsewhere(story.record, story.holds.level + 1));
+        SCOPED_TRACE("a later document further on");
+        ExpectHolds(story, story.holds.level + 1);
     }
-
-    // Played on elsewhere, where what the purchase gave is counted and the record may have been lost.
-    Host::Json later = Host::Json::Parse(Orvane::Attributes::JsonAttrSerializer().SerializeString(backend->Document()));
-    later["_player"]["_level"] = level + 1;
-    Host::Json& store = later["_store"];
-    switch (story.record) {
-    case S::Record::Whole: break;
-    case S::Record::IdsOnly: (void)store.Take(Store::StoreModel::kGrantsKey); break;
-    case S::Record::Empty: store[Store::StoreModel::kGrantsKey] = Host::Json::Array{}; break;
-    case S::Record::Absent: (void)later.Take("_store"); break;
-    case S::Record::Null: store[Store::StoreModel::kGrantsKey] = Host::Json(); break;
-    case S::Record::Lost: break;
-    }
-    SaveAndSettle();
-    RestartGame();
-    backend->SetGameData("user", Orvane::Attributes::JsonAttrParser().ParseString(later.ToString()).value());
-    Boot(false);
-    SCOPED_TRACE("a later document further on");
-    expectProgress(level + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(, IdentityStoryTest, testing::ValuesIn(IdentityStories()),

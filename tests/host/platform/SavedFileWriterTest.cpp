@@ -9,6 +9,7 @@
 #include "tests/fixtures/support/FailingWrites.h"
 
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <mutex>
@@ -74,7 +75,11 @@ TEST_F(SavedFileWriterTest, AHoldKeepsWhatFollowsAJobUnderWayWaiting) {
     const fs::path after = fast / "b.json";
     const fs::path hurried = fast / "c.json";
     std::atomic<int> written = 0;
+    std::atomic<pid_t> writersThread = 0;
     const Testing::FailingWrites watched([&](Testing::FailingWrites::Step step, const fs::path& name) {
+        if (step == Testing::FailingWrites::Step::Rename && name == first) {
+            writersThread = gettid();
+        }
         if (step == Testing::FailingWrites::Step::Rename && (name == after || name == hurried)) {
             ++written;
         }
@@ -96,7 +101,14 @@ TEST_F(SavedFileWriterTest, AHoldKeepsWhatFollowsAJobUnderWayWaiting) {
         }
         ASSERT_TRUE(inPlace()) << "the job under way is finished";
     }
-    std::this_thread::sleep_for(200ms);
+    // The writer's thread ends once nothing more may be made: what it would make after the job under way, it has by
+    // then.
+    const fs::path thread = "/proc/self/task/" + std::to_string(writersThread.load());
+    const auto start = std::chrono::steady_clock::now();
+    while (fs::exists(thread) && std::chrono::steady_clock::now() - start < 30s) {
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_FALSE(fs::exists(thread)) << "the writer's thread goes on after the job under way";
     EXPECT_EQ(written, 0);
     EXPECT_TRUE(writer.Holds(after));
     EXPECT_EQ(Support::ReadFile(after), std::nullopt);
@@ -323,18 +335,21 @@ TEST_F(SavedFileWriterTest, TheEndingWaitsForASaveThatHangsOnlyAsLongAsItsLimitA
         GetPlatform().failure.clear();
 
         // Nor does a second ending wait for it again, or tell it again; it names a save handed on since, which waits
-        // behind it. Its patience is long enough that a loaded machine's slowness cannot pass for a wait.
+        // behind it. A wait would show in the window.
         writer.Save(later, R"({"v":1})");
-        const auto again = std::chrono::steady_clock::now();
-        GetRuntime().FinishSaving(5s);
-        EXPECT_LT(std::chrono::steady_clock::now() - again, 2500ms);
+        shown.clear();
+        GetPlatform().whileSaving = [&](const std::string& files, bool lost) { shown.emplace_back(files, lost); };
+        GetRuntime().FinishSaving(300ms);
+        GetPlatform().whileSaving = nullptr;
+        EXPECT_THAT(shown, testing::Not(testing::Contains(testing::Pair(testing::_, false))))
+            << "the second ending waits";
 
         disk.Release();
         writer.WaitUntilIdle();
-        EXPECT_THAT(TakeErrors(),
-                    ElementsAre(AllOf(HasSubstr(hung.string()), HasSubstr(behind.string()),
-                                      testing::ContainsRegex("within [0-9.]+ seconds")),
-                                AllOf(HasSubstr(later.string()), testing::Not(HasSubstr(hung.string())))));
+        EXPECT_THAT(TakeErrors(), ElementsAre(AllOf(HasSubstr(hung.string()), HasSubstr(behind.string()),
+                                                    testing::ContainsRegex("within [0-9.]+ seconds")),
+                                              AllOf(HasSubstr(later.string()), testing::Not(HasSubstr(hung.string())),
+                                                    HasSubstr("behind a save that still hangs"))));
         EXPECT_EQ(ReadSavedBytes(hung).bytes, R"({"v":1})");
         EXPECT_EQ(ReadSavedBytes(behind).bytes, R"({"v":1})");
     }
@@ -470,8 +485,7 @@ TEST_F(SavedFileWriterTest, ASaveThatHangsPastTheEndKeepsTheDataFolderThisGamesU
         ASSERT_LT(std::chrono::steady_clock::now() - start, 30s) << "the folder is never let go of";
         std::this_thread::sleep_for(10ms);
     }
-    // Nothing more that the writer holds could still be on its way.
-    std::this_thread::sleep_for(200ms);
+    // The folder is let go of only as the last of the writer's threads ends, so nothing more is on its way.
     EXPECT_FALSE(fs::exists(LastGoodCopyOf(hung)));
     EXPECT_FALSE(fs::exists(behind));
     EXPECT_THAT(ReadSavedBytes(moved / "slow" / "a.json").bytes, Optional(std::string(R"({"v":1})")));
