@@ -77,6 +77,8 @@ public:
     /// Someone else calls `Update`, so the client leaves the scheduler.
     [[nodiscard]] bool ExternalUpdate() const { return m_externalUpdate; }
     void SetExternalUpdate(bool external);
+    /// The scheduler that runs the clock while it runs and nobody else updates it, if any.
+    [[nodiscard]] Utils::IUpdateScheduler* UpdateScheduler() const { return m_updateScheduler; }
 
     void Start(int startTime);
     void Update(int elapsed) override;

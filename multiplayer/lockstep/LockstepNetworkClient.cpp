@@ -38,6 +38,10 @@ LockstepNetworkClient::LockstepNetworkClient(std::shared_ptr<Network::INetworkCl
     Lockstep->UpdatedWhileStopped.Add(this, &LockstepNetworkClient::OnLockstepUpdatedWhileStopped);
 }
 
+LockstepNetworkClient::~LockstepNetworkClient() {
+    EndSetupWait();
+}
+
 std::uint8_t LockstepNetworkClient::PlayerNumber() const {
     return Lockstep->PlayerNumber;
 }
@@ -82,6 +86,7 @@ void LockstepNetworkClient::Dispose() {
     Lockstep->StartScheduled.Remove(this, &LockstepNetworkClient::OnStartScheduled);
     Lockstep->Updating.Remove(this, &LockstepNetworkClient::OnLockstepUpdating);
     Lockstep->UpdatedWhileStopped.Remove(this, &LockstepNetworkClient::OnLockstepUpdatedWhileStopped);
+    EndSetupWait();
 }
 
 // Each message is read whole before anything is done with it, so that one that fails its reading, as a damaged or
@@ -160,6 +165,49 @@ void LockstepNetworkClient::OnLockstepUpdating(int elapsed) {
     SendPlayerReady();
 }
 
+void LockstepNetworkClient::OnClientConnected() {
+    ConnectionChanged();
+    BeginSetupWait();
+}
+
+void LockstepNetworkClient::OnClientDisconnected() {
+    ConnectionChanged();
+    EndSetupWait();
+}
+
+// A clock that has not started is out of its scheduler, and nobody updates it: the wait for the setup then goes by
+// that scheduler all the same. Only a clock without one, or one updated by its owner, counts it by its updates.
+void LockstepNetworkClient::BeginSetupWait() {
+    Utils::IUpdateScheduler* scheduler = Lockstep->UpdateScheduler();
+    if (scheduler == nullptr || Lockstep->ExternalUpdate() || scheduler->Contains(&m_setupWait)) {
+        return;
+    }
+    scheduler->Add(&m_setupWait,
+                   Lockstep->ClientConfig->RealTimeUpdate ? Utils::UpdateableTimeIntMode::RealTime
+                                                          : Utils::UpdateableTimeIntMode::GameTimeUnscaled,
+                   0);
+}
+
+void LockstepNetworkClient::EndSetupWait() {
+    if (Utils::IUpdateScheduler* scheduler = Lockstep->UpdateScheduler()) {
+        scheduler->Remove(&m_setupWait);
+    }
+}
+
+void LockstepNetworkClient::SetupWait::Update(int elapsed) {
+    // A running clock counts it by its own updates.
+    if (!m_owner.Lockstep->Running()) {
+        m_owner.WaitForSetup(elapsed);
+    }
+}
+
+void LockstepNetworkClient::OnLockstepUpdatedWhileStopped(int elapsed) {
+    Utils::IUpdateScheduler* scheduler = Lockstep->UpdateScheduler();
+    if (scheduler == nullptr || !scheduler->Contains(&m_setupWait)) {
+        WaitForSetup(elapsed);
+    }
+}
+
 // A server that connects and then sends no setup, or only turns, would hold the client for as long as it liked.
 void LockstepNetworkClient::WaitForSetup(int elapsed) {
     if (m_clientSetupReceived || m_rejoin || !Network->Connected()) {
@@ -202,6 +250,7 @@ void LockstepNetworkClient::ReceiveSetup(IO::IReader& reader) {
         return;
     }
     m_clientSetupReceived = true;
+    EndSetupWait();
     Lockstep->Config = setup.Config;
     Lockstep->GameParams = setup.GameParams;
     TrySendPlayerReady();

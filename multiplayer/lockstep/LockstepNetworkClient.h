@@ -4,6 +4,7 @@
 #include "framework/core/base/Error.h"
 #include "framework/core/network/DroppedMessages.h"
 #include "framework/core/network/INetworkClient.h"
+#include "framework/core/scheduling/IUpdateScheduler.h"
 #include "support/Event.h"
 
 #include <functional>
@@ -29,6 +30,9 @@ public:
 
     LockstepNetworkClient(std::shared_ptr<Network::INetworkClient> network, std::shared_ptr<LockstepClient> lockstep,
                           std::shared_ptr<LockstepCommandFactory> factory);
+    ~LockstepNetworkClient() override;
+    LockstepNetworkClient(const LockstepNetworkClient&) = delete;
+    LockstepNetworkClient& operator=(const LockstepNetworkClient&) = delete;
 
     const std::shared_ptr<Network::INetworkClient> Network;
     const std::shared_ptr<LockstepCommandFactory> CommandFactory;
@@ -76,8 +80,8 @@ public:
 
     void OnMessageReceived(const Network::NetworkMessageData& data, IO::IReader& reader) override;
     void OnClientRegistered(Network::INetworkClient&) override {}
-    void OnClientConnected() override { ConnectionChanged(); }
-    void OnClientDisconnected() override { ConnectionChanged(); }
+    void OnClientConnected() override;
+    void OnClientDisconnected() override;
     void OnMessageReceived(const Network::NetworkMessageData&) override {}
     void OnNetworkError(const Base::Error& err) override { ErrorProduced.Raise(err); }
 
@@ -91,8 +95,19 @@ private:
     void SendStatistics();
     void OnCommandAdded(const ClientCommandData& command);
     void OnLockstepUpdating(int elapsed);
-    void OnLockstepUpdatedWhileStopped(int elapsed) { WaitForSetup(elapsed); }
+    void OnLockstepUpdatedWhileStopped(int elapsed);
     void WaitForSetup(int elapsed);
+    /// Counts the wait for a setup by the clock's scheduler while the clock, not started yet, is out of it.
+    class SetupWait final : public Utils::IIntDeltaUpdateable {
+    public:
+        explicit SetupWait(LockstepNetworkClient& owner) : m_owner(owner) {}
+        void Update(int elapsed) override;
+
+    private:
+        LockstepNetworkClient& m_owner;
+    };
+    void BeginSetupWait();
+    void EndSetupWait();
     void OnStartScheduled(bool reconnect);
 
     Support::Ref<Network::INetworkMessageReceiver> m_receiver;
@@ -100,6 +115,7 @@ private:
     bool m_clientSetupReceived = false;
     /// Milliseconds that the current connection has waited for its setup.
     int m_setupWaited = 0;
+    SetupWait m_setupWait{*this};
     std::vector<std::string> m_playerIds;
     /// The way back after a lost turn: the client leaves and joins again at once when due, and again after each
     /// `RejoinRetryTime` of waiting for its new start.

@@ -399,6 +399,10 @@ void LockstepNetworkServer::ReadinessCheck() {
 
 void LockstepNetworkServer::StartMatch() {
     SendLogLine(LogLevel::Debug, "Start");
+    if (m_endedMatches > 0) {
+        // A match of an earlier run of the network server.
+        SendLogLine(LogLevel::Error, "Trying to Start a match that has already ended!");
+    }
     BeforeMatchStarts.Raise();
     const std::vector<std::string> tokens = TokenList();
     const std::string matchId = MatchId();
@@ -524,6 +528,7 @@ AttrDic LockstepNetworkServer::ResultsByToken() const {
 
 void LockstepNetworkServer::EndMatch() {
     m_matchEnded = true;
+    ++m_endedMatches;
     m_serverLockstep.Stop();
     m_matchEndTimeOut.reset();
     Results snapshot;

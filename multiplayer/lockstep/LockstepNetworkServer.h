@@ -226,6 +226,8 @@ private:
     int m_logCount = 0;
     /// The match of this run of the network server has ended.
     bool m_matchEnded = false;
+    /// The matches ended over every run of the network server: a match that starts after one is told to the log.
+    int m_endedMatches = 0;
     /// Since when the players have waited for the results that the backend is to send back, on the steady clock.
     std::optional<std::int64_t> m_resultsAwaitedSince;
     /// The results that the players were told at the end, for one who comes back after it.

@@ -1,5 +1,6 @@
 #include "multiplayer/lockstep/LockstepNetworkClient.h"
 
+#include "framework/core/scheduling/UpdateScheduler.h"
 #include "multiplayer/lockstep/LockstepClient.h"
 #include "multiplayer/lockstep/LockstepMessages.h"
 #include "multiplayer/network/NetworkMessageSenderExtensions.h"
@@ -119,6 +120,43 @@ TEST_F(LockstepNetworkClientTest, AConnectionWithoutASetupIsToldAndClosedAfterIt
     wait(2 * client->SetupTimeout);
     EXPECT_TRUE(client->Network->Connected());
     EXPECT_EQ(errors.size(), 1U);
+}
+
+// As installed, the clock runs by a scheduler, which has it only once it has started: nothing else updates it while
+// it waits for its setup.
+TEST_F(LockstepNetworkClientTest, AScheduledClockIsToldOfAMissingSetupToo) {
+    Utils::UpdateScheduler scheduler;
+    const auto scheduled = std::make_shared<LockstepClient>(&scheduler);
+    // By the frames given below, not by the real time that the test takes.
+    scheduled->ClientConfig->RealTimeUpdate = false;
+    const auto network = std::make_shared<Network::LocalNetworkClient>(transport);
+    LockstepNetworkClient waiting(network, scheduled, factory);
+    std::vector<int> errors;
+    const auto listener =
+        waiting.ErrorProduced.Subscribe([&](const Base::Error& error) { errors.push_back(error.Code()); });
+    network->Connect();
+    waiting.SendPlayerReady();
+    const auto wait = [&](int milliseconds) {
+        for (int waited = 0; waited < milliseconds; waited += 100) {
+            scheduler.Update(0.1F, 0.1F);
+        }
+    };
+    wait(waiting.SetupTimeout - 500);
+    EXPECT_TRUE(network->Connected());
+    EXPECT_TRUE(errors.empty());
+    wait(1000);
+    EXPECT_FALSE(network->Connected());
+    EXPECT_EQ(errors, std::vector<int>{LockstepNetworkClient::NoSetupErrorCode});
+
+    // A setup in time ends the wait; the clock itself stays out of the scheduler until it starts.
+    network->Connect();
+    wait(1000);
+    Send(Type::ClientSetup, ClientSetupMessage());
+    wait(2 * waiting.SetupTimeout);
+    EXPECT_TRUE(network->Connected());
+    EXPECT_EQ(errors.size(), 1U);
+    EXPECT_FALSE(scheduler.Contains(scheduled.get()));
+    waiting.Dispose();
 }
 
 // A setup whose clock cannot run is refused before the client adopts it or says that it is ready.

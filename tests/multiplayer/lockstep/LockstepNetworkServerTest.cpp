@@ -103,6 +103,21 @@ TEST_F(LockstepNetworkServerTest, TwoReadyPlayersStartTheMatch) {
     EXPECT_EQ(tracks[0].second.Get("lockstep_server_config")["max_players"].ToInt(), 2);
 }
 
+TEST_F(LockstepNetworkServerTest, AMatchAfterAnEndedOneStartsOnlyOnAServerStartedAgainAndIsLogged) {
+    Peer& a = Join("a");
+    Peer& b = Join("b");
+    Finish(a, 10);
+    Finish(b, 11);
+    ASSERT_FALSE(server.Running());
+    EXPECT_TRUE(errors.empty());
+    transport->Stop();
+    transport->Start();
+    Join("c");
+    Join("d");
+    EXPECT_TRUE(server.Running());
+    EXPECT_EQ(errors, std::vector<std::string>{"Lockstep: Trying to Start a match that has already ended!"});
+}
+
 TEST_F(LockstepNetworkServerTest, OnePlayerMayStartWhenAllowed) {
     server.ServerConfig->AllowMatchStartWithOnePlayerReady = true;
     Join("a");
