@@ -74,7 +74,8 @@ template <std::integral T>
 
 /// The words that some writers of JSON give numbers that are not finite. No value holds one exactly, so each reader of
 /// outside text takes it as the text of the word, as it takes a number beyond a double's range or a whole number
-/// outside the signed 64-bit range, and the member that holds it is refused.
+/// outside the signed 64-bit range, and the member that holds it is refused: a text member too, since no reader tells
+/// such a number from a string of its characters.
 inline constexpr std::string_view kNotFiniteWords[] = {"-Infinity", "Infinity", "NaN"};
 
 /// What a number of JSON text is taken as. Every reader of JSON asks this one rule of each number it meets, and of each

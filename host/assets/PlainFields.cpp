@@ -94,11 +94,14 @@ void ReadValue(float& value, const Json& json, FieldReader& reader) {
     value = static_cast<float>(std::clamp(wide, -kLargest, kLargest));
 }
 
+// Every reader of JSON takes a number that no value holds as its text, so such a text is that number, which no text
+// holds either: a text member would otherwise take it where every other member refuses it.
 void ReadValue(std::string& value, const Json& json, FieldReader& reader) {
-    if (json.As<std::string>() == nullptr && !json.IsNull()) {
+    const auto* text = json.As<std::string>();
+    if (text == nullptr ? !json.IsNull() : Support::ReadNumberToken(*text).IsHeldAsText()) {
         reader.Expected("a text", json);
     }
-    value = json.IsNull() ? "" : *json.As<std::string>();
+    value = text != nullptr ? *text : "";
 }
 
 // One number stands for all parts of a vector.
