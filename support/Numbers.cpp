@@ -24,10 +24,6 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-bool IsNumberCharacter(char c) {
-    return IsDigit(c) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
-}
-
 /// The power of ten of a well-formed number's first significant digit: 2 for "-123.4", -3 for "0.01e-1". An exponent of
 /// any length saturates rather than overflowing.
 std::int64_t DecimalOrder(std::string_view number) {
@@ -91,7 +87,7 @@ NumberToken ReadReal(std::string_view run) {
     if (error != std::errc() || std::abs(wide) > kLargestWritten) {
         return {.kind = NotFinite};
     }
-    return {.kind = Real, .real = static_cast<double>(std::clamp(wide, -kLargest, kLargest))};
+    return {.kind = Real, .real = static_cast<double>(std::clamp(wide, -kLargest, kLargest)), .pastLargest = true};
 }
 
 } // namespace

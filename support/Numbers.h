@@ -74,8 +74,25 @@ template <std::integral T>
 
 /// The words that some writers of JSON give numbers that are not finite. No value holds one exactly, so each reader of
 /// outside text takes it as the text of the word, as it takes a number beyond a double's range or a whole number
-/// outside the signed 64-bit range, and the member that holds it is refused.
+/// outside the signed 64-bit range, and the member that holds it is refused: a text member too, since no reader tells
+/// such a number from a string of its characters.
 inline constexpr std::string_view kNotFiniteWords[] = {"-Infinity", "Infinity", "NaN"};
+
+/// The one of `kNotFiniteWords` that the text starts with, or the empty text.
+[[nodiscard]] constexpr std::string_view NotFiniteWordAtStart(std::string_view text) {
+    for (const std::string_view word : kNotFiniteWords) {
+        if (text.starts_with(word)) {
+            return word;
+        }
+    }
+    return {};
+}
+
+/// The characters that the numbers of JSON are written in, as the readers take a run of them: digits, "+", "-", ".",
+/// "e" and "E".
+[[nodiscard]] constexpr bool IsNumberCharacter(char c) {
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
 
 /// What a number of JSON text is taken as. Every reader of JSON asks this one rule of each number it meets, and of each
 /// of `kNotFiniteWords`, so that no two of them take the same text as different values.
@@ -98,14 +115,16 @@ struct NumberToken {
     Kind kind = Kind::NotANumber;
     std::int64_t whole = 0;
     double real = 0;
+    /// Whether a `Real` lies just past the largest double, which stands for it.
+    bool pastLargest = false;
 
     /// Whether no value holds the number exactly, so that a reader keeps it as its text.
     [[nodiscard]] bool IsHeldAsText() const { return kind == Kind::OutOfRange || kind == Kind::NotFinite; }
 };
 
-/// Takes a run of the characters of numbers (digits, "+", "-", ".", "e" and "E") or one of `kNotFiniteWords`. A run
-/// without ".", "e" or "E" is a whole number of its digits, negative when its last sign is "-", as the lenient grammar
-/// of the framework's reader has it; a strict JSON integer reads the same. Any other run is a decimal number, where one
+/// Takes a run of the characters of numbers (`IsNumberCharacter`) or one of `kNotFiniteWords`. A run without ".", "e"
+/// or "E" is a whole number of its digits, negative when its last sign is "-", as the lenient grammar of the
+/// framework's reader has it; a strict JSON integer reads the same. Any other run is a decimal number, where one
 /// leading "+" is allowed. Leading zeros count for nothing in either.
 [[nodiscard]] NumberToken ReadNumberToken(std::string_view text);
 

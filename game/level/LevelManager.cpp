@@ -108,12 +108,12 @@ const LevelDataReference* LevelManager::LevelAt(int index) const {
     if (index < 0 || index >= TotalLevels()) {
         return nullptr;
     }
-    const LevelDataReference& listed = m_model->LevelsList.List[static_cast<std::size_t>(index)];
-    if (ContentHas(listed)) {
-        return &listed;
-    }
-    const auto own = static_cast<std::size_t>(index);
-    return own < m_own.List.size() && ContentHas(m_own.List[own]) ? &m_own.List[own] : nullptr;
+    const auto place = static_cast<std::size_t>(index);
+    const LevelDataReference* listed = &m_model->LevelsList.List[place];
+    const LevelDataReference* own = place < m_own.List.size() ? &m_own.List[place] : nullptr;
+    return GameData::Config::SentOrOwn(listed, own, [](const LevelDataReference* level) {
+        return level != nullptr && ContentHas(*level) ? level : nullptr;
+    });
 }
 
 bool LevelManager::IsSkipped(int index) const {

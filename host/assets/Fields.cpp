@@ -148,11 +148,11 @@ void FieldReader::ReadStored(Stored& object, const Json& json) {
     RunHook([&] { object.OnLoaded(); });
 }
 
-std::string FieldReader::ReadContentName(std::string text, const Json& found) const {
-    if (text.find('\0') != std::string::npos) {
+bool FieldReader::NamesContent(std::string_view text, const Json& found) const {
+    if (text.find('\0') != std::string_view::npos) {
         Expected("a resource path without a NUL", found);
     }
-    return IsContent() || IsContentName(text) ? std::move(text) : std::string();
+    return IsContent() ? !text.empty() : IsContentName(text);
 }
 
 std::int64_t FieldReader::ReadInteger(const Json& json, std::int64_t min, std::int64_t max) const {

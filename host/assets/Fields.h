@@ -151,10 +151,10 @@ public:
     /// is skipped", since the last call.
     [[nodiscard]] std::vector<std::string> TakeSkipped() { return std::exchange(m_skipped, {}); }
 
-    /// A resource path that `found` gave, as a value of ours. A document may come from outside, so there a text that is
-    /// no content name (`IsContentName`) is no name at all, the empty one, which names nothing wherever it is used;
-    /// content's own paths are taken as they are. A NUL is refused in both, since a file's name would end there.
-    [[nodiscard]] std::string ReadContentName(std::string text, const Json& found) const;
+    /// Whether a resource path that `found` gave names anything. A document may come from outside, so there a text that
+    /// is no content name (`IsContentName`) names nothing wherever it is used; content's own paths name what they say,
+    /// but for the empty one. A NUL is refused in both, since a file's name would end there.
+    [[nodiscard]] bool NamesContent(std::string_view text, const Json& found) const;
     [[nodiscard]] std::int64_t ReadInteger(const Json& json, std::int64_t min, std::int64_t max) const;
     [[nodiscard]] std::int64_t ReadEnum(const Json& json, std::string_view names) const;
     [[nodiscard]] const Json::Array& ReadArray(const Json& json) const;

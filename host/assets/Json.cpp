@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <limits>
 
 namespace Host {
@@ -120,13 +119,7 @@ std::optional<std::string> Rewritten(std::string_view run) {
     if (number.IsHeldAsText()) {
         return "\"" + std::string(run) + "\"";
     }
-    double ignored = 0;
-    const auto [stop, error] = std::from_chars(run.data(), run.data() + run.size(), ignored);
-    if (number.kind == Support::NumberToken::Kind::Real && std::abs(number.real) > 1 &&
-        error == std::errc::result_out_of_range && stop == run.data() + run.size()) {
-        return fmt::format("{}", number.real);
-    }
-    return std::nullopt;
+    return number.pastLargest ? std::optional(fmt::format("{}", number.real)) : std::nullopt;
 }
 
 /// The text with each number that the parser cannot read as the rule for numbers takes it rewritten (`Rewritten`).
@@ -135,9 +128,6 @@ std::optional<std::string> RewriteNumbersThatTheParserRefuses(std::string_view t
     std::string rewritten;
     rewritten.reserve(text.size());
     bool changed = false;
-    const auto isNumberPart = [](char c) {
-        return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
-    };
     for (std::size_t i = 0; i < text.size();) {
         const std::string_view rest = text.substr(i);
         std::size_t length = 1;
@@ -152,13 +142,12 @@ std::optional<std::string> RewriteNumbersThatTheParserRefuses(std::string_view t
         } else if (rest.starts_with("/*")) {
             const std::size_t end = rest.find("*/", 2);
             length = end == std::string_view::npos ? rest.size() : end + 2;
-        } else if (const auto word = std::ranges::find_if(Support::kNotFiniteWords,
-                                                          [&](std::string_view w) { return rest.starts_with(w); });
-                   word != std::end(Support::kNotFiniteWords)) {
-            length = word->size();
-            replacement = Rewritten(*word);
+        } else if (const std::string_view word = Support::NotFiniteWordAtStart(rest); !word.empty()) {
+            length = word.size();
+            replacement = Rewritten(word);
         } else if (rest.front() == '-' || (rest.front() >= '0' && rest.front() <= '9')) {
-            length = static_cast<std::size_t>(std::ranges::find_if_not(rest, isNumberPart) - rest.begin());
+            length =
+                static_cast<std::size_t>(std::ranges::find_if_not(rest, Support::IsNumberCharacter) - rest.begin());
             replacement = Rewritten(rest.substr(0, length));
         }
         changed |= replacement.has_value();

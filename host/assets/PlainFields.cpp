@@ -4,7 +4,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 #include <span>
+#include <utility>
 
 namespace Host {
 namespace {
@@ -55,18 +57,21 @@ void ReadValue(bool& value, const Json& json, FieldReader& reader) {
 }
 
 /// A whole number past the signed range reads as its text, as every reader of JSON takes it; only an unsigned member
-/// holds it, from its digits. Another text is no number here.
+/// holds it, from its digits. Another text, one of a number within the signed range included, is no number here.
 std::optional<std::uint64_t> UpperHalf(const Json& json) {
     if (const auto* large = json.As<std::uint64_t>()) {
         return *large;
     }
     const auto* text = json.As<std::string>();
-    const bool digits =
-        text != nullptr && !text->empty() && std::ranges::all_of(*text, [](char c) { return c >= '0' && c <= '9'; });
-    if (!digits || Support::ReadNumberToken(*text).kind != Support::NumberToken::Kind::OutOfRange) {
+    if (text == nullptr) {
         return std::nullopt;
     }
-    return Support::Parse<std::uint64_t>(*text);
+    // Digits alone, without a sign or blanks.
+    std::uint64_t digits = 0;
+    const char* end = text->data() + text->size();
+    const auto [stop, error] = std::from_chars(text->data(), end, digits);
+    const bool whole = error == std::errc() && stop == end;
+    return whole && !std::in_range<std::int64_t>(digits) ? std::optional(digits) : std::nullopt;
 }
 
 void ReadValue(std::uint64_t& value, const Json& json, FieldReader& reader) {
@@ -94,11 +99,14 @@ void ReadValue(float& value, const Json& json, FieldReader& reader) {
     value = static_cast<float>(std::clamp(wide, -kLargest, kLargest));
 }
 
+// Every reader of JSON takes a number that no value holds as its text, so such a text is that number, which no text
+// holds either: a text member would otherwise take it where every other member refuses it.
 void ReadValue(std::string& value, const Json& json, FieldReader& reader) {
-    if (json.As<std::string>() == nullptr && !json.IsNull()) {
+    const auto* text = json.As<std::string>();
+    if (text == nullptr ? !json.IsNull() : Support::ReadNumberToken(*text).IsHeldAsText()) {
         reader.Expected("a text", json);
     }
-    value = json.IsNull() ? "" : *json.As<std::string>();
+    value = text != nullptr ? *text : "";
 }
 
 // One number stands for all parts of a vector.

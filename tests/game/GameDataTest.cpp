@@ -77,8 +77,8 @@ TEST_F(GameDataTest, TheNewestReadableSectionWinsAndIsKept) {
     EXPECT_FALSE(exists(GameDataLoader::JsonPath() / "Escape.json"));
 }
 
-// A section from the server that lacks a setting, holds it empty or, for a number, as no number, leaves the game's own
-// in force.
+// A section from the server that lacks a setting, holds it blank or, for a number, as no number, leaves the game's own
+// in force; so does one whose setting is a number that no value holds, which no text holds either.
 TEST_F(GameDataTest, ASettingThatTheServersSectionLacksOrBreaksIsTheGamesOwn) {
     const std::optional<std::string> terms = Game().GlobalsManager->Get("LEGAL_VERSION");
     const int map = Game().GlobalsManager->GetInt("SAGA_MAP_ENABLED");
@@ -88,6 +88,11 @@ TEST_F(GameDataTest, ASettingThatTheServersSectionLacksOrBreaksIsTheGamesOwn) {
         {"lacked", R"([{"Key":"OTHER","Value":"2"}])"},
         {"empty", R"([{"Key":"LEGAL_VERSION","Value":""},{"Key":"SAGA_MAP_ENABLED","Value":""}])"},
         {"no number", R"([{"Key":"SAGA_MAP_ENABLED","Value":"on"}])"},
+        {"blank", R"([{"Key":"LEGAL_VERSION","Value":" \t"},{"Key":"SAGA_MAP_ENABLED","Value":" "}])"},
+        {"beyond a double", R"([{"Key":"LEGAL_VERSION","Value":1e400}])"},
+        {"not a number", R"([{"Key":"LEGAL_VERSION","Value":NaN}])"},
+        {"past 64 bits", R"([{"Key":"LEGAL_VERSION","Value":18446744073709551616}])"},
+        {"the text of one beyond a double", R"([{"Key":"LEGAL_VERSION","Value":"-Infinity"}])"},
     };
     std::int64_t version = 10;
     for (const auto& [row, globals] : rows) {
@@ -101,6 +106,19 @@ TEST_F(GameDataTest, ASettingThatTheServersSectionLacksOrBreaksIsTheGamesOwn) {
             << row;
         EXPECT_EQ(Game().GlobalsManager->Get("LEGAL_VERSION"), terms) << row;
         EXPECT_EQ(Game().GlobalsManager->GetInt("SAGA_MAP_ENABLED"), map) << row;
+    }
+}
+
+// Every reader of JSON takes such a number as its text, so the member that would hold it as a text is refused too.
+TEST_F(GameDataTest, AVersionOfTheTermsThatIsANumberNoValueHoldsIsNotTaken) {
+    int level = 12;
+    for (const char* sent : {"NaN", "-Infinity", "1e400", "18446744073709551616", R"("Infinity")"}) {
+        Game().PlayerModel->LegalVersion = "7";
+        Game().GameDataLoader->SaveModelLocally();
+        SettleSaves();
+        LoadUser(R"({"_player": {"_level": )" + std::to_string(++level) + R"(, "_legalVersion": )" + sent + "}}");
+        EXPECT_EQ(Game().PlayerModel->LegalVersion, "7") << sent;
+        EXPECT_THAT(TakeWarnings(), Contains(HasSubstr("_legalVersion"))) << sent;
     }
 }
 

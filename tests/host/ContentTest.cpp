@@ -211,6 +211,10 @@ TEST_F(ContentTest, ANumberThatNoValueHoldsAndAListPastTheMostAreMembersOfTheWro
         {R"("scale": 9223372036854775808, "save": {"ratio": 0.5})",
          "scale: expected a number, found \"9223372036854775808\""},
         {R"("counts": )" + many + R"(, "save": {"ratio": 0.5})", "counts: expected a list of at most"},
+        {R"("name": 1e400, "save": {"ratio": 0.5})", "name: expected a text, found \"1e400\""},
+        {R"("name": -Infinity, "save": {"ratio": 0.5})", "name: expected a text, found \"-Infinity\""},
+        {R"("name": 18446744073709551616, "save": {"ratio": 0.5})", "name: expected a text"},
+        {R"("name": "NaN", "save": {"ratio": 0.5})", "name: expected a text, found \"NaN\""},
     };
     for (const auto& [members, warning] : cases) {
         Record record;
@@ -226,6 +230,8 @@ TEST_F(ContentTest, ANumberThatNoValueHoldsAndAListPastTheMostAreMembersOfTheWro
     EXPECT_THAT(FromContentJson<Record>(R"({"counts": )" + many + "}").counts, testing::SizeIs(kMostListItems + 1));
     EXPECT_THAT([&] { (void)FromContentJson<Record>(R"({"scale": 1e400})"); },
                 testing::ThrowsMessage<ContentError>(HasSubstr("scale: expected a number")));
+    EXPECT_THAT([&] { (void)FromContentJson<Record>(R"({"name": NaN})"); },
+                testing::ThrowsMessage<ContentError>(HasSubstr("name: expected a text")));
     EXPECT_THROW((void)Json::Parse("[1e400, 1.2.3]"), Support::FormatException);
 }
 

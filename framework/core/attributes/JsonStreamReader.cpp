@@ -136,7 +136,9 @@ StreamToken JsonStreamReader::ReadToken() {
     case '[': return Open(ArrayStart);
     case ']': return Close(ArrayEnd);
     case '"': return ReadString();
-    default: return StartsNumber(m_rest.front()) && !m_rest.starts_with("-Infinity") ? ReadNumber() : ReadKeyword();
+    default:
+        return StartsNumber(m_rest.front()) && Support::NotFiniteWordAtStart(m_rest).empty() ? ReadNumber()
+                                                                                             : ReadKeyword();
     }
 }
 
@@ -175,7 +177,7 @@ StreamToken JsonStreamReader::ReadString() {
 }
 
 StreamToken JsonStreamReader::ReadNumber() {
-    return Number(TakeWhile(m_rest, [](char c) { return StartsNumber(c) || c == 'e' || c == 'E'; }));
+    return Number(TakeWhile(m_rest, Support::IsNumberCharacter));
 }
 
 StreamToken JsonStreamReader::Number(std::string_view text) {
@@ -201,10 +203,9 @@ StreamToken JsonStreamReader::ReadKeyword() {
     if (Take(m_rest, "null")) {
         return Null;
     }
-    for (const std::string_view word : Support::kNotFiniteWords) {
-        if (Take(m_rest, word)) {
-            return Number(word);
-        }
+    if (const std::string_view word = Support::NotFiniteWordAtStart(m_rest); !word.empty()) {
+        m_rest.remove_prefix(word.size());
+        return Number(word);
     }
     const bool isTrue = Take(m_rest, "true") || Take(m_rest, "True");
     if (!isTrue && !Take(m_rest, "false") && !Take(m_rest, "False")) {

@@ -15,13 +15,7 @@ std::optional<std::string> GlobalsConfig::Get(std::string_view key) const {
 }
 
 std::optional<std::string> GlobalsManager::Get(std::string_view key) const {
-    std::optional<std::string> value = m_globals ? m_globals->Get(key) : std::nullopt;
-    if ((!value || value->empty()) && m_own) {
-        if (std::optional<std::string> own = m_own->Get(key)) {
-            return own;
-        }
-    }
-    return value;
+    return Setting(key, [](const std::string& text) { return std::optional(text); });
 }
 
 void GlobalsConfig::Describe(Host::Fields& fields) {

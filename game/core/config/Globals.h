@@ -2,6 +2,7 @@
 
 #include "game/core/data/BaseConfig.h"
 #include "support/Numbers.h"
+#include "support/Text.h"
 
 #include <array>
 #include <optional>
@@ -28,7 +29,7 @@ private:
     std::vector<Global> m_globals;
 };
 
-/// Reads the globals as texts and numbers. A setting that the configuration lacks, or holds empty or, read as a
+/// Reads the globals as texts and numbers. A setting that the configuration lacks, or holds blank or, read as a
 /// number, as no number, is the game's own, since a configuration from elsewhere may break what the game needs; what
 /// neither has reads as nothing, or 0.
 class GlobalsManager {
@@ -43,15 +44,18 @@ public:
     [[nodiscard]] double GetDouble(std::string_view key) const { return Number<double>(key); }
 
 private:
+    /// What `read` gives of the setting that is not blank, the configuration's or else the game's own.
+    template <class Read>
+    auto Setting(std::string_view key, const Read& read) const {
+        return GameData::Config::SentOrOwn(m_globals.get(), m_own.get(), [&](const GlobalsConfig* globals) {
+            const std::optional<std::string> text = globals != nullptr ? globals->Get(key) : std::nullopt;
+            return text && !Support::Trim(*text).empty() ? read(*text) : decltype(read(*text))();
+        });
+    }
+
     template <class T>
     T Number(std::string_view key) const {
-        for (const GlobalsConfig* globals : {m_globals.get(), m_own.get()}) {
-            if (const auto number =
-                    globals != nullptr ? Support::Parse<T>(globals->Get(key).value_or("")) : std::nullopt) {
-                return *number;
-            }
-        }
-        return 0;
+        return Setting(key, [](const std::string& text) { return Support::Parse<T>(text); }).value_or(0);
     }
 
     Host::AssetPtr<GlobalsConfig> m_globals;

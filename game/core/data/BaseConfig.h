@@ -34,5 +34,16 @@ private:
     std::int64_t m_version = 0;
 };
 
+/// What `take` gives of a value that the server or an older device sent, or, where it gives nothing, of the game's own,
+/// which then stands in for it: a setting or a level that the game cannot use is the game's, as a whole section that
+/// fails `BaseConfig::Check` is the device's.
+template <class Value, class Take>
+[[nodiscard]] auto SentOrOwn(const Value& sent, const Value& own, const Take& take) -> decltype(take(sent)) {
+    if (auto taken = take(sent)) {
+        return taken;
+    }
+    return take(own);
+}
+
 } // namespace Config
 } // namespace GameData

@@ -15,7 +15,7 @@ void HostObjectReferenceParent::Read(const Host::Json& json, Host::FieldReader& 
         fields("Path", path);
         reader.ReadFields(fields, json);
     }
-    const bool namesNothing = reader.ReadContentName(path, json).empty();
+    const bool namesNothing = !reader.NamesContent(path, json);
     Path = std::move(path);
     m_namesNothing = namesNothing;
 }

@@ -21,7 +21,7 @@ struct HostObjectReferenceParent {
 
     [[nodiscard]] bool IsNullOrEmpty() const { return Path.empty(); }
     /// Whether `Path` names anything. A path that a document gave and that is no content name names nothing
-    /// (`Host::FieldReader::ReadContentName`), but is kept as it came, so that the document is stored as it came.
+    /// (`Host::FieldReader::NamesContent`), but is kept as it came, so that the document is stored as it came.
     [[nodiscard]] bool Names() const { return !IsNullOrEmpty() && !m_namesNothing; }
     /// Whether the content holds a document at `Path`, rather than a file of another kind or nothing. A look-up that
     /// fails for any reason finds nothing, since a path of a document may come from a server.
