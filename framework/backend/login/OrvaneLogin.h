@@ -54,6 +54,7 @@ public:
     static constexpr std::string_view AttrKeyLoginData = "login_data";
     static constexpr std::string_view AttrKeyGameData = "game_data";
     static constexpr std::string_view AttrKeyGenericData = "generic_data";
+    static constexpr std::string_view AttrKeyUserId = "user_id";
     static constexpr float DefaultTimeout = 120;
     static constexpr float DefaultActivityTimeout = 15;
     static constexpr std::uint32_t DefaultUserMappingsBlock = 50;
