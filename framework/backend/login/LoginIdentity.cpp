@@ -150,6 +150,12 @@ void LoginIdentity::ForgetReplacedUser(std::uint64_t id) {
     }
 }
 
+void LoginIdentity::Store() {
+    if (Storage && !m_unreadable) {
+        Storage->Flush();
+    }
+}
+
 void LoginIdentity::RetryFailedRead() {
     if (!m_unreadable) {
         return;

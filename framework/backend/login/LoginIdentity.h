@@ -49,6 +49,9 @@ public:
     [[nodiscard]] std::uint64_t ReplacedUserId();
     /// Does nothing unless the id is the one remembered.
     void ForgetReplacedUser(std::uint64_t id);
+    /// Waits until what the storage holds of the identity is on the disk: throws `Support::IOException` when it cannot
+    /// be. A stand-in identity has nothing to store.
+    void Store();
     /// Gives up a stand-in identity if the storage can be read again.
     void RetryFailedRead();
 

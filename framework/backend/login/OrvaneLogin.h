@@ -92,6 +92,7 @@ public:
     void ClearStoredUser() override { m_identity.ClearStoredUser(); }
     [[nodiscard]] std::uint64_t ReplacedUserId() override { return m_identity.ReplacedUserId(); }
     void ForgetReplacedUser(std::uint64_t id) override { m_identity.ForgetReplacedUser(id); }
+    void StoreIdentity() override { m_identity.Store(); }
     /// The scheme may be left out for "http". Throws `ArgumentException`.
     void SetBaseUrl(std::string_view url) override;
     void AddLink(std::shared_ptr<ILink> link) override { m_links.AddLink(std::move(link)); }
