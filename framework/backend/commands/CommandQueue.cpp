@@ -112,6 +112,7 @@ void CommandQueue::Dispose() {
     Reset();
     m_pendingSends.clear();
     m_autoSync = nullptr;
+    m_autoSyncTaken = nullptr;
     TrackSystemEvent = nullptr;
     SetAppEvents(nullptr);
     m_offsetChanged.Reset();
@@ -163,7 +164,7 @@ void CommandQueue::QueueSnapshot() {
         return;
     }
     const int hash = snapshot->GetHashCode();
-    if (hash != m_lastAutoSyncHash && TryAdd(std::make_shared<SyncCommand>(*snapshot), nullptr)) {
+    if (hash != m_lastAutoSyncHash && TryAdd(std::make_shared<SyncCommand>(*snapshot, m_autoSyncTaken), nullptr)) {
         m_lastAutoSyncHash = hash;
     }
     Flush();
@@ -425,6 +426,7 @@ void CommandQueue::AnswerCommands(const PacketPtr& packet, const AttrDic& answer
         const Attr response = answer["response"];
         const auto error = GetError(response);
         Guarded([&] { CommandResponse.Raise(*entry.Command, response); });
+        Guarded([&] { entry.Command->Answered(response); });
         CallEach(entry.Finished, response, error.value_or(Error()));
         if (error) {
             Guarded([&] { CommandError.Raise(*entry.Command, *error, response); });

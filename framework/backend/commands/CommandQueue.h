@@ -20,7 +20,6 @@ public:
     static constexpr bool DefaultPingEnabled = true;
     static constexpr int DefaultMaxOutOfSyncInterval = 0;
     static constexpr bool DefaultIgnoreResponses = false;
-
     CommandQueue(std::shared_ptr<Utils::IUpdateScheduler> scheduler, std::shared_ptr<Network::IHttpClient> httpClient);
 
     /// In seconds. It grows by the multiplier with each send that fails.
@@ -54,7 +53,10 @@ public:
     void SetSendInterval(int seconds) override { m_sendInterval = seconds; }
     bool PingEnabled() const override { return m_pingEnabled; }
     void SetPingEnabled(bool enabled) override { m_pingEnabled = enabled; }
-    void SetAutoSync(SyncDelegate autoSync) override { m_autoSync = std::move(autoSync); }
+    void SetAutoSync(SyncDelegate autoSync, SyncTaken taken = {}) override {
+        m_autoSync = std::move(autoSync);
+        m_autoSyncTaken = std::move(taken);
+    }
     bool AutoSyncEnabled() const override { return m_autoSyncEnabled; }
     void SetAutoSyncEnabled(bool enabled) override { m_autoSyncEnabled = enabled; }
     bool Synced() const override { return m_sync.Synced; }
@@ -118,6 +120,7 @@ private:
     std::int64_t m_backgroundTimestamp = 0;
 
     SyncDelegate m_autoSync;
+    SyncTaken m_autoSyncTaken;
     bool m_autoSyncEnabled = true;
     std::optional<int> m_lastAutoSyncHash;
 
@@ -143,7 +146,7 @@ public:
     void SetSendInterval(int seconds) override { m_sendInterval = seconds; }
     bool PingEnabled() const override { return m_pingEnabled; }
     void SetPingEnabled(bool enabled) override { m_pingEnabled = enabled; }
-    void SetAutoSync(SyncDelegate) override {}
+    void SetAutoSync(SyncDelegate, SyncTaken = {}) override {}
     bool AutoSyncEnabled() const override { return false; }
     void SetAutoSyncEnabled(bool) override {}
     bool Synced() const override { return false; }

@@ -290,10 +290,10 @@ void KeepRecordOfPurchases(std::shared_ptr<Store::StoreModel>& remote, const std
     if (!local) {
         return;
     }
-    const Host::Json* sent = document.Find("_store");
+    const Host::Json* sent = document.Find(GameModel::kStoreKey);
     std::optional<std::string> why;
     if (!remote) {
-        why = "The server's player document holds no whole _store";
+        why = fmt::format("The server's player document holds no whole {}", GameModel::kStoreKey);
     }
     Store::StoreModel scratch;
     const Host::Fields fields = Host::Fields::Of(scratch);
@@ -302,7 +302,7 @@ void KeepRecordOfPurchases(std::shared_ptr<Store::StoreModel>& remote, const std
         if (why || (value == nullptr && field.key == Store::StoreModel::kGrantsKey)) {
             continue;
         }
-        why = NotWhole(field, value, "_store." + std::string(field.key), false);
+        why = NotWhole(field, value, fmt::format("{}.{}", GameModel::kStoreKey, field.key), false);
     }
     if (why) {
         Host::FieldCopier copier;
@@ -458,10 +458,11 @@ void Give(GameModel& remote, GameModel& local, const Store::PurchaseGrant& grant
     }
 }
 
-/// The ids of the purchases that the server's record holds, as it sent them.
+/// The ids of the purchases that a document's record holds, as it was sent: the one reader of the record, for a
+/// server's document and for one that the backend took alike.
 std::unordered_set<std::string> PurchasesHeld(const Host::Json& document) {
     std::unordered_set<std::string> held;
-    const Host::Json* store = document.Find("_store");
+    const Host::Json* store = document.Find(GameModel::kStoreKey);
     const Host::Json* grants = store != nullptr ? store->Find(Store::StoreModel::kGrantsKey) : nullptr;
     const auto* list = grants != nullptr ? grants->As<Host::Json::Array>() : nullptr;
     for (const Host::Json& grant : list != nullptr ? *list : Host::Json::Array{}) {
@@ -691,14 +692,11 @@ void GameDataLoader::CheckServerDocument(GameModel& remote, const std::string& t
 }
 
 void GameDataLoader::HearDocumentTaken(const Attr& document) {
-    std::unordered_set<std::string> taken;
-    const Orvane::Attributes::AttrList grants = document["_store"][Store::StoreModel::kGrantsKey].AsList();
-    for (const Attr& grant : grants) {
-        taken.insert(grant[Store::PurchaseGrant::kPurchaseIdKey].ToString());
-    }
     if (!m_gameModel || !m_gameModel->Store) {
         return;
     }
+    const std::unordered_set<std::string> taken =
+        PurchasesHeld(Host::Json::Parse(Orvane::Attributes::JsonAttrSerializer().SerializeString(document)));
     bool marked = false;
     for (Store::PurchaseGrant& grant : m_gameModel->Store->ProductsBoughtGrants) {
         if (!grant.CarriedToServer && !grant.PurchaseId.empty() && taken.contains(grant.PurchaseId)) {
