@@ -3323,6 +3323,73 @@ TEST_F(OfflinePlayerTest, AnOlderCopyUnderTheBackendsIdGivesWayToTheDevicesDocum
     ExpectOfflinePlayThenAStartOnlineToKeepEveryPurchase();
 }
 
+/// How the backend answers the document that the ending of a run sends.
+struct EndingAnswer {
+    const char* name;
+    std::chrono::milliseconds delay{};
+    /// The answer never comes.
+    bool never = false;
+};
+
+void PrintTo(const EndingAnswer& answer, std::ostream* out) {
+    *out << answer.name;
+}
+
+const EndingAnswer kEndingAnswers[] = {
+    {.name = "AtOnce"},
+    {.name = "ASecondLater", .delay = std::chrono::seconds(1)},
+    {.name = "Never", .never = true},
+};
+
+class EndingAnswerTest : public OfflinePlayerTest, public testing::WithParamInterface<EndingAnswer> {};
+
+// A short run after a login that merged the purchase into the backend's document further on: the document that the
+// ending sends is the first to hold the purchase, and an answer that comes while the ending waits for it is heard and
+// saved, so that a later document that keeps only the ids of the purchases gives it nothing again. Without an answer
+// the purchase is not known to be on the server, and such a document gives it again rather than lose it.
+TEST_P(EndingAnswerTest, APurchaseWhoseSyncTheEndingHeardAnsweredIsNeverGivenAgain) {
+    const EndingAnswer& answer = GetParam();
+    Host::Json server;
+    (void)PlayOffline(&server);
+    RestartGame();
+    server["_player"]["_level"] = 13;
+    AmountOf(server, "Coins") = 4'321;
+    backend->SetGameData("user", Orvane::Attributes::JsonAttrParser().ParseString(server.ToString()).value());
+    // No document of the run reaches the backend before the ending.
+    backend->Intercept([](const ServedRequest& request, const std::function<Testing::Reply()>& serve) {
+        return request.path.ends_with("/packet") ? Testing::Reply{.fault = Testing::Reply::Fault::Drop} : serve();
+    });
+    Boot(false);
+    ASSERT_EQ(Coins(), 8'821);
+    ASSERT_FALSE(std::ranges::any_of(Model().Store->ProductsBoughtGrants, &Store::PurchaseGrant::CarriedToServer));
+    backend->SetHolding(answer.never);
+    backend->Intercept([&](const ServedRequest&, const std::function<Testing::Reply()>& serve) {
+        Testing::Reply reply = serve();
+        reply.delay = answer.delay;
+        return reply;
+    });
+    const auto ending = std::chrono::steady_clock::now();
+    GetRuntime().Quit();
+    GetRuntime().End();
+    // Far beyond what the ending waits for an answer, even on a loaded machine; it only bounds a wait that never ends.
+    EXPECT_LT(std::chrono::steady_clock::now() - ending, std::chrono::seconds(60));
+    ASSERT_EQ(backend->Document()["_player"]["_level"].ToInt(), 13) << "the ending sends no document";
+    backend->SetHolding(false);
+    backend->Intercept(nullptr);
+
+    RestartGame();
+    Host::Json later = Host::Json::Parse(Orvane::Attributes::JsonAttrSerializer().SerializeString(backend->Document()));
+    later["_player"]["_level"] = 21;
+    (void)later["_store"].Take(Store::StoreModel::kGrantsKey);
+    backend->SetGameData("user", Orvane::Attributes::JsonAttrParser().ParseString(later.ToString()).value());
+    Boot(false);
+    EXPECT_EQ(Level(), 21);
+    EXPECT_EQ(Coins(), answer.never ? 8'821 + 4'500 : 8'821);
+    EXPECT_EQ(Hammers(), m_hammers + (answer.never ? 8 : 4));
+}
+
+INSTANTIATE_TEST_SUITE_P(, EndingAnswerTest, testing::ValuesIn(kEndingAnswers),
+                         [](const testing::TestParamInfo<EndingAnswer>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace Testing

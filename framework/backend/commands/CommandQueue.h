@@ -8,6 +8,8 @@
 #include "framework/core/scheduling/IUpdateScheduler.h"
 #include "framework/http/IHttpClient.h"
 
+#include <chrono>
+
 namespace Orvane::ServerSync {
 
 /// Sends one packet at a time, and the same one again until it has got through.
@@ -20,6 +22,10 @@ public:
     static constexpr bool DefaultPingEnabled = true;
     static constexpr int DefaultMaxOutOfSyncInterval = 0;
     static constexpr bool DefaultIgnoreResponses = false;
+    /// How long the ending waits for the answer to a snapshot of the player's document that it has sent: without it,
+    /// the game cannot tell that the backend has the document.
+    static constexpr std::chrono::seconds EndingAnswerWait{3};
+
     CommandQueue(std::shared_ptr<Utils::IUpdateScheduler> scheduler, std::shared_ptr<Network::IHttpClient> httpClient);
 
     /// In seconds. It grows by the multiplier with each send that fails.
@@ -40,7 +46,8 @@ public:
     [[nodiscard]] auto& CommandErrorEvent() { return CommandError; }
     [[nodiscard]] auto& ConnectionEvent() { return SyncChange; }
 
-    /// The queue starts when the game has loaded, and sends before it goes to the background or restarts.
+    /// The queue starts when the game has loaded, and sends before it goes to the background or restarts. At the ending
+    /// it waits, for `EndingAnswerWait` at most, for the answer to a snapshot that it sends.
     void SetAppEvents(AppEvents::IAppEvents* events);
 
     [[nodiscard]] static Utils::DateTime CurrentTime();
@@ -104,6 +111,9 @@ private:
     void Track(const std::string& name, const Attributes::AttrDic& data);
 
     void OnWillGoBackground();
+    void OnApplicationQuit();
+    /// Whether a send under way carries a snapshot of the player's document, in its packet or in one that follows it.
+    [[nodiscard]] bool SendsSnapshot() const;
     void OnWasOnBackground();
     void OnGameWillRestart();
     void OnTimeOffsetChanged(Utils::TimeSpan change);
