@@ -48,6 +48,14 @@ Support::Coroutine BaseYieldHttpClient::Update() {
     }
 }
 
+bool BaseYieldHttpClient::Advance() {
+    if (m_update.IsDone()) {
+        return false;
+    }
+    (void)m_update.Step();
+    return true;
+}
+
 void BaseYieldHttpClient::Dispose() {
     m_disposed = true;
     while (const ConnectionPtr connection = m_pending.Dequeue()) {

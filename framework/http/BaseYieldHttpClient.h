@@ -37,6 +37,8 @@ public:
     Support::Event<HttpRequest&>& RequestSetup() override { return m_requestSetup; }
     /// The running connection ends without an answer.
     void Dispose() override;
+    /// Steps the routine that runs the connections, as a frame would.
+    bool Advance() override;
 
 protected:
     using ConnectionPtr = std::shared_ptr<BaseYieldHttpConnection>;

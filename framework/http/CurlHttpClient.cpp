@@ -42,6 +42,16 @@ void CurlHttpClient::Dispose() {
     m_curl.Dispose();
 }
 
+bool CurlHttpClient::Advance() {
+    if (!BaseYieldHttpClient::Advance()) {
+        return false;
+    }
+    if (m_curl.IsValidInstance()) {
+        m_curl.Wait();
+    }
+    return true;
+}
+
 CurlHttpClient::ConnectionPtr CurlHttpClient::CreateConnection(const HttpRequest& request,
                                                                HttpResponseDelegate callback) {
     const auto connection = std::make_shared<CurlHttpConnection>(m_curl.CreateConnection(), std::move(callback));

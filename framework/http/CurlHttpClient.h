@@ -40,6 +40,8 @@ public:
     void SetAppEvents(AppEvents::IAppEvents* appEvents);
     void SetConfig(const std::string& name) override { m_curl.SetConfig(name); }
     void Dispose() override;
+    /// Waits for the network a moment after each step, rather than spin.
+    bool Advance() override;
 
 private:
     ConnectionPtr CreateConnection(const HttpRequest& request, HttpResponseDelegate callback) override;

@@ -30,6 +30,10 @@ public:
     virtual void SetConfig(const std::string& name) = 0;
     /// Raised with each request before it leaves.
     [[nodiscard]] virtual Support::Event<HttpRequest&>& RequestSetup() = 0;
+    /// Moves the requests under way on without a frame, and may wait a moment for the network: for an ending, which
+    /// runs no more frames, to hear an answer that it waits for. A callback may be called before it returns. False when
+    /// the client has nothing under way, or cannot move it on so.
+    virtual bool Advance() { return false; }
 };
 
 } // namespace Orvane::Network

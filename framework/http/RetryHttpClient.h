@@ -21,6 +21,7 @@ public:
     void SetConfig(const std::string& name) override { m_client->SetConfig(name); }
     Support::Event<HttpRequest&>& RequestSetup() override { return m_requestSetup; }
     void Dispose() override { m_client->Dispose(); }
+    bool Advance() override { return m_client->Advance(); }
 
 private:
     struct Exchange;

@@ -1,9 +1,7 @@
 #include "game/core/GameManager.h"
 
 #include "engine/data/LevelData.h"
-#include "framework/backend/commands/Command.h"
 #include "framework/backend/commands/ICommandQueue.h"
-#include "framework/core/attributes/AttrUtils.h"
 #include "framework/core/dependency/Services.h"
 #include "framework/core/events/IAppEvents.h"
 #include "framework/core/scheduling/ICoroutineRunner.h"
@@ -62,18 +60,6 @@ GameManager::GameManager(std::shared_ptr<Orvane::Utils::IUpdateScheduler> schedu
     Host::GetClock().SetTargetFrameRate(60);
     GameDataLoader->Init();
     m_scheduler->Add(this);
-    if (m_commandQueue) {
-        m_documentTaken = m_commandQueue->CommandResponse.Subscribe(
-            [loader = std::weak_ptr(GameDataLoader)](const Orvane::ServerSync::Command& command,
-                                                     const Orvane::Attributes::Attr& response) {
-                const auto held = loader.lock();
-                const Orvane::Attributes::Attr& arguments = command.Arguments().value_or(Orvane::Attributes::Attr());
-                if (held && command.Name() == "sync" && !Orvane::Attributes::AttrUtils::GetError(response) &&
-                    arguments["key"].ToString() == Orvane::ServerSync::SyncCommand::DefaultKey) {
-                    held->HearDocumentTaken(arguments["value"]);
-                }
-            });
-    }
     if (m_appEvents) {
         m_appEvents->WillGoBackground().Add(0, this, &GameManager::OnWillGoBackground);
     }
@@ -92,7 +78,11 @@ void GameManager::LoadGameData(const std::optional<Orvane::Attributes::Attr>& da
     Host::LogExceptions("saving the configuration", [this] { GameDataLoader->SaveConfigLocally(); });
     // Only now: an earlier send would overwrite the saved document with the template.
     if (m_commandQueue) {
-        m_commandQueue->SetAutoSync([loader = GameDataLoader] { return loader->OnAutoSync(); });
+        // The purchases of each document that the backend takes are in the server's document from then on.
+        m_commandQueue->SetAutoSync([loader = GameDataLoader] { return loader->OnAutoSync(); },
+                                    [loader = GameDataLoader](const Orvane::Attributes::Attr& document) {
+                                        loader->HearDocumentTaken(document);
+                                    });
     }
     InitManagers();
 }
@@ -377,7 +367,6 @@ void GameManager::Dispose() {
     // The command queue may hold on to the loader after this.
     GameDataLoader->KeepTimes = nullptr;
     m_scheduler->Remove(this);
-    m_documentTaken.Reset();
     if (m_appEvents) {
         m_appEvents->WillGoBackground().Remove(this, &GameManager::OnWillGoBackground);
         m_appEvents->WasOnBackground().Remove(this, &GameManager::OnWasOnBackground);

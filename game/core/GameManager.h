@@ -135,8 +135,6 @@ private:
     bool m_saveWanted = false;
     /// A kill left a level, settled before the tutorials of this load were built.
     bool m_leftLevelSettled = false;
-    /// The purchases of each document that the backend has taken are in the server's document from then on.
-    Support::Subscription m_documentTaken;
 };
 
 } // namespace M3Core

@@ -3282,5 +3282,211 @@ INSTANTIATE_TEST_SUITE_P(, StartUpTest, testing::Values(Backend::None, Backend::
 INSTANTIATE_TEST_SUITE_P(, ServerDocumentTest, testing::Values(Backend::Loopback), NameOf);
 INSTANTIATE_TEST_SUITE_P(, InboxTest, testing::Values(Backend::Loopback), NameOf);
 
+/// A player who has played only on this device: at level 12 with 777 coins, and the Harvest Bundle bought there.
+class OfflinePlayerTest : public StartingGame {
+protected:
+    static constexpr std::uint64_t kServerId = 555001;
+
+    OfflinePlayerTest() : StartingGame(Backend::Loopback) {}
+
+    static M3Core::GameModel& Model() { return *Game().GameDataLoader->GetGameModel(); }
+    static std::uint64_t UserId() { return Resolve<Orvane::Login::ILoginData>()->UserId(); }
+    static int Hammers() { return Game().BoostersManager->GetBoosterAmount("Hammer"); }
+    /// How many purchases of the store's item the record holds.
+    static std::ptrdiff_t Bought(int item) {
+        return std::ranges::count(Model().Store->ProductsBoughtGrants, item, &Store::PurchaseGrant::Id);
+    }
+
+    void BootOffline(bool firstTime) {
+        backend->Next("/user/login", Testing::Reply{.fault = Testing::Reply::Fault::Drop}, 1);
+        Boot(firstTime);
+    }
+
+    void Buy(const char* product) {
+        Game().StoreManager->Purchase(product);
+        RunSeconds(1);
+    }
+
+    /// The id made on the device. `before` takes the document as it was before the purchase.
+    std::uint64_t PlayOffline(Host::Json* before = nullptr) {
+        BootOffline(true);
+        for (const auto& tutorial : Model().TutorialList->Tutorials()) {
+            tutorial->SetIsCompleted(true);
+        }
+        Game().PlayerModel->Level = 12;
+        Game().CoinsManager->AddCoins(777 - Coins(), {});
+        m_hammers = Hammers();
+        if (before != nullptr) {
+            *before = Host::Json::Parse(Model().ToJson());
+        }
+        Buy("bundle_harvest");
+        EXPECT_EQ(Coins(), 5'277);
+        Save();
+        RunFrames(5);
+        return UserId();
+    }
+
+    /// Has each login answer the id, without a document of the backend's.
+    void AnswerAnotherIdWithoutADocument() {
+        backend->SetLoginData("user_id", std::to_string(kServerId));
+        backend->Reshape("/user/login", [](std::string reply) {
+            Host::Json whole = Host::Json::Parse(reply);
+            (void)whole.Take("game_data");
+            return whole.ToString();
+        });
+    }
+
+    /// A start without the network, whatever the last start left, at which the player buys 500 coins, and then a
+    /// start online: both purchases are the player's, once each, under the backend's id.
+    void ExpectOfflinePlayThenAStartOnlineToKeepEveryPurchase() {
+        BootOffline(false);
+        ASSERT_EQ(Level(), 12);
+        ASSERT_EQ(Coins(), 5'277);
+        Buy("coins_500");
+        ASSERT_EQ(Coins(), 5'777);
+        Save();
+        RunFrames(5);
+        RestartGame();
+        Boot(false);
+        EXPECT_EQ(UserId(), kServerId);
+        EXPECT_EQ(Level(), 12);
+        EXPECT_EQ(Coins(), 5'777);
+        EXPECT_EQ(Hammers(), m_hammers + 4);
+        EXPECT_EQ(Bought(3), 1);
+        EXPECT_EQ(Bought(11), 1);
+    }
+
+    int m_hammers = 0;
+};
+
+// Whatever moment of the first good login the game is killed at, what the device must remember to move the progress
+// to the backend's id is on the disk before anything is written under that id: the next start, offline, plays on
+// where the player was, and the start online after it keeps what was bought there.
+TEST_F(OfflinePlayerTest, AKillAtAnyWriteOfTheFirstGoodLoginLosesNoLaterPurchase) {
+    const std::uint64_t madeHere = PlayOffline();
+    AnswerAnotherIdWithoutADocument();
+    const TemporaryFolder saved;
+    RestartGame([&] { std::filesystem::copy(DataFolder(), saved.Path(), std::filesystem::copy_options::recursive); });
+    const std::filesystem::path documents = GameData::GameDataLoader::JsonPath();
+    const std::vector<std::filesystem::path> folders = {DataFolder(), documents / std::to_string(madeHere),
+                                                        documents / std::to_string(kServerId)};
+    const pid_t test = getpid();
+    bool ended = false;
+    int write = 1;
+    for (; !ended; ++write) {
+        ASSERT_LT(write, 300) << "the start does not end";
+        RestartGame([&] {
+            for (const auto& entry : std::filesystem::directory_iterator(DataFolder())) {
+                std::filesystem::remove_all(entry);
+            }
+            std::filesystem::copy(saved.Path(), DataFolder(), std::filesystem::copy_options::recursive);
+            // So that its first write is watched too.
+            std::filesystem::create_directories(folders.back());
+            if (const pid_t child = fork(); child == 0) {
+                KillAtTheNthChange(write, folders);
+            } else {
+                int status = 0;
+                waitpid(child, &status, 0);
+                // Once the start ends by itself, the writes are over.
+                ended = WIFEXITED(status);
+            }
+        });
+        if (getpid() != test) {
+            Boot(false);
+            EndRuntime();
+            SettleKills();
+            _exit(0);
+        }
+        SCOPED_TRACE("killed at write " + std::to_string(write));
+        ExpectOfflinePlayThenAStartOnlineToKeepEveryPurchase();
+        ASSERT_FALSE(HasFailure());
+    }
+    EXPECT_GT(write, 6) << "the start writes the preferences, the document and its copy";
+}
+
+// A copy of the progress under the backend's id that the device played on past, as a kill of an earlier version could
+// leave it with the preferences still on the device's id, gives way to the device's newer document.
+TEST_F(OfflinePlayerTest, AnOlderCopyUnderTheBackendsIdGivesWayToTheDevicesDocument) {
+    const std::uint64_t madeHere = PlayOffline();
+    RestartGame([&] {
+        const std::filesystem::path documents = DataFolder() / "SavedData";
+        const std::filesystem::path copied = documents / std::to_string(kServerId) / "model.json";
+        std::filesystem::create_directories(copied.parent_path());
+        for (const auto& file : {std::filesystem::path("model.json"), Host::LastGoodCopyOf("model.json")}) {
+            std::filesystem::copy_file(documents / std::to_string(madeHere) / file, copied.parent_path() / file);
+        }
+    });
+    AnswerAnotherIdWithoutADocument();
+    ExpectOfflinePlayThenAStartOnlineToKeepEveryPurchase();
+}
+
+/// How the backend answers the document that the ending of a run sends.
+struct EndingAnswer {
+    const char* name;
+    std::chrono::milliseconds delay{};
+    /// The answer never comes.
+    bool never = false;
+};
+
+void PrintTo(const EndingAnswer& answer, std::ostream* out) {
+    *out << answer.name;
+}
+
+const EndingAnswer kEndingAnswers[] = {
+    {.name = "AtOnce"},
+    {.name = "ASecondLater", .delay = std::chrono::seconds(1)},
+    {.name = "Never", .never = true},
+};
+
+class EndingAnswerTest : public OfflinePlayerTest, public testing::WithParamInterface<EndingAnswer> {};
+
+// A short run after a login that merged the purchase into the backend's document further on: the document that the
+// ending sends is the first to hold the purchase, and an answer that comes while the ending waits for it is heard and
+// saved, so that a later document that keeps only the ids of the purchases gives it nothing again. Without an answer
+// the purchase is not known to be on the server, and such a document gives it again rather than lose it.
+TEST_P(EndingAnswerTest, APurchaseWhoseSyncTheEndingHeardAnsweredIsNeverGivenAgain) {
+    const EndingAnswer& answer = GetParam();
+    Host::Json server;
+    (void)PlayOffline(&server);
+    RestartGame();
+    server["_player"]["_level"] = 13;
+    AmountOf(server, "Coins") = 4'321;
+    backend->SetGameData("user", Orvane::Attributes::JsonAttrParser().ParseString(server.ToString()).value());
+    // No document of the run reaches the backend before the ending.
+    backend->Intercept([](const ServedRequest& request, const std::function<Testing::Reply()>& serve) {
+        return request.path.ends_with("/packet") ? Testing::Reply{.fault = Testing::Reply::Fault::Drop} : serve();
+    });
+    Boot(false);
+    ASSERT_EQ(Coins(), 8'821);
+    ASSERT_FALSE(std::ranges::any_of(Model().Store->ProductsBoughtGrants, &Store::PurchaseGrant::CarriedToServer));
+    backend->SetHolding(answer.never);
+    backend->Intercept([&](const ServedRequest&, const std::function<Testing::Reply()>& serve) {
+        Testing::Reply reply = serve();
+        reply.delay = answer.delay;
+        return reply;
+    });
+    const auto ending = std::chrono::steady_clock::now();
+    GetRuntime().Quit();
+    GetRuntime().End();
+    // Far beyond what the ending waits for an answer, even on a loaded machine; it only bounds a wait that never ends.
+    EXPECT_LT(std::chrono::steady_clock::now() - ending, std::chrono::seconds(60));
+    ASSERT_EQ(backend->Document()["_player"]["_level"].ToInt(), 13) << "the ending sends no document";
+    backend->SetHolding(false);
+    backend->Intercept(nullptr);
+
+    RestartGame();
+    Host::Json later = Host::Json::Parse(Orvane::Attributes::JsonAttrSerializer().SerializeString(backend->Document()));
+    later["_player"]["_level"] = 21;
+    (void)later["_store"].Take(Store::StoreModel::kGrantsKey);
+    backend->SetGameData("user", Orvane::Attributes::JsonAttrParser().ParseString(later.ToString()).value());
+    Boot(false);
+    EXPECT_EQ(Level(), 21);
+    EXPECT_EQ(Coins(), answer.never ? 8'821 + 4'500 : 8'821);
+    EXPECT_EQ(Hammers(), m_hammers + (answer.never ? 8 : 4));
+}
+
+INSTANTIATE_TEST_SUITE_P(, EndingAnswerTest, testing::ValuesIn(kEndingAnswers),
+                         [](const testing::TestParamInfo<EndingAnswer>& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace Testing

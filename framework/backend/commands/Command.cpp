@@ -1,5 +1,6 @@
 #include "framework/backend/commands/Command.h"
 
+#include "framework/core/attributes/AttrUtils.h"
 #include "framework/core/utils/Base64.h"
 #include "framework/core/utils/RandomUtils.h"
 #include "framework/core/utils/TimeUtils.h"
@@ -39,8 +40,21 @@ void Command::FromAttr(const Attr& data) {
     m_arguments = data.AsDic().TryGet(AttrKeyArguments);
 }
 
-SyncCommand::SyncCommand(const std::string& key, const Attr& value)
-    : Command("sync", AttrDic{{"key", key}, {"value", value}}, /*unique=*/true, /*atomic=*/true) {}
+namespace {
+
+constexpr std::string_view kSyncValue = "value";
+
+} // namespace
+
+SyncCommand::SyncCommand(const std::string& key, const Attr& value, Taken taken)
+    : Command("sync", AttrDic{{"key", key}, {kSyncValue, value}}, /*unique=*/true, /*atomic=*/true),
+      m_taken(std::move(taken)) {}
+
+void SyncCommand::Answered(const Attr& response) const {
+    if (m_taken && !Attributes::AttrUtils::GetError(response)) {
+        m_taken(Arguments().value_or(Attr())[kSyncValue]);
+    }
+}
 
 SyncCommand::SyncCommand(const std::string& key, std::span<const std::uint8_t> bytes)
     : SyncCommand(key, Attr(Utils::Base64::Encode(bytes))) {}

@@ -4,6 +4,7 @@
 #include "framework/core/base/Error.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,6 +38,8 @@ public:
 
     /// For a caller that wants a response checked. The queue does not ask.
     [[nodiscard]] virtual Base::Error Validate(const Attributes::Attr& /*response*/) const { return {}; }
+    /// Hears the backend's answer to it, a refusal included.
+    virtual void Answered(const Attributes::Attr& /*response*/) const {}
 
     /// What the backend gets.
     [[nodiscard]] Attributes::AttrDic ToRequestAttr() const;
@@ -59,11 +62,20 @@ private:
 class SyncCommand : public Command {
 public:
     static constexpr const char* DefaultKey = "data";
+    /// Hears the value once the backend has answered that it took it.
+    using Taken = std::function<void(const Attributes::Attr& value)>;
 
-    explicit SyncCommand(const Attributes::Attr& value) : SyncCommand(DefaultKey, value) {}
+    explicit SyncCommand(const Attributes::Attr& value, Taken taken = {})
+        : SyncCommand(DefaultKey, value, std::move(taken)) {}
     explicit SyncCommand(std::span<const std::uint8_t> bytes) : SyncCommand(DefaultKey, bytes) {}
-    SyncCommand(const std::string& key, const Attributes::Attr& value);
+    SyncCommand(const std::string& key, const Attributes::Attr& value, Taken taken = {});
     SyncCommand(const std::string& key, std::span<const std::uint8_t> bytes);
+
+    /// An answer without an error is the backend's word that it has the value.
+    void Answered(const Attributes::Attr& response) const override;
+
+private:
+    Taken m_taken;
 };
 
 /// An analytics event.

@@ -41,6 +41,12 @@ void CallEach(std::vector<Callback> callbacks, const auto&... arguments) {
     }
 }
 
+bool HoldsSnapshot(const Packet* packet) {
+    return packet != nullptr && std::ranges::any_of(*packet, [](const PackedCommand& entry) {
+               return dynamic_cast<const SyncCommand*>(entry.Command.get()) != nullptr;
+           });
+}
+
 std::optional<int> ParsePacketId(std::string_view text) {
     int id = 0;
     const auto [end, error] = std::from_chars(text.begin(), text.end(), id);
@@ -112,6 +118,7 @@ void CommandQueue::Dispose() {
     Reset();
     m_pendingSends.clear();
     m_autoSync = nullptr;
+    m_autoSyncTaken = nullptr;
     TrackSystemEvent = nullptr;
     SetAppEvents(nullptr);
     m_offsetChanged.Reset();
@@ -163,7 +170,7 @@ void CommandQueue::QueueSnapshot() {
         return;
     }
     const int hash = snapshot->GetHashCode();
-    if (hash != m_lastAutoSyncHash && TryAdd(std::make_shared<SyncCommand>(*snapshot), nullptr)) {
+    if (hash != m_lastAutoSyncHash && TryAdd(std::make_shared<SyncCommand>(*snapshot, m_autoSyncTaken), nullptr)) {
         m_lastAutoSyncHash = hash;
     }
     Flush();
@@ -425,6 +432,7 @@ void CommandQueue::AnswerCommands(const PacketPtr& packet, const AttrDic& answer
         const Attr response = answer["response"];
         const auto error = GetError(response);
         Guarded([&] { CommandResponse.Raise(*entry.Command, response); });
+        Guarded([&] { entry.Command->Answered(response); });
         CallEach(entry.Finished, response, error.value_or(Error()));
         if (error) {
             Guarded([&] { CommandError.Raise(*entry.Command, *error, response); });
@@ -482,6 +490,7 @@ void CommandQueue::SetAppEvents(AppEvents::IAppEvents* events) {
     m_appEventHandlers.push_back(events->WasOnBackground().Subscribe(0, [this] { OnWasOnBackground(); }));
     m_appEventHandlers.push_back(events->GameWasLoaded().Subscribe(-1000, [this] { Start(); }));
     m_appEventHandlers.push_back(events->GameWillRestart().Subscribe(-25, [this] { OnGameWillRestart(); }));
+    m_appEventHandlers.push_back(events->ApplicationQuit().Subscribe([this] { OnApplicationQuit(); }));
 }
 
 void CommandQueue::OnWillGoBackground() {
@@ -493,6 +502,24 @@ void CommandQueue::OnWillGoBackground() {
         // may be the ending.
         QueueSnapshot();
     }
+}
+
+// The ending runs no more frames, so the answer to the snapshot that it sent on the way to the background would never
+// be heard: the game would not know that the backend has the document, and a later document that the backend made from
+// it could give again what this one holds already. Requests are moved on here, for a bounded time, until it comes.
+void CommandQueue::OnApplicationQuit() {
+    if (m_running && m_sending && m_pendingSends.empty() && HoldsSnapshot(m_currentPacket.get())) {
+        // The regular send on the way to the background leaves it behind the send under way.
+        Send();
+    }
+    const auto until = std::chrono::steady_clock::now() + EndingAnswerWait;
+    while (SendsSnapshot() && std::chrono::steady_clock::now() < until && m_httpClient && m_httpClient->Advance()) {
+    }
+}
+
+bool CommandQueue::SendsSnapshot() const {
+    return m_sending &&
+           (HoldsSnapshot(m_sendingPacket.get()) || (!m_pendingSends.empty() && HoldsSnapshot(m_currentPacket.get())));
 }
 
 void CommandQueue::OnWasOnBackground() {

@@ -8,6 +8,8 @@
 #include "framework/core/scheduling/IUpdateScheduler.h"
 #include "framework/http/IHttpClient.h"
 
+#include <chrono>
+
 namespace Orvane::ServerSync {
 
 /// Sends one packet at a time, and the same one again until it has got through.
@@ -20,6 +22,9 @@ public:
     static constexpr bool DefaultPingEnabled = true;
     static constexpr int DefaultMaxOutOfSyncInterval = 0;
     static constexpr bool DefaultIgnoreResponses = false;
+    /// How long the ending waits for the answer to a snapshot of the player's document that it has sent: without it,
+    /// the game cannot tell that the backend has the document.
+    static constexpr std::chrono::seconds EndingAnswerWait{3};
 
     CommandQueue(std::shared_ptr<Utils::IUpdateScheduler> scheduler, std::shared_ptr<Network::IHttpClient> httpClient);
 
@@ -41,7 +46,8 @@ public:
     [[nodiscard]] auto& CommandErrorEvent() { return CommandError; }
     [[nodiscard]] auto& ConnectionEvent() { return SyncChange; }
 
-    /// The queue starts when the game has loaded, and sends before it goes to the background or restarts.
+    /// The queue starts when the game has loaded, and sends before it goes to the background or restarts. At the ending
+    /// it waits, for `EndingAnswerWait` at most, for the answer to a snapshot that it sends.
     void SetAppEvents(AppEvents::IAppEvents* events);
 
     [[nodiscard]] static Utils::DateTime CurrentTime();
@@ -54,7 +60,10 @@ public:
     void SetSendInterval(int seconds) override { m_sendInterval = seconds; }
     bool PingEnabled() const override { return m_pingEnabled; }
     void SetPingEnabled(bool enabled) override { m_pingEnabled = enabled; }
-    void SetAutoSync(SyncDelegate autoSync) override { m_autoSync = std::move(autoSync); }
+    void SetAutoSync(SyncDelegate autoSync, SyncTaken taken = {}) override {
+        m_autoSync = std::move(autoSync);
+        m_autoSyncTaken = std::move(taken);
+    }
     bool AutoSyncEnabled() const override { return m_autoSyncEnabled; }
     void SetAutoSyncEnabled(bool enabled) override { m_autoSyncEnabled = enabled; }
     bool Synced() const override { return m_sync.Synced; }
@@ -102,6 +111,9 @@ private:
     void Track(const std::string& name, const Attributes::AttrDic& data);
 
     void OnWillGoBackground();
+    void OnApplicationQuit();
+    /// Whether a send under way carries a snapshot of the player's document, in its packet or in one that follows it.
+    [[nodiscard]] bool SendsSnapshot() const;
     void OnWasOnBackground();
     void OnGameWillRestart();
     void OnTimeOffsetChanged(Utils::TimeSpan change);
@@ -118,6 +130,7 @@ private:
     std::int64_t m_backgroundTimestamp = 0;
 
     SyncDelegate m_autoSync;
+    SyncTaken m_autoSyncTaken;
     bool m_autoSyncEnabled = true;
     std::optional<int> m_lastAutoSyncHash;
 
@@ -143,7 +156,7 @@ public:
     void SetSendInterval(int seconds) override { m_sendInterval = seconds; }
     bool PingEnabled() const override { return m_pingEnabled; }
     void SetPingEnabled(bool enabled) override { m_pingEnabled = enabled; }
-    void SetAutoSync(SyncDelegate) override {}
+    void SetAutoSync(SyncDelegate, SyncTaken = {}) override {}
     bool AutoSyncEnabled() const override { return false; }
     void SetAutoSyncEnabled(bool) override {}
     bool Synced() const override { return false; }

@@ -25,6 +25,8 @@ enum class CommandQueueErrorType {
 
 /// Gives the snapshot of the player's document.
 using SyncDelegate = std::function<std::optional<Attributes::Attr>()>;
+/// Hears a snapshot that the backend has answered that it took.
+using SyncTaken = std::function<void(const Attributes::Attr& snapshot)>;
 using CommandFinished = std::function<void(const Attributes::Attr& response, const Base::Error&)>;
 using CommandFilter = std::function<bool(const PackedCommand&)>;
 
@@ -43,7 +45,9 @@ public:
     /// Whether a regular send with nothing to say sends an empty packet.
     [[nodiscard]] virtual bool PingEnabled() const = 0;
     virtual void SetPingEnabled(bool enabled) = 0;
-    virtual void SetAutoSync(SyncDelegate autoSync) = 0;
+    /// `taken` hears each snapshot that the backend answers that it took, whenever the answer comes: in play, or while
+    /// the ending waits for it.
+    virtual void SetAutoSync(SyncDelegate autoSync, SyncTaken taken = {}) = 0;
     [[nodiscard]] virtual bool AutoSyncEnabled() const = 0;
     virtual void SetAutoSyncEnabled(bool enabled) = 0;
     /// False after a reply that failed recoverably.

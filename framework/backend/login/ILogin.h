@@ -86,6 +86,9 @@ public:
     [[nodiscard]] virtual std::uint64_t ReplacedUserId() { return 0; }
     /// What the device kept for the replaced identity goes on under the current one now. Does nothing for another id.
     virtual void ForgetReplacedUser(std::uint64_t /*id*/) {}
+    /// Has what the device remembers of the identity, the replaced one included, reach the disk before it returns, for
+    /// a caller that is about to write under the identity. Throws `Support::IOException` when it cannot.
+    virtual void StoreIdentity() {}
     /// Empty for no backend.
     virtual void SetBaseUrl(std::string_view url) = 0;
     virtual void AddLink(std::shared_ptr<ILink> link) = 0;

@@ -5,6 +5,8 @@
 #include "host/Console.h"
 #include "support/Numbers.h"
 
+#include <fmt/format.h>
+
 namespace Orvane::Login {
 namespace {
 
@@ -78,14 +80,28 @@ void LoginIdentity::ClearStoredUser() {
 }
 
 std::uint64_t LoginIdentity::ReplaceUser() {
+    const std::uint64_t replaced = UserId();
     RememberReplaced();
     ForgetUser();
-    return UserId();
+    const std::uint64_t made = UserId();
+    Host::LogInfo(
+        fmt::format("The user {}, whom the backend never accepted, is given up for the user {}", replaced, made));
+    return made;
 }
 
+// A registered player whom the backend answers as another goes on as that other player, which the log tells as a
+// warning; the first registration of an id made here is the usual way of things.
 void LoginIdentity::TakeUserIdOfReply(std::uint64_t id) {
-    if (ImpersonatedUserId == 0 && id != 0 && id != UserId() && !UserHasRegistered()) {
-        RememberReplaced();
+    if (ImpersonatedUserId == 0 && id != 0 && id != UserId()) {
+        if (UserHasRegistered()) {
+            Host::LogWarning(fmt::format("The backend answers the registered user {} as the user {}, as whom the "
+                                         "device goes on",
+                                         UserId(), id));
+        } else {
+            Host::LogInfo(
+                fmt::format("The backend registers the user {} made on this device as the user {}", UserId(), id));
+            RememberReplaced();
+        }
     }
     SetUserId(id);
 }
@@ -131,6 +147,12 @@ void LoginIdentity::ForgetReplacedUser(std::uint64_t id) {
     if (id != 0 && ReplacedUserId() == id) {
         m_replaced = 0;
         Write(ReplacedUserIdStorageKey, std::nullopt);
+    }
+}
+
+void LoginIdentity::Store() {
+    if (Storage && !m_unreadable) {
+        Storage->Flush();
     }
 }
 

@@ -26,7 +26,8 @@ public:
     /// Registers the id. Does nothing while another player is impersonated.
     void SetUserId(std::uint64_t id);
     /// Registers the id that the backend answered a login with. When it differs from an id made on the device that the
-    /// backend never accepted, that one is given up as `ReplaceUser` gives one up: it was the same player's.
+    /// backend never accepted, that one is given up as `ReplaceUser` gives one up: it was the same player's. Either
+    /// change is told in the log with both ids.
     void TakeUserIdOfReply(std::uint64_t id);
     /// Moves the device to another player's id, one that the player chose: what the device kept for an id given up
     /// stays with that id.
@@ -48,6 +49,9 @@ public:
     [[nodiscard]] std::uint64_t ReplacedUserId();
     /// Does nothing unless the id is the one remembered.
     void ForgetReplacedUser(std::uint64_t id);
+    /// Waits until what the storage holds of the identity is on the disk: throws `Support::IOException` when it cannot
+    /// be. A stand-in identity has nothing to store.
+    void Store();
     /// Gives up a stand-in identity if the storage can be read again.
     void RetryFailedRead();
 

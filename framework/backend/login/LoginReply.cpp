@@ -31,6 +31,50 @@ bool AnnouncesForcedUpgrade(const Network::HttpResponse& response) {
            response.TryParseJson().value_or(Attr())[OrvaneLogin::AttrKeyGenericData].AsDic().ContainsKey(kKey);
 }
 
+/// What a reply that names the user more than once is refused with: either could be the player meant.
+constexpr char kUserNamedTwice[] = "The login response names the user twice.";
+
+/// The login data, or nothing when it holds the user's id twice, which a tree would keep only the last of.
+std::optional<Attr> ParseLoginData(IStreamReader& reader) {
+    if (reader.Token() != StreamToken::ObjectStart) {
+        return reader.ParseElement();
+    }
+    Attributes::AttrDic data;
+    while (reader.Read() && reader.Token() != StreamToken::ObjectEnd) {
+        if (reader.Token() != StreamToken::PropertyName) {
+            throw Attributes::SerializationException("Trying to parse object without property name.");
+        }
+        const std::string key = reader.GetStringValue();
+        reader.Read();
+        const Attr value = reader.ParseElement();
+        if (key == OrvaneLogin::AttrKeyUserId && data.ContainsKey(key)) {
+            return std::nullopt;
+        }
+        data.Set(key, value);
+    }
+    return data;
+}
+
+/// Whether the reply holds its login data more than once, which the stream would find only once it had taken the first.
+/// Few replies spell the key twice, and only those are read twice; one spelt with escapes is refused as it is read.
+bool HoldsLoginDataTwice(std::string_view text) {
+    const std::string key = "\"" + std::string(OrvaneLogin::AttrKeyLoginData) + "\"";
+    const std::size_t first = text.find(key);
+    if (first == std::string_view::npos || text.find(key, first + key.size()) == std::string_view::npos) {
+        return false;
+    }
+    const auto reader = Attributes::JsonStreamReader::Borrowing(text);
+    int seen = 0;
+    if (reader->Read() && reader->Token() == StreamToken::ObjectStart) {
+        while (reader->Read() && reader->Token() == StreamToken::PropertyName) {
+            seen += reader->GetStringValue() == OrvaneLogin::AttrKeyLoginData ? 1 : 0;
+            reader->Read();
+            reader->SkipElement();
+        }
+    }
+    return seen > 1;
+}
+
 } // namespace
 
 struct OrvaneLogin::ReplyState {
@@ -38,6 +82,8 @@ struct OrvaneLogin::ReplyState {
     ErrorType kind = ErrorType::UserParse;
     Attr gameData;
     bool changed = false;
+    /// Whether the login data has been read, which a reply holds once.
+    bool userRead = false;
     /// A version that has to be upgraded gets none.
     bool withholdsGameData = false;
     bool gameDataHanded = false;
@@ -65,6 +111,9 @@ Error OrvaneLogin::ReadNewLocalUser(const Network::HttpResponse& response) {
         // An empty reply is told as the login has always told it, and malformed text by the reader's own failure.
         if (const auto problem = Attributes::WholeDocumentProblem(text); problem && !Attributes::IsBlankJson(text)) {
             return m_errors.NotifyError(state.kind, Error("The login response is not whole: " + *problem), errorData);
+        }
+        if (HoldsLoginDataTwice(text)) {
+            return m_errors.NotifyError(state.kind, Error(kUserNamedTwice), errorData);
         }
         state.withholdsGameData = AnnouncesForcedUpgrade(response);
         error = ReadReply(*Attributes::JsonStreamReader::Borrowing(text), state);
@@ -98,7 +147,9 @@ Error OrvaneLogin::ReadReply(IStreamReader& reader, ReplyState& state) {
         reader.Read();
         Error error;
         if (key == AttrKeyLoginData) {
-            error = ReadLoginData(reader.ParseElement(), state);
+            const std::optional<Attr> data =
+                std::exchange(state.userRead, true) ? std::nullopt : ParseLoginData(reader);
+            error = data ? ReadLoginData(*data, state) : Error(kUserNamedTwice);
         } else if (key == AttrKeyGameData && !state.withholdsGameData) {
             error = ReadGameData(reader, state);
         } else if (key == AttrKeyGenericData) {

@@ -54,6 +54,7 @@ public:
     static constexpr std::string_view AttrKeyLoginData = "login_data";
     static constexpr std::string_view AttrKeyGameData = "game_data";
     static constexpr std::string_view AttrKeyGenericData = "generic_data";
+    static constexpr std::string_view AttrKeyUserId = "user_id";
     static constexpr float DefaultTimeout = 120;
     static constexpr float DefaultActivityTimeout = 15;
     static constexpr std::uint32_t DefaultUserMappingsBlock = 50;
@@ -91,6 +92,7 @@ public:
     void ClearStoredUser() override { m_identity.ClearStoredUser(); }
     [[nodiscard]] std::uint64_t ReplacedUserId() override { return m_identity.ReplacedUserId(); }
     void ForgetReplacedUser(std::uint64_t id) override { m_identity.ForgetReplacedUser(id); }
+    void StoreIdentity() override { m_identity.Store(); }
     /// The scheme may be left out for "http". Throws `ArgumentException`.
     void SetBaseUrl(std::string_view url) override;
     void AddLink(std::shared_ptr<ILink> link) override { m_links.AddLink(std::move(link)); }

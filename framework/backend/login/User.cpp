@@ -159,12 +159,13 @@ std::string LocalUser::ToString() const {
 }
 
 std::optional<std::uint64_t> ParseUserId(const Attr& value) {
-    // The reader keeps a number past the signed range as its text, so the upper half of the ids arrives as digits; a
-    // negative number is an id that another writer wrapped around.
-    if (value.GetAttrValueType() == Attributes::AttrValueType::LONG) {
-        return static_cast<std::uint64_t>(value.ToLong());
-    }
-    return Support::Parse<std::uint64_t>(value.ToString());
+    // The reader keeps a number past the signed range as its text, so such an id arrives as digits; it is refused with
+    // a negative one, which another writer wrapped around, since nothing wraps.
+    const std::optional<std::uint64_t> id =
+        value.GetAttrValueType() == Attributes::AttrValueType::LONG
+            ? (value.ToLong() >= 0 ? std::optional(static_cast<std::uint64_t>(value.ToLong())) : std::nullopt)
+            : Support::Parse<std::uint64_t>(value.ToString());
+    return id && *id <= kLargestUserId ? id : std::nullopt;
 }
 
 std::shared_ptr<User> LoadUser(const Attr& data) {

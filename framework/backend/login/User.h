@@ -5,6 +5,7 @@
 #include "framework/core/utils/StringUtils.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -136,7 +137,11 @@ private:
     std::string m_attributionAnonymizeData;
 };
 
-/// An id given as a number or as its decimal text.
+/// The largest id of a user. Ids go on to the social server as signed 64-bit numbers, where one past that range would
+/// wrap around into another player's id.
+inline constexpr std::uint64_t kLargestUserId = std::numeric_limits<std::int64_t>::max();
+
+/// An id given as a number or as its decimal text; nothing past `kLargestUserId`.
 [[nodiscard]] std::optional<std::uint64_t> ParseUserId(const Attributes::Attr& value);
 /// Reads a user of a backend reply. Null without a valid "user_id".
 [[nodiscard]] std::shared_ptr<User> LoadUser(const Attributes::Attr& data);

@@ -43,6 +43,7 @@ public:
     void SetConfig(const std::string& name) override { m_client->SetConfig(name); }
     Support::Event<Network::HttpRequest&>& RequestSetup() override { return m_requestSetup; }
     void Dispose() override { m_client->Dispose(); }
+    bool Advance() override { return m_client->Advance(); }
 
 private:
     void NewTrace(const std::string& url, double elapsed, const Network::HttpResponse& response);

@@ -290,10 +290,10 @@ void KeepRecordOfPurchases(std::shared_ptr<Store::StoreModel>& remote, const std
     if (!local) {
         return;
     }
-    const Host::Json* sent = document.Find("_store");
+    const Host::Json* sent = document.Find(GameModel::kStoreKey);
     std::optional<std::string> why;
     if (!remote) {
-        why = "The server's player document holds no whole _store";
+        why = fmt::format("The server's player document holds no whole {}", GameModel::kStoreKey);
     }
     Store::StoreModel scratch;
     const Host::Fields fields = Host::Fields::Of(scratch);
@@ -302,7 +302,7 @@ void KeepRecordOfPurchases(std::shared_ptr<Store::StoreModel>& remote, const std
         if (why || (value == nullptr && field.key == Store::StoreModel::kGrantsKey)) {
             continue;
         }
-        why = NotWhole(field, value, "_store." + std::string(field.key), false);
+        why = NotWhole(field, value, fmt::format("{}.{}", GameModel::kStoreKey, field.key), false);
     }
     if (why) {
         Host::FieldCopier copier;
@@ -458,10 +458,11 @@ void Give(GameModel& remote, GameModel& local, const Store::PurchaseGrant& grant
     }
 }
 
-/// The ids of the purchases that the server's record holds, as it sent them.
+/// The ids of the purchases that a document's record holds, as it was sent: the one reader of the record, for a
+/// server's document and for one that the backend took alike.
 std::unordered_set<std::string> PurchasesHeld(const Host::Json& document) {
     std::unordered_set<std::string> held;
-    const Host::Json* store = document.Find("_store");
+    const Host::Json* store = document.Find(GameModel::kStoreKey);
     const Host::Json* grants = store != nullptr ? store->Find(Store::StoreModel::kGrantsKey) : nullptr;
     const auto* list = grants != nullptr ? grants->As<Host::Json::Array>() : nullptr;
     for (const Host::Json& grant : list != nullptr ? *list : Host::Json::Array{}) {
@@ -566,6 +567,42 @@ bool IsAbsentWithItsCopy(const fs::path& file) {
     return true;
 }
 
+/// When the file or its last good copy was last written, whichever is later; nothing when neither can be told.
+std::optional<fs::file_time_type> LastWritten(const fs::path& file) {
+    std::optional<fs::file_time_type> last;
+    for (const fs::path& path : {file, Host::LastGoodCopyOf(file)}) {
+        std::error_code unknown;
+        if (const fs::file_time_type written = fs::last_write_time(path, unknown); !unknown) {
+            last = std::max(last.value_or(written), written);
+        }
+    }
+    return last;
+}
+
+/// Whether the device wrote the document after the other one. A device plays under one identity at a time, so the
+/// one written last holds where the player is.
+bool WrittenAfter(const fs::path& document, const fs::path& other) {
+    const std::optional<fs::file_time_type> written = LastWritten(document);
+    const std::optional<fs::file_time_type> otherWritten = LastWritten(other);
+    return written && otherWritten && *written > *otherWritten;
+}
+
+/// Keeps the document of the current identity beside it, as a document that is not read, before a newer one of the
+/// device takes its place: nothing of a player's is deleted.
+void SetAsideOlderDocument(std::uint64_t current) {
+    const fs::path file = GameDataLoader::ModelFilePath();
+    try {
+        const std::optional<std::string> bytes = Support::ReadFile(file, Host::kLargestSavedFile);
+        const std::optional<fs::path> aside = bytes ? Host::SetAsideRefused(file, *bytes) : std::nullopt;
+        Host::LogWarning(fmt::format("The document that the device kept for the identity {} is older than the one "
+                                     "that it played on past it{}",
+                                     current, aside ? ", and is kept as " + aside->filename().string() : ""));
+    } catch (const Support::IOException& failure) {
+        Host::LogWarning(
+            fmt::format("The older document of the identity {} cannot be kept: {}", current, failure.what()));
+    }
+}
+
 std::vector<SerializedConfig> ValuesOf(const GameDataLoader::SerializedConfigs& configs) {
     const auto values = configs | std::views::values;
     return {values.begin(), values.end()};
@@ -655,14 +692,11 @@ void GameDataLoader::CheckServerDocument(GameModel& remote, const std::string& t
 }
 
 void GameDataLoader::HearDocumentTaken(const Attr& document) {
-    std::unordered_set<std::string> taken;
-    const Orvane::Attributes::AttrList grants = document["_store"][Store::StoreModel::kGrantsKey].AsList();
-    for (const Attr& grant : grants) {
-        taken.insert(grant[Store::PurchaseGrant::kPurchaseIdKey].ToString());
-    }
     if (!m_gameModel || !m_gameModel->Store) {
         return;
     }
+    const std::unordered_set<std::string> taken =
+        PurchasesHeld(Host::Json::Parse(Orvane::Attributes::JsonAttrSerializer().SerializeString(document)));
     bool marked = false;
     for (Store::PurchaseGrant& grant : m_gameModel->Store->ProductsBoughtGrants) {
         if (!grant.CarriedToServer && !grant.PurchaseId.empty() && taken.contains(grant.PurchaseId)) {
@@ -686,8 +720,12 @@ void GameDataLoader::MoveProgressOfReplacedIdentity() {
         return;
     }
     const fs::path file = JsonPath() / std::to_string(replaced) / ModelFilePath().filename();
-    if (!IsAbsentWithItsCopy(ModelFilePath()) || IsAbsentWithItsCopy(file)) {
-        // The current identity has a document, or the old one has none to move.
+    const bool heldHere = !IsAbsentWithItsCopy(ModelFilePath());
+    // A document of the current identity that the device wrote before its last one of the old identity is older than
+    // where the player is, as a kill of an earlier version left it: the copy made under the new identity, and the
+    // preferences still on the old one, on which the player played on.
+    if (IsAbsentWithItsCopy(file) || (heldHere && !WrittenAfter(file, ModelFilePath()))) {
+        // The old identity has no document to move, or the current one has its own.
         login->ForgetReplacedUser(replaced);
         return;
     }
@@ -699,6 +737,18 @@ void GameDataLoader::MoveProgressOfReplacedIdentity() {
     Host::LogWarning(fmt::format("The login gave up the identity {} of a player who has only played on this device; "
                                  "the progress kept for it goes on under the new identity {}",
                                  replaced, current));
+    // What the device must remember to move the progress is on the disk before anything is written under the new
+    // identity: a kill in between would leave the next start on the old identity, without the mark, beside a copy
+    // under the new one that it plays past.
+    try {
+        login->StoreIdentity();
+    } catch (const Support::IOException& failure) {
+        Host::LogWarning(std::string("The identity given up cannot be stored before its progress moves: ") +
+                         failure.what());
+    }
+    if (heldHere) {
+        SetAsideOlderDocument(current);
+    }
     m_moved = std::make_shared<MovedProgress>(MovedProgress{.userId = current, .model = model});
     const std::weak_ptr<MovedProgress> moved = m_moved;
     // The login is held weakly: a save that ends after the game has gone must not bring the services back.

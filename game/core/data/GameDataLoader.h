@@ -48,10 +48,11 @@ public:
     [[nodiscard]] static std::shared_ptr<M3Core::GameModel> GetSavedModel() { return GetSavedModel(ModelFilePath()); }
     [[nodiscard]] static std::shared_ptr<M3Core::GameModel> GetSavedModel(const std::filesystem::path& file);
     /// Has the document that the device kept for an identity that the login gave up for a new one go on under the new
-    /// one, when that has none on the device: it is the same player's, who has only played here. The login forgets
-    /// the old identity only once the document is written under the new one, so that a kill before that has the next
-    /// start move it. It runs before a document is chosen, once the login has settled on an identity, so that the
-    /// identities that a login tries on the way get no copy.
+    /// one, when that has none on the device, or one that the device wrote before it, which is set aside: it is the
+    /// same player's, who has only played here. The login stores the old identity before anything is written under
+    /// the new one, and forgets it only once the document is written there, so that a kill at any moment has the next
+    /// start, offline or online, move it. It runs before a document is chosen, once the login has settled on an
+    /// identity, so that the identities that a login tries on the way get no copy.
     void MoveProgressOfReplacedIdentity();
     /// The backend has taken that document: the purchases in its record are in the server's document from now on.
     void HearDocumentTaken(const Orvane::Attributes::Attr& document);

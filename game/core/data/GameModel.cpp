@@ -45,7 +45,7 @@ void GameModel::ForEachPart(const Visit& visit) {
     visit("_player", &GameModel::Player);
     visit("_resources", &GameModel::Resources);
     visit("_tutorialList", &GameModel::TutorialList);
-    visit("_store", &GameModel::Store);
+    visit(kStoreKey, &GameModel::Store);
     visit("_levels", &GameModel::Levels);
     visit("_settings", &GameModel::Settings);
 }

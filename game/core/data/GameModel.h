@@ -55,6 +55,9 @@ struct SettingsModel {
 /// The player's document: all progress, as it is saved and sent to the server. A part that a text lacks stays null.
 class GameModel : public Host::Asset {
 public:
+    /// The key of the record of purchases in the document.
+    static constexpr char kStoreKey[] = "_store";
+
     std::shared_ptr<Boosters::BoosterListModel> Boosters;
     std::shared_ptr<Lives::LivesModel> Lives;
     std::shared_ptr<Player::PlayerModel> Player;

@@ -342,6 +342,22 @@ TEST_F(CommandQueueTest, ASnapshotIsSentOnceButAgainWhenItWasDropped) {
     EXPECT_EQ(exchange(), 3);
 }
 
+// The game marks what the document held as on the server only on the backend's word, never on a refusal.
+TEST_F(CommandQueueTest, OnlyAnAnswerWithoutAnErrorTellsThatASnapshotWasTaken) {
+    int coins = 1;
+    std::vector<int> taken;
+    queue->SetAutoSync([&] { return AttrDic{{"coins", coins}}; },
+                       [&](const Attr& snapshot) { taken.push_back(snapshot["coins"].ToInt()); });
+    queue->Update();
+    AnswerLastPacket(Json("{'error': {'code': 5, 'message': 'no'}}"));
+    EXPECT_THAT(taken, IsEmpty());
+    coins = 2;
+    queue->Update();
+    AnswerLastPacket();
+    EXPECT_THAT(taken, ElementsAre(2));
+    (void)TakeWarnings();
+}
+
 TEST_F(CommandQueueTest, ThrowingCallbacksDoNotStopTheQueue) {
     const auto fail = [](auto&&...) { throw std::runtime_error("callback"); };
     queue->CommandReceiver->RegisterCommand("boom", fail);

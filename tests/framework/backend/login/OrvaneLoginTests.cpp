@@ -6,6 +6,8 @@
 #include "framework/device/HttpClientInstaller.h"
 #include "framework/device/hardware/EmptyDeviceInfo.h"
 #include "framework/http/CurlHttpClient.h"
+#include "host/Console.h"
+#include "support/Text.h"
 #include "tests/fixtures/framework_http/LoopbackBackend.h"
 #include "tests/framework/backend/login/LoginTest.h"
 
@@ -65,14 +67,14 @@ TEST_F(LoginTest, TheDefaultSettingsStartTheGameOffline) {
 TEST_F(LoginTest, SessionRequestsGoToThePlayersAddress) {
     bool changed = false;
     Listen(login->NewUserChangeEvent(), [&](bool value) { changed = value; });
-    LogIn(200, "{'login_data': {'user_id': 13835058055282163713, 'session_id': 'abc'}}");
+    LogIn(200, "{'login_data': {'user_id': 9223372036854775807, 'session_id': 'abc'}}");
     Network::HttpRequest request;
     request.SetTimeout(5);
 
     login->SetupHttpRequest(request, "/packet");
 
     EXPECT_TRUE(changed);
-    EXPECT_EQ(request.Url(), "http://game.test/api/13835058055282163713/0/packet?session_id=abc");
+    EXPECT_EQ(request.Url(), "http://game.test/api/9223372036854775807/0/packet?session_id=abc");
     EXPECT_EQ(std::tuple(request.MethodName(), request.Timeout(), request.ActivityTimeout()),
               std::tuple("POST", 5, 15));
     EXPECT_THAT(login->GetUser()->ToString(), Not(HasSubstr("SessionId=abc")));
@@ -115,6 +117,16 @@ TEST_F(LoginTest, EachBadReplyHasItsKindAndIsNotifiedOnce) {
         {200, "", UserParse, Error("Empty login response"), "3:FF"},
         {200, "{5}", UserParse, Error("Trying to parse object without property name."), "3:FF"},
         {200, "{'login_data': {'user_id': 0}}", UserParse, Error("Could not load the user."), "3:FF"},
+        // Ids go on to the social server as signed 64-bit numbers, and none wraps around into another player's.
+        {200, "{'login_data': {'user_id': 9223372036854775808}}", UserParse, Error("Could not load the user."), "3:FF"},
+        {200, "{'login_data': {'user_id': '18446744073709551615'}}", UserParse, Error("Could not load the user."),
+         "3:FF"},
+        {200, "{'login_data': {'user_id': -1}}", UserParse, Error("Could not load the user."), "3:FF"},
+        // Either could be the player meant.
+        {200, "{'login_data': {'user_id': 7, 'user_id': 8}}", UserParse,
+         Error("The login response names the user twice."), "3:FF"},
+        {200, "{'login_data': {'user_id': 7}, 'login_data': {'user_id': 8}}", UserParse,
+         Error("The login response names the user twice."), "3:FF"},
         // Malformed text is told by the reader's own failure; a reply cut short is refused before it is read.
         {200, "<html>", UserParse, Error("Unexpected character at position 0."), "3:FF"},
         {200, "{'login_data': {'user_id': 7}", UserParse,
@@ -246,6 +258,66 @@ TEST_P(GivenUpTest, AnIdThatTheBackendNeverAcceptedIsRememberedOnTheDeviceUntilI
 
 INSTANTIATE_TEST_SUITE_P(, GivenUpTest, ValuesIn(kGivenUp),
                          [](const TestParamInfo<GivenUp>& info) { return std::string(info.param.name); });
+
+/// A login of the stored player 255 that the backend answers, and the line that the log then holds.
+struct ToldChange {
+    const char* name;
+    bool registered;
+    std::vector<std::pair<int, const char*>> replies;
+    /// What the line says, with "{}" for the id made in place of a refused one; none for no line.
+    const char* told;
+    Host::LogType type = Host::LogType::Log;
+};
+
+void PrintTo(const ToldChange& change, std::ostream* out) {
+    *out << change.name;
+}
+
+const ToldChange kToldChanges[] = {
+    {.name = "TheSameId", .registered = true, .replies = {{200, "{'login_data': {'user_id': 255}}"}}, .told = nullptr},
+    {.name = "AnotherIdForARegisteredOne",
+     .registered = true,
+     .replies = {{200, kAnotherId}},
+     .told = "The backend answers the registered user 255 as the user 9, as whom the device goes on",
+     .type = Host::LogType::Warning},
+    {.name = "TheFirstRegistration",
+     .registered = false,
+     .replies = {{200, kAnotherId}},
+     .told = "The backend registers the user 255 made on this device as the user 9"},
+    {.name = "ARefusedToken",
+     .registered = false,
+     .replies = {{480, "{}"}, {200, "{}"}},
+     .told = "The user 255, whom the backend never accepted, is given up for the user {}"},
+};
+
+class ToldChangeTest : public LoginTest, public WithParamInterface<ToldChange> {};
+
+// A player who plays on under another id is told of in the log with both ids.
+TEST_P(ToldChangeTest, AChangeOfIdentityIsToldWithBothIds) {
+    std::vector<Host::LogEntry> lines;
+    Listen(Host::GetConsole().MessageReceived, [&](const Host::LogEntry& entry) {
+        if (entry.text.find("user 255") != std::string::npos) {
+            lines.push_back(entry);
+        }
+    });
+    login->Identity().SetUserHasRegistered(GetParam().registered);
+    login->Login(Done());
+    for (const auto& [status, reply] : GetParam().replies) {
+        http->Answer(status, reply);
+    }
+    ASSERT_THAT(results, ElementsAre(Error()));
+    (void)TakeWarnings();
+    if (GetParam().told == nullptr) {
+        EXPECT_THAT(lines, IsEmpty());
+        return;
+    }
+    ASSERT_THAT(lines, SizeIs(1));
+    EXPECT_EQ(lines[0].text, Support::ReplaceAll(GetParam().told, "{}", std::to_string(login->UserId())));
+    EXPECT_EQ(lines[0].type, GetParam().type);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ToldChangeTest, ValuesIn(kToldChanges),
+                         [](const TestParamInfo<ToldChange>& info) { return std::string(info.param.name); });
 
 // A player who chooses to go on as another is not the same player under a new id.
 TEST_F(LoginTest, MovingToAnotherPlayerForgetsAnIdGivenUp) {
