@@ -55,6 +55,8 @@ TEST_F(FilesTest, ComputesPaths) {
         {MakeRelativePath("/a/b/c.txt", "/a/d/e f.txt"), "../d/e f.txt"},
         {MakeRelativePath("http://h/a/", "http://h/a/b%20c"), "b c"},
         {MakeRelativePath("/a/", "http://h/a"), "http://h/a"},
+        {MakeRelativePath("http://h/a/", "http://g:8/b%20c"), "http://g:8/b c"},
+        {MakeRelativePath("file://h/a/", "/b/100%20.txt"), "/b/100%20.txt"},
         {MakeRelativePath("/a dir/b/", "file:///a%20dir/b/c%25d"), "c%d"},
         {MakeRelativePath("/a/b/x", "/a/b/100%20.txt"), "100%20.txt"},
         {MakeRelativePath("/a (b)+c/", "file:///a%20(b)+c/d"), "d"},
