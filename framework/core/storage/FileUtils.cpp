@@ -231,8 +231,13 @@ std::string Combine(std::string_view base, std::string_view relative) {
 std::string MakeRelativePath(std::string_view fromPath, std::string_view toPath) {
     const Url from = ToUrl(fromPath, "fromPath");
     const Url to = ToUrl(toPath, "toPath");
-    if (!Support::EqualsIgnoreCase(from.site, to.site)) {
+    const auto scheme = [](const Url& url) { return std::string_view(url.site).substr(0, url.site.find(kSchemeEnd)); };
+    if (!Support::EqualsIgnoreCase(scheme(from), scheme(to))) {
         return std::string(toPath);
+    }
+    // On another host no relative path leads: the answer is the whole of `to`, a URL unescaped as a relative one is.
+    if (!Support::EqualsIgnoreCase(from.site, to.site)) {
+        return IsUrl(toPath) ? Utils::StringUtils::UnescapeDataString(toPath) : std::string(toPath);
     }
     const fs::path folder = FolderOf(to).parent_path().lexically_relative(FolderOf(from).parent_path());
     const fs::path link = (folder == "." ? fs::path() : folder) / fs::path(to.path).filename();

@@ -41,6 +41,11 @@ bool IsPlainInKey(char c) {
     return IsPlainInValue(c) && c != QueryAssign;
 }
 
+/// What a URL's path holds as it is: the unreserved characters, the separator, the sub-delimiters and ":" and "@".
+bool IsPlainInPath(char c) {
+    return IsUnreserved(c) || c == UriSeparator || std::string_view("!$&'()*+,;=:@").find(c) != std::string_view::npos;
+}
+
 /// Character by character, so that "?" still stands for one character of the original.
 std::u32string UpperCased(std::string_view text) {
     std::u32string result;
@@ -114,7 +119,7 @@ std::string EscapeDataString(std::string_view text) {
 }
 
 std::string EscapeUriPath(std::string_view path) {
-    return PercentEncode(path, [](char c) { return IsUnreserved(c) || c == UriSeparator; });
+    return PercentEncode(path, IsPlainInPath);
 }
 
 std::string UnescapeDataString(std::string_view text) {

@@ -32,7 +32,8 @@ inline constexpr char ServerSeparator = ':';
 
 /// Percent-encodes everything but letters, digits and "-._~".
 [[nodiscard]] std::string EscapeDataString(std::string_view text);
-/// The same, but keeps the separators of a path ("/"), as a URL's path holds them.
+/// The same, but keeps what a URL's path holds as it is: the separators ("/") and "!$&'()*+,;=:@", so that a path
+/// reads as the URL that another program writes for it.
 [[nodiscard]] std::string EscapeUriPath(std::string_view path);
 /// Decodes percent sequences. Everything else, "+" included, stays.
 [[nodiscard]] std::string UnescapeDataString(std::string_view text);

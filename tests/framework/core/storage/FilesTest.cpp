@@ -55,8 +55,12 @@ TEST_F(FilesTest, ComputesPaths) {
         {MakeRelativePath("/a/b/c.txt", "/a/d/e f.txt"), "../d/e f.txt"},
         {MakeRelativePath("http://h/a/", "http://h/a/b%20c"), "b c"},
         {MakeRelativePath("/a/", "http://h/a"), "http://h/a"},
+        {MakeRelativePath("http://h/a/", "http://g:8/b%20c"), "http://g:8/b c"},
+        {MakeRelativePath("file://h/a/", "/b/100%20.txt"), "/b/100%20.txt"},
         {MakeRelativePath("/a dir/b/", "file:///a%20dir/b/c%25d"), "c%d"},
         {MakeRelativePath("/a/b/x", "/a/b/100%20.txt"), "100%20.txt"},
+        {MakeRelativePath("/a (b)+c/", "file:///a%20(b)+c/d"), "d"},
+        {MakeRelativePath("/x/it's@home;v=1,2/", "file:///x/it's@home;v=1,2/d"), "d"},
         {SetDefaultFileName("out/", "f"), "out/f"},
         {SetDefaultFileName("out", "f"), "out"},
         {GetWildcardBasePath("dir/sub/*.txt"), "dir/sub"},
@@ -154,10 +158,11 @@ TEST_F(FilesTest, DecodesTextsAndRecognisesBinaries) {
     }
 }
 
-// Its folder holds what a URL's path must encode: a space, a percent sign and a letter beyond ASCII.
+// Its folder holds what a URL's path must encode, a space, a percent sign and a letter beyond ASCII, and what it holds
+// as it is.
 TEST_F(FilesTest, AUrlCanOnlyBeRead) {
-    WriteTree({{"a dir %20 \u00FC/page", "\uFEFFtext\u200B"}});
-    const std::string url = "file://" + Utils::StringUtils::EscapeUriPath(At("a dir %20 \u00FC/page"));
+    WriteTree({{"a dir %20 \u00FC (1)+@/page", "\uFEFFtext\u200B"}});
+    const std::string url = "file://" + Utils::StringUtils::EscapeUriPath(At("a dir %20 \u00FC (1)+@/page"));
     EXPECT_TRUE(ExistsFile(url));
     EXPECT_EQ(ReadAllText(url), "text");
     EXPECT_FALSE(ExistsFile(url + "x") || DeleteFile(url));
