@@ -119,15 +119,13 @@ inline constexpr std::int64_t kTimerTolerance = 15 * 60;
 /// tell it as stories.
 class Countdown {
 public:
-    /// What the countdown counts to, which tells which way an end that the game makes may err where the calendars
-    /// disagree.
+    /// What the countdown counts to, which tells which calendar a reading of the calendar goes by.
     enum class Kind {
-        /// Time that was paid for: its ends are never before what the calendar reads, nor before what the right
-        /// calendar reads, since the run that took the boot's calendar may have read it wrong, and what was paid is
-        /// never cut short.
+        /// Time that was paid for, read with the calendar as it reads: one that reads early takes nothing, since the
+        /// end never moves back, and one that reads late gives no more than the seconds left.
         Paid,
-        /// A wait for a life: its ends are as the right calendar reads them, so that a calendar behind brings no life
-        /// early, and one ahead holds none back.
+        /// A wait for a life, read with the right calendar where the run knows it, so that a calendar behind brings no
+        /// life early, and one ahead holds none back.
         Wait,
     };
 
@@ -175,8 +173,8 @@ private:
     /// leaves the stored one as it was.
     static void KeepBootEnd(TimerValue& value, const Anchor& anchor, std::string_view bootId);
 
-    /// The calendar from which the ends that the game counts from now are put.
-    [[nodiscard]] std::int64_t Now(const TimerClocks& clocks) const;
+    /// The calendar from which the ends that the game counts from now are put: the right one where the run knows it.
+    [[nodiscard]] static std::int64_t Now(const TimerClocks& clocks);
     /// The clocks that a timer that the boot clock does not count is read with: a wait for a life with the right
     /// calendar where the run knows it, and a paid period with the calendar, as the table of `ReadTimer` has it.
     [[nodiscard]] TimerClocks ReadWith(const TimerClocks& clocks) const;
