@@ -81,10 +81,18 @@ std::optional<std::int64_t> RightCalendar(const BootCalendar& stored, const Time
     return Bounded(Support::SaturatingAdd(*stored.start, Seconds(clocks.boot)));
 }
 
-TimerClocks CurrentClocks(const BootCalendar& stored) {
+const BootCalendar& RunClocks::TakeBootCalendar(const BootCalendar& stored) {
+    const TimerClocks clocks = Read();
+    if (!clocks.right) {
+        m_bootCalendar = M3Core::TakeBootCalendar(stored, clocks);
+    }
+    return m_bootCalendar;
+}
+
+TimerClocks RunClocks::Read() const {
     const Host::Clock& clock = Host::GetClock();
     TimerClocks clocks{Timestamp(), clock.BootTime(), clock.BootId()};
-    clocks.right = RightCalendar(stored, clocks);
+    clocks.right = RightCalendar(m_bootCalendar, clocks);
     return clocks;
 }
 
