@@ -91,9 +91,12 @@ void GameManager::InitManagers() {
     using std::make_shared;
     DisposeManagers();
     const GameModel& model = *GameDataLoader->GetGameModel();
-    // Taken before any timer is read, so that all of them count from the same calendar of this boot.
+    // Taken before any timer is read, so that all of them count from the same calendar of this boot, which the
+    // document keeps in its lives part.
+    const BootCalendar& bootCalendar =
+        m_clocks.TakeBootCalendar(model.Lives ? model.Lives->GetBootCalendar() : BootCalendar{});
     if (model.Lives) {
-        model.Lives->SetBootCalendar(TakeBootCalendar(model.Lives->GetBootCalendar(), CurrentClocks()));
+        model.Lives->SetBootCalendar(bootCalendar);
     }
     const GameConfig& config = *GameDataLoader->GetGameConfig();
     const std::string levelTest = config.ABTestingConfig->GetTestingNameToLevels();
@@ -209,11 +212,6 @@ std::int64_t GameManager::LongestPeriod(Store::Grant grant) const {
         return std::numeric_limits<std::int64_t>::max() / 2;
     }
     return model->Store->LongestPeriod(*config->StoreListConfig, grant);
-}
-
-TimerClocks GameManager::Clocks() const {
-    const GameModel* model = GameDataLoader ? GameDataLoader->GetGameModel().get() : nullptr;
-    return CurrentClocks(model != nullptr && model->Lives ? model->Lives->GetBootCalendar() : BootCalendar{});
 }
 
 void GameManager::OpenStore() {

@@ -107,8 +107,8 @@ public:
     /// seconds.
     [[nodiscard]] std::int64_t LongestPeriod(Store::Grant grant) const;
     /// The clocks that the timers of the player's document are counted with in this frame, with the right calendar
-    /// where the boot's calendar that the document holds tells it.
-    [[nodiscard]] TimerClocks Clocks() const;
+    /// where the boot's calendar tells it.
+    [[nodiscard]] TimerClocks Clocks() const { return m_clocks.Read(); }
     /// Whether the saved tutorial progress belongs to another level test than the current one.
     [[nodiscard]] bool NeedToCleanTutorials() const;
 
@@ -135,6 +135,7 @@ private:
     bool m_saveWanted = false;
     /// A kill left a level, settled before the tutorials of this load were built.
     bool m_leftLevelSettled = false;
+    RunClocks m_clocks;
 };
 
 } // namespace M3Core

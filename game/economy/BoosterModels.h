@@ -111,6 +111,7 @@ struct BoosterListModel {
     void AddBooster(const std::string& id, int amount);
     /// Never takes the amount below 0, and makes no entry.
     void ConsumeBooster(std::string_view id, int amount);
+    /// Takes all of that booster that the player owns: the amount of an existing entry becomes 0.
     void RemoveAllBooster(std::string_view id);
     /// Adds that many seconds to a running period, or starts one from now, through the countdown that counts this
     /// entry's period with the time that the player lives through.
@@ -119,7 +120,8 @@ struct BoosterListModel {
     /// Callers add the booster or its period first, which makes the entry: without one nothing is unlocked.
     void UnlockBoosterByStore(std::string_view id);
     [[nodiscard]] bool IsBoosterUnlocked(std::string_view id) const;
-    /// The stored end of the period, in seconds since the epoch; 0 without entry.
+    /// Not the time that remains, whatever its name says: the stored end of the period, in seconds since the epoch, or
+    /// 0 without entry. `BoostersManager::GetSemidurableRemainingTime` gives the seconds left.
     [[nodiscard]] std::int64_t GetSemidurableRemainingTime(std::string_view id) const;
 
     void Describe(Host::Fields& fields);

@@ -159,8 +159,8 @@ int BoostersManager::GetSemidurableRemainingTime(std::string_view id) const {
     }
     auto* entry = m_boostersModel->Find(id);
     if (entry == nullptr) {
-        // Without entry there never was a period, and the model gives its end as 0.
-        return Support::Truncate(static_cast<double>(m_boostersModel->GetSemidurableRemainingTime(id) - Timestamp()));
+        // Without entry there never was a period: it ended at 0.
+        return Support::Truncate(-static_cast<double>(Timestamp()));
     }
     return Support::Truncate(static_cast<double>(PeriodLeft(*entry)));
 }

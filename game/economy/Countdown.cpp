@@ -81,10 +81,18 @@ std::optional<std::int64_t> RightCalendar(const BootCalendar& stored, const Time
     return Bounded(Support::SaturatingAdd(*stored.start, Seconds(clocks.boot)));
 }
 
-TimerClocks CurrentClocks(const BootCalendar& stored) {
+const BootCalendar& RunClocks::TakeBootCalendar(const BootCalendar& stored) {
+    const TimerClocks clocks = Read();
+    if (!clocks.right) {
+        m_bootCalendar = M3Core::TakeBootCalendar(stored, clocks);
+    }
+    return m_bootCalendar;
+}
+
+TimerClocks RunClocks::Read() const {
     const Host::Clock& clock = Host::GetClock();
     TimerClocks clocks{Timestamp(), clock.BootTime(), clock.BootId()};
-    clocks.right = RightCalendar(stored, clocks);
+    clocks.right = RightCalendar(m_bootCalendar, clocks);
     return clocks;
 }
 
@@ -114,6 +122,9 @@ std::optional<std::int64_t> AllowedEnd(std::pair<std::int64_t, std::int64_t> end
 //   L and A kept with E, neither of those       | L                                         | no      | E and A
 //   E alone, or members not kept together       | E, at most `longest`, else `longest`      | no      | E
 //
+// The seconds left are L while the timer shows some, and none once it shows none (L where that is below none): a
+// period read as over holds nothing that a later calendar, behind or ahead, could give back.
+//
 // E never moves before what a run read or set, and a calendar that reads ahead moves it on: once the calendar has been
 // right, or ahead, in a run since the time was bought, E is never before the true end, and the timer gives at least
 // what is due once the calendar reads right. Never more than L: that is what was paid, less the time that the game
@@ -134,8 +145,10 @@ TimerReading ReadTimer(const TimerValue& value, std::int64_t longest, const Time
     const std::pair ends(value.end, together ? *value.lastEnd : value.end);
     const std::optional<std::int64_t> until = AllowedEnd(ends, most, clocks.calendar);
     const std::int64_t shown = until ? std::min(*until, most) : most;
-    // A document whose end is all there is to go by has only the calendar.
-    TimerReading reading{.shown = static_cast<double>(shown), .left = static_cast<double>(together ? most : shown)};
+    // A document whose end is all there is to go by has only the calendar, and a period read as over keeps no seconds
+    // that a later calendar could give back.
+    const std::int64_t left = !together ? shown : shown > 0 ? most : std::min<std::int64_t>(most, 0);
+    TimerReading reading{.shown = static_cast<double>(shown), .left = static_cast<double>(left)};
     if (!until) {
         reading.waiting = ends;
     }
@@ -200,7 +213,7 @@ void Countdown::Extend(StoredCountdown stored, std::int64_t seconds, std::int64_
     // that was due, which is at least the floor. Only one that has run out by the time lived as well starts anew from
     // now, as long after the floor as it has been over, which is then exact whatever the calendar guessed, or up to the
     // tolerance late where the reading took the last end, which tells the time away only that closely; the end that
-    // `StartAt` puts from now, which is never before the right calendar where the run knows it, is the later.
+    // `StartAt` puts from now, by the right calendar where the run knows it, is the later.
     const bool over = leftNow <= 0;
     const std::int64_t from = Support::SaturatingAdd(anchor.floor, over ? std::max<std::int64_t>(-shownNow, 0) : 0);
     // An end on the boot clock of a boot that cannot be read moves on with the purchase, for a run that can read it.
@@ -260,27 +273,18 @@ void Countdown::StartAt(StoredCountdown stored, std::int64_t floor, std::int64_t
 // The calendar that an end which the game makes (a purchase, a wait begun, what a look keeps) is put from, with R the
 // right calendar that the boot's calendar tells (`RightCalendar`) and C the calendar:
 //
-//   what is shown counts                         | the run knows R                       | it does not
-//   ---------------------------------------------+---------------------------------------+------------
-//   from now: counted on the boot clock, a wait  | a wait for a life: R                  | C
-//   begun, a purchase on a timer that shows none | a paid period: the later of R and C   |
-//   from a reading of the calendar               | the calendar that it was read with:   | C
-//                                                | R for a wait, C for a paid period     |
+//   what is shown counts                                       | the run knows R | it does not
+//   -----------------------------------------------------------+-----------------+------------
+//   from now: counted on the boot clock, a wait begun, or a    | R               | C
+//   purchase on a timer that shows none                        |                 |
+//   from a reading of the calendar, for a wait                 | R               | C
+//   from a reading of the calendar, for a paid period          | C               | C
 //
-// A run that can tell how far its calendar is off stores what it begins as the right calendar would read it, so that a
-// start after a restart with the calendar right shows what is due. Which of two calendars of one boot that disagree
-// was right no reading tells: the boot's calendar is the one that its first run read, and a paid period goes by the
-// later of the two, so that what was paid is never cut short, and an end put from now lasts at most as much longer as
-// the calendar read ahead then. What a reading of the calendar showed is put back from that calendar, so that a start
-// behind, which shows the seconds left, stores no end later than the one it read; what it showed may already carry how
-// far an earlier end lay ahead, so over the runs such ends add up, each by how far the calendar reads ahead of the one
-// that the reading was made with. Where the run cannot tell, the calendar is taken as it reads, and an end made from it
-// behind is early by as much at a later start with the calendar right.
-std::int64_t Countdown::Now(const TimerClocks& clocks) const {
-    if (!clocks.right) {
-        return clocks.calendar;
-    }
-    return m_kind == Kind::Wait ? *clocks.right : std::max(clocks.calendar, *clocks.right);
+// So a calendar set wrong in a run of the save's boot puts no end off for the starts after a restart, and what a
+// reading showed is put back from the calendar it was read with, so that a start behind stores no later end than it
+// read. A run that cannot tell takes the calendar as it reads, and what it begins with it wrong is off by as much.
+std::int64_t Countdown::Now(const TimerClocks& clocks) {
+    return clocks.right.value_or(clocks.calendar);
 }
 
 TimerClocks Countdown::ReadWith(const TimerClocks& clocks) const {

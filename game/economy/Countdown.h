@@ -109,40 +109,47 @@ inline constexpr std::int64_t kTimerTolerance = 15 * 60;
 [[nodiscard]] std::optional<std::int64_t> AllowedEnd(std::pair<std::int64_t, std::int64_t> ends, std::int64_t most,
                                                      std::int64_t calendar);
 
-/// The clocks as the host reads them in this frame, with the right calendar that the boot's stored calendar tells.
-[[nodiscard]] TimerClocks CurrentClocks(const BootCalendar& stored = {});
+/// The host's clocks as every timer of a run reads them, with the boot's calendar that tells the right calendar, which
+/// the run takes once for all its timers.
+class RunClocks {
+public:
+    /// Keeps the boot's calendar that the run has taken in this boot, or else takes one (`TakeBootCalendar`) from the
+    /// stored one, and gives what the document is to store.
+    const BootCalendar& TakeBootCalendar(const BootCalendar& stored);
+    /// The clocks as the host reads them in this frame, with the right calendar where the run knows it.
+    [[nodiscard]] TimerClocks Read() const;
+
+private:
+    BootCalendar m_bootCalendar;
+};
 
 /// Counts a stored time down with the time that the player lives through: within a run, and between runs in one boot
 /// of the machine, with its clock that counts a sleep and never jumps with the calendar. Only after a restart of the
-/// machine does the calendar tell the time away (`ReadTimer`). Each call reads the clocks that it is given, the host's
-/// unless a caller tells a story of its own. docs/architecture.md tells what the player meets, and the economy's tests
+/// machine does the calendar tell the time away (`ReadTimer`). Each call reads the clocks that it is given: the run's
+/// (`RunClocks`), or a story's own. docs/architecture.md tells what the player meets, and the economy's tests
 /// tell it as stories.
 class Countdown {
 public:
-    /// What the countdown counts to, which tells which way an end that the game makes may err where the calendars
-    /// disagree.
+    /// What the countdown counts to, which tells which calendar a reading of the calendar goes by.
     enum class Kind {
-        /// Time that was paid for: its ends are never before what the calendar reads, nor before what the right
-        /// calendar reads, since the run that took the boot's calendar may have read it wrong, and what was paid is
-        /// never cut short.
+        /// Time that was paid for, read with the calendar as it reads: one that reads early takes nothing, since the
+        /// end never moves back, and one that reads late gives no more than the seconds left.
         Paid,
-        /// A wait for a life: its ends are as the right calendar reads them, so that a calendar behind brings no life
-        /// early, and one ahead holds none back.
+        /// A wait for a life, read with the right calendar where the run knows it, so that a calendar behind brings no
+        /// life early, and one ahead holds none back.
         Wait,
     };
 
     explicit Countdown(Kind kind = Kind::Paid) : m_kind(kind) {}
 
     /// Seconds left; negative once it has passed, by as long as it has been over.
-    [[nodiscard]] std::int64_t Left(StoredCountdown stored, std::int64_t longest,
-                                    const TimerClocks& clocks = CurrentClocks()) const;
+    [[nodiscard]] std::int64_t Left(StoredCountdown stored, std::int64_t longest, const TimerClocks& clocks) const;
     /// Starts it anew, that many seconds from now.
-    void Restart(StoredCountdown stored, std::int64_t seconds, const TimerClocks& clocks = CurrentClocks());
+    void Restart(StoredCountdown stored, std::int64_t seconds, const TimerClocks& clocks);
     /// Adds that many seconds to what is left, or to now once it has passed.
-    void Extend(StoredCountdown stored, std::int64_t seconds, std::int64_t longest,
-                const TimerClocks& clocks = CurrentClocks());
+    void Extend(StoredCountdown stored, std::int64_t seconds, std::int64_t longest, const TimerClocks& clocks);
     /// Writes what is left into the document.
-    void Keep(StoredCountdown stored, std::int64_t longest, const TimerClocks& clocks = CurrentClocks());
+    void Keep(StoredCountdown stored, std::int64_t longest, const TimerClocks& clocks);
 
 private:
     /// Where the counting started from, and what the document held then, so that a document changed or replaced from
@@ -175,8 +182,8 @@ private:
     /// leaves the stored one as it was.
     static void KeepBootEnd(TimerValue& value, const Anchor& anchor, std::string_view bootId);
 
-    /// The calendar from which the ends that the game counts from now are put.
-    [[nodiscard]] std::int64_t Now(const TimerClocks& clocks) const;
+    /// The calendar from which the ends that the game counts from now are put: the right one where the run knows it.
+    [[nodiscard]] static std::int64_t Now(const TimerClocks& clocks);
     /// The clocks that a timer that the boot clock does not count is read with: a wait for a life with the right
     /// calendar where the run knows it, and a paid period with the calendar, as the table of `ReadTimer` has it.
     [[nodiscard]] TimerClocks ReadWith(const TimerClocks& clocks) const;

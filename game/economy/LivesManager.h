@@ -20,7 +20,8 @@ struct LivesModel {
     /// Each of the two ends on the machine's boot clock then, and the boot.
     std::optional<double> InfiniteLivesBootEnd, NextLifeBootEnd;
     std::optional<std::string> InfiniteLivesBoot, NextLifeBoot;
-    /// What the calendar read at the start of the machine's boot, as the first run of that boot took it, and the boot.
+    /// What the calendar read at the start of the machine's boot, as the first run of that boot took it, and the boot:
+    /// stored here for every timer of the document, and read by the run's clocks (`RunClocks`).
     std::optional<std::int64_t> CalendarAtBoot;
     std::optional<std::string> CalendarBoot;
     int MaxLives = 0;

@@ -379,8 +379,8 @@ const TimeStory kTimeStories[] = {
      3040},
     {"ForwardADayWhileRunningThenRightAtTheNextStartThroughARestart",
      {Buy(), Run(10), Calendar(kDay), Run(10), Reboot(600)},
-     3580,
-     3580},
+     2980,
+     2980},
     {"BackADayBetweenRunsForGoodThroughARestart",
      {Buy(), Run(10), Reboot(600, -kDay), Run(10), Reboot(600, -kDay)},
      2980,
@@ -399,15 +399,15 @@ const TimeStory kTimeStories[] = {
      2380},
     {"ForwardAYearBetweenRunsThroughARestart", {Buy(), Run(10), Reboot(600, kYear)}, kOver, kOver},
     // What such a start could not tell is not kept on the machine's clock: the next start in the same boot with the
-    // calendar right counts the time away before it, and gives back what a calendar ahead took.
+    // calendar right counts the time away before it. One ahead that reads the period as over ends it for good.
     {"BackADayAtAStartThroughARestartThenRightAtTheNextStart",
      {Buy(), Run(10), Reboot(600, -kDay), Run(10), Close(600)},
      2380,
      2380},
     {"ForwardADayAtAStartThroughARestartThenRightAtTheNextStart",
      {Buy(), Run(10), Reboot(600, kDay), Run(10), Close(600)},
-     2380,
-     2380},
+     kOver,
+     kOver},
     {"ForwardADayBetweenRunsWithALifeDueThroughARestart", {kLose, Run(10), Reboot(600, kDay)}, kOver, kOver},
     {"BoughtDuringAPeriodAtAStartADayBehindThenRightWhileRunningThroughARestart",
      {Buy(), Run(10), Reboot(600, -kDay), Buy(), Run(10), Calendar(0), Run(10)},
@@ -457,20 +457,39 @@ const TimeStory kTimeStories[] = {
      {Buy(), Run(600), Close(10, kYear), Run(10), Close(10, -kYear), Run(10), Reboot(0)},
      2960,
      2960},
-    // An hour ahead at one start moves the end on by that hour for good: the restarts after it, with the calendar
-    // right, count none of the time away until that hour is used up, and then all of it, so the period never lasts
-    // past the end that the calendar ahead put.
-    {"AnHourAheadOnceGoesUncountedOnceOverTheRestartsAfterIt",
+    // An hour ahead at a start in the boot of the save puts no end ahead: the restarts after it, with the calendar
+    // right, count all of the time away.
+    {"AnHourAheadOnceInTheBootOfTheSaveGivesNothingOverTheRestartsAfterIt",
      {Buy(3 * kHour), Run(10), Close(10, kHour), Run(10), Close(10), Run(10), Reboot(40 * kMinute), Run(10),
-      Reboot(40 * kMinute), Run(10), Reboot(40 * kMinute), Run(10), Reboot(kHour)},
-     4 * kHour - 10880,
-     4 * kHour - 10880},
-    // Bought at a start that reads a day ahead after a restart, the purchase adds to what was left, which the next
-    // start with the calendar right shows.
+      Reboot(40 * kMinute), Run(10), Reboot(20 * kMinute)},
+     3 * kHour - 6070,
+     3 * kHour - 6070},
+    // A period that a start reads as over is over for good: no calendar of a later start, behind or ahead, nor one
+    // set ahead in the run, gives back the seconds that it had left.
+    {"OverAtARestartThenADayAheadWhileRunningThroughARestart",
+     {Buy(2 * kHour), Run(10), Reboot(2 * kHour + 590), Run(3), Calendar(kDay), Run(10), Reboot(600)},
+     kOver,
+     kOver},
+    {"OverAtARestartThenAnHourAheadWhileRunningThroughARestart",
+     {Buy(2 * kHour), Run(10), Reboot(2 * kHour + 590), Run(3), Calendar(kHour), Run(10), Reboot(600)},
+     kOver,
+     kOver},
+    {"OverAtARestartThenADayBehindAtTheNextStartThroughARestart",
+     {Buy(2 * kHour), Run(10), Reboot(2 * kHour + 590), Run(10), Reboot(600, -kDay)},
+     kOver,
+     kOver},
+    // A run in the boot of the save a day ahead counts on the machine's clock, and puts no end ahead for the starts
+    // after a restart.
+    {"ADayAheadInTheBootOfTheSaveThenRightThreeHoursLaterThroughARestart",
+     {Buy(2 * kHour), Run(10), Close(30, kDay), Run(10), Reboot(3 * kHour)},
+     kOver,
+     kOver},
+    // A start that reads a day ahead after a restart cannot tell that from a day away, and reads the period as over:
+    // a purchase then starts from now, and the next start with the calendar right shows it alone.
     {"BoughtDuringAPeriodAtAStartADayAheadThroughARestartThenRightAtTheNextStart",
      {Buy(), Run(600), Reboot(0, kDay), Buy(2 * kHour), Run(10), Close(0)},
-     3000 + 2 * kHour - 10,
-     3000 + 2 * kHour - 10},
+     2 * kHour - 10,
+     2 * kHour - 10},
     // Bought after a restart, once the period was over by the calendar but not by the time lived: the end that the
     // purchase set stays, though the calendar reads behind at the save, for the next start in the same boot, which
     // reads the calendar since the start before it had to.
@@ -703,14 +722,15 @@ INSTANTIATE_TEST_SUITE_P(, TimeStoryTest, testing::ValuesIn(kTimeStories),
 /// calendar does not take it from them, one that counts on the boot clock does), nor more than that plus how far the
 /// ends may lie past the true end: how far the calendar read ahead of the one that a reading came from, added up over
 /// the runs that put an end from that reading, the tolerance more for a purchase that started the time anew where a
-/// reading took the last end, and as far as the calendar or the boot's calendar read ahead where a run put an end from
-/// now. Two runs ahead one after the other add up, since the second puts its ends from what the first left. Only a
-/// purchase made with both the calendar and the boot's calendar (the one that the first run of the boot that could read
-/// its name read) behind, once the time had run out by the calendar, may lose time, as much as they were behind and no
-/// more than the time away that its start could not count, which the story counts too. The lives are counted as the
-/// time when they will all be back: at a start with the calendar right, the time the game shows until then is what is
-/// due, less the tolerance at most, wherever every wait was begun and read with the calendar or the boot's calendar
-/// right since the lives were last full.
+/// reading took the last end, and as far as the calendar that a run puts its ends from now by (the boot's calendar,
+/// which the first run of the boot that could read its name read, or else its own) read ahead where it put one, or
+/// where a start ahead read the time as over before a purchase. Two runs ahead one after the other add up, since the
+/// second puts its ends from what the first left. Only a purchase made with that calendar behind, once the time had run
+/// out by the calendar, may lose time, as much as it was behind and no more than the time away that its start could not
+/// count, and a start ahead that may read the time as over loses what was left; the story counts both. The lives are
+/// counted as the time when they will all be back: at a start with the calendar right, the time the game shows until
+/// then is what is due, less the tolerance at most, wherever every wait was begun and read with the calendar or the
+/// boot's calendar right since the lives were last full.
 class TimeStoryDraw {
 public:
     explicit TimeStoryDraw(std::uint64_t seed) : m_random(seed) {}
@@ -762,7 +782,7 @@ public:
         } else if (after > before) {
             lived.fullAt = std::max(lived.time, lived.fullAt - kCooldown * (after - before));
         }
-        if (after >= kMostLives && lived.fullAt <= lived.time && WaitOffset() == 0) {
+        if (after >= kMostLives && lived.fullAt <= lived.time && NowOffset() == 0) {
             lived.livesClean = true;
         }
     }
@@ -797,6 +817,8 @@ private:
         std::int64_t ahead = 0;
         /// The time away that the seconds left still hold: how far they are beyond what is due.
         std::int64_t unseen = 0;
+        /// How far ahead the calendar read at a start that may have read the paid time as over, until a purchase.
+        std::int64_t overAhead = 0;
         /// The machine's boot, and the boot whose clock holds the end of the paid time, if one does: only a run that
         /// counted on that clock keeps an end there, and one that cannot read the boot's name leaves it as it was.
         int boot = 0;
@@ -821,14 +843,9 @@ private:
         bool livesClean = true;
     };
 
-    /// How far the calendar that the run counts a paid period's ends from is behind the right one.
-    [[nodiscard]] std::int64_t PaidOffset() const {
-        const std::optional<std::int64_t> boot = m_lived.bootIdReadable ? m_lived.bootCalendar : std::nullopt;
-        return std::max(m_lived.calendar, boot.value_or(m_lived.calendar));
-    }
-
-    /// How far the calendar that the run counts a wait's ends from is off.
-    [[nodiscard]] std::int64_t WaitOffset() const {
+    /// How far the calendar that the run puts the ends that it counts from now by is off: the boot's calendar where
+    /// the run can read the boot's name, else its own.
+    [[nodiscard]] std::int64_t NowOffset() const {
         return m_lived.bootIdReadable && m_lived.bootCalendar ? *m_lived.bootCalendar : m_lived.calendar;
     }
 
@@ -966,6 +983,7 @@ private:
         switch (step.kind) {
         case TimeStep::Buy:
             lived.run.bought = true;
+            lived.run.furthestNow = std::max(lived.run.furthestNow, std::exchange(lived.overAhead, 0));
             // What a purchase adds to seconds left that the time lived has used up counts from now, on the boot clock.
             lived.run.boughtAfterLastEnd =
                 lived.run.boughtAfterLastEnd || (lived.run.mayReadLastEnd && lived.due + lived.unseen <= 0);
@@ -976,8 +994,8 @@ private:
                 lived.counted > 0 && (!lived.right || lived.calendar != 0)) {
                 // Added to what a reading of the calendar left, which the time away may have used up.
                 lived.lost += unseen;
-            } else if (PaidOffset() < 0) {
-                lived.lost += std::min(-PaidOffset(), unseen);
+            } else if (NowOffset() < 0) {
+                lived.lost += std::min(-NowOffset(), unseen);
             }
             lived.due = std::max<std::int64_t>(lived.due, 0) + step.seconds;
             lived.counted = std::max<std::int64_t>(lived.counted, 0) + step.seconds;
@@ -992,7 +1010,7 @@ private:
             lived.calendar = step.seconds;
             lived.right = lived.right && step.seconds <= 0;
             lived.run.furthest = std::max(lived.run.furthest, step.seconds);
-            lived.run.furthestNow = std::max(lived.run.furthestNow, PaidOffset());
+            lived.run.furthestNow = std::max(lived.run.furthestNow, NowOffset());
             lived.run.mayReadLastEnd = lived.run.mayReadLastEnd || MayReadLastEnd();
             break;
         case TimeStep::Close:
@@ -1015,18 +1033,24 @@ private:
             // A start that counts on the boot clock takes the time away from the seconds left; one that reads the
             // calendar keeps it in them, whatever it shows.
             const bool onBootClock = step.bootIdReadable && lived.bootEnd == lived.boot;
+            // One that reads it ahead may read the paid time as over, which then keeps none of it, and the time over
+            // as long as the calendar reads ahead: a purchase after it may start that much later.
+            if (!onBootClock && step.then > 0 && lived.due - lived.lost - step.then <= 2 * kTimerTolerance) {
+                lived.lost += std::max<std::int64_t>(lived.due, 0);
+                lived.overAhead = std::max(lived.overAhead, step.then);
+            }
             lived.unseen = onBootClock ? 0 : lived.unseen + step.seconds;
             lived.run = {.fromCalendar = !onBootClock,
                          .onBootClock = onBootClock,
                          .read = step.then,
                          .furthest = step.then,
-                         .furthestNow = PaidOffset()};
+                         .furthestNow = NowOffset()};
             lived.run.mayReadLastEnd = MayReadLastEnd();
             break;
         }
         default: break;
         }
-        if (WaitOffset() != 0) {
+        if (NowOffset() != 0) {
             lived.livesClean = false;
         }
     }
@@ -1232,6 +1256,8 @@ struct TimerRow {
     double shown;
     bool counted;
     bool waiting;
+    /// The seconds left that the time lived alone takes from, where they are not what is shown.
+    std::optional<double> left = std::nullopt;
 };
 
 constexpr std::int64_t kCalendar = 1'700'000'000;
@@ -1254,19 +1280,23 @@ const TimerRow kTimerRows[] = {
     {"ABootEndBeyondTheSecondsLeftAndTheToleranceIsNone",
      Kept(3000, 3000, 3000, kBootClock + 3000 + kTimerTolerance + 1), kPaid, "b", 3000, false, false},
     {"ABootEndFarBackIsNone", Kept(3000, 3000, 3000, -1e300), kPaid, "b", 3000, false, false},
-    {"AnotherBootsEndIsNone", Kept(2000, 3000, 2000, kBootClock + 2500), kPaid, "a", 2000, false, false},
+    {"AnotherBootsEndIsNone", Kept(2000, 3000, 2000, kBootClock + 2500), kPaid, "a", 2000, false, false, 3000},
     {"ABootThatCannotBeReadCountsNoBootEnd", Kept(2000, 3000, 2000, kBootClock + 2500, ""), kPaid, "", 2000, false,
-     false},
-    {"AfterARestartTheEndWithinTheSecondsLeft", Kept(2000, 3000, 2000), kPaid, "b", 2000, false, false},
+     false, 3000},
+    {"AfterARestartTheEndWithinTheSecondsLeft", Kept(2000, 3000, 2000), kPaid, "b", 2000, false, false, 3000},
     // Bought with 3,000 s, the calendar 10 minutes ahead in one run and 30 minutes behind in the next, 1,000 s away.
     {"AnEndMovedOnByACalendarAheadOutweighsALastEndUnderOneBehind", Kept(2600, 3000, 200), kPaid, "b", 2600, false,
-     false},
-    {"AnEndFarBeyondTakesALastEndAboutTheSecondsLeft", Kept(kDay, 3000, 2500), kPaid, "b", 2500, false, false},
+     false, 3000},
+    {"AnEndFarBeyondTakesALastEndAboutTheSecondsLeft", Kept(kDay, 3000, 2500), kPaid, "b", 2500, false, false, 3000},
     {"AnEndFarBeyondAndALastEndFarBackKeepTheSecondsLeft", Kept(kDay, 3000, 1000), kPaid, "b", 3000, false, true},
-    {"APeriodThatHasEndedReadsAsOver", Kept(-50, 3000, -50), kPaid, "b", -50, false, false},
+    // Read as over, a period keeps no seconds left that a later calendar could give back.
+    {"APeriodThatHasEndedReadsAsOverWithNoSecondsLeft", Kept(-50, 3000, -50), kPaid, "b", -50, false, false, 0},
+    {"AnEndFarBeyondWithALastEndOverReadsAsOverWithNoSecondsLeft", Kept(kDay, 100, -50), kPaid, "b", -50, false, false,
+     0},
+    {"APeriodOverByTheTimeLivedKeepsHowLongItHasBeenOver", Kept(-50, -20, -50), kPaid, "b", -50, false, false, -20},
     {"TheCapBoundsTheSecondsLeft", Kept(3000, 3000, 3000), 1000, "b", 1000, false, true},
     {"SecondsLeftBeyondAnyTimeAreBoundedByTheCap", Kept(5000, std::numeric_limits<std::int64_t>::max(), 5000), kPaid,
-     "b", 5000, false, false},
+     "b", 5000, false, false, kPaid},
     {"ALastEndBeyondTheEndIsNotKeptWithIt", Kept(1000, 3000, 1000 + kTimerTolerance + 1), kPaid, "b", 1000, false,
      false},
     {"AnEndAloneIsReadByTheCalendar", {.end = kCalendar + 5000}, kPaid, "b", 5000, false, false},
@@ -1288,7 +1318,8 @@ const TimerRow kTimerRows[] = {
      "b",
      -0x1p50,
      false,
-     false},
+     false,
+     0},
     {"AnEndBeyondAnyCalendarGivesNothing",
      {.end = std::numeric_limits<std::int64_t>::max()},
      kPaid,
@@ -1310,6 +1341,7 @@ TEST_P(TimerRuleTest, GivesWhatItsTableSays) {
     EXPECT_EQ(reading.shown, row.shown);
     EXPECT_EQ(reading.counted, row.counted);
     EXPECT_EQ(reading.waiting.has_value(), row.waiting);
+    EXPECT_EQ(reading.left, row.left.value_or(row.shown));
     EXPECT_LE(reading.shown, static_cast<double>(std::min(row.value.left.value_or(row.longest), row.longest)));
 }
 

@@ -1190,6 +1190,8 @@ struct ClockMove {
     /// How long the game stays closed before the spell, with the calendar right, and a start counts it: a start in the
     /// spell has only the seconds left, which cannot.
     std::chrono::seconds awayFirst{};
+    /// Whether the start in the spell reads the paid time as over, which then keeps none of it.
+    bool overInSpell = false;
 };
 
 void PrintTo(const ClockMove& move, std::ostream* out) {
@@ -1207,8 +1209,8 @@ const ClockMove kClockMoves[] = {
     {"BackADayForFiveSecondsWhileRunning", {}, -kDay, kFive, false, false, false},
     {"StartedADayBehindThenRightAfterARestart", {}, -kDay, kMinute, true, true, false},
     {"StartedADayBehindThenRightWhileRunning", {}, -kDay, kMinute, false, true, false},
-    // A start a day ahead cannot be told from a day away.
-    {"ForwardADayThenBackWhileClosed", {}, kDay, kFive, true, true, true},
+    // A start a day ahead cannot be told from a day away, and what it reads as over stays over.
+    {"ForwardADayThenBackWhileClosed", {}, kDay, kFive, true, true, true, {}, {}, true},
     {"ForwardADayThenBackWhileRunning", {}, kDay, kFive, false, false, false},
     {"BoughtAYearAheadThenRightAfterARestart", kYear, std::nullopt, {}, true, false, false},
     {"BoughtAYearAheadThenRightWhileRunning", kYear, std::nullopt, {}, false, false, false},
@@ -1216,7 +1218,7 @@ const ClockMove kClockMoves[] = {
     {"BackADayForFiveSecondsWhileRunningThenAway", {}, -kDay, kFive, false, false, false, kAway},
     {"StartedADayBehindThenRightAfterAWhileAway", {}, -kDay, kMinute, true, true, false, kAway},
     {"StartedADayBehindThenRightWhileRunningThenAway", {}, -kDay, kMinute, false, true, false, kAway},
-    {"ForwardADayThenBackWhileClosedThenAway", {}, kDay, kFive, true, true, true, kAway},
+    {"ForwardADayThenBackWhileClosedThenAway", {}, kDay, kFive, true, true, true, kAway, {}, true},
     {"ForwardADayThenBackWhileRunningThenAway", {}, kDay, kFive, false, false, false, kAway},
     // Away for longer than the calendar was ahead.
     {"ForwardFiveMinutesThenBackWhileRunningThenAway", {}, std::chrono::minutes(5), kFive, false, false, false, kAway},
@@ -1261,12 +1263,15 @@ protected:
     }
 
     /// Each timer shows no more than what was paid less the time gone by, but for the time away that the game cannot
-    /// tell, and once `exact`, no less.
-    void ExpectLeftOfWhatWasPaid(bool exact, bool livesCameBack, std::chrono::seconds untold = {}) const {
+    /// tell, and once `exact`, no less; the paid ones none once `over`.
+    void ExpectLeftOfWhatWasPaid(bool exact, bool livesCameBack, std::chrono::seconds untold = {},
+                                 bool over = false) const {
         const auto gone = static_cast<std::int64_t>(Steady() - m_paidAt);
-        const auto expect = [&](std::int64_t left, std::int64_t paid, const char* what) {
+        const auto expect = [&](std::int64_t left, std::int64_t paid, const char* what, bool bought = true) {
             EXPECT_LE(left, paid - gone + untold.count() + 2) << what << " gives time";
-            if (exact) {
+            if (over && bought) {
+                EXPECT_LE(left, 0) << what << " came back";
+            } else if (exact) {
                 EXPECT_GE(left, paid - gone - 2) << what << " lost time";
             }
         };
@@ -1277,7 +1282,7 @@ protected:
             EXPECT_TRUE(lives.HasMaxLives());
         } else {
             EXPECT_FALSE(lives.HasMaxLives()) << "the lost life came back early";
-            expect(lives.CooldownNextLife(), m_paid.nextLife, "the next life");
+            expect(lives.CooldownNextLife(), m_paid.nextLife, "the next life", false);
         }
     }
 
@@ -1587,14 +1592,14 @@ TEST_P(ClockTest, WhatWasPaidIsLeftLessTheTimeGoneByAndARoundTripGivesNothing) {
     const bool awayBeforeRight = move.spell && move.closed;
     SCOPED_TRACE("with the calendar right");
     MoveClock({}, move.closed, awayBeforeRight ? move.away : std::chrono::seconds{});
-    ExpectLeftOfWhatWasPaid(true, move.livesComeBack);
+    ExpectLeftOfWhatWasPaid(true, move.livesComeBack, {}, move.overInSpell);
     // What a return from the background does, which reads the rater's record.
     Resolve<Orvane::Rating::IAppRater>()->IncrementUsesCounts(false);
     ExpectTheRatersDatesPast();
     {
         SCOPED_TRACE("after a restart");
         MoveClock({}, true, awayBeforeRight ? std::chrono::seconds{} : move.away);
-        ExpectLeftOfWhatWasPaid(true, move.livesComeBack);
+        ExpectLeftOfWhatWasPaid(true, move.livesComeBack, {}, move.overInSpell);
     }
 }
 

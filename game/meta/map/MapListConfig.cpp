@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <ranges>
 #include <string_view>
 #include <utility>
 
@@ -60,15 +61,15 @@ void MapListConfig::Check() const {
                 throw Host::ContentError(mapping + ".ButtonState", "expected a button state named once");
             }
         }
-        // Every level stands in one of these; the place after the last one may stay empty.
-        constexpr std::pair<LevelButtonState, std::string_view> kLevelStates[] = {
-            {LevelButtonState::Current, "Current"},
-            {LevelButtonState::Unlocked, "Unlocked"},
-            {LevelButtonState::Locked, "Locked"}};
-        for (const auto& [state, name] : kLevelStates) {
-            if (std::ranges::find(mappings, state, &LevelButtonMapping::ButtonState) == mappings.end()) {
+        // Every level stands in one of the states before the place after the last one, which may stay empty.
+        int index = 0;
+        for (const auto word : std::views::split(EnumNames(LevelButtonState{}), ' ')) {
+            const auto state = static_cast<LevelButtonState>(index++);
+            if (state != LevelButtonState::NoMoreLevels &&
+                std::ranges::find(mappings, state, &LevelButtonMapping::ButtonState) == mappings.end()) {
                 throw Host::ContentError(at + "._buttonMappings",
-                                         fmt::format("expected a button for the state {}", name));
+                                         fmt::format("expected a button for the state {}",
+                                                     std::string_view(&*word.begin(), std::ranges::distance(word))));
             }
         }
     }
