@@ -156,20 +156,24 @@ int Attack(const std::string& kind, int count, const std::string& address, int p
     return 0;
 }
 
+/// A client of the transport that a player of the bench speaks.
+std::shared_ptr<Network::INetworkClient> MakeClient(bool udp, const std::shared_ptr<Utils::UpdateScheduler>& scheduler,
+                                                    const std::string& address, int port) {
+    if (!udp) {
+        return std::make_shared<Network::TcpSocketNetworkClient>(scheduler, address, port);
+    }
+    auto client = std::make_shared<Network::UdpSocketNetworkClient>(
+        scheduler, Network::UdpSocketNetworkServer::DefaultConnectionKey, 2);
+    client->ServerAddress = address;
+    client->ServerPort = port;
+    return client;
+}
+
 /// A player's program: joins, and comes back whenever its connection goes. Without a name it leaves once it has
 /// played a few turns; with one it finishes `finishAt` seconds into its match and plays on until `seconds`.
 int Player(bool udp, const std::string& address, int port, int seconds, const std::string& name, int finishAt) {
     const auto scheduler = std::make_shared<Utils::UpdateScheduler>();
-    std::shared_ptr<Network::INetworkClient> network;
-    if (udp) {
-        auto client = std::make_shared<Network::UdpSocketNetworkClient>(
-            scheduler, Network::UdpSocketNetworkServer::DefaultConnectionKey, 2);
-        client->ServerAddress = address;
-        client->ServerPort = port;
-        network = client;
-    } else {
-        network = std::make_shared<Network::TcpSocketNetworkClient>(scheduler, address, port);
-    }
+    const std::shared_ptr<Network::INetworkClient> network = MakeClient(udp, scheduler, address, port);
     const auto lockstep = std::make_shared<Lockstep::LockstepClient>();
     const auto factory = std::make_shared<Lockstep::LockstepCommandFactory>();
     Lockstep::Testing::RegisterTestCommands(*factory);
@@ -241,16 +245,7 @@ int Player(bool udp, const std::string& address, int port, int seconds, const st
 /// A seated player that sends as much as it is told to, as fast as it is told to.
 int Flood(bool udp, const std::string& address, int port, int seconds, int length, int count) {
     const auto scheduler = std::make_shared<Utils::UpdateScheduler>();
-    std::shared_ptr<Network::INetworkClient> network;
-    if (udp) {
-        auto client = std::make_shared<Network::UdpSocketNetworkClient>(
-            scheduler, Network::UdpSocketNetworkServer::DefaultConnectionKey, 2);
-        client->ServerAddress = address;
-        client->ServerPort = port;
-        network = client;
-    } else {
-        network = std::make_shared<Network::TcpSocketNetworkClient>(scheduler, address, port);
-    }
+    const std::shared_ptr<Network::INetworkClient> network = MakeClient(udp, scheduler, address, port);
     const auto lockstep = std::make_shared<Lockstep::LockstepClient>();
     const auto factory = std::make_shared<Lockstep::LockstepCommandFactory>();
     Lockstep::LockstepNetworkClient client(network, lockstep, factory);
