@@ -3,7 +3,8 @@
 # clock that counts a sleep move on, the steady clock does not. The second argument is a library that, loaded into the
 # game, moves those clocks. With 2 of 5 lives, the next one due in 600 s, and 40000 s of infinite lives, the game's
 # ending after the sleep saves 5 lives and 40000 s less 8 hours and the seconds played of infinite lives. A start
-# after that in the same boot of the machine, with the calendar a day ahead, takes none of what is left.
+# after that in the same boot of the machine, with the calendar a day ahead, takes none of what is left, and keeps its
+# end by the boot's calendar.
 set -u
 source "$(dirname "$0")/own-environment.sh"
 game=$1
@@ -61,8 +62,8 @@ lives() {
     grep -o '"_name":"Lives","_amount":[0-9]*' "$1" | cut -d: -f3
 }
 
-# What the player had at the ending's save, which holds the end as the calendar then read it: the second argument is how
-# far that calendar was from the right time.
+# What the player had at the ending's save, which holds the end as the right calendar reads it, the boot's where the
+# calendar is off: the second argument is how far the right time is ahead of this machine's clock, by the sleep.
 check() {
     local document infinite
     document=$(ls "$data"/SavedData/*/model.json)
@@ -126,5 +127,5 @@ sed -i -e 's/"_wasOnMatch3":false/"_wasOnMatch3":true/' \
 run || exit 1
 sleep 2
 end
-check "at a start in the same boot with the calendar a day ahead" $((28800 + 86400))
+check "at a start in the same boot with the calendar a day ahead" 28800
 exit $failed
