@@ -165,7 +165,8 @@ const Countdown::Anchor& Countdown::Read(StoredCountdown stored, std::int64_t lo
                           .reading = std::move(reading),
                           .fromNow = fromNow,
                           .floor = value.end,
-                          .stored = std::move(value)};
+                          .stored = std::move(value),
+                          .readOff = Support::SaturatingSubtract(ReadWith(clocks).calendar, Now(clocks))};
     } else if (m_anchor->reading.waiting) {
         TakeAnAllowedEnd(clocks);
     }
@@ -254,6 +255,7 @@ void Countdown::StartAt(StoredCountdown stored, std::int64_t floor, std::int64_t
                         std::optional<double> bootEnd, const TimerClocks& clocks) {
     TimerValue value{.end = std::max(floor, Support::SaturatingAdd(From(start.fromNow, clocks), shown)),
                      .left = start.left};
+    const std::int64_t readOff = m_anchor && !start.fromNow ? m_anchor->readOff : 0;
     value.lastEnd = std::min(Support::SaturatingAdd(clocks.calendar, shown), value.end);
     if (clocks.bootId.empty() && bootEnd) {
         value.bootEnd = bootEnd;
@@ -264,7 +266,8 @@ void Countdown::StartAt(StoredCountdown stored, std::int64_t floor, std::int64_t
                                   .left = static_cast<double>(start.left),
                                   .counted = start.counted},
                       .fromNow = start.fromNow,
-                      .floor = value.end};
+                      .floor = value.end,
+                      .readOff = readOff};
     KeepBootEnd(value, *m_anchor, clocks.bootId);
     stored.Set(value);
     m_anchor->stored = std::move(value);
@@ -278,11 +281,12 @@ void Countdown::StartAt(StoredCountdown stored, std::int64_t floor, std::int64_t
 //   from now: counted on the boot clock, a wait begun, or a    | R               | C
 //   purchase on a timer that shows none                        |                 |
 //   from a reading of the calendar, for a wait                 | R               | C
-//   from a reading of the calendar, for a paid period          | C               | C
+//   from a reading of the calendar, for a paid period          | C0 + R - R0     | C
 //
-// So a calendar set wrong in a run of the save's boot puts no end off for the starts after a restart, and what a
-// reading showed is put back from the calendar it was read with, so that a start behind stores no later end than it
-// read. A run that cannot tell takes the calendar as it reads, and what it begins with it wrong is off by as much.
+// with C0 and R0 the two as the reading had them. So a calendar set wrong in a run of the save's boot puts no end off
+// for the starts after a restart, and what a reading showed is put back from the calendar it was read with, so that a
+// start behind stores no later end than it read, and a calendar moved after it moves no end. A run that cannot tell
+// takes the calendar as it reads, and what it begins with it wrong is off by as much.
 std::int64_t Countdown::Now(const TimerClocks& clocks) {
     return clocks.right.value_or(clocks.calendar);
 }
@@ -296,7 +300,10 @@ TimerClocks Countdown::ReadWith(const TimerClocks& clocks) const {
 }
 
 std::int64_t Countdown::From(bool fromNow, const TimerClocks& clocks) const {
-    return fromNow ? Now(clocks) : ReadWith(clocks).calendar;
+    if (fromNow || !m_anchor) {
+        return Now(clocks);
+    }
+    return Support::SaturatingAdd(Now(clocks), m_anchor->readOff);
 }
 
 void Countdown::KeepBootEnd(TimerValue& value, const Anchor& anchor, std::string_view bootId) {

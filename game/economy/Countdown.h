@@ -162,6 +162,10 @@ private:
         /// No calendar that reads early moves the end before this.
         std::int64_t floor;
         TimerValue stored;
+        /// How far the calendar that the reading went by was off the run's right calendar then (`Now`): what was read
+        /// from the calendar is put back from that calendar as the boot clock moves it on, so that a calendar moved in
+        /// the run moves no end.
+        std::int64_t readOff = 0;
     };
 
     const Anchor& Read(StoredCountdown stored, std::int64_t longest, const TimerClocks& clocks) const;
@@ -187,7 +191,8 @@ private:
     /// The clocks that a timer that the boot clock does not count is read with: a wait for a life with the right
     /// calendar where the run knows it, and a paid period with the calendar, as the table of `ReadTimer` has it.
     [[nodiscard]] TimerClocks ReadWith(const TimerClocks& clocks) const;
-    /// The calendar that an end is put from: the one that what it shows was read with, or now.
+    /// The calendar that an end is put from: the one that what it shows was read with, moved on by the boot clock, or
+    /// now.
     [[nodiscard]] std::int64_t From(bool fromNow, const TimerClocks& clocks) const;
 
     Kind m_kind;

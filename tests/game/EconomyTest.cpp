@@ -464,6 +464,12 @@ const TimeStory kTimeStories[] = {
       Reboot(40 * kMinute), Run(10), Reboot(20 * kMinute)},
      3 * kHour - 6070,
      3 * kHour - 6070},
+    // A calendar set ahead in a run whose reading counted time away after a restart puts no end ahead of what is due:
+    // the next start with the calendar right gives back none of that time away.
+    {"ADayAheadWhileRunningAfterATimeAwayThroughARestartThenRightThroughARestart",
+     {Buy(), Run(10), Reboot(600), Run(10), Calendar(kDay), Run(10), Reboot(0)},
+     2970,
+     2970},
     // A period that a start reads as over is over for good: no calendar of a later start, behind or ahead, nor one
     // set ahead in the run, gives back the seconds that it had left.
     {"OverAtARestartThenADayAheadWhileRunningThroughARestart",
