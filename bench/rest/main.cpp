@@ -35,8 +35,8 @@ constexpr char kUsage[] = R"(usage: rest [--game PATH] [--library PATH] [--secon
 
 Starts the game in an X server of its own, with a fresh data folder and a library loaded into it that notes every
 frame, and plays it from outside: the age question, the greeting, then N seconds (60) in each of these states, left
-alone: the map, the map behind another window, level 1's popup, level 1 after the last of those moves, and level 1
-paused. Between the popup and the pause, random moves for the play seconds (30) give the frame times while playing. A
+alone: the map, the map behind another window, the map hidden (its window unmapped), level 1's popup, level 1 after
+the last of those moves, and level 1 paused. Between the popup and the pause, random moves for the play seconds (30) give the frame times while playing. A
 second start, without SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION, measures the map again. For each state it prints the share of a core, the wake-ups
 a second (the times the game's threads were put on a core, from /proc), and the frames made and shown a second.
 --game and --library run another build, such as an older one, with the same driver.
@@ -246,6 +246,20 @@ public:
         m_window.Xdotool({"windowfocus", "--sync", id.substr(0, id.find('\n'))});
     }
 
+    /// Takes the game's window off the screen, as a desktop without a window manager takes a minimised one away: SDL
+    /// tells the game that it is hidden. Gives the window, to show again.
+    std::string Hide() {
+        std::string id = m_window.Xdotool({"search", "--sync", "--onlyvisible", "--pid", std::to_string(m_pid)});
+        id = id.substr(0, id.find('\n'));
+        m_window.Xdotool({"windowunmap", "--sync", id});
+        return id;
+    }
+
+    void Show(const std::string& window) {
+        m_window.Xdotool({"windowmap", "--sync", window});
+        m_window.Xdotool({"windowfocus", "--sync", window});
+    }
+
 private:
     std::string m_display;
     fs::path m_log;
@@ -329,6 +343,11 @@ std::vector<Figures> RunOnce(const Options& options, const Driver::Display& disp
         Sleep(2);
         figures.push_back(game.Measure("the map behind another window", options.seconds));
         game.Uncover(cover);
+        Sleep(1);
+        const std::string window = game.Hide();
+        Sleep(2);
+        figures.push_back(game.Measure("the map hidden", options.seconds));
+        game.Show(window);
         Sleep(1);
         game.Tap(kLevel1Button);
         Sleep(3);

@@ -19,6 +19,10 @@ public:
 
     /// The first of those signals that has come since, or 0. Safe from any thread.
     [[nodiscard]] static int Received();
+    /// A descriptor that polls as readable once `Received` is set, for a wait that the signal is to end: the flag alone
+    /// wakes nobody. The same for the whole run, and made by the first of these; -1 where the system would give none,
+    /// and then a wait must look at the flag from time to time. Safe from any thread.
+    [[nodiscard]] static int Descriptor();
 
     static constexpr std::array kEnding{SIGHUP, SIGINT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM};
     static constexpr std::array kIgnored{SIGPIPE, SIGXFSZ};

@@ -1,8 +1,11 @@
 #include "host/sdl/DisplayLoss.h"
 
 #include <SDL_syswm.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 
 namespace Host::Sdl {
@@ -13,7 +16,10 @@ std::mutex nameMutex;
 std::string watchedName;
 
 int NoteLoss(Display*) {
-    lost = true;
+    if (!lost.exchange(true) && DisplayLossDescriptor() >= 0) {
+        const std::uint64_t one = 1;
+        static_cast<void>(write(DisplayLossDescriptor(), &one, sizeof one));
+    }
     return 0;
 }
 
@@ -34,6 +40,10 @@ void WatchDisplayOf(SDL_Window* window) {
         watchedName = DisplayString(display);
     }
     lost = false;
+    if (DisplayLossDescriptor() >= 0) {
+        std::uint64_t count = 0;
+        static_cast<void>(read(DisplayLossDescriptor(), &count, sizeof count));
+    }
     XSetIOErrorHandler(NoteLoss);
     XSetIOErrorExitHandler(display, GoOn, nullptr);
 }
@@ -44,6 +54,11 @@ std::optional<std::string> LostDisplay() {
     }
     const std::lock_guard lock(nameMutex);
     return watchedName;
+}
+
+int DisplayLossDescriptor() {
+    static const int made = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    return made;
 }
 
 } // namespace Host::Sdl

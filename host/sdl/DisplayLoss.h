@@ -15,4 +15,8 @@ void WatchDisplayOf(SDL_Window* window);
 /// The name of the display once it has gone away. Safe from any thread.
 [[nodiscard]] std::optional<std::string> LostDisplay();
 
+/// A descriptor that polls as readable once the display watched has gone away, for a wait that the loss is to end. The
+/// same for the whole run; -1 where the system would give none. Safe from any thread.
+[[nodiscard]] int DisplayLossDescriptor();
+
 } // namespace Host::Sdl

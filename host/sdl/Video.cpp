@@ -2,25 +2,29 @@
 
 #include "host/Console.h"
 #include "host/platform/EndingSignals.h"
+#include "support/Algorithms.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <system_error>
-#include <thread>
 
 namespace Host::Sdl {
 namespace {
@@ -64,24 +68,35 @@ std::filesystem::path GlAsker() {
 }
 
 /// Waits for the program for as long as given, and kills it after that. How it ended, by itself; nothing of that
-/// when it was killed.
+/// when it was killed. The wait ends as the program ends or an ending signal comes; where the system gives no
+/// descriptor of the program, it looks every millisecond.
 AskerEnd AwaitExit(pid_t asker, std::chrono::milliseconds patience) {
     const auto deadline = std::chrono::steady_clock::now() + patience;
+    // The C library's own wrapper of this is not declared for C++ in every version.
+    const int ended = static_cast<int>(syscall(SYS_pidfd_open, asker, 0));
+    std::array<pollfd, 2> waited{{{.fd = ended, .events = POLLIN, .revents = 0},
+                                  {.fd = EndingSignals::Descriptor(), .events = POLLIN, .revents = 0}}};
+    const Support::ScopeExit closeEnded([ended] {
+        if (ended >= 0) {
+            close(ended);
+        }
+    });
     int status = 0;
     for (;;) {
-        const pid_t ended = waitpid(asker, &status, WNOHANG);
-        if (ended == asker) {
+        const pid_t gone = waitpid(asker, &status, WNOHANG);
+        if (gone == asker) {
             if (WIFEXITED(status)) {
                 return {.status = WEXITSTATUS(status)};
             }
             return {.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0};
         }
-        if (ended < 0 && errno != EINTR) {
+        if (gone < 0 && errno != EINTR) {
             return {};
         }
         // A game asked to end meanwhile goes on to its ending without the answer.
         const bool ending = EndingSignals::Received() != 0;
-        if (ending || std::chrono::steady_clock::now() > deadline) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (ending || left.count() <= 0) {
             kill(asker, SIGKILL);
             waitpid(asker, &status, 0);
             if (!ending) {
@@ -91,7 +106,8 @@ AskerEnd AwaitExit(pid_t asker, std::chrono::milliseconds patience) {
             }
             return {};
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        poll(waited.data(), waited.size(),
+             ended >= 0 ? static_cast<int>(std::min<long long>(left.count(), std::numeric_limits<int>::max())) : 1);
     }
 }
 

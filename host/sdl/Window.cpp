@@ -11,6 +11,7 @@
 #include "host/render/Text.h"
 #include "host/sdl/Backdrop.h"
 #include "host/sdl/DisplayLoss.h"
+#include "host/sdl/EndingWake.h"
 #include "host/sdl/FramePace.h"
 #include "host/sdl/Glyphs.h"
 #include "host/sdl/Painter.h"
@@ -19,6 +20,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <limits>
+#include <optional>
 #include <thread>
 
 namespace Host::Sdl {
@@ -26,8 +29,8 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-/// How long a minimised or resting window waits for an event before it looks for an ending signal, which does not
-/// wake SDL.
+/// How long a minimised or resting window waits for an event before it looks for an ending signal or the loss of its
+/// display, where nothing could be had that makes them wake SDL (`EndingWake`).
 constexpr int kMillisecondsToHearASignal = 100;
 
 /// How long the window shows what the ending could not save before it closes.
@@ -137,6 +140,9 @@ struct Window::Parts {
 
     VideoSystem video;
     Handle<SDL_Window, SDL_DestroyWindow> window;
+    /// Once the window watches its display, whose loss it hears. Its thread pushes events, so it lives no longer than
+    /// SDL's video.
+    EndingWake wake;
     Handle<SDL_Renderer, SDL_DestroyRenderer> renderer{OpenRenderer(window.get())};
     Rasteriser rasteriser{Rasteriser::SuitableThreads()};
     Painter painter{*renderer, &rasteriser};
@@ -378,8 +384,7 @@ struct Window::Parts {
             if (left <= 0) {
                 return;
             }
-            if (SDL_WaitEventTimeout(&event, static_cast<int>(std::min<long long>(left, kMillisecondsToHearASignal))) !=
-                0) {
+            if (AwaitEvent(event, static_cast<int>(std::min<long long>(left, std::numeric_limits<int>::max())))) {
                 OnEvent(event, runtime);
                 // The frames that follow keep their time from this one.
                 nextFrame = SteadyClock::now();
@@ -392,13 +397,22 @@ struct Window::Parts {
     void HandleEvents(Runtime& runtime) {
         SDL_Event event;
         while (!ShouldEnd()) {
-            if (SDL_PollEvent(&event) != 0 ||
-                (Unseen() && SDL_WaitEventTimeout(&event, kMillisecondsToHearASignal) != 0)) {
+            if (SDL_PollEvent(&event) != 0 || (Unseen() && AwaitEvent(event, std::nullopt))) {
                 OnEvent(event, runtime);
             } else if (!Unseen()) {
                 return;
             }
         }
+    }
+
+    /// Waits for the next event for at most the milliseconds given, or for as long as it takes: an ending signal and
+    /// the display going away bring one too. Where they cannot, the wait ends now and then to look for them. Whether
+    /// an event came.
+    bool AwaitEvent(SDL_Event& event, std::optional<int> milliseconds) const {
+        if (!wake.Wakes()) {
+            milliseconds = std::min(milliseconds.value_or(kMillisecondsToHearASignal), kMillisecondsToHearASignal);
+        }
+        return (milliseconds ? SDL_WaitEventTimeout(&event, *milliseconds) : SDL_WaitEvent(&event)) != 0;
     }
 
     /// A signal ends the game as closing the window does, and so does the display going away.

@@ -7,12 +7,14 @@
 #include "host/input/Input.h"
 #include "host/platform/Platform.h"
 #include "host/scene/World.h"
+#include "support/Mutex.h"
 #include "support/Numbers.h"
 
 #include <httplib.h>
 
-#include <atomic>
+#include <condition_variable>
 #include <future>
+#include <memory>
 #include <thread>
 
 namespace Orvane::AutomationServer {
@@ -73,6 +75,18 @@ void InputSimulator::Update() {
     }
 }
 
+namespace {
+
+/// What a thread that answers a request waits for: the main thread's answer, or the end of the listener. Shared with
+/// the work posted to the main thread, which may run after the listener has gone.
+struct Answers {
+    Support::Mutex mutex;
+    std::condition_variable changed;
+    bool stopping GUARDED_BY(mutex) = false;
+};
+
+} // namespace
+
 /// Takes requests on threads of its own, and answers them on the main one.
 class AutomationDriver::Listener {
 public:
@@ -93,7 +107,11 @@ public:
     }
 
     ~Listener() {
-        m_stopping = true;
+        {
+            const Support::MutexLock lock(m_answers->mutex);
+            m_answers->stopping = true;
+        }
+        m_answers->changed.notify_all();
         // A stop that comes before the thread has begun to listen is lost.
         while (!m_server.is_running() && m_listening.wait_for(1ms) != std::future_status::ready) {
         }
@@ -129,19 +147,27 @@ private:
                 return Attributes::JsonAttrSerializer().SerializeString(work(*driver));
             });
         std::future<std::string> answer = task->get_future();
-        m_mainThread->Post([task] { (*task)(); });
-        while (answer.wait_for(10ms) != std::future_status::ready) {
-            if (m_stopping) {
+        m_mainThread->Post([task, answers = m_answers] {
+            (*task)();
+            // Under the lock, so that a thread that has just found no answer is waiting by now.
+            const Support::MutexLock lock(answers->mutex);
+            answers->changed.notify_all();
+        });
+        Support::MutexLock lock(m_answers->mutex);
+        while (answer.wait_for(0s) != std::future_status::ready) {
+            if (m_answers->stopping) {
                 response.status = 503;
                 return;
             }
+            lock.Wait(m_answers->changed);
         }
+        lock.Unlock();
         response.set_content(answer.get(), "application/json");
     }
 
     const Host::Ref<AutomationDriver> m_driver;
     const std::shared_ptr<Host::MainThreadQueue> m_mainThread = Host::GetPlatform().mainThread;
-    std::atomic<bool> m_stopping = false;
+    const std::shared_ptr<Answers> m_answers = std::make_shared<Answers>();
     httplib::Server m_server;
     std::future<void> m_listening;
 };

@@ -1,6 +1,7 @@
 #include "host/sdl/Video.h"
 
 #include "host/Console.h"
+#include "host/platform/EndingSignals.h"
 #include "tests/fixtures/host/HostTest.h"
 #include "tests/fixtures/support/EnvironmentVariable.h"
 #include "tests/fixtures/support/TemporaryFolder.h"
@@ -15,12 +16,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Host::Sdl {
@@ -203,6 +210,64 @@ TEST(VideoTest, AnAskerThatDoesNotAnswerIsEndedAfterThePatienceAndSdlChooses) {
     int status = 0;
     EXPECT_EQ(waitpid(-1, &status, WNOHANG), -1) << "the asker is left behind";
     EXPECT_EQ(errno, ECHILD);
+}
+
+/// The pid that the asker wrote to the file given, once it has; 0 when it had not within a minute.
+pid_t AwaitAsker(const std::filesystem::path& file) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    for (;;) {
+        pid_t pid = 0;
+        if (std::ifstream(file) >> pid; pid > 0 || std::chrono::steady_clock::now() >= deadline) {
+            return pid;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// A game asked to end while the asker has not answered goes on to its ending at once, without waiting out its patience:
+// the signal, which comes to another thread here, ends the wait itself.
+TEST(VideoTest, AnEndingSignalEndsTheWaitForTheAsker) {
+    const Testing::EnvironmentVariable renderer("SDL_RENDER_DRIVER", nullptr);
+    const Testing::EnvironmentVariable acceleration("SDL_FRAMEBUFFER_ACCELERATION", nullptr);
+    Testing::HostSession session;
+    const Testing::TemporaryFolder folder;
+    const std::filesystem::path asker = folder.Path() / "gl asker";
+    const std::filesystem::path started = folder.Path() / "started";
+    {
+        std::ofstream script(asker);
+        script << "#!/bin/sh\necho $$ >'" << started.string() << ".new'\nmv '" << started.string() << ".new' '"
+               << started.string() << "'\nexec sleep 600\n";
+    }
+    std::filesystem::permissions(asker, std::filesystem::perms::owner_all);
+    std::vector<std::string> warnings;
+    const Support::Subscription heard = GetConsole().MessageReceived.Subscribe([&warnings](const LogEntry& entry) {
+        if (entry.type == LogType::Warning) {
+            warnings.push_back(entry.text);
+        }
+    });
+    std::signal(SIGTERM, SIG_DFL);
+    const EndingSignals signals;
+    // Should the signal not end the wait, the asker is ended a while later, so that the test fails and goes on.
+    std::atomic<bool> rescued = false;
+    std::jthread sender([&started, &rescued](const std::stop_token& stop) {
+        const pid_t pid = AwaitAsker(started);
+        std::raise(SIGTERM);
+        std::mutex mutex;
+        std::unique_lock lock(mutex);
+        if (!std::condition_variable_any().wait_for(lock, stop, std::chrono::minutes(2), [] { return false; }) &&
+            !stop.stop_requested() && pid > 0) {
+            rescued = true;
+            kill(pid, SIGKILL);
+        }
+    });
+    ChooseRenderer(std::chrono::minutes(10), asker);
+    sender.request_stop();
+    sender.join();
+    EXPECT_FALSE(rescued) << "the signal did not end the wait";
+    EXPECT_EQ(SDL_GetHint(SDL_HINT_RENDER_DRIVER), nullptr);
+    EXPECT_THAT(warnings, testing::IsEmpty());
+    int status = 0;
+    EXPECT_EQ(waitpid(-1, &status, WNOHANG), -1) << "the asker is left behind";
 }
 
 } // namespace

@@ -12,14 +12,22 @@
 #include "tests/fixtures/host/HostTest.h"
 
 #include <SDL.h>
+#include <gmock/gmock.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <mutex>
 #include <optional>
+#include <stop_token>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace Host {
 namespace {
@@ -161,6 +169,88 @@ TEST(WindowTest, AWindowThatNobodySeesMakesNoFrames) {
     }
     GetPlatform().quitRequested = true;
     window.Run(session.GetRuntime());
+}
+
+/// Notes what the game was told of its pause and its end.
+struct EndingWatcher : Component {
+    std::string heard;
+
+    void OnApplicationPause(bool paused) override { heard += paused ? "pause " : "resume "; }
+    void OnApplicationQuit() override { heard += "quit"; }
+};
+
+/// Whether the thread sleeps, as the frame's thread does while it waits for an event.
+bool Sleeps(pid_t thread) {
+    std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // The state follows the thread's name, which is in brackets and may hold anything.
+    const std::size_t name = line.rfind(')');
+    return name != std::string::npos && name + 2 < line.size() && line[name + 2] == 'S';
+}
+
+struct UnseenEndingRow {
+    const char* name;
+    SDL_WindowEventID hiding;
+    std::vector<int> signals;
+};
+
+// A window that nobody sees waits for its next event with no time-out: an ending signal, or several at once, sent from
+// another thread while it waits, end that wait themselves, and the game ends as it does when its window is closed.
+TEST(WindowTest, AnEndingSignalEndsTheWaitOfAWindowThatNobodySees) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const UnseenEndingRow rows[] = {
+        {"SIGTERM, minimised", SDL_WINDOWEVENT_MINIMIZED, {SIGTERM}},
+        {"SIGTERM, hidden", SDL_WINDOWEVENT_HIDDEN, {SIGTERM}},
+        {"SIGINT, hidden", SDL_WINDOWEVENT_HIDDEN, {SIGINT}},
+        {"SIGHUP, minimised", SDL_WINDOWEVENT_MINIMIZED, {SIGHUP}},
+        {"SIGTERM, SIGINT and SIGHUP at once, hidden", SDL_WINDOWEVENT_HIDDEN, {SIGTERM, SIGINT, SIGHUP}},
+    };
+    const pid_t frameThread = gettid();
+    for (const UnseenEndingRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const int signal : row.signals) {
+            // A background job inherits an ignored SIGINT, which the game would respect.
+            std::signal(signal, SIG_DFL);
+        }
+        const EndingSignals signals;
+        Sdl::Window window("Test");
+        Testing::HostSession session;
+        const EndingWatcher& watcher = SceneObject::Create().AddComponent<EndingWatcher>();
+        ASSERT_TRUE(window.RunFrame(session.GetRuntime()));
+        SDL_Event hide = WindowEvent(row.hiding);
+        SDL_PushEvent(&hide);
+        std::jthread sender([&] {
+            // Once the frame has taken the event that hid the window, and sleeps.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+            while ((WindowEventWaits() || !Sleeps(frameThread)) && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            std::vector<std::jthread> each;
+            for (const int signal : row.signals) {
+                each.emplace_back([signal] { std::raise(signal); });
+            }
+        });
+        // Should the signal not end the wait, an event a while later does, so that the test fails and goes on.
+        std::atomic<bool> rescued = false;
+        std::jthread rescuer([&rescued](const std::stop_token& stop) {
+            std::mutex mutex;
+            std::unique_lock lock(mutex);
+            if (!std::condition_variable_any().wait_for(lock, stop, std::chrono::minutes(2), [] { return false; })) {
+                rescued = !stop.stop_requested();
+                SDL_Event quit{.type = SDL_QUIT};
+                SDL_PushEvent(&quit);
+            }
+        });
+        window.Run(session.GetRuntime());
+        rescuer.request_stop();
+        rescuer.join();
+        sender.join();
+        EXPECT_FALSE(rescued) << "the signal did not end the wait";
+        EXPECT_THAT(row.signals, testing::Contains(EndingSignals::Received()));
+        EXPECT_EQ(watcher.heard, "pause quit");
+    }
 }
 
 /// Waits, with nothing on screen, first a number of frames and then a short time, and notes when each wait ended.
