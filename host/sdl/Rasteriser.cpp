@@ -6,8 +6,16 @@
 
 namespace Host::Sdl {
 
+Handle<SDL_RWops, SDL_RWclose> SvgStream(std::string_view bytes) {
+    Handle<SDL_RWops, SDL_RWclose> stream(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
+    if (stream) {
+        stream->size = [](SDL_RWops*) -> Sint64 { return -1; };
+    }
+    return stream;
+}
+
 RasterPixels RasteriseSvg(const std::string& bytes, Vector2Int size) {
-    const Handle<SDL_RWops, SDL_RWclose> stream(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
+    const Handle<SDL_RWops, SDL_RWclose> stream = SvgStream(bytes);
     if (!stream) {
         return {};
     }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct RasterPixels {
     bool opaque = false;
 };
 
+/// The SVG picture's bytes as a stream that does not tell its length, for SDL_image's SVG reader. SDL reads a stream of
+/// known length at once into a block that it does not check it was given, and one of unknown length in steps, checking
+/// each; so want of memory fails the picture rather than the game. Null when SDL has no memory for the stream itself.
+[[nodiscard]] Handle<SDL_RWops, SDL_RWclose> SvgStream(std::string_view bytes);
 /// The SVG picture rasterised at that size, in pixels, on the calling thread. SDL_image's SVG reader keeps no state
 /// between calls and writes no shared memory, so it may run on several threads at once.
 [[nodiscard]] RasterPixels RasteriseSvg(const std::string& bytes, Vector2Int size);

@@ -14,6 +14,7 @@
 #include "host/sdl/EndingWake.h"
 #include "host/sdl/FramePace.h"
 #include "host/sdl/Glyphs.h"
+#include "host/sdl/MemoryReserve.h"
 #include "host/sdl/Painter.h"
 #include "host/sdl/Speakers.h"
 #include "host/sdl/Video.h"
@@ -76,6 +77,7 @@ std::string WhereTheWindowWasToOpen() {
 /// SDL's video system.
 struct VideoSystem {
     VideoSystem() {
+        KeepAReserveForSdl();
         ChooseVideo();
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -415,8 +417,12 @@ struct Window::Parts {
         return (milliseconds ? SDL_WaitEventTimeout(&event, *milliseconds) : SDL_WaitEvent(&event)) != 0;
     }
 
-    /// A signal ends the game as closing the window does, and so does the display going away.
+    /// A signal ends the game as closing the window does, and so does the display going away, or memory that SDL or
+    /// a library on it could not have.
     static bool ShouldEnd() {
+        if (LackedMemory()) {
+            EndForWantOfMemory();
+        }
         if (EndingSignals::Received() != 0 || Sdl::LostDisplay()) {
             GetPlatform().quitRequested = true;
         }
