@@ -1,5 +1,7 @@
 #include "host/sdl/Rasteriser.h"
 
+#include "host/platform/MemoryReserve.h"
+
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -52,12 +54,22 @@ RasterPixels Rasteriser::Job::Take() {
 }
 
 Rasteriser::Rasteriser(int threads) {
-    for (int i = 0; i < std::max(threads, 1); ++i) {
-        m_threads.emplace_back([this] { Work(); });
+    try {
+        for (int i = 0; i < std::max(threads, 1); ++i) {
+            m_threads.emplace_back([this] { Work(); });
+        }
+    } catch (...) {
+        // A thread that the system cannot give leaves those made before it to be ended here, as no destructor runs.
+        Stop();
+        throw;
     }
 }
 
 Rasteriser::~Rasteriser() {
+    Stop();
+}
+
+void Rasteriser::Stop() {
     {
         const std::scoped_lock lock(m_mutex);
         m_stopping = true;
@@ -103,8 +115,9 @@ void Rasteriser::Work() {
         if (!job) {
             continue;
         }
-        // Only this thread reads the bytes and the size until the job is done.
-        RasterPixels pixels = RasteriseSvg(job->m_bytes, job->m_size);
+        // Only this thread reads the bytes and the size until the job is done. Once memory has run short the game is
+        // ending, and a picture begun then would only meet the same want: it is not made.
+        RasterPixels pixels = LackedMemory() ? RasterPixels{} : RasteriseSvg(job->m_bytes, job->m_size);
         const std::scoped_lock lock(job->m_mutex);
         job->m_pixels = std::move(pixels);
         job->m_done = true;

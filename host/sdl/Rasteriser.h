@@ -66,6 +66,8 @@ public:
     [[nodiscard]] static int SuitableThreads();
 
 private:
+    /// Lets the pictures under way be finished, drops those that wait, and ends the threads.
+    void Stop();
     void Work();
 
     std::mutex m_mutex;

@@ -4,6 +4,7 @@
 #include "host/Console.h"
 #include "host/input/Input.h"
 #include "host/platform/EndingSignals.h"
+#include "host/platform/MemoryReserve.h"
 #include "host/render/DrawList.h"
 #include "host/render/FrameChanges.h"
 #include "host/render/PicturesAhead.h"
@@ -14,14 +15,15 @@
 #include "host/sdl/EndingWake.h"
 #include "host/sdl/FramePace.h"
 #include "host/sdl/Glyphs.h"
-#include "host/sdl/MemoryReserve.h"
 #include "host/sdl/Painter.h"
+#include "host/sdl/SdlAllocator.h"
 #include "host/sdl/Speakers.h"
 #include "host/sdl/Video.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <limits>
+#include <new>
 #include <optional>
 #include <thread>
 
@@ -71,13 +73,17 @@ std::string WhereTheWindowWasToOpen() {
 }
 
 [[noreturn]] void ThrowNoWindow() {
+    // SDL tells a failed allocation of its own as a renderer or a window that it cannot find.
+    if (LackedMemory()) {
+        throw std::bad_alloc();
+    }
     throw Support::IOException("Cannot open a window" + WhereTheWindowWasToOpen() + ": " + SDL_GetError());
 }
 
 /// SDL's video system.
 struct VideoSystem {
     VideoSystem() {
-        KeepAReserveForSdl();
+        KeepSdlOnTheMemoryReserve();
         ChooseVideo();
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");

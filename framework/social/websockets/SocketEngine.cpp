@@ -1,5 +1,6 @@
 #include "framework/social/websockets/SocketEngine.h"
 
+#include "host/platform/MemoryReserve.h"
 #include "support/Exceptions.h"
 
 #include <libwebsockets.h>
@@ -125,6 +126,14 @@ SocketEngine::SocketEngine(ISocketListener& listener) : m_listener(listener) {
     std::string startError;
     t_startError = &startError;
     m_context = lws_create_context(&info);
+    // A start that OpenSSL had no memory for is told only in the library's log, as any other. Once the memory reserve
+    // is given back, such a start goes on, and the game ends for want of memory rather than for a library that failed.
+    if (m_context == nullptr && Host::ReleaseMemoryReserve()) {
+        m_context = lws_create_context(&info);
+        if (m_context != nullptr) {
+            Host::TellLackedMemory();
+        }
+    }
     t_startError = nullptr;
     if (m_context == nullptr) {
         throw Support::InvalidOperationException("The WebSocket library could not start" +

@@ -1,17 +1,22 @@
 #include "host/sdl/Rasteriser.h"
 
+#include "host/Console.h"
+#include "host/platform/MemoryReserve.h"
 #include "host/render/DrawList.h"
 #include "host/render/PicturesAhead.h"
 #include "host/render/Sprite.h"
-#include "host/sdl/MemoryReserve.h"
 #include "host/sdl/Painter.h"
+#include "host/sdl/SdlAllocator.h"
 #include "support/Files.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <fstream>
 #include <functional>
 #include <span>
 #include <thread>
@@ -95,7 +100,7 @@ FailedRun RunWithNthAllocationFailing(int nth, Call call) {
     const pid_t child = fork();
     if (child == 0) {
         ::close(pipe[0]);
-        KeepAReserveForSdl();
+        KeepSdlOnTheMemoryReserve();
         NthAllocationFails::nth = nth;
         const bool made = call();
         const std::array<int, 3> result{NthAllocationFails::count, made ? 1 : 0, LackedMemory() ? 1 : 0};
@@ -151,6 +156,51 @@ TEST(RasteriserTest, WorkersMakeThePixelsThatTheCallingThreadMakes) {
 #endif
         EXPECT_FALSE(RasteriseSvg("<svg width='10' height='1", {10, 10}).surface);
     }
+}
+
+// The workers start one by one; one that the system cannot give, as under a limit on the address space, fails the
+// start as want of a thread does, and those that started before it end with it rather than ending the program.
+TEST(RasteriserTest, AWorkerThatTheSystemCannotGiveFailsTheStartAndEndsThoseBeforeIt) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    GTEST_SKIP() << "a sanitizer maps memory of its own for each thread";
+#endif
+#endif
+    pthread_attr_t defaults;
+    ASSERT_EQ(pthread_getattr_default_np(&defaults), 0);
+    std::size_t stack = 0;
+    ASSERT_EQ(pthread_attr_getstacksize(&defaults, &stack), 0);
+    pthread_attr_destroy(&defaults);
+    const pid_t child = fork();
+    if (child == 0) {
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        std::size_t mapped = 0;
+        while (std::getline(status, line)) {
+            if (line.starts_with("VmSize:")) {
+                mapped = std::stoul(line.substr(7)) * 1024;
+            }
+        }
+        // Stacks larger than those of the workers of earlier tests, which the system keeps for threads to come, and
+        // room for one of them, not for two.
+        pthread_attr_t larger;
+        pthread_attr_init(&larger);
+        pthread_attr_setstacksize(&larger, stack * 2);
+        const rlimit limit{mapped + stack * 3, RLIM_INFINITY};
+        if (mapped == 0 || pthread_setattr_default_np(&larger) != 0 || setrlimit(RLIMIT_AS, &limit) != 0) {
+            _exit(4);
+        }
+        try {
+            const Rasteriser rasteriser(3);
+            _exit(2);
+        } catch (const std::system_error& failure) {
+            _exit(IsWantOfMemory(failure) ? 0 : 3);
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << Ending(status) << " (2: every worker started, 3: another failure, 4: no limit could be set)";
 }
 
 /// A software renderer that paints into memory, as the window's does.

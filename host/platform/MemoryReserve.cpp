@@ -1,0 +1,63 @@
+#include "host/platform/MemoryReserve.h"
+
+#include <sys/mman.h>
+
+#include <array>
+#include <atomic>
+#include <mutex>
+
+namespace Host {
+namespace {
+
+/// Each piece is well above the largest block that a library asks for unchecked: SDL's copy of the largest picture
+/// file, a few hundred kilobytes, or an array of a picture's points. A failure gives back one piece, so that as many
+/// threads as the game draws pictures on can each meet one. The mappings reserve addresses, not memory, so they cost
+/// the process nothing until they are needed; they count only against a limit on the address space, which is where
+/// they help.
+constexpr std::size_t kPieceBytes = std::size_t{2} << 20;
+constexpr std::size_t kPieces = 4;
+
+std::array<std::atomic<void*>, kPieces> g_reserve{};
+std::atomic<bool> g_lacked{false};
+
+} // namespace
+
+void HoldMemoryReserve() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (std::atomic<void*>& piece : g_reserve) {
+            void* held = mmap(nullptr, kPieceBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+            // With not even that to be had, a failure is still told, and its caller gets what the system gives then.
+            piece.store(held == MAP_FAILED ? nullptr : held);
+        }
+    });
+}
+
+bool GiveBackMemoryReserve(std::size_t size) {
+    if (size == 0 || size > kPieceBytes) {
+        return false;
+    }
+    TellLackedMemory();
+    static_cast<void>(ReleaseMemoryReserve());
+    return true;
+}
+
+bool ReleaseMemoryReserve() {
+    for (std::atomic<void*>& piece : g_reserve) {
+        if (void* held = piece.exchange(nullptr)) {
+            munmap(held, kPieceBytes);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TellLackedMemory() {
+    g_lacked.store(true);
+}
+
+bool LackedMemory() {
+    return g_lacked.load();
+}
+
+} // namespace Host
