@@ -53,10 +53,10 @@ RasterPixels Rasteriser::Job::Take() {
     return std::move(m_pixels);
 }
 
-Rasteriser::Rasteriser(int threads) {
+Rasteriser::Rasteriser(int threads) : m_states(std::make_unique<std::atomic<ThreadState>[]>(std::max(threads, 1))) {
     try {
         for (int i = 0; i < std::max(threads, 1); ++i) {
-            m_threads.emplace_back([this] { Work(); });
+            m_threads.emplace_back([this, &state = m_states[i]] { Work(state); });
         }
     } catch (...) {
         // A thread that the system cannot give leaves those made before it to be ended here, as no destructor runs.
@@ -76,8 +76,15 @@ void Rasteriser::Stop() {
         m_waiting.clear();
     }
     m_wake.notify_all();
-    for (std::thread& thread : m_threads) {
-        thread.join();
+    for (std::size_t i = 0; i < m_threads.size(); ++i) {
+        std::atomic<ThreadState>& state = m_states[i];
+        state.wait(ThreadState::Running);
+        if (state.load() == ThreadState::Ended) {
+            m_threads[i].join();
+        } else {
+            // Memory ran out for it inside SDL, and the game ends for that; it touches nothing of ours again.
+            m_threads[i].detach();
+        }
     }
 }
 
@@ -98,7 +105,8 @@ int Rasteriser::SuitableThreads() {
     return std::clamp(cores - 1, 1, 3);
 }
 
-void Rasteriser::Work() {
+void Rasteriser::Work(std::atomic<ThreadState>& state) {
+    WaitWhenMemoryRunsOut(state);
     while (true) {
         std::shared_ptr<Job> job;
         {
@@ -107,6 +115,8 @@ void Rasteriser::Work() {
             if (m_stopping) {
                 // SDL keeps an error text for each thread that met one, which only this frees on a thread of ours.
                 SDL_TLSCleanup();
+                state.store(ThreadState::Ended);
+                state.notify_all();
                 return;
             }
             job = m_waiting.front().lock();

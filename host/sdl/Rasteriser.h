@@ -1,8 +1,10 @@
 #pragma once
 
 #include "host/Math.h"
+#include "host/sdl/SdlAllocator.h"
 #include "host/sdl/SdlHandle.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -68,13 +70,15 @@ public:
 private:
     /// Lets the pictures under way be finished, drops those that wait, and ends the threads.
     void Stop();
-    void Work();
+    void Work(std::atomic<ThreadState>& state);
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<std::weak_ptr<Job>> m_waiting;
     bool m_stopping = false;
     std::vector<std::thread> m_threads;
+    /// One for each thread, made before them: a worker that memory ran out for waits, and is left when they stop.
+    std::unique_ptr<std::atomic<ThreadState>[]> m_states;
 };
 
 } // namespace Host::Sdl
