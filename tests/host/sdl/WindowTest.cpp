@@ -1,6 +1,7 @@
 #include "host/sdl/Window.h"
 
 #include "host/platform/EndingSignals.h"
+#include "host/platform/MemoryReserve.h"
 #include "host/platform/Platform.h"
 #include "host/render/Screen.h"
 #include "host/render/Shapes.h"
@@ -13,6 +14,7 @@
 
 #include <SDL.h>
 #include <gmock/gmock.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -110,6 +112,26 @@ TEST(WindowTest, AStillGameWaitsForAnEventOrItsRestPace) {
     EXPECT_LE(longest, std::chrono::microseconds(1'000'000 / 60));
     GetPlatform().quitRequested = true;
     window.Run(session.GetRuntime());
+}
+
+// A library of the window's that had no memory, which it is told of on whatever thread that was, ends the game after
+// the frame as want of memory, as the game's own code does. In a child, since it holds for the rest of the process.
+TEST(WindowTest, MemoryThatALibraryCouldNotHaveEndsTheGameAfterTheFrame) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const pid_t child = fork();
+    if (child == 0) {
+        const EndingSignals signals;
+        Sdl::Window window("Test");
+        Testing::HostSession session;
+        const bool played = window.RunFrame(session.GetRuntime());
+        std::thread([] { static_cast<void>(GiveBackMemoryReserve(1)); }).join();
+        const bool ended = !window.RunFrame(session.GetRuntime()) && GetPlatform().outOfMemory;
+        _exit(played && ended ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 /// Notes whether the game is paused, as a window that is minimised or hidden pauses it.
