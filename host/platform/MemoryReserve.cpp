@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <mutex>
@@ -18,18 +19,24 @@ constexpr std::size_t kPieceBytes = std::size_t{2} << 20;
 constexpr std::size_t kPieces = 4;
 
 std::array<std::atomic<void*>, kPieces> g_reserve{};
+std::atomic<bool> g_held{false};
 std::atomic<bool> g_lacked{false};
+
+void* Mapped() {
+    void* piece = mmap(nullptr, kPieceBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    return piece == MAP_FAILED ? nullptr : piece;
+}
 
 } // namespace
 
 void HoldMemoryReserve() {
     static std::once_flag once;
     std::call_once(once, [] {
+        // With not even that to be had, the first frame that looks ends the game.
         for (std::atomic<void*>& piece : g_reserve) {
-            void* held = mmap(nullptr, kPieceBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-            // With not even that to be had, a failure is still told, and its caller gets what the system gives then.
-            piece.store(held == MAP_FAILED ? nullptr : held);
+            piece.store(Mapped());
         }
+        g_held.store(true);
     });
 }
 
@@ -37,7 +44,6 @@ bool GiveBackMemoryReserve(std::size_t size) {
     if (size == 0 || size > kPieceBytes) {
         return false;
     }
-    TellLackedMemory();
     static_cast<void>(ReleaseMemoryReserve());
     return true;
 }
@@ -52,12 +58,37 @@ bool ReleaseMemoryReserve() {
     return false;
 }
 
+bool MemoryReserveWhole() {
+    return !g_held.load() ||
+           std::ranges::all_of(g_reserve, [](const std::atomic<void*>& piece) { return piece.load() != nullptr; });
+}
+
 void TellLackedMemory() {
     g_lacked.store(true);
 }
 
 bool LackedMemory() {
     return g_lacked.load();
+}
+
+bool KeepMemoryReserve() {
+    if (!g_held.load()) {
+        return !LackedMemory();
+    }
+    for (std::atomic<void*>& piece : g_reserve) {
+        if (piece.load() != nullptr) {
+            continue;
+        }
+        void* taken = Mapped();
+        if (taken == nullptr) {
+            return false;
+        }
+        // A piece given back meanwhile, on another thread, waits for the next frame.
+        if (void* expected = nullptr; !piece.compare_exchange_strong(expected, taken)) {
+            munmap(taken, kPieceBytes);
+        }
+    }
+    return !LackedMemory();
 }
 
 } // namespace Host

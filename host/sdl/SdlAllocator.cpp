@@ -32,6 +32,9 @@ void* Allocated(std::size_t size, Allocate allocate) {
         return memory;
     }
     memory = allocate();
+    if (memory == nullptr) {
+        TellLackedMemory();
+    }
     if (memory == nullptr && t_waitsWhenMemoryRunsOut != nullptr) {
         t_waitsWhenMemoryRunsOut->store(ThreadState::Waiting);
         t_waitsWhenMemoryRunsOut->notify_all();

@@ -74,7 +74,7 @@ std::string WhereTheWindowWasToOpen() {
 
 [[noreturn]] void ThrowNoWindow() {
     // SDL tells a failed allocation of its own as a renderer or a window that it cannot find.
-    if (LackedMemory()) {
+    if (LackedMemory() || !MemoryReserveWhole()) {
         throw std::bad_alloc();
     }
     throw Support::IOException("Cannot open a window" + WhereTheWindowWasToOpen() + ": " + SDL_GetError());
@@ -424,9 +424,9 @@ struct Window::Parts {
     }
 
     /// A signal ends the game as closing the window does, and so does the display going away, or memory that SDL or
-    /// a library on it could not have.
+    /// a library on it could not have and that is still wanting.
     static bool ShouldEnd() {
-        if (LackedMemory()) {
+        if (!KeepMemoryReserve()) {
             EndForWantOfMemory();
         }
         if (EndingSignals::Received() != 0 || Sdl::LostDisplay()) {

@@ -126,13 +126,11 @@ SocketEngine::SocketEngine(ISocketListener& listener) : m_listener(listener) {
     std::string startError;
     t_startError = &startError;
     m_context = lws_create_context(&info);
-    // A start that OpenSSL had no memory for is told only in the library's log, as any other. Once the memory reserve
-    // is given back, such a start goes on, and the game ends for want of memory rather than for a library that failed.
+    // A start that OpenSSL had no memory for is told only in the library's log, as any other. With a piece of the
+    // memory reserve given back, such a start goes on, and the frame ends the game for want of memory unless the want
+    // has passed, rather than the start ending it for a library that failed.
     if (m_context == nullptr && Host::ReleaseMemoryReserve()) {
         m_context = lws_create_context(&info);
-        if (m_context != nullptr) {
-            Host::TellLackedMemory();
-        }
     }
     t_startError = nullptr;
     if (m_context == nullptr) {

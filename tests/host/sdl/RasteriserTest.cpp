@@ -103,7 +103,7 @@ FailedRun RunWithNthAllocationFailing(int nth, Call call) {
         KeepSdlOnTheMemoryReserve();
         NthAllocationFails::nth = nth;
         const bool made = call();
-        const std::array<int, 3> result{NthAllocationFails::count, made ? 1 : 0, LackedMemory() ? 1 : 0};
+        const std::array<int, 3> result{NthAllocationFails::count, made ? 1 : 0, MemoryReserveWhole() ? 0 : 1};
         const bool written = ::write(pipe[1], result.data(), sizeof result) == sizeof result;
         _exit(written ? 0 : 1);
     }
@@ -247,8 +247,8 @@ struct PainterTest : testing::Test {
 };
 
 // Each allocation that SDL and its picture reader make for a picture, failing in turn, as a system with no more memory
-// fails them: the picture is still made, from the reserve given back, and the game is told so that it ends. SDL reads
-// the file into memory that it does not check it got, which without both killed the game.
+// fails them: the picture is still made, from a piece of the reserve given back, which the frame takes back or ends the
+// game. SDL reads the file into memory that it does not check it got, which without both killed the game.
 TEST(RasteriserTest, APictureWhoseEveryAllocationFailsInTurnIsMadeAndTheWantOfMemoryTold) {
     const std::string picture = Art("UI/PopupFrame");
     const std::pair<std::string_view, std::function<bool()>> ways[] = {

@@ -14,6 +14,7 @@
 
 #include <SDL.h>
 #include <gmock/gmock.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -114,24 +115,49 @@ TEST(WindowTest, AStillGameWaitsForAnEventOrItsRestPace) {
     window.Run(session.GetRuntime());
 }
 
-// A library of the window's that had no memory, which it is told of on whatever thread that was, ends the game after
-// the frame as want of memory, as the game's own code does. In a child, since it holds for the rest of the process.
-TEST(WindowTest, MemoryThatALibraryCouldNotHaveEndsTheGameAfterTheFrame) {
+// A library of the window's that had no memory, which gives back a piece of the reserve on whatever thread that was,
+// ends the game after the frame as want of memory, as the game's own code does, when the frame cannot take the piece
+// back; when it can, the want has passed and the game plays on. In a child, since the reserve is the process's.
+TEST(WindowTest, MemoryThatALibraryCouldNotHaveEndsTheGameAfterTheFrameWhileItIsWanting) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    GTEST_SKIP() << "a sanitizer maps memory of its own, which a limit on the address space would fail";
+#endif
+#endif
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const pid_t child = fork();
-    if (child == 0) {
-        const EndingSignals signals;
-        Sdl::Window window("Test");
-        Testing::HostSession session;
-        const bool played = window.RunFrame(session.GetRuntime());
-        std::thread([] { static_cast<void>(GiveBackMemoryReserve(1)); }).join();
-        const bool ended = !window.RunFrame(session.GetRuntime()) && GetPlatform().outOfMemory;
-        _exit(played && ended ? 0 : 1);
+    for (const bool wanting : {false, true}) {
+        SCOPED_TRACE(wanting ? "still wanting" : "passed");
+        const pid_t child = fork();
+        if (child == 0) {
+            const EndingSignals signals;
+            Sdl::Window window("Test");
+            Testing::HostSession session;
+            const bool played = window.RunFrame(session.GetRuntime());
+            std::thread([] { static_cast<void>(GiveBackMemoryReserve(1)); }).join();
+            if (wanting) {
+                // Room for the frame, and not for the piece.
+                std::ifstream status("/proc/self/status");
+                std::string line;
+                std::size_t mapped = 0;
+                while (std::getline(status, line)) {
+                    if (line.starts_with("VmSize:")) {
+                        mapped = std::stoul(line.substr(7)) * 1024;
+                    }
+                }
+                const rlimit limit{mapped + (std::size_t{1} << 20), RLIM_INFINITY};
+                if (mapped == 0 || setrlimit(RLIMIT_AS, &limit) != 0) {
+                    _exit(2);
+                }
+            }
+            const bool goesOn = window.RunFrame(session.GetRuntime());
+            const bool told = GetPlatform().outOfMemory;
+            _exit(played && goesOn == !wanting && told == wanting && MemoryReserveWhole() == !wanting ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 /// Notes whether the game is paused, as a window that is minimised or hidden pauses it.
