@@ -72,20 +72,21 @@ bool LackedMemory() {
 }
 
 bool KeepMemoryReserve() {
-    if (!g_held.load()) {
-        return !LackedMemory();
-    }
-    for (std::atomic<void*>& piece : g_reserve) {
-        if (piece.load() != nullptr) {
-            continue;
-        }
-        void* taken = Mapped();
-        if (taken == nullptr) {
-            return false;
-        }
-        // A piece given back meanwhile, on another thread, waits for the next frame.
-        if (void* expected = nullptr; !piece.compare_exchange_strong(expected, taken)) {
-            munmap(taken, kPieceBytes);
+    if (g_held.load()) {
+        for (std::atomic<void*>& piece : g_reserve) {
+            if (piece.load() != nullptr) {
+                continue;
+            }
+            // A piece that cannot be had now is tried for again at a later frame, and the game plays on with the
+            // pieces it has: the library that took it got its memory.
+            void* taken = Mapped();
+            if (taken == nullptr) {
+                break;
+            }
+            // A piece given back meanwhile, on another thread, waits for the next frame.
+            if (void* expected = nullptr; !piece.compare_exchange_strong(expected, taken)) {
+                munmap(taken, kPieceBytes);
+            }
         }
     }
     return !LackedMemory();

@@ -7,9 +7,9 @@ namespace Host {
 /// Some of the libraries that the game runs on do not check every allocation that they make: they write to a block
 /// that they asked for without looking whether it came. Their allocators are put over the system's, and through this
 /// a failure of one of at most two megabytes gives back a piece of a reserve, held since the first of them was put in
-/// place, so that trying again gets the memory. The frame then takes the piece back (`KeepMemoryReserve`): where it
-/// cannot, the game ends for want of memory; where it can, the want has passed, as when large pictures have been let go
-/// meanwhile, and the game plays on.
+/// place, so that trying again gets the memory. The frame then takes the piece back (`KeepMemoryReserve`), or tries
+/// again at a later frame where it cannot; the game plays on with the pieces it has. Only memory that could not be had
+/// even with a piece given back (`TellLackedMemory`) ends the game.
 
 /// Holds the reserve, once for the process; before an allocator is put over a library's.
 void HoldMemoryReserve();
@@ -32,8 +32,8 @@ void TellLackedMemory();
 /// Whether `TellLackedMemory` has been called.
 [[nodiscard]] bool LackedMemory();
 
-/// On the frame's thread: takes back what was given of the reserve. False when memory is wanting, as the reserve
-/// cannot be held whole again or `LackedMemory` says; the game then ends.
+/// On the frame's thread: takes back what it can of what was given of the reserve, the rest at a later call. False
+/// when `LackedMemory` says memory is wanting; the game then ends.
 [[nodiscard]] bool KeepMemoryReserve();
 
 } // namespace Host

@@ -424,7 +424,7 @@ struct Window::Parts {
     }
 
     /// A signal ends the game as closing the window does, and so does the display going away, or memory that SDL or
-    /// a library on it could not have and that is still wanting.
+    /// a library on it could not have even with the reserve given back.
     static bool ShouldEnd() {
         if (!KeepMemoryReserve()) {
             EndForWantOfMemory();
