@@ -1,5 +1,6 @@
 #include "host/platform/MemoryReserve.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -32,6 +33,11 @@ void* Mapped() {
 void HoldMemoryReserve() {
     static std::once_flag once;
     std::call_once(once, [] {
+        // The system's allocator gives each thread that meets another in it an arena of its own, each of which takes
+        // 64 MiB of address space before it holds anything: under a limit on the address space those, not the memory
+        // used, are what run out, and no reserve covers a new one. One arena for every thread keeps that room for the
+        // game.
+        mallopt(M_ARENA_MAX, 1);
         // With not even that to be had, the first frame that looks ends the game.
         for (std::atomic<void*>& piece : g_reserve) {
             piece.store(Mapped());
