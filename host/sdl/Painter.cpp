@@ -39,11 +39,12 @@ SurfaceHandle Decode(const Texture& texture, float scale) {
         return SurfaceHandle(
             SDL_CreateRGBSurfaceWithFormatFrom(pixels, size.x, size.y, 32, size.x * 4, SDL_PIXELFORMAT_RGBA32));
     }
-    const Handle<SDL_RWops, SDL_RWclose> bytes(
-        SDL_RWFromConstMem(texture.Encoded().data(), static_cast<int>(texture.Encoded().size())));
     if (!texture.IsVector()) {
+        const Handle<SDL_RWops, SDL_RWclose> bytes(
+            SDL_RWFromConstMem(texture.Encoded().data(), static_cast<int>(texture.Encoded().size())));
         return SurfaceHandle(IMG_Load_RW(bytes.get(), 0));
     }
+    const Handle<SDL_RWops, SDL_RWclose> bytes = SvgStream(texture.Encoded());
     const Vector2Int scaled = glm::ceil(Vector2(size) * scale);
     return SurfaceHandle(IMG_LoadSizedSVG_RW(bytes.get(), scaled.x, scaled.y));
 }

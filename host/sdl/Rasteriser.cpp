@@ -1,13 +1,23 @@
 #include "host/sdl/Rasteriser.h"
 
+#include "host/platform/MemoryReserve.h"
+
 #include <SDL_image.h>
 
 #include <algorithm>
 
 namespace Host::Sdl {
 
+Handle<SDL_RWops, SDL_RWclose> SvgStream(std::string_view bytes) {
+    Handle<SDL_RWops, SDL_RWclose> stream(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
+    if (stream) {
+        stream->size = [](SDL_RWops*) -> Sint64 { return -1; };
+    }
+    return stream;
+}
+
 RasterPixels RasteriseSvg(const std::string& bytes, Vector2Int size) {
-    const Handle<SDL_RWops, SDL_RWclose> stream(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
+    const Handle<SDL_RWops, SDL_RWclose> stream = SvgStream(bytes);
     if (!stream) {
         return {};
     }
@@ -43,21 +53,38 @@ RasterPixels Rasteriser::Job::Take() {
     return std::move(m_pixels);
 }
 
-Rasteriser::Rasteriser(int threads) {
-    for (int i = 0; i < std::max(threads, 1); ++i) {
-        m_threads.emplace_back([this] { Work(); });
+Rasteriser::Rasteriser(int threads) : m_states(std::make_unique<std::atomic<ThreadState>[]>(std::max(threads, 1))) {
+    try {
+        for (int i = 0; i < std::max(threads, 1); ++i) {
+            m_threads.emplace_back([this, &state = m_states[i]] { Work(state); });
+        }
+    } catch (...) {
+        // A thread that the system cannot give leaves those made before it to be ended here, as no destructor runs.
+        Stop();
+        throw;
     }
 }
 
 Rasteriser::~Rasteriser() {
+    Stop();
+}
+
+void Rasteriser::Stop() {
     {
         const std::scoped_lock lock(m_mutex);
         m_stopping = true;
         m_waiting.clear();
     }
     m_wake.notify_all();
-    for (std::thread& thread : m_threads) {
-        thread.join();
+    for (std::size_t i = 0; i < m_threads.size(); ++i) {
+        std::atomic<ThreadState>& state = m_states[i];
+        state.wait(ThreadState::Running);
+        if (state.load() == ThreadState::Ended) {
+            m_threads[i].join();
+        } else {
+            // Memory ran out for it inside SDL, and the game ends for that; it touches nothing of ours again.
+            m_threads[i].detach();
+        }
     }
 }
 
@@ -78,7 +105,8 @@ int Rasteriser::SuitableThreads() {
     return std::clamp(cores - 1, 1, 3);
 }
 
-void Rasteriser::Work() {
+void Rasteriser::Work(std::atomic<ThreadState>& state) {
+    WaitWhenMemoryRunsOut(state);
     while (true) {
         std::shared_ptr<Job> job;
         {
@@ -87,6 +115,8 @@ void Rasteriser::Work() {
             if (m_stopping) {
                 // SDL keeps an error text for each thread that met one, which only this frees on a thread of ours.
                 SDL_TLSCleanup();
+                state.store(ThreadState::Ended);
+                state.notify_all();
                 return;
             }
             job = m_waiting.front().lock();
@@ -95,8 +125,9 @@ void Rasteriser::Work() {
         if (!job) {
             continue;
         }
-        // Only this thread reads the bytes and the size until the job is done.
-        RasterPixels pixels = RasteriseSvg(job->m_bytes, job->m_size);
+        // Only this thread reads the bytes and the size until the job is done. Once memory has run short the game is
+        // ending, and a picture begun then would only meet the same want: it is not made.
+        RasterPixels pixels = LackedMemory() ? RasterPixels{} : RasteriseSvg(job->m_bytes, job->m_size);
         const std::scoped_lock lock(job->m_mutex);
         job->m_pixels = std::move(pixels);
         job->m_done = true;

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "host/Math.h"
+#include "host/sdl/SdlAllocator.h"
 #include "host/sdl/SdlHandle.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -20,6 +23,10 @@ struct RasterPixels {
     bool opaque = false;
 };
 
+/// The SVG picture's bytes as a stream that does not tell its length, for SDL_image's SVG reader. SDL reads a stream of
+/// known length at once into a block that it does not check it was given, and one of unknown length in steps, checking
+/// each; so want of memory fails the picture rather than the game. Null when SDL has no memory for the stream itself.
+[[nodiscard]] Handle<SDL_RWops, SDL_RWclose> SvgStream(std::string_view bytes);
 /// The SVG picture rasterised at that size, in pixels, on the calling thread. SDL_image's SVG reader keeps no state
 /// between calls and writes no shared memory, so it may run on several threads at once.
 [[nodiscard]] RasterPixels RasteriseSvg(const std::string& bytes, Vector2Int size);
@@ -61,13 +68,17 @@ public:
     [[nodiscard]] static int SuitableThreads();
 
 private:
-    void Work();
+    /// Lets the pictures under way be finished, drops those that wait, and ends the threads.
+    void Stop();
+    void Work(std::atomic<ThreadState>& state);
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<std::weak_ptr<Job>> m_waiting;
     bool m_stopping = false;
     std::vector<std::thread> m_threads;
+    /// One for each thread, made before them: a worker that memory ran out for waits, and is left when they stop.
+    std::unique_ptr<std::atomic<ThreadState>[]> m_states;
 };
 
 } // namespace Host::Sdl

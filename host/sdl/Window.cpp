@@ -4,6 +4,7 @@
 #include "host/Console.h"
 #include "host/input/Input.h"
 #include "host/platform/EndingSignals.h"
+#include "host/platform/MemoryReserve.h"
 #include "host/render/DrawList.h"
 #include "host/render/FrameChanges.h"
 #include "host/render/PicturesAhead.h"
@@ -15,12 +16,14 @@
 #include "host/sdl/FramePace.h"
 #include "host/sdl/Glyphs.h"
 #include "host/sdl/Painter.h"
+#include "host/sdl/SdlAllocator.h"
 #include "host/sdl/Speakers.h"
 #include "host/sdl/Video.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <limits>
+#include <new>
 #include <optional>
 #include <thread>
 
@@ -70,12 +73,17 @@ std::string WhereTheWindowWasToOpen() {
 }
 
 [[noreturn]] void ThrowNoWindow() {
+    // SDL tells a failed allocation of its own as a renderer or a window that it cannot find.
+    if (LackedMemory() || !MemoryReserveWhole()) {
+        throw std::bad_alloc();
+    }
     throw Support::IOException("Cannot open a window" + WhereTheWindowWasToOpen() + ": " + SDL_GetError());
 }
 
 /// SDL's video system.
 struct VideoSystem {
     VideoSystem() {
+        KeepSdlOnTheMemoryReserve();
         ChooseVideo();
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -415,8 +423,12 @@ struct Window::Parts {
         return (milliseconds ? SDL_WaitEventTimeout(&event, *milliseconds) : SDL_WaitEvent(&event)) != 0;
     }
 
-    /// A signal ends the game as closing the window does, and so does the display going away.
+    /// A signal ends the game as closing the window does, and so does the display going away, or memory that SDL or
+    /// a library on it could not have even with the reserve given back.
     static bool ShouldEnd() {
+        if (!KeepMemoryReserve()) {
+            EndForWantOfMemory();
+        }
         if (EndingSignals::Received() != 0 || Sdl::LostDisplay()) {
             GetPlatform().quitRequested = true;
         }

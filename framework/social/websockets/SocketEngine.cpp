@@ -1,5 +1,6 @@
 #include "framework/social/websockets/SocketEngine.h"
 
+#include "host/platform/MemoryReserve.h"
 #include "support/Exceptions.h"
 
 #include <libwebsockets.h>
@@ -125,6 +126,12 @@ SocketEngine::SocketEngine(ISocketListener& listener) : m_listener(listener) {
     std::string startError;
     t_startError = &startError;
     m_context = lws_create_context(&info);
+    // A start that OpenSSL had no memory for is told only in the library's log, as any other. With a piece of the
+    // memory reserve given back, such a start goes on, and the frame ends the game for want of memory unless the want
+    // has passed, rather than the start ending it for a library that failed.
+    if (m_context == nullptr && Host::ReleaseMemoryReserve()) {
+        m_context = lws_create_context(&info);
+    }
     t_startError = nullptr;
     if (m_context == nullptr) {
         throw Support::InvalidOperationException("The WebSocket library could not start" +

@@ -1,13 +1,23 @@
 #include "host/sdl/Rasteriser.h"
 
+#include "host/Console.h"
+#include "host/platform/MemoryReserve.h"
 #include "host/render/DrawList.h"
 #include "host/render/PicturesAhead.h"
 #include "host/render/Sprite.h"
 #include "host/sdl/Painter.h"
+#include "host/sdl/SdlAllocator.h"
 #include "support/Files.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <array>
+#include <fstream>
+#include <functional>
 #include <span>
 #include <thread>
 
@@ -32,6 +42,87 @@ std::span<const std::uint8_t> Bytes(const SDL_Surface& surface) {
 bool SamePixels(const SDL_Surface& one, const SDL_Surface& other) {
     return one.w == other.w && one.h == other.h && one.pitch == other.pitch &&
            std::ranges::equal(Bytes(one), Bytes(other));
+}
+
+/// SDL's allocator as on a system that has no more memory for a moment: while counting, the nth allocation fails, once.
+struct NthAllocationFails {
+    static inline SDL_malloc_func malloc = nullptr;
+    static inline SDL_calloc_func calloc = nullptr;
+    static inline SDL_realloc_func realloc = nullptr;
+    static inline SDL_free_func free = nullptr;
+    static inline bool counting = false;
+    static inline int count = 0;
+    static inline int nth = 0;
+
+    static bool Fails() { return counting && ++count == nth; }
+
+    /// Counts the allocations for as long as it lives.
+    struct Counting {
+        Counting() { counting = true; }
+        Counting(const Counting&) = delete;
+        Counting& operator=(const Counting&) = delete;
+        ~Counting() { counting = false; }
+    };
+
+    static bool Install() {
+        SDL_GetMemoryFunctions(&malloc, &calloc, &realloc, &free);
+        SDL_SetMemoryFunctions(
+            [](std::size_t size) { return Fails() ? nullptr : malloc(size); },
+            [](std::size_t count, std::size_t size) { return Fails() ? nullptr : calloc(count, size); },
+            [](void* old, std::size_t size) { return Fails() ? nullptr : realloc(old, size); },
+            [](void* memory) { free(memory); });
+        return true;
+    }
+};
+
+/// Before any test, so that what the game puts over SDL's allocator, as each window does, comes over this one.
+const bool kUnderneath = NthAllocationFails::Install();
+
+/// How a run of `RunWithNthAllocationFailing` went.
+struct FailedRun {
+    /// The allocations that the call made; none when the child did not end by itself.
+    int allocations = 0;
+    bool made = false;
+    bool told = false;
+    /// How the child ended, as `waitpid` gives it.
+    int status = 0;
+};
+
+/// In a child process, since what the game puts over SDL's allocator stays for the rest of the process: the call, with
+/// the nth allocation through SDL that it counts failing (none for 0). The call says whether it made its picture.
+template <class Call>
+FailedRun RunWithNthAllocationFailing(int nth, Call call) {
+    std::array<int, 2> pipe{};
+    if (::pipe(pipe.data()) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return {};
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        KeepSdlOnTheMemoryReserve();
+        NthAllocationFails::nth = nth;
+        const bool made = call();
+        const std::array<int, 3> result{NthAllocationFails::count, made ? 1 : 0, MemoryReserveWhole() ? 0 : 1};
+        const bool written = ::write(pipe[1], result.data(), sizeof result) == sizeof result;
+        _exit(written ? 0 : 1);
+    }
+    ::close(pipe[1]);
+    std::array<int, 3> result{};
+    const bool read = ::read(pipe[0], result.data(), sizeof result) == sizeof result;
+    ::close(pipe[0]);
+    FailedRun run;
+    waitpid(child, &run.status, 0);
+    if (read) {
+        run = {result[0], result[1] != 0, result[2] != 0, run.status};
+    }
+    return run;
+}
+
+/// Reads as "a signal 11" or "status 1" in a row's message.
+std::string Ending(int status) {
+    return WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+                               : "status " + std::to_string(WEXITSTATUS(status));
 }
 
 TEST(RasteriserTest, WorkersMakeThePixelsThatTheCallingThreadMakes) {
@@ -65,6 +156,51 @@ TEST(RasteriserTest, WorkersMakeThePixelsThatTheCallingThreadMakes) {
 #endif
         EXPECT_FALSE(RasteriseSvg("<svg width='10' height='1", {10, 10}).surface);
     }
+}
+
+// The workers start one by one; one that the system cannot give, as under a limit on the address space, fails the
+// start as want of a thread does, and those that started before it end with it rather than ending the program.
+TEST(RasteriserTest, AWorkerThatTheSystemCannotGiveFailsTheStartAndEndsThoseBeforeIt) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    GTEST_SKIP() << "a sanitizer maps memory of its own for each thread";
+#endif
+#endif
+    pthread_attr_t defaults;
+    ASSERT_EQ(pthread_getattr_default_np(&defaults), 0);
+    std::size_t stack = 0;
+    ASSERT_EQ(pthread_attr_getstacksize(&defaults, &stack), 0);
+    pthread_attr_destroy(&defaults);
+    const pid_t child = fork();
+    if (child == 0) {
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        std::size_t mapped = 0;
+        while (std::getline(status, line)) {
+            if (line.starts_with("VmSize:")) {
+                mapped = std::stoul(line.substr(7)) * 1024;
+            }
+        }
+        // Stacks larger than those of the workers of earlier tests, which the system keeps for threads to come, and
+        // room for one of them, not for two.
+        pthread_attr_t larger;
+        pthread_attr_init(&larger);
+        pthread_attr_setstacksize(&larger, stack * 2);
+        const rlimit limit{mapped + stack * 3, RLIM_INFINITY};
+        if (mapped == 0 || pthread_setattr_default_np(&larger) != 0 || setrlimit(RLIMIT_AS, &limit) != 0) {
+            _exit(4);
+        }
+        try {
+            const Rasteriser rasteriser(3);
+            _exit(2);
+        } catch (const std::system_error& failure) {
+            _exit(IsWantOfMemory(failure) ? 0 : 3);
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << Ending(status) << " (2: every worker started, 3: another failure, 4: no limit could be set)";
 }
 
 /// A software renderer that paints into memory, as the window's does.
@@ -109,6 +245,43 @@ struct PainterTest : testing::Test {
     std::shared_ptr<Texture> background, cover;
     Rasteriser rasteriser{2};
 };
+
+// Each allocation that SDL and its picture reader make for a picture, failing in turn, as a system with no more memory
+// fails them: the picture is still made, from a piece of the reserve given back, which the frame takes back or ends the
+// game. SDL reads the file into memory that it does not check it got, which without both killed the game.
+TEST(RasteriserTest, APictureWhoseEveryAllocationFailsInTurnIsMadeAndTheWantOfMemoryTold) {
+    const std::string picture = Art("UI/PopupFrame");
+    const std::pair<std::string_view, std::function<bool()>> ways[] = {
+        {"on a worker's thread",
+         [&] {
+             const NthAllocationFails::Counting counting;
+             return RasteriseSvg(picture, {256, 256}).surface != nullptr;
+         }},
+        {"on the frame's thread",
+         [&] {
+             Canvas canvas(nullptr);
+             const std::shared_ptr<Texture> texture = Texture::FromEncoded(picture);
+             DrawList list;
+             list.Begin(Vector2(Canvas::kSize));
+             list.SetMatrix(Matrix4(1));
+             list.AddQuad(texture.get(), {0, 0, 256, 256}, {1, 1, 1, 1});
+             const NthAllocationFails::Counting counting;
+             return canvas.painter.Prepare(list).pending == 0;
+         }},
+    };
+    for (const auto& [way, call] : ways) {
+        const FailedRun plain = RunWithNthAllocationFailing(0, call);
+        ASSERT_TRUE(plain.made && !plain.told) << way << ": " << Ending(plain.status);
+        ASSERT_GT(plain.allocations, 10) << way;
+        for (int nth = 1; nth <= plain.allocations; ++nth) {
+            const FailedRun run = RunWithNthAllocationFailing(nth, call);
+            EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0)
+                << way << ", allocation " << nth << " of " << plain.allocations << " failing: " << Ending(run.status);
+            EXPECT_TRUE(run.made && run.told)
+                << way << ", allocation " << nth << ": made " << run.made << ", told " << run.told;
+        }
+    }
+}
 
 TEST_F(PainterTest, AFrameShowsWholeOnlyOnceItsUncoveredPicturesAreMade) {
     Canvas canvas(&rasteriser);

@@ -1,6 +1,7 @@
 #include "host/sdl/Window.h"
 
 #include "host/platform/EndingSignals.h"
+#include "host/platform/MemoryReserve.h"
 #include "host/platform/Platform.h"
 #include "host/render/Screen.h"
 #include "host/render/Shapes.h"
@@ -13,8 +14,11 @@
 
 #include <SDL.h>
 #include <gmock/gmock.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -110,6 +114,88 @@ TEST(WindowTest, AStillGameWaitsForAnEventOrItsRestPace) {
     EXPECT_LE(longest, std::chrono::microseconds(1'000'000 / 60));
     GetPlatform().quitRequested = true;
     window.Run(session.GetRuntime());
+}
+
+/// The address space that the process has mapped, from /proc; 0 where it cannot be read.
+std::size_t MappedBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("VmSize:")) {
+            return std::stoul(line.substr(7)) * 1024;
+        }
+    }
+    return 0;
+}
+
+/// Lets the process map only a megabyte more than it has; false where that cannot be set.
+bool LimitAddressSpace() {
+    const std::size_t mapped = MappedBytes();
+    const rlimit limit{mapped + (std::size_t{1} << 20), RLIM_INFINITY};
+    return mapped != 0 && setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+bool LiftAddressSpaceLimit() {
+    const rlimit limit{RLIM_INFINITY, RLIM_INFINITY};
+    return setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+// Only memory that a library of the window's could not have even with a piece of the reserve given back ends the game,
+// after the frame, as want of memory. A piece given back on whatever thread, which the frame cannot take back, as
+// the address space has run short, is tried for again at later frames while the game plays on. In a child, since the
+// reserve is the process's.
+TEST(WindowTest, MemoryThatALibraryCouldNotHaveEndsTheGameAfterTheFrameWhileItIsWanting) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    GTEST_SKIP() << "a sanitizer maps memory of its own, which a limit on the address space would fail";
+#endif
+#endif
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    enum class Want { Passed, ReserveShort, Lacked };
+    for (const Want want : {Want::Passed, Want::ReserveShort, Want::Lacked}) {
+        SCOPED_TRACE(want == Want::Passed ? "passed" : want == Want::ReserveShort ? "reserve short" : "lacked");
+        const pid_t child = fork();
+        if (child == 0) {
+            const EndingSignals signals;
+            Sdl::Window window("Test");
+            Testing::HostSession session;
+            const bool played = window.RunFrame(session.GetRuntime());
+            bool asWanted = played;
+            if (want == Want::Lacked) {
+                // With no piece left to give, blocks of the size that the reserve covers fail until one is told.
+                while (ReleaseMemoryReserve()) {
+                }
+                std::vector<void*> blocks;
+                if (!LimitAddressSpace()) {
+                    _exit(2);
+                }
+                while (!LackedMemory() && blocks.size() < 64) {
+                    blocks.push_back(SDL_malloc(std::size_t{2} << 20));
+                }
+                const bool goesOn = window.RunFrame(session.GetRuntime());
+                asWanted = asWanted && !goesOn && GetPlatform().outOfMemory;
+                std::ranges::for_each(blocks, SDL_free);
+            } else {
+                std::thread([] { static_cast<void>(GiveBackMemoryReserve(1)); }).join();
+                if (want == Want::ReserveShort && !LimitAddressSpace()) {
+                    _exit(2);
+                }
+                const bool goesOn = window.RunFrame(session.GetRuntime());
+                asWanted =
+                    asWanted && goesOn && !GetPlatform().outOfMemory && MemoryReserveWhole() == (want == Want::Passed);
+                // Once the address space is there again, a later frame takes the piece back.
+                if (!LiftAddressSpaceLimit()) {
+                    _exit(2);
+                }
+                asWanted = asWanted && window.RunFrame(session.GetRuntime()) && MemoryReserveWhole();
+            }
+            _exit(asWanted ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
 }
 
 /// Notes whether the game is paused, as a window that is minimised or hidden pauses it.
