@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <array>
@@ -36,8 +37,10 @@ void HoldMemoryReserve() {
         // The system's allocator gives each thread that meets another in it an arena of its own, each of which takes
         // 64 MiB of address space before it holds anything: under a limit on the address space those, not the memory
         // used, are what run out, and no reserve covers a new one. One arena for every thread keeps that room for the
-        // game.
-        mallopt(M_ARENA_MAX, 1);
+        // game there; without a limit the threads keep arenas of their own, and do not wait for each other in it.
+        if (rlimit limit{}; getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+            mallopt(M_ARENA_MAX, 1);
+        }
         // With not even that to be had, the first frame that looks ends the game.
         for (std::atomic<void*>& piece : g_reserve) {
             piece.store(Mapped());
