@@ -1,11 +1,10 @@
 #include "host/sdl/DisplayLoss.h"
 
 #include <SDL_syswm.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
+#include <poll.h>
 
+#include <array>
 #include <atomic>
-#include <cstdint>
 #include <mutex>
 
 namespace Host::Sdl {
@@ -16,34 +15,34 @@ std::mutex nameMutex;
 std::string watchedName;
 
 int NoteLoss(Display*) {
-    if (!lost.exchange(true) && DisplayLossDescriptor() >= 0) {
-        const std::uint64_t one = 1;
-        static_cast<void>(write(DisplayLossDescriptor(), &one, sizeof one));
-    }
+    lost = true;
     return 0;
 }
 
 /// Takes the place of Xlib's own, which ends the process; every later call on the display fails at once.
 void GoOn(Display*, void*) {}
 
-} // namespace
-
-void WatchDisplayOf(SDL_Window* window) {
+Display* DisplayOf(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return nullptr;
+    }
+    return info.info.x11.display;
+}
+
+} // namespace
+
+void WatchDisplayOf(SDL_Window* window) {
+    Display* display = DisplayOf(window);
+    if (display == nullptr) {
         return;
     }
-    Display* display = info.info.x11.display;
     {
         const std::lock_guard lock(nameMutex);
         watchedName = DisplayString(display);
     }
     lost = false;
-    if (DisplayLossDescriptor() >= 0) {
-        std::uint64_t count = 0;
-        static_cast<void>(read(DisplayLossDescriptor(), &count, sizeof count));
-    }
     XSetIOErrorHandler(NoteLoss);
     XSetIOErrorExitHandler(display, GoOn, nullptr);
 }
@@ -56,9 +55,20 @@ std::optional<std::string> LostDisplay() {
     return watchedName;
 }
 
-int DisplayLossDescriptor() {
-    static const int made = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    return made;
+bool SleepOnTheDisplayOf(SDL_Window* window, int alsoWaited) {
+    Display* display = DisplayOf(window);
+    if (display == nullptr || lost) {
+        return false;
+    }
+    // SDL's pump reads until Xlib holds nothing, but a call made while it handled an event may have read more.
+    if (XEventsQueued(display, QueuedAlready) > 0) {
+        return true;
+    }
+    std::array<pollfd, 2> waited{{{.fd = ConnectionNumber(display), .events = POLLIN, .revents = 0},
+                                  {.fd = alsoWaited, .events = POLLIN, .revents = 0}}};
+    // A signal that breaks the wait off is as good as an event: the caller looks again.
+    static_cast<void>(poll(waited.data(), waited.size(), -1));
+    return true;
 }
 
 } // namespace Host::Sdl

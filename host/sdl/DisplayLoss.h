@@ -15,8 +15,10 @@ void WatchDisplayOf(SDL_Window* window);
 /// The name of the display once it has gone away. Safe from any thread.
 [[nodiscard]] std::optional<std::string> LostDisplay();
 
-/// A descriptor that polls as readable once the display watched has gone away, for a wait that the loss is to end. The
-/// same for the whole run; -1 where the system would give none. Safe from any thread.
-[[nodiscard]] int DisplayLossDescriptor();
+/// Sleeps until the X display of the window has sent something or the descriptor given polls as readable, for a wait on
+/// events that SDL's own wait cannot end safely: SDL's next pump takes what came, and meets the display's loss on the
+/// window's own connection. At once where Xlib holds events already read. False, and at once, where the window is not
+/// on X or its display has gone away; the call must be on the thread that takes the window's events.
+[[nodiscard]] bool SleepOnTheDisplayOf(SDL_Window* window, int alsoWaited);
 
 } // namespace Host::Sdl

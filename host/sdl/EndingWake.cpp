@@ -24,16 +24,17 @@ Uint32 WakeEvent() {
     return type;
 }
 
-/// Waits until the ending's signal has come, the display has gone, or the thread is stopped; pushes the event in the
-/// first two cases. Once is enough: the window ends at the first event after either.
+/// Waits until the ending's signal has come or the thread is stopped; pushes the event in the first case. Once is
+/// enough: the window ends at the first event after it. Nothing once the display has gone: a push wakes a wait on X by
+/// a connection of SDL's own, whose failure there Xlib would answer by ending the process on this thread, and the
+/// window, which meets the loss itself, ends anyway.
 void AwaitTheEnding(int stop) {
-    std::array<pollfd, 3> waited{{{.fd = EndingSignals::Descriptor(), .events = POLLIN, .revents = 0},
-                                  {.fd = DisplayLossDescriptor(), .events = POLLIN, .revents = 0},
+    std::array<pollfd, 2> waited{{{.fd = EndingSignals::Descriptor(), .events = POLLIN, .revents = 0},
                                   {.fd = stop, .events = POLLIN, .revents = 0}}};
     // A signal that comes to this thread breaks the wait off, which then goes on.
     while (poll(waited.data(), waited.size(), -1) < 0 && errno == EINTR) {
     }
-    if (waited[2].revents == 0) {
+    if (waited[1].revents == 0 && !LostDisplay()) {
         SDL_Event event{};
         event.type = WakeEvent();
         SDL_PushEvent(&event);
@@ -45,7 +46,7 @@ void AwaitTheEnding(int stop) {
 } // namespace
 
 EndingWake::EndingWake() {
-    if (EndingSignals::Descriptor() < 0 || DisplayLossDescriptor() < 0) {
+    if (EndingSignals::Descriptor() < 0) {
         return;
     }
     m_stop = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);

@@ -4,9 +4,8 @@
 
 namespace Host::Sdl {
 
-/// Ends a wait for SDL's events once one of the signals that `EndingSignals` catches has come or the display has gone
-/// away, neither of which wakes SDL by itself: a thread of its own waits for either and then pushes an event. SDL must
-/// take events for as long as it lives.
+/// Ends a wait for SDL's events once one of the signals that `EndingSignals` catches has come, which does not wake SDL
+/// by itself: a thread of its own waits for it and then pushes an event. SDL must take events for as long as it lives.
 class EndingWake {
 public:
     EndingWake();
@@ -14,8 +13,8 @@ public:
     EndingWake& operator=(const EndingWake&) = delete;
     ~EndingWake();
 
-    /// Whether the ending's signals and the loss of the display end a wait for events; where the system gave no way to
-    /// hear them, a wait must look for them from time to time.
+    /// Whether the ending's signals end a wait for events; where the system gave no way to hear them, a wait must look
+    /// for them from time to time.
     [[nodiscard]] bool Wakes() const { return m_thread.joinable(); }
 
 private:

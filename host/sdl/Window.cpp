@@ -148,8 +148,8 @@ struct Window::Parts {
 
     VideoSystem video;
     Handle<SDL_Window, SDL_DestroyWindow> window;
-    /// Once the window watches its display, whose loss it hears. Its thread pushes events, so it lives no longer than
-    /// SDL's video.
+    /// Once the window watches its display, whose loss it would not push an event for. Its thread pushes events, so it
+    /// lives no longer than SDL's video.
     EndingWake wake;
     Handle<SDL_Renderer, SDL_DestroyRenderer> renderer{OpenRenderer(window.get())};
     Rasteriser rasteriser{Rasteriser::SuitableThreads()};
@@ -417,6 +417,21 @@ struct Window::Parts {
     /// the display going away bring one too. Where they cannot, the wait ends now and then to look for them. Whether
     /// an event came.
     bool AwaitEvent(SDL_Event& event, std::optional<int> milliseconds) const {
+        if (!milliseconds && wake.Wakes()) {
+            // On X the window sleeps on its own connection and the signal, never on SDL's wait, which once the display
+            // has gone spins, and which a push from another thread wakes through a connection of its own that Xlib
+            // would end the process for when it finds it broken. Events pushed meanwhile wait for the next that
+            // comes from the display.
+            while (SDL_PollEvent(&event) == 0) {
+                if (EndingSignals::Received() != 0 || Sdl::LostDisplay()) {
+                    return false;
+                }
+                if (!SleepOnTheDisplayOf(window.get(), EndingSignals::Descriptor())) {
+                    return SDL_WaitEvent(&event) != 0;
+                }
+            }
+            return true;
+        }
         if (!wake.Wakes()) {
             milliseconds = std::min(milliseconds.value_or(kMillisecondsToHearASignal), kMillisecondsToHearASignal);
         }
