@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <new>
 #include <system_error>
@@ -85,6 +86,10 @@ void LogError(std::string text) {
 bool IsWantOfMemory(const std::exception& exception) {
     if (dynamic_cast<const std::bad_alloc*>(&exception) != nullptr) {
         return true;
+    }
+    if (const auto* io = dynamic_cast<const Support::IOException*>(&exception); io != nullptr) {
+        // The system had no memory for the call, as a read of a file that is larger than what is left.
+        return io->Error() == ENOMEM;
     }
     const auto* system = dynamic_cast<const std::system_error*>(&exception);
     return system != nullptr && (system->code() == std::errc::resource_unavailable_try_again ||

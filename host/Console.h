@@ -43,8 +43,9 @@ void LogError(std::string text);
 /// it ends the program (`EndForWantOfMemory`), since the game cannot be trusted to go on without what it asked for.
 void LogException(const std::exception& exception, std::string_view source = {});
 
-/// Whether the exception tells that memory, or a thread, could not be had: `std::bad_alloc`, or a `std::system_error`
-/// of too few resources, as a thread that cannot be started throws.
+/// Whether the exception tells that memory, or a thread, could not be had: `std::bad_alloc`, a `std::system_error`
+/// of too few resources, as a thread that cannot be started throws, or a `Support::IOException` of a call that the
+/// system had no memory for (`ENOMEM`).
 [[nodiscard]] bool IsWantOfMemory(const std::exception& exception);
 /// On the frame's thread, and nothing elsewhere: ends the program after this frame as a failure for want of memory
 /// (`Platform::outOfMemory`). Allocates nothing.

@@ -8,10 +8,12 @@
 #include "host/scene/World.h"
 #include "host/ui/RectTransform.h"
 #include "support/Algorithms.h"
+#include "support/Exceptions.h"
 #include "tests/fixtures/host/HostTest.h"
 
 #include <gmock/gmock.h>
 
+#include <cerrno>
 #include <new>
 #include <stdexcept>
 #include <system_error>
@@ -130,6 +132,9 @@ TEST_F(SceneTest, AComponentThatCannotHaveMemoryEndsTheGame) {
         {[] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); }, true},
         {[] { throw std::system_error(std::make_error_code(std::errc::not_enough_memory)); }, true},
         {[] { throw std::system_error(std::make_error_code(std::errc::permission_denied)); }, false},
+        // A read of a picture that the system had no memory for, and one that failed otherwise.
+        {[] { throw Support::IOException("Cannot read Art/Orchard.svg: Cannot allocate memory", ENOMEM); }, true},
+        {[] { throw Support::IOException("Cannot read Art/Orchard.svg: Input/output error", EIO); }, false},
         {[] { throw std::runtime_error("plain"); }, false},
     };
     for (const auto& [fail, ends] : rows) {
