@@ -7,6 +7,7 @@
 #include "host/assets/TypeRegistry.h"
 #include "host/platform/EndingLine.h"
 #include "host/platform/EndingSignals.h"
+#include "host/platform/MemoryReserve.h"
 #include "host/platform/Platform.h"
 #include "host/platform/SavedFileWriter.h"
 #include "host/scene/World.h"
@@ -91,6 +92,8 @@ int Refuse(const std::string& line) {
 int main(int argc, char** argv) {
     // From the first moment, so that no signal ends the game halfway through a write.
     const Host::EndingSignals endingSignals;
+    // Before any thread, and before a library can meet a limit on the address space.
+    Host::HoldMemoryReserve();
     Host::ShowEndingLinesWith(&Host::Sdl::ShowEndingBox);
     try {
         const auto options = App::Options::Parse(std::span(argv, argc).subspan(1));

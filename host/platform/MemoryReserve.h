@@ -36,4 +36,19 @@ void TellLackedMemory();
 /// when `LackedMemory` says memory is wanting; the game then ends.
 [[nodiscard]] bool KeepMemoryReserve();
 
+/// For such an allocator: the block that `allocate` gives, asked for once more with a piece of the reserve given back
+/// when it did not come. Memory that could not be had even so is told (`TellLackedMemory`), and null returned.
+template <class Allocate>
+[[nodiscard]] void* AllocatedOverTheReserve(std::size_t size, Allocate allocate) {
+    void* memory = allocate();
+    if (memory != nullptr || !GiveBackMemoryReserve(size)) {
+        return memory;
+    }
+    memory = allocate();
+    if (memory == nullptr) {
+        TellLackedMemory();
+    }
+    return memory;
+}
+
 } // namespace Host

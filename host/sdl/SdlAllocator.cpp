@@ -24,18 +24,12 @@ Allocator g_underneath;
 
 thread_local std::atomic<ThreadState>* t_waitsWhenMemoryRunsOut = nullptr;
 
-/// The allocation, tried once more with the reserve given back when it fails for want of memory.
+/// The allocation, over the reserve; on a thread that waits when memory runs out, one that failed even so does not
+/// return.
 template <class Allocate>
 void* Allocated(std::size_t size, Allocate allocate) {
-    void* memory = allocate();
-    if (memory != nullptr || !GiveBackMemoryReserve(size)) {
-        return memory;
-    }
-    memory = allocate();
-    if (memory == nullptr) {
-        TellLackedMemory();
-    }
-    if (memory == nullptr && t_waitsWhenMemoryRunsOut != nullptr) {
+    void* memory = AllocatedOverTheReserve(size, allocate);
+    if (memory == nullptr && LackedMemory() && t_waitsWhenMemoryRunsOut != nullptr) {
         t_waitsWhenMemoryRunsOut->store(ThreadState::Waiting);
         t_waitsWhenMemoryRunsOut->notify_all();
         for (;;) {

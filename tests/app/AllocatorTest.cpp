@@ -1,0 +1,87 @@
+#include "host/platform/MemoryReserve.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Testing {
+namespace {
+
+std::size_t MappedBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("VmSize:")) {
+            return std::stoul(line.substr(7)) * 1024;
+        }
+    }
+    return 0;
+}
+
+/// Lets the process map only a megabyte more than it has; false where that cannot be set.
+bool LimitAddressSpace() {
+    const std::size_t mapped = MappedBytes();
+    const rlimit limit{mapped + (std::size_t{1} << 20), RLIM_INFINITY};
+    return mapped != 0 && setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+/// The function of that name that the libraries of the process call.
+template <class Function>
+Function* AsTheLibrariesSeeIt(const char* name) {
+    return reinterpret_cast<Function*>(dlsym(RTLD_DEFAULT, name));
+}
+
+// A library's allocation that the system cannot give comes from the reserve, a piece at a time, until the whole of it
+// is spent; the one that fails after it is told, so that the game ends rather than have the library write to
+// nothing. A block larger than a piece is left to its caller, as such buffers are checked. In a child, since the
+// reserve is the process's.
+TEST(AllocatorTest, ALibrarysBlockThatTheSystemCannotGiveComesFromTheReserveUntilItIsSpent) {
+    using Allocate = void*(std::size_t);
+    const auto malloc = AsTheLibrariesSeeIt<Allocate>("malloc");
+    const auto calloc = AsTheLibrariesSeeIt<void*(std::size_t, std::size_t)>("calloc");
+    const auto realloc = AsTheLibrariesSeeIt<void*(void*, std::size_t)>("realloc");
+    ASSERT_TRUE(malloc != nullptr && calloc != nullptr && realloc != nullptr);
+    const std::pair<const char*, std::function<void*(std::size_t)>> ways[] = {
+        {"malloc", malloc},
+        {"calloc", [&](std::size_t size) { return calloc(size / 16, 16); }},
+        {"realloc", [&](std::size_t size) { return realloc(nullptr, size); }},
+    };
+    constexpr std::size_t kBlock = std::size_t{64} << 10;
+    for (const auto& [name, allocate] : ways) {
+        SCOPED_TRACE(name);
+        const pid_t child = fork();
+        if (child == 0) {
+            Host::HoldMemoryReserve();
+            std::vector<void*> blocks;
+            blocks.reserve(1024);
+            if (!LimitAddressSpace()) {
+                _exit(2);
+            }
+            int failed = allocate(std::size_t{3} << 20) == nullptr && Host::MemoryReserveWhole() ? 0 : 1 << 1;
+            void* block = nullptr;
+            while (blocks.size() < blocks.capacity() && (block = allocate(kBlock)) != nullptr) {
+                blocks.push_back(block);
+            }
+            // The reserve's eight megabytes and the one that the limit left: fewer, and the reserve did not give.
+            failed |= block == nullptr ? 0 : 1 << 2;
+            failed |= blocks.size() * kBlock >= std::size_t{8} << 20 ? 0 : 1 << 3;
+            failed |= Host::LackedMemory() && !Host::ReleaseMemoryReserve() ? 0 : 1 << 4;
+            _exit(failed);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        // Status 2: no limit could be set; 4: no block failed; 8: too few came; 16: the failure was not told.
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+}
+
+} // namespace
+} // namespace Testing
