@@ -38,3 +38,16 @@ void* __libc_realloc(void* old, std::size_t size);
 }
 
 } // extern "C"
+
+namespace {
+
+// Some libraries allocate unchecked in their own constructors, as GLib does, and those run before any of the program's:
+// the loader calls this first, from the program alone, so that they too find the reserve held.
+void HoldTheReserveFirst(int /*count*/, char** /*arguments*/, char** /*environment*/) {
+    Host::HoldMemoryReserve();
+}
+
+[[gnu::section(".preinit_array"), gnu::used]] void (*const kHoldTheReserveFirst)(int, char**,
+                                                                                 char**) = &HoldTheReserveFirst;
+
+} // namespace
