@@ -5,11 +5,15 @@
 // every library of the process calls; free and the aligned allocations stay the system's, whose blocks these are. Not
 // in a build with a sanitizer, whose own allocator takes the system's place.
 
+#include "host/Console.h"
 #include "host/platform/MemoryReserve.h"
+
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string_view>
 
 extern "C" {
 
@@ -38,3 +42,25 @@ void* __libc_realloc(void* old, std::size_t size);
 }
 
 } // extern "C"
+
+namespace {
+
+// Some libraries allocate unchecked in their own constructors, as GLib does, and those run before any of the program's:
+// the loader calls this first, from the program alone, so that they too find the reserve held. A limit that leaves no
+// room for it once the libraries are mapped leaves none for their constructors, nor for the program's: the start ends
+// here with the memory line, written as it is, since nothing of the program has been made yet.
+void HoldTheReserveFirst(int /*count*/, char** /*arguments*/, char** /*environment*/) {
+    Host::HoldMemoryReserve();
+    if (!Host::MemoryReserveWhole()) {
+        for (const std::string_view piece :
+             {std::string_view("match3: "), std::string_view(Host::kOutOfMemoryLine), std::string_view("\n")}) {
+            static_cast<void>(write(STDERR_FILENO, piece.data(), piece.size()));
+        }
+        _exit(1);
+    }
+}
+
+[[gnu::section(".preinit_array"), gnu::used]] void (*const kHoldTheReserveFirst)(int, char**,
+                                                                                 char**) = &HoldTheReserveFirst;
+
+} // namespace

@@ -94,6 +94,12 @@ int main(int argc, char** argv) {
     const Host::EndingSignals endingSignals;
     // Before any thread, and before a library can meet a limit on the address space.
     Host::HoldMemoryReserve();
+    // A limit that leaves no room for the reserve, or what the libraries' constructors took of it, leaves none for
+    // the window, whose libraries would write to blocks that never came; nor for a box that says so.
+    if (!Host::KeepMemoryReserve() || !Host::MemoryReserveWhole()) {
+        std::cerr << "match3: " << Host::kOutOfMemoryLine << '\n' << std::flush;
+        return 1;
+    }
     Host::ShowEndingLinesWith(&Host::Sdl::ShowEndingBox);
     try {
         const auto options = App::Options::Parse(std::span(argv, argc).subspan(1));

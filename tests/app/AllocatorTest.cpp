@@ -33,6 +33,20 @@ bool LimitAddressSpace() {
     return mapped != 0 && setrlimit(RLIMIT_AS, &limit) == 0;
 }
 
+/// Whether the reserve was held before the program's own constructors ran, which the libraries' run before: a piece of
+/// it could be given back then, and was taken again.
+const bool kHeldBeforeConstructors = [] {
+    const bool given = Host::ReleaseMemoryReserve();
+    static_cast<void>(Host::KeepMemoryReserve());
+    return given;
+}();
+
+// Some libraries allocate unchecked in their own constructors, as GLib does, before anything of the program's runs.
+TEST(AllocatorTest, TheReserveIsHeldBeforeAnyConstructorAllocates) {
+    EXPECT_TRUE(kHeldBeforeConstructors);
+    EXPECT_TRUE(Host::MemoryReserveWhole());
+}
+
 /// The function of that name that the libraries of the process call.
 template <class Function>
 Function* AsTheLibrariesSeeIt(const char* name) {

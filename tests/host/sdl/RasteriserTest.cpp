@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <span>
@@ -44,7 +45,8 @@ bool SamePixels(const SDL_Surface& one, const SDL_Surface& other) {
            std::ranges::equal(Bytes(one), Bytes(other));
 }
 
-/// SDL's allocator as on a system that has no more memory for a moment: while counting, the nth allocation fails, once.
+/// SDL's allocator as on a system that has no more memory for a moment: while counting, the nth allocation fails, and
+/// the `failures - 1` after it.
 struct NthAllocationFails {
     static inline SDL_malloc_func malloc = nullptr;
     static inline SDL_calloc_func calloc = nullptr;
@@ -53,8 +55,9 @@ struct NthAllocationFails {
     static inline bool counting = false;
     static inline int count = 0;
     static inline int nth = 0;
+    static inline int failures = 1;
 
-    static bool Fails() { return counting && ++count == nth; }
+    static bool Fails() { return counting && ++count >= nth && count < nth + failures; }
 
     /// Counts the allocations for as long as it lives.
     struct Counting {
@@ -201,6 +204,52 @@ TEST(RasteriserTest, AWorkerThatTheSystemCannotGiveFailsTheStartAndEndsThoseBefo
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << Ending(status) << " (2: every worker started, 3: another failure, 4: no limit could be set)";
+}
+
+// Once memory has run short elsewhere, a worker's call into SDL still returns what is no want of memory of its own: a
+// block resized to nothing, which frees it and gives nothing back, and a failed block too large for a piece of the
+// reserve, which its caller checks. Only a block that even the reserve could not give leaves the worker waiting for the
+// end, rather than have SDL write to it.
+TEST(RasteriserTest, AWorkerWaitsForTheEndOnlyForABlockThatEvenTheReserveCouldNotGive) {
+    struct Case {
+        std::string_view way;
+        int nth;
+        int failures;
+        std::function<void*()> allocate;
+        bool waits;
+    };
+    const Case cases[] = {
+        {"a block resized to nothing", 0, 1, [] { return SDL_realloc(SDL_malloc(16), 0); }, false},
+        {"a failed block larger than a piece", 1, 1, [] { return SDL_malloc(std::size_t{3} << 20); }, false},
+        {"a block that failed with a piece given back", 1, 2, [] { return SDL_malloc(64); }, true},
+    };
+    for (const Case& row : cases) {
+        const FailedRun run = RunWithNthAllocationFailing(row.nth, [&] {
+            NthAllocationFails::failures = row.failures;
+            TellLackedMemory();
+            std::atomic<ThreadState> state{ThreadState::Running};
+            std::thread worker([&] {
+                WaitWhenMemoryRunsOut(state);
+                {
+                    const NthAllocationFails::Counting counting;
+                    static_cast<void>(row.allocate());
+                }
+                state.store(ThreadState::Ended);
+                state.notify_all();
+            });
+            state.wait(ThreadState::Running);
+            const bool waited = state.load() == ThreadState::Waiting;
+            if (waited) {
+                // It touches nothing of this call's again, and the child ends with it asleep.
+                worker.detach();
+            } else {
+                worker.join();
+            }
+            return waited == row.waits;
+        });
+        EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << row.way << ": " << Ending(run.status);
+        EXPECT_TRUE(run.made) << row.way << (row.waits ? ": returned" : ": waited");
+    }
 }
 
 /// A software renderer that paints into memory, as the window's does.
