@@ -37,9 +37,10 @@ void TellLackedMemory();
 [[nodiscard]] bool KeepMemoryReserve();
 
 /// For such an allocator: the block that `allocate` gives, asked for once more with a piece of the reserve given back
-/// when it did not come. Memory that could not be had even so is told (`TellLackedMemory`), and null returned.
-template <class Allocate>
-[[nodiscard]] void* AllocatedOverTheReserve(std::size_t size, Allocate allocate) {
+/// when it did not come. Memory that could not be had even so is told (`TellLackedMemory`), `lacked` is called, and
+/// null returned; any other null, as a block resized to nothing or one too large for a piece, returns as it is.
+template <class Allocate, class Lacked>
+[[nodiscard]] void* AllocatedOverTheReserve(std::size_t size, Allocate allocate, Lacked lacked) {
     void* memory = allocate();
     if (memory != nullptr || !GiveBackMemoryReserve(size)) {
         return memory;
@@ -47,8 +48,14 @@ template <class Allocate>
     memory = allocate();
     if (memory == nullptr) {
         TellLackedMemory();
+        lacked();
     }
     return memory;
+}
+
+template <class Allocate>
+[[nodiscard]] void* AllocatedOverTheReserve(std::size_t size, Allocate allocate) {
+    return AllocatedOverTheReserve(size, allocate, [] {});
 }
 
 } // namespace Host

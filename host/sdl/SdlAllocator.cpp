@@ -24,18 +24,11 @@ Allocator g_underneath;
 
 thread_local std::atomic<ThreadState>* t_waitsWhenMemoryRunsOut = nullptr;
 
-/// The allocation, tried once more with the reserve given back when it fails for want of memory; on a thread that
-/// waits when memory runs out, one that failed even so does not return. Any other null, as a block resized to nothing
-/// or a failed one too large for a piece, returns to its caller, whatever another allocation told before.
+/// The allocation, over the reserve; on a thread that waits when memory runs out, one that failed even with a piece
+/// given back does not return. Any other null returns to its caller, whatever another allocation told before.
 template <class Allocate>
 void* Allocated(std::size_t size, Allocate allocate) {
-    void* memory = allocate();
-    if (memory != nullptr || !GiveBackMemoryReserve(size)) {
-        return memory;
-    }
-    memory = allocate();
-    if (memory == nullptr) {
-        TellLackedMemory();
+    return AllocatedOverTheReserve(size, allocate, [] {
         if (t_waitsWhenMemoryRunsOut != nullptr) {
             t_waitsWhenMemoryRunsOut->store(ThreadState::Waiting);
             t_waitsWhenMemoryRunsOut->notify_all();
@@ -43,8 +36,7 @@ void* Allocated(std::size_t size, Allocate allocate) {
                 std::this_thread::sleep_for(std::chrono::hours(1));
             }
         }
-    }
-    return memory;
+    });
 }
 
 void* SDLCALL Malloc(std::size_t size) {
