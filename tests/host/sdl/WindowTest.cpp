@@ -11,6 +11,7 @@
 #include "host/sdl/FramePace.h"
 #include "host/sdl/Screenshot.h"
 #include "tests/fixtures/host/HostTest.h"
+#include "tests/fixtures/support/TemporaryFolder.h"
 
 #include <SDL.h>
 #include <gmock/gmock.h>
@@ -155,8 +156,11 @@ TEST(WindowTest, MemoryThatALibraryCouldNotHaveEndsTheGameAfterTheFrameWhileItIs
     enum class Want { Passed, ReserveShort, Lacked };
     for (const Want want : {Want::Passed, Want::ReserveShort, Want::Lacked}) {
         SCOPED_TRACE(want == Want::Passed ? "passed" : want == Want::ReserveShort ? "reserve short" : "lacked");
+        // The child ends without its destructors: the session makes its folders in one that this removes.
+        const Testing::TemporaryFolder childsTemporary;
         const pid_t child = fork();
         if (child == 0) {
+            setenv("TMPDIR", childsTemporary.Path().c_str(), 1);
             const EndingSignals signals;
             Sdl::Window window("Test");
             Testing::HostSession session;
