@@ -1,37 +1,17 @@
 #include "host/platform/MemoryReserve.h"
+#include "tests/fixtures/support/AddressSpace.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstddef>
-#include <fstream>
 #include <functional>
-#include <string>
 #include <vector>
 
 namespace Testing {
 namespace {
-
-std::size_t MappedBytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.starts_with("VmSize:")) {
-            return std::stoul(line.substr(7)) * 1024;
-        }
-    }
-    return 0;
-}
-
-/// Lets the process map only a megabyte more than it has; false where that cannot be set.
-bool LimitAddressSpace() {
-    const std::size_t mapped = MappedBytes();
-    const rlimit limit{mapped + (std::size_t{1} << 20), RLIM_INFINITY};
-    return mapped != 0 && setrlimit(RLIMIT_AS, &limit) == 0;
-}
 
 /// Whether the reserve was held before the program's own constructors ran, which the libraries' run before: a piece of
 /// it could be given back then, and was taken again.

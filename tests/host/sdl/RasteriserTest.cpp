@@ -8,6 +8,7 @@
 #include "host/sdl/Painter.h"
 #include "host/sdl/SdlAllocator.h"
 #include "support/Files.h"
+#include "tests/fixtures/support/AddressSpace.h"
 
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -176,14 +177,7 @@ TEST(RasteriserTest, AWorkerThatTheSystemCannotGiveFailsTheStartAndEndsThoseBefo
     pthread_attr_destroy(&defaults);
     const pid_t child = fork();
     if (child == 0) {
-        std::ifstream status("/proc/self/status");
-        std::string line;
-        std::size_t mapped = 0;
-        while (std::getline(status, line)) {
-            if (line.starts_with("VmSize:")) {
-                mapped = std::stoul(line.substr(7)) * 1024;
-            }
-        }
+        const std::size_t mapped = Testing::MappedBytes();
         // Stacks larger than those of the workers of earlier tests, which the system keeps for threads to come, and
         // room for one of them, not for two.
         pthread_attr_t larger;

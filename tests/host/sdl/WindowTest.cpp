@@ -11,11 +11,11 @@
 #include "host/sdl/FramePace.h"
 #include "host/sdl/Screenshot.h"
 #include "tests/fixtures/host/HostTest.h"
+#include "tests/fixtures/support/AddressSpace.h"
 #include "tests/fixtures/support/TemporaryFolder.h"
 
 #include <SDL.h>
 #include <gmock/gmock.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -117,30 +117,6 @@ TEST(WindowTest, AStillGameWaitsForAnEventOrItsRestPace) {
     window.Run(session.GetRuntime());
 }
 
-/// The address space that the process has mapped, from /proc; 0 where it cannot be read.
-std::size_t MappedBytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.starts_with("VmSize:")) {
-            return std::stoul(line.substr(7)) * 1024;
-        }
-    }
-    return 0;
-}
-
-/// Lets the process map only a megabyte more than it has; false where that cannot be set.
-bool LimitAddressSpace() {
-    const std::size_t mapped = MappedBytes();
-    const rlimit limit{mapped + (std::size_t{1} << 20), RLIM_INFINITY};
-    return mapped != 0 && setrlimit(RLIMIT_AS, &limit) == 0;
-}
-
-bool LiftAddressSpaceLimit() {
-    const rlimit limit{RLIM_INFINITY, RLIM_INFINITY};
-    return setrlimit(RLIMIT_AS, &limit) == 0;
-}
-
 // Only memory that a library of the window's could not have even with a piece of the reserve given back ends the game,
 // after the frame, as want of memory. A piece given back on whatever thread, which the frame cannot take back, as
 // the address space has run short, is tried for again at later frames while the game plays on. In a child, since the
@@ -171,7 +147,7 @@ TEST(WindowTest, MemoryThatALibraryCouldNotHaveEndsTheGameAfterTheFrameWhileItIs
                 while (ReleaseMemoryReserve()) {
                 }
                 std::vector<void*> blocks;
-                if (!LimitAddressSpace()) {
+                if (!Testing::LimitAddressSpace()) {
                     _exit(2);
                 }
                 while (!LackedMemory() && blocks.size() < 64) {
@@ -182,14 +158,14 @@ TEST(WindowTest, MemoryThatALibraryCouldNotHaveEndsTheGameAfterTheFrameWhileItIs
                 std::ranges::for_each(blocks, SDL_free);
             } else {
                 std::thread([] { static_cast<void>(GiveBackMemoryReserve(1)); }).join();
-                if (want == Want::ReserveShort && !LimitAddressSpace()) {
+                if (want == Want::ReserveShort && !Testing::LimitAddressSpace()) {
                     _exit(2);
                 }
                 const bool goesOn = window.RunFrame(session.GetRuntime());
                 asWanted =
                     asWanted && goesOn && !GetPlatform().outOfMemory && MemoryReserveWhole() == (want == Want::Passed);
                 // Once the address space is there again, a later frame takes the piece back.
-                if (!LiftAddressSpaceLimit()) {
+                if (!Testing::LiftAddressSpaceLimit()) {
                     _exit(2);
                 }
                 asWanted = asWanted && window.RunFrame(session.GetRuntime()) && MemoryReserveWhole();
