@@ -11,6 +11,7 @@
 #include "host/platform/Platform.h"
 #include "host/platform/SavedFileWriter.h"
 #include "host/scene/World.h"
+#include "host/sdl/DisplayLoss.h"
 #include "host/sdl/EndingBox.h"
 #include "host/sdl/Window.h"
 #include "multiplayer/lockstep/Types.h"
@@ -62,7 +63,7 @@ std::string Play(const App::Options& options) {
     singleLevel.reset();
     runtime.End();
     if (const auto display = window.LostDisplay()) {
-        return "the display " + *display + " has gone away, so the game has ended";
+        return Host::Sdl::DisplayGoneLine(*display);
     }
     const Host::Platform& platform = Host::GetPlatform();
     if (platform.outOfMemory) {

@@ -2,6 +2,7 @@
 
 #include <SDL_syswm.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <array>
 #include <atomic>
@@ -11,6 +12,8 @@ namespace Host::Sdl {
 namespace {
 
 constinit std::atomic<bool> lost = false;
+/// Set once the window is being let go of.
+constinit std::atomic<bool> windowGoes = false;
 std::mutex nameMutex;
 std::string watchedName;
 
@@ -19,8 +22,21 @@ int NoteLoss(Display*) {
     return 0;
 }
 
-/// Takes the place of Xlib's own, which ends the process; every later call on the display fails at once.
-void GoOn(Display*, void*) {}
+/// Takes the place of Xlib's own, which ends the process; every later call on the display fails at once. A call that
+/// waits for an event, as SDL's does for the window to go, would wait without end, so a loss met after the game has
+/// ended ends the process here.
+void GoOn(Display*, void*) {
+    if (!windowGoes) {
+        return;
+    }
+    std::string line;
+    {
+        const std::lock_guard lock(nameMutex);
+        line = "match3: " + DisplayGoneLine(watchedName) + "\n";
+    }
+    static_cast<void>(write(STDERR_FILENO, line.data(), line.size()));
+    _exit(1);
+}
 
 Display* DisplayOf(SDL_Window* window) {
     SDL_SysWMinfo info;
@@ -43,6 +59,7 @@ void WatchDisplayOf(SDL_Window* window) {
         watchedName = DisplayString(display);
     }
     lost = false;
+    windowGoes = false;
     XSetIOErrorHandler(NoteLoss);
     XSetIOErrorExitHandler(display, GoOn, nullptr);
 }
@@ -53,6 +70,23 @@ std::optional<std::string> LostDisplay() {
     }
     const std::lock_guard lock(nameMutex);
     return watchedName;
+}
+
+std::string DisplayGoneLine(const std::string& display) {
+    return "the display " + display + " has gone away, so the game has ended";
+}
+
+bool DisplayStaysAsTheWindowGoes(SDL_Window* window) {
+    Display* display = DisplayOf(window);
+    if (display == nullptr) {
+        return true;
+    }
+    XSync(display, False);
+    if (lost) {
+        return false;
+    }
+    windowGoes = true;
+    return true;
 }
 
 bool SleepOnTheDisplayOf(SDL_Window* window, int alsoWaited) {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <SDL.h>
-
 #include <optional>
 #include <string>
+
+struct SDL_Window;
 
 namespace Host::Sdl {
 
@@ -14,6 +14,15 @@ void WatchDisplayOf(SDL_Window* window);
 
 /// The name of the display once it has gone away. Safe from any thread.
 [[nodiscard]] std::optional<std::string> LostDisplay();
+
+/// What the game says as it ends for the loss of the display named.
+[[nodiscard]] std::string DisplayGoneLine(const std::string& display);
+
+/// Before the window is let go of, which waits on its display for answers: whether the display is still there, asked
+/// by a round trip to it. From then on, as an answer from a display that has gone would be waited for without end,
+/// its loss ends the process at once with its line on standard error; the game has ended and saved by then. True
+/// where the window is not on X.
+[[nodiscard]] bool DisplayStaysAsTheWindowGoes(SDL_Window* window);
 
 /// Sleeps until the X display of the window has sent something or the descriptor given polls as readable, for a wait on
 /// events that SDL's own wait cannot end safely: SDL's next pump takes what came, and meets the display's loss on the

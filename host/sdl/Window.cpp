@@ -454,7 +454,7 @@ struct Window::Parts {
 Window::Window(const std::string& title) : m_parts(std::make_unique<Parts>(title)) {}
 
 Window::~Window() {
-    if (Sdl::LostDisplay()) {
+    if (Sdl::LostDisplay() || !Sdl::DisplayStaysAsTheWindowGoes(m_parts->window.get())) {
         // The window, its renderer and its textures live on a connection that has gone, and letting go of them would
         // call there; the fonts and the sound do not.
         m_parts->speakers.Close();

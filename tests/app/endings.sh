@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Ends the game, whose path is the first argument, in every way that it can be ended from outside: each signal that asks
 # a program to end, at the start, on the map, in a level and while it saves, and its display going away, each with a
-# sound server that works and with one that hangs. Every way runs the game's ending: its save is made and nothing is
-# left half-written, the crash reporter's mark says the game ended in order, a setting turned off stays off, and the
-# game exits in time with status 0, or 1 with one line for a display that has gone. SIGPIPE and SIGXFSZ end nothing.
+# sound server that works and with one that hangs, and its display going away as it ends. Every way runs the game's
+# ending: its save is made and nothing is left half-written, the crash reporter's mark says the game ended in order, a
+# setting turned off stays off, and the game exits in time with status 0, or 1 with one line for a display that has
+# gone. SIGPIPE and SIGXFSZ end nothing.
 # The second argument is a library that, loaded into the game, holds its syncs while a file exists.
 set -um
 source "$(dirname "$0")/own-environment.sh"
@@ -399,6 +400,32 @@ for sound in working hung; do
     told="match3: the display $display has gone away, so the game has ended"
     [[ $(tail -1 "$data.log") == "$told" ]] || fail "$row: expected \"$told\" last, got: $(cat "$data.log")"
     [[ $sound == hung ]] && kill -CONT "$(cat "$root/hung.pid")"
+    display=$main_display
+done
+
+# The display going away a moment after a signal, about when the game lets go of its window, which waits on the display
+# for answers: the ending saves as ever, and the game ends in time with status 0, or 1 and the display's line.
+for delay in 0.01 0.02 0.03 0.04 0.05 0.06; do
+    row="the display gone $delay s after SIGTERM"
+    main_display=$display
+    start_display
+    data=$root/display-after-$delay
+    cp -a "$player" "$data"
+    start_game working "$data"
+    played=$started
+    wait_loaded "$data"
+    signal_game TERM "$played"
+    sleep "$delay"
+    kill -KILL "$display_pid"
+    wait_end "$played" "$data"
+    status=$?
+    if [[ $status == 1 ]]; then
+        told="match3: the display $display has gone away, so the game has ended"
+        [[ $(tail -1 "$data.log") == "$told" ]] || fail "$row: expected \"$told\" last, got: $(cat "$data.log")"
+        check_ending "$row" "$data" "$status" 1 "$data.log"
+    else
+        check_ending "$row" "$data" "$status" 0 "$data.log"
+    fi
     display=$main_display
 done
 exit $failed
