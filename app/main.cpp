@@ -62,7 +62,7 @@ std::string Play(const App::Options& options) {
     // What the game's parts save as they let go is saved within the ending's time, while the window still tells it.
     singleLevel.reset();
     runtime.End();
-    if (const auto display = window.LostDisplay()) {
+    if (const auto display = window.LostDisplayAtTheEnd()) {
         return Host::Sdl::DisplayGoneLine(*display);
     }
     const Host::Platform& platform = Host::GetPlatform();

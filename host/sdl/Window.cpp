@@ -475,7 +475,10 @@ std::chrono::steady_clock::duration Window::FrameInterval() const {
     return m_parts->interval;
 }
 
-std::optional<std::string> Window::LostDisplay() const {
+std::optional<std::string> Window::LostDisplayAtTheEnd() {
+    if (!Sdl::LostDisplay()) {
+        static_cast<void>(Sdl::DisplayStaysAsTheWindowGoes(m_parts->window.get()));
+    }
     return Sdl::LostDisplay();
 }
 

@@ -30,9 +30,10 @@ public:
     /// How long after the start of the frame last run the window lets the next one begin, as it chose from what moves
     /// and what waits: the game's rate, or longer at rest or behind other windows, where an event ends the wait.
     [[nodiscard]] std::chrono::steady_clock::duration FrameInterval() const;
-    /// The name of the display once it has gone away. Then nothing more is drawn, and the window is not closed but
-    /// left to the system as the program ends.
-    [[nodiscard]] std::optional<std::string> LostDisplay() const;
+    /// Once the game has ended: the name of the display if it has gone away, which the window asks it with a round
+    /// trip. Then nothing more is drawn, and the window is not closed but left to the system as the program ends; a
+    /// loss met after the call ends the process with its line (`Sdl::DisplayStaysAsTheWindowGoes`).
+    [[nodiscard]] std::optional<std::string> LostDisplayAtTheEnd();
 
 private:
     struct Parts;
